@@ -1,0 +1,29 @@
+// Quorbel: study played bridge deals.
+#include "controls/message_box_feedback.h"
+#include "core/bridge_types.h"
+#include "mainwindow/solver.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  // The file number format and the core's globals exist before anything reads a file.
+  InitCoreModules();
+  ProgramVersion = QStringLiteral("13.02N");
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quorbel");
+  QApplication::setApplicationVersion(ProgramVersion);
+
+  MessageBoxFeedback feedback;
+  SetFeedback(&feedback);
+
+  int status;
+  {
+    TSolver solver;
+    feedback.setParent(&solver);
+    solver.show();
+    status = app.exec();
+  }
+  SetFeedback(nullptr);
+  return status;
+}

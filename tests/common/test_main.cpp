@@ -1,0 +1,20 @@
+// Test entry: a Qt application object exists for the whole run, as in the program.
+#include "core/bridge_types.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QUORBEL_TEST_GUI_ONLY
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QApplication>
+using TestApplication = QApplication;
+#endif
+
+int main(int argc, char** argv) {
+  InitCoreModules();
+  ProgramVersion = QStringLiteral("13.02N");
+  ::testing::InitGoogleTest(&argc, argv);
+  TestApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
