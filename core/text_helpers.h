@@ -1,0 +1,46 @@
+// Small text routines shared by the deal-file code, the importers, the reports and
+// the INI engine. They keep no state. A "character" here is what the user sees as one
+// (a grapheme cluster), so no routine ever hands back half of a character.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+// Every occurrence of OldPattern, case-sensitive. An empty OldPattern changes nothing.
+QString ReplaceAll(const QString& S, const QString& OldPattern, const QString& NewPattern);
+
+// At least Digits digits, zero-padded like "%.*d": ZeroPadded(7, 3) is "007", ZeroPadded(-7, 3) "-007".
+QString ZeroPadded(int Value, int Digits);
+
+// The non-empty parts of S between delimiters, in order.
+QStringList SplitText(QChar Delimiter, const QString& S);
+
+// Position (from 1, in QString units as QString::mid counts) of the last occurrence of Sub
+// in S; 0 when there is none or Sub is empty.
+int LastPos(const QString& Sub, const QString& S);
+
+// S with its characters in reverse order; combining marks and surrogate pairs stay whole.
+QString ReverseText(const QString& S);
+
+// A name of at most 24 characters unchanged; a longer one cut to its last 24 characters
+// and then, when those hold a blank, to the text after the first blank.
+QString ShortenName(const QString& S);
+
+// A set of bytes: bit C mod 32 of word C div 32.
+using TByteSet = std::array<uint32_t, 8>;
+TByteSet MakeByteSet(const QByteArray& members);
+bool IsInSet(uint8_t C, const TByteSet& Set);
+
+// A - B when positive, else 0 (computed without overflow).
+int PositiveDiff(int A, int B);
+
+// Screen texts in the user's locale, no thousands separators: "##0.00" and "##0.00%".
+// Negate turns X into -X (never a "-0.00"); Complement turns X into 100 - X.
+QString FormatTwoDecimals(double X, bool Negate);
+QString FormatPercent(double X, bool Complement);
+
+// RRGGBB without "#" to a colour $00BBGGRR. White ($FFFFFF) for a text shorter than
+// four characters and for any text that is not six hexadecimal digits.
+uint32_t HexToColor(const QString& S);
