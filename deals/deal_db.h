@@ -1,0 +1,164 @@
+// One open deal file: an SQLite database with the tables Game, Data and Player,
+// its connection and single open transaction, the work queries other parts run on
+// it, the upgrade run on every opening, the buffered game writer of the importers
+// and the readers and writers of single values.
+#pragma once
+
+#include "deals/sqlite_db.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+class TFillRecord;
+
+// The columns of table Player; index 0 is IDNo.
+extern const std::array<QString, 15> PlayerColumnNames;
+
+// The creating statements of the deal file. They are a file format read by other
+// programs and older versions: never edit them. tableName replaces "Game" when the
+// upgrade rebuilds the table under a temporary name.
+QString GameTableSQL(const QString& tableName = QStringLiteral("Game"));
+QString DataTableSQL();
+QString PlayerTableSQL();
+
+class TBDB {
+ public:
+  // Opens the deal file for AFileName. A ".sql" name opens (or creates) that file and
+  // runs the upgrade; any other name (a PBN or LIN file about to be converted) makes a
+  // new, empty deal file of the same name with the extension ".sql". That new file is
+  // built beside an existing one of that name, which is replaced only by
+  // FinishReplacement() (or the destructor): until then the user's file is untouched.
+  // Check IsValid(): a file that is no deal file is reported and never written to.
+  TBDB(const QString& AFileName, bool ACheckDuplicates);
+  // Commits, finishes a pending replacement when no write failed, closes.
+  virtual ~TBDB();
+  TBDB(const TBDB&) = delete;
+  TBDB& operator=(const TBDB&) = delete;
+
+  // False when the file could not be opened as a deal file; every operation is then
+  // a no-op that fails or returns the default.
+  bool IsValid() const { return valid_; }
+  // True when the file is write-protected: it was opened for reading only and the
+  // upgrade did not run.
+  bool IsReadOnly() const;
+
+  // --- transaction ----------------------------------------------------------
+  // Commits the open transaction. After a failed write it rolls back instead, clears
+  // the failure and returns false: a command whose write failed leaves the file as it
+  // was at the previous commit, never half-written.
+  bool Commit();
+  bool Rollback();
+  // A write failed since the last Commit()/Rollback(); further writes are refused.
+  bool WriteFailed() const { return writeFailed_; }
+
+  // --- replacing an existing file (conversions) --------------------------------
+  // True while a conversion writes into the file beside FullName.
+  bool ReplacementPending() const { return !workName_.isEmpty(); }
+  // Commits, then renames the new file over FullName and reopens it there. Returns
+  // false, keeping the old file, when a write failed or the rename is refused.
+  bool FinishReplacement();
+  // Drops the new file; FullName is left as it was.
+  void DiscardReplacement();
+
+  // --- file and table operations ---------------------------------------------
+  void SetFileName(const QString& AName);
+  bool TableExists(const QString& AName);
+  // ATable is a program constant (never user input).
+  int CountRows(const QString& ATable);
+  QString GetLastID();
+  void ReadIDRange();
+  bool CreatePlayerTable();
+  // ATable is a program constant.
+  bool DropTable(const QString& AName);
+  // Deletes the games and their Data and Player rows, then commits.
+  bool DeleteGames(const QStringList& AIDs);
+  // Copies the whole database (with what is not committed yet) into AFileName.
+  bool Backup(const QString& AFileName);
+  void CheckDeclarers();
+  // The duplicate check of the upgrade: lists in Notes every game but the one with
+  // the lowest ID of each group with equal Deal, Date and South, then asks whether to
+  // delete them. Returns the number of duplicates found.
+  int CheckDuplicates();
+
+  // --- writers ------------------------------------------------------------------
+  // The buffered writer of all importers: Game columns collect in ARecord until the
+  // next game's first column tag arrives; other tags go to table Data at once.
+  bool SetTag(const QString& AID, const QString& ATag, TFillRecord& ARecord, const QString& AValue);
+  // Writes the buffered game (only when Changed); AClear prepares ARecord for the next.
+  bool WriteGame(const QString& AID, TFillRecord& ARecord, bool AClear);
+  // Failure shows "File handling error of deal:" and returns false; nothing exits.
+  bool WriteData(const QString& AID, const QString& AKey, const QString& AValue);
+  bool WriteDataList(const QString& AID, const QStringList& AList);
+  // AColumn is a Game column name (a program constant).
+  bool UpdateGameField(const QString& AID, const QString& AColumn, const QString& AValue);
+  bool SetFixedPlayer(const QString& AName, bool ACommit);
+  bool DeleteData(const QString& AID, const QString& AKey);
+
+  // --- readers --------------------------------------------------------------------
+  // ADefault when there is no such row or its value is empty or "?".
+  QString ReadGameField(const QString& AID, const QString& AColumn, const QString& ADefault);
+  // Key matched without regard to case; ADefault when none.
+  QString ReadData(const QString& AID, const QString& AKey, const QString& ADefault);
+  // AList := "key=value" of every Data row of the game.
+  void LoadDataRows(const QString& AID, QStringList& AList);
+  // Loads a game into a record; defined with the loading of a game record, not here.
+  bool LoadGame(const QString& AID, TFillRecord& ARecord, bool AGameOnly);
+
+  // --- state ----------------------------------------------------------------------
+  // Declared first: the queries below are bound to it and must go before it.
+  SqlDatabase Connection;
+  SqlQuery StatementQuery{Connection};
+  // Handed to the game record's reader; other parts read game rows with it.
+  SqlQuery GameQuery{Connection};
+  // The row set behind the database grids of the reports.
+  SqlQuery GridQuery{Connection};
+  SqlQuery WorkQuery{Connection};
+  SqlQuery SameDealQuery{Connection};
+  // The list of deals the main window walks; its text is DealListSQL.
+  SqlQuery DealListQuery{Connection};
+
+  int GameCount = 0;
+  QString SQLText;
+  QString DealListSQL;
+  bool IsSQLFile = false;
+  bool CheckDuplicatesOnOpen = false;
+  QString BufferedID;
+  QString FirstID, LastID;
+  QString FirstDeal, LastDeal;
+  bool Changed = false;
+  QStringList Notes;
+  QString FullName;
+  QString BareName;
+  QString SaveAsName;
+
+ private:
+  bool OpenExisting();
+  bool CreateNew();
+  bool CreateTables();
+  bool UpgradeFile();
+  bool CheckPlayerTable();
+  bool UpgradeDates();
+  bool UpgradeLeads();
+  bool RebuildGameTable();
+  bool EnsureDealIndex();
+  bool FailWrite(const QString& AID, const QString& error);
+  bool Writable();
+
+  bool valid_ = false;
+  bool writeFailed_ = false;
+  QString workName_;  // the new file beside FullName while a conversion writes it
+  SqlQuery dataWriter_{Connection};
+  SqlQuery gameWriter_{Connection};
+};
+
+// The kind of a PBN section tag: "Auction" 3, "Play" 4, "OptimumPlayTable" 5,
+// "OptimumResultTable" 6, "PlayTimeTable" 7, "ScoreTable" 8, "TotalScoreTable" 9,
+// another tag ending in "Table" (not at its start) 10, else 0.
+int SectionTagKind(const QString& ATag);
+// The 20-character double-dummy table text: seats N, E, S, W, each with strains
+// C, D, H, S, NT.
+QString PackDDTable(const std::array<std::array<int32_t, 5>, 4>& ATable);
+QString PackDDTable(const int32_t (&ATable)[4][5]);
+QChar DDTableChar(int AValue);
