@@ -1,0 +1,187 @@
+#include "core/file_helpers.h"
+
+#include "core/user_feedback.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to
+// the C1 control of the same number, as Windows itself does. The rest is Latin-1.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeWindows1252(QByteArrayView bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    *out++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
+  }
+  return text;
+}
+
+// Qt's UTF-16 and UTF-32 decoders pass unpaired surrogates through; such a text has no
+// UTF-8 form, so each becomes U+FFFD here.
+void ReplaceLoneSurrogates(QString& text) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+      ++i;
+    else if (c.isSurrogate())
+      text[i] = QChar::ReplacementCharacter;
+  }
+}
+
+// Stateless: an incomplete sequence at the end becomes U+FFFD instead of vanishing.
+QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* hadError = nullptr) {
+  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(bytes);
+  if (hadError) *hadError = decoder.hasError();
+  ReplaceLoneSurrogates(text);
+  return text;
+}
+
+// "a", "b", ... "z", "aa", "ab", ...: never runs out, never leaves the letters.
+QString LetterSuffix(int index) {
+  QString suffix;
+  for (int n = index + 1; n > 0; n = (n - 1) / 26) suffix.prepend(QChar(u'a' + (n - 1) % 26));
+  return suffix;
+}
+
+QString MonthDay(const QDate& today) {
+  return QString::number(today.month()) + u'-' + QString::number(today.day());
+}
+
+}  // namespace
+
+QString DecodeUnknownText(const QByteArray& Bytes) {
+  const QByteArrayView view(Bytes);
+  if (view.startsWith("\xEF\xBB\xBF")) return Decode(QStringConverter::Utf8, view.sliced(3));
+  if (view.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)))
+    return Decode(QStringConverter::Utf32LE, view.sliced(4));
+  if (view.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+    return Decode(QStringConverter::Utf32BE, view.sliced(4));
+  if (view.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, view.sliced(2));
+  if (view.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, view.sliced(2));
+  bool broken = false;
+  QString text = Decode(QStringConverter::Utf8, view, &broken);
+  return broken ? DecodeWindows1252(view) : text;
+}
+
+QStringList SplitLines(const QString& Text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = Text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    lines.append(Text.mid(start, i - start));
+    if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines.append(Text.mid(start));
+  return lines;
+}
+
+bool LoadTextFileUTF8(QStringList& Strings, const QString& FileName, QString* ErrorText) {
+  const auto fail = [&](const QString& why) {
+    if (ErrorText) *ErrorText = why;
+    return false;
+  };
+  const QFileInfo info(FileName);
+  if (FileName.isEmpty() || !info.exists()) return fail(QStringLiteral("File not found: ") + FileName);
+  if (info.isDir()) return fail(FileName + QStringLiteral(" is a folder, not a file."));
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return fail(QStringLiteral("Cannot open ") + FileName + QStringLiteral(": ") + file.errorString());
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return fail(QStringLiteral("Cannot read ") + FileName + QStringLiteral(": ") + file.errorString());
+  Strings = SplitLines(DecodeUnknownText(bytes));
+  if (ErrorText) ErrorText->clear();
+  return true;
+}
+
+bool DeleteFileIfExists(const QString& FileName) {
+  const QFileInfo info(FileName);
+  // exists() follows links; a dangling link is still a name to remove.
+  if (FileName.isEmpty() || (!info.exists() && !info.isSymLink())) return true;
+  if (QFile::remove(FileName)) return true;
+  Feedback().Information(QStringLiteral("Close ") + FileName +
+                         QStringLiteral(" which is open in another program."));
+  return false;
+}
+
+QString UniqueDatedFileName(const QString& Folder, const QString& Prefix, const QString& Ext,
+                            const QDate& Today) {
+  QString folder = Folder;
+  if (!folder.endsWith(u'/')) folder += u'/';
+  const QString base = Prefix + MonthDay(Today);
+  QString name = base;
+  for (int i = 0; QFileInfo::exists(folder + name + Ext); ++i) name = base + LetterSuffix(i);
+  return folder + name + Ext;
+}
+
+QString BackupFileName(const QString& FileName, const QDate& Today) {
+  // Only the file's own name is worked on: a folder may hold "]", "[Backup 3-7" or be
+  // shorter than an extension, and a backup must never land outside it.
+  const QFileInfo info(FileName);
+  const QString folder = FileName.left(FileName.size() - info.fileName().size());
+  const QString name = info.fileName();
+  const QString mark = QStringLiteral("[Backup ") + MonthDay(Today);
+
+  QString base;
+  qsizetype at = name.indexOf(mark);
+  // "[Backup 3-1" is also the start of "[Backup 3-17]": only a mark followed by "]" or a
+  // suffix letter is today's.
+  while (at >= 0) {
+    const qsizetype after = at + mark.size();
+    if (after < name.size() && (name[after] == u']' || (name[after] >= u'a' && name[after] <= u'z'))) break;
+    at = name.indexOf(mark, at + 1);
+  }
+  const qsizetype close = at >= 0 ? name.indexOf(u']', at) : -1;
+  if (close >= 0) {
+    base = name.left(close);
+  } else {
+    const QString stem = name.endsWith(QStringLiteral(".sql"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+    base = stem + u' ' + mark;
+  }
+  QString candidate = folder + base + QStringLiteral("].sql");
+  for (int i = 0; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++i)
+    candidate = folder + base + LetterSuffix(i) + QStringLiteral("].sql");
+  return candidate;
+}
+
+QString SpecialFolderPath(int Csidl) {
+  QStandardPaths::StandardLocation location;
+  switch (Csidl & 0xFF) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY: location = QStandardPaths::DesktopLocation; break;
+    case CSIDL_PERSONAL: location = QStandardPaths::DocumentsLocation; break;
+    case CSIDL_MYMUSIC: location = QStandardPaths::MusicLocation; break;
+    case CSIDL_MYVIDEO: location = QStandardPaths::MoviesLocation; break;
+    case CSIDL_MYPICTURES: location = QStandardPaths::PicturesLocation; break;
+    case CSIDL_PROFILE: location = QStandardPaths::HomeLocation; break;
+    // Roaming application data holds settings: the desktop's configuration folder.
+    case CSIDL_APPDATA: location = QStandardPaths::GenericConfigLocation; break;
+    case CSIDL_LOCAL_APPDATA: location = QStandardPaths::GenericDataLocation; break;
+    case CSIDL_COMMON_APPDATA: {
+      // The shared folders come after the user's own in the list.
+      const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+      return all.size() > 1 ? QDir::cleanPath(all.last()) : QString();
+    }
+    default: return {};
+  }
+  const QString path = QStandardPaths::writableLocation(location);
+  if (path.isEmpty()) return {};
+  if ((Csidl & CSIDL_FLAG_CREATE) && !QDir().mkpath(path)) return {};
+  return QDir::cleanPath(path);
+}

@@ -1,0 +1,171 @@
+#include "core/html_table_reader.h"
+
+#include "core/text_helpers.h"
+#include "core/user_feedback.h"
+
+tHTMLgrid HTMLGrid;
+tHeaders HTMLHeaders;
+
+namespace {
+
+enum class Tag { Other, TR, EndTR, TD, EndTD, TH, EndTH, EndTable };
+
+Tag TagKind(const QString& name) {
+  if (name == u"TR") return Tag::TR;
+  if (name == u"/TR") return Tag::EndTR;
+  if (name == u"TD") return Tag::TD;
+  if (name == u"/TD") return Tag::EndTD;
+  if (name == u"TH") return Tag::TH;
+  if (name == u"/TH") return Tag::EndTH;
+  if (name == u"/TABLE") return Tag::EndTable;
+  return Tag::Other;
+}
+
+// The COLSPAN of an upper-cased tag text: 1 when absent or unreadable. Quotes of either
+// kind and blanks around "=" are allowed; a span wider than the grid counts as the grid.
+int ColSpanOf(const QString& tagText) {
+  const qsizetype at = tagText.indexOf(QStringLiteral("COLSPAN"));
+  if (at < 0) return 1;
+  qsizetype i = at + 7;
+  const qsizetype n = tagText.size();
+  while (i < n && tagText[i].isSpace()) ++i;
+  if (i >= n || tagText[i] != u'=') return 1;
+  ++i;
+  while (i < n && (tagText[i].isSpace() || tagText[i] == u'"' || tagText[i] == u'\'')) ++i;
+  int span = 0;
+  for (; i < n && tagText[i] >= u'0' && tagText[i] <= u'9'; ++i) {
+    span = span * 10 + (tagText[i].unicode() - u'0');
+    if (span > HTMLGridCols) span = HTMLGridCols;
+  }
+  return span >= 1 ? span : 1;
+}
+
+void SetHeader(int col, const QString& text) {
+  // Header cells past the last column are dropped silently.
+  if (col >= 0 && col < HTMLGridCols) HTMLHeaders[col] = text;
+}
+
+bool IsTrimmable(QChar c) { return c.unicode() <= 0x20; }
+
+}  // namespace
+
+QString CellText(const QString& Raw) {
+  QString text;
+  text.reserve(Raw.size());
+  qsizetype pos = 0;
+  while (pos < Raw.size()) {
+    const qsizetype lt = Raw.indexOf(u'<', pos);
+    const qsizetype gt = lt >= 0 ? Raw.indexOf(u'>', lt) : -1;
+    // A "<" that no ">" closes is text, not a tag: keep it rather than lose the rest.
+    if (gt < 0) {
+      text += QStringView(Raw).mid(pos);
+      break;
+    }
+    text += QStringView(Raw).mid(pos, lt - pos);
+    pos = gt + 1;
+  }
+  QString result;
+  result.reserve(text.size());
+  for (QChar c : text) {
+    if (c == u'\r' || c == u'\n') c = u' ';
+    if (c == u' ' && result.endsWith(u' ')) continue;
+    result += c;
+  }
+  qsizetype first = 0, last = result.size();
+  while (first < last && IsTrimmable(result[first])) ++first;
+  while (last > first && IsTrimmable(result[last - 1])) --last;
+  return result.mid(first, last - first);
+}
+
+QString HTMLCell(int Row, int Col) {
+  if (Row < 0 || Row >= HTMLGridRows || Col < 0 || Col >= HTMLGridCols) return {};
+  return HTMLGrid[Row][Col];
+}
+
+void ClearHTMLGrid() {
+  for (auto& row : HTMLGrid)
+    for (auto& cell : row) cell.clear();
+}
+
+int ReadHTMLTable(const QString& Html) {
+  HTMLHeaders.fill(QString());
+  static const std::pair<const char16_t*, const char16_t*> kReplacements[] = {
+      {u"&nbsp;", u""},
+      {u"&thinsp;", u""},
+      {u"&hearts;", u"H"},
+      {u"&spades;", u"S"},
+      {u"&diams;", u"D"},
+      {u"&clubs;", u"C"},
+      {u"<span style=\"color: red\">", u""},
+      {u"</span>", u""},
+      {u"&minus;", u"-"},
+      {u"&times;", u"X"}};
+  QString html = Html;
+  for (const auto& [from, to] : kReplacements)
+    html = ReplaceAll(html, QString::fromUtf16(from), QString::fromUtf16(to));
+
+  int row = 0, col = 0, colSpan = 1;
+  Tag lastCell = Tag::Other;
+  qsizetype cellStart = -1;  // after the opening tag of the open cell; -1 when none is open
+  bool overflowSaid = false;
+  qsizetype pos = 0;
+  for (;;) {
+    const qsizetype lt = html.indexOf(u'<', pos);
+    const qsizetype gt = lt >= 0 ? html.indexOf(u'>', lt) : -1;
+    if (gt < 0) break;
+    const QString tagText = html.mid(lt + 1, gt - lt - 1).trimmed().toUpper();
+    qsizetype nameEnd = 0;
+    while (nameEnd < tagText.size() && !tagText[nameEnd].isSpace()) ++nameEnd;
+    const Tag tag = TagKind(tagText.left(nameEnd));
+    pos = gt + 1;
+    if (tag == Tag::TR || tag == Tag::TD || tag == Tag::TH) colSpan = ColSpanOf(tagText);
+
+    switch (tag) {
+      case Tag::Other: break;
+      case Tag::TR:
+        col = 0;
+        cellStart = -1;
+        break;
+      case Tag::EndTR:
+        if (lastCell != Tag::TH) ++row;
+        break;
+      case Tag::TD:
+      case Tag::TH:
+        lastCell = tag;
+        cellStart = pos;
+        break;
+      case Tag::EndTH: {
+        // A closing tag with no cell open is stray markup: it neither stores nor moves.
+        if (cellStart < 0) break;
+        const QString text = CellText(html.mid(cellStart, lt - cellStart));
+        cellStart = -1;
+        if (!text.isEmpty() && text != u"N-S" && text != u"E-W") {
+          SetHeader(col, text);
+          if (colSpan == 2) {
+            SetHeader(col + 1, text);
+          } else if (colSpan == 3 && text == u"Contract") {
+            SetHeader(col + 1, QStringLiteral("Declarer"));
+            SetHeader(col + 2, QStringLiteral("Result"));
+          }
+          col += colSpan;
+        }
+        colSpan = 1;
+        break;
+      }
+      case Tag::EndTD:
+        if (cellStart < 0) break;
+        if (row < HTMLGridRows - 1 && col < HTMLGridCols) {
+          HTMLGrid[row][col] = CellText(html.mid(cellStart, lt - cellStart));
+        } else if (!overflowSaid) {
+          // One note per table: a wide or long table would otherwise ask for one OK per cell.
+          overflowSaid = true;
+          Feedback().Information(QStringLiteral("Too many cols or rows"));
+        }
+        cellStart = -1;
+        ++col;
+        break;
+      case Tag::EndTable: return row;
+    }
+  }
+  return row;
+}

@@ -1,0 +1,110 @@
+#include "core/text_helpers.h"
+
+#include <QLocale>
+#include <QTextBoundaryFinder>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Splits S into user-perceived characters, so that cutting or reversing by characters
+// never separates a surrogate pair or a letter from its accent.
+QStringList Graphemes(const QString& S) {
+  QStringList parts;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, S);
+  qsizetype start = 0;
+  for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+    if (end > start) parts.append(S.mid(start, end - start));
+    start = end;
+  }
+  return parts;
+}
+
+// The user's locale without thousands separators: the formats have no grouping.
+QLocale ScreenNumberFormat() {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale;
+}
+
+QString TwoDecimals(double x) {
+  // A value that rounds to zero shows without a sign: "-0.00" reads as a loss.
+  if (std::fabs(x) < 0.005) x = 0.0;
+  return ScreenNumberFormat().toString(x, 'f', 2);
+}
+
+}  // namespace
+
+QString ReplaceAll(const QString& S, const QString& OldPattern, const QString& NewPattern) {
+  // QString::replace with an empty pattern inserts NewPattern between every character.
+  if (OldPattern.isEmpty()) return S;
+  QString result = S;
+  return result.replace(OldPattern, NewPattern, Qt::CaseSensitive);
+}
+
+QString ZeroPadded(int Value, int Digits) {
+  const qint64 magnitude = std::llabs(static_cast<qint64>(Value));
+  QString digits = QString::number(magnitude);
+  if (Digits > digits.size()) digits = QString(Digits - digits.size(), u'0') + digits;
+  return Value < 0 ? u'-' + digits : digits;
+}
+
+QStringList SplitText(QChar Delimiter, const QString& S) {
+  return S.split(Delimiter, Qt::SkipEmptyParts, Qt::CaseSensitive);
+}
+
+int LastPos(const QString& Sub, const QString& S) {
+  if (Sub.isEmpty()) return 0;
+  return static_cast<int>(S.lastIndexOf(Sub)) + 1;
+}
+
+QString ReverseText(const QString& S) {
+  const QStringList parts = Graphemes(S);
+  QString result;
+  result.reserve(S.size());
+  for (auto it = parts.crbegin(); it != parts.crend(); ++it) result += *it;
+  return result;
+}
+
+QString ShortenName(const QString& S) {
+  constexpr int kMaxLength = 24;
+  if (S.size() <= kMaxLength) return S;  // QString units never undercount characters
+  const QStringList parts = Graphemes(S);
+  if (parts.size() <= kMaxLength) return S;
+  QString tail;
+  for (qsizetype i = parts.size() - kMaxLength; i < parts.size(); ++i) tail += parts[i];
+  const qsizetype blank = tail.indexOf(u' ');
+  return blank >= 0 ? tail.mid(blank + 1) : tail;
+}
+
+TByteSet MakeByteSet(const QByteArray& members) {
+  TByteSet set{};
+  for (const char c : members) {
+    const auto b = static_cast<uint8_t>(c);
+    set[b / 32] |= uint32_t(1) << (b % 32);
+  }
+  return set;
+}
+
+bool IsInSet(uint8_t C, const TByteSet& Set) { return (Set[C / 32] >> (C % 32)) & 1u; }
+
+int PositiveDiff(int A, int B) {
+  const qint64 diff = static_cast<qint64>(A) - B;
+  if (diff <= 0) return 0;
+  return diff > INT32_MAX ? INT32_MAX : static_cast<int>(diff);
+}
+
+QString FormatTwoDecimals(double X, bool Negate) { return TwoDecimals(Negate && X != 0 ? -X : X); }
+
+QString FormatPercent(double X, bool Complement) { return TwoDecimals(Complement ? 100.0 - X : X) + u'%'; }
+
+uint32_t HexToColor(const QString& S) {
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  // Only six hexadecimal digits: toUInt alone would also take a sign or "0x".
+  if (S.size() != 6) return kWhite;
+  for (const QChar c : S)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return kWhite;
+  const uint32_t rgb = S.toUInt(nullptr, 16);
+  const uint32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+  return red | (green << 8) | (blue << 16);
+}

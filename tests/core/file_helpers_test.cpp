@@ -1,0 +1,194 @@
+#include "core/file_helpers.h"
+
+#include "common/fixtures.h"
+#include "core/recording_feedback.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void Touch(const QString& name) {
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+}
+
+void ExpectWholeCharacters(const QString& text) {
+  EXPECT_TRUE(text.isValidUtf16());
+  EXPECT_EQ(QString::fromUtf8(text.toUtf8()), text);
+}
+
+const QDate kMarch7(2026, 3, 7);
+
+}  // namespace
+
+TEST(FileHelpers, EveryEncodingReadsToTheSameText) {
+  const QStringList expected = {QString::fromUtf8("[Event \"Café Zoë – Pairs\"]"),
+                                QString::fromUtf8("[Site \"Århus • Sønderborg\"]"),
+                                QString::fromUtf8("{Œuvre ‘quoted’ costs €5…}")};
+  for (const char* name :
+       {"utf8.txt", "utf8_bom.txt", "utf16le_bom.txt", "utf16be_bom.txt", "windows1252.txt"}) {
+    SCOPED_TRACE(name);
+    QStringList lines = {"old content"};
+    QString error = "stale";
+    ASSERT_TRUE(LoadTextFileUTF8(lines, FixturePath(QStringLiteral("encodings/") + name), &error));
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(error.isEmpty());
+  }
+}
+
+TEST(FileHelpers, MissingOrUnreadableFileIsAnErrorResult) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const QString& name : {dir.filePath("missing.pbn"), dir.path(), QString()}) {
+    SCOPED_TRACE(name.toStdString());
+    QStringList lines = {"kept"};
+    QString error;
+    EXPECT_FALSE(LoadTextFileUTF8(lines, name, &error));
+    EXPECT_EQ(lines, QStringList({"kept"}));
+    EXPECT_FALSE(error.isEmpty());
+  }
+  QStringList lines;
+  EXPECT_FALSE(LoadTextFileUTF8(lines, dir.filePath("missing.pbn")));  // no error text wanted
+}
+
+TEST(FileHelpers, DecodingNeverLeavesHalfCharacters) {
+  struct Case {
+    const char* id;
+    QByteArray bytes;
+    QString expected;
+  } cases[] = {
+      {"empty", QByteArray(), ""},
+      {"bom only", QByteArray("\xEF\xBB\xBF"), ""},
+      {"utf16 bom only", QByteArray("\xFF\xFE"), ""},
+      {"utf8 cut inside a character is 1252", QByteArray("Caf\xC3"), QString::fromUtf8("CafÃ")},
+      {"1252 undefined byte", QByteArray("a\x81z"), QString("a") + QChar(0x81) + "z"},
+      {"utf16le odd byte count",
+       QByteArray("\xFF\xFE"
+                  "A\x00"
+                  "B",
+                  5),
+       QString("A") + QChar(0xFFFD)},
+      {"utf16le lone high surrogate",
+       QByteArray("\xFF\xFE\x3D\xD8"
+                  "A\x00",
+                  6),
+       QString(QChar(0xFFFD)) + "A"},
+      {"utf16be",
+       QByteArray("\xFE\xFF\x00"
+                  "A\x26\x60",
+                  6),
+       QString::fromUtf8("A♠")},
+      {"utf16be lone low surrogate at the end",
+       QByteArray("\xFE\xFF\x00"
+                  "A\xDC\x00",
+                  6),
+       QString("A") + QChar(0xFFFD)},
+      {"utf32le", QByteArray("\xFF\xFE\x00\x00\xA1\xF0\x01\x00", 8), QString::fromUtf8("\U0001F0A1")},
+      {"utf8 bom then broken",
+       QByteArray("\xEF\xBB\xBF"
+                  "a\xFF",
+                  5),
+       QString("a") + QChar(0xFFFD)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString text = DecodeUnknownText(c.bytes);
+    EXPECT_EQ(text, c.expected);
+    ExpectWholeCharacters(text);
+  }
+}
+
+TEST(FileHelpers, SplitLinesAtEveryLineBreak) {
+  EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
+  EXPECT_EQ(SplitLines("a\n"), QStringList({"a"}));
+  EXPECT_EQ(SplitLines("a\n\n"), QStringList({"a", ""}));
+  EXPECT_EQ(SplitLines("\r\n"), QStringList({""}));
+  EXPECT_EQ(SplitLines(""), QStringList());
+  EXPECT_EQ(SplitLines("a\n\rb"), QStringList({"a", "", "b"}));
+}
+
+TEST(FileHelpers, DeleteFileIfExists) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RecordingFeedback feedback;
+  EXPECT_TRUE(DeleteFileIfExists(dir.filePath("never.sql")));
+  const QString name = dir.filePath("deal.sql");
+  Touch(name);
+  EXPECT_TRUE(DeleteFileIfExists(name));
+  EXPECT_FALSE(QFile::exists(name));
+  EXPECT_TRUE(feedback.messages().isEmpty());
+
+  // A name that cannot be removed as a file (here a folder with content) is reported.
+  const QString busy = dir.filePath("busy.sql");
+  ASSERT_TRUE(QDir().mkpath(busy + "/inside"));
+  EXPECT_FALSE(DeleteFileIfExists(busy));
+  EXPECT_EQ(feedback.texts(), QStringList({"Close " + busy + " which is open in another program."}));
+}
+
+TEST(FileHelpers, UniqueDatedFileNameTakesTheNextFreeLetter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path();  // no trailing separator: one is added
+  EXPECT_EQ(UniqueDatedFileName(folder, "DD ", ".pbn", kMarch7), folder + "/DD 3-7.pbn");
+  Touch(folder + "/DD 3-7.pbn");
+  Touch(folder + "/DD 3-7a.pbn");
+  EXPECT_EQ(UniqueDatedFileName(folder + "/", "DD ", ".pbn", kMarch7), folder + "/DD 3-7b.pbn");
+  EXPECT_EQ(UniqueDatedFileName(folder, "DD ", ".pbn", QDate(2026, 12, 25)), folder + "/DD 12-25.pbn");
+  for (char c = 'b'; c <= 'z'; ++c) Touch(folder + "/DD 3-7" + c + ".pbn");
+  EXPECT_EQ(UniqueDatedFileName(folder, "DD ", ".pbn", kMarch7), folder + "/DD 3-7aa.pbn");
+}
+
+TEST(FileHelpers, BackupFileNameStaysBesideTheFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Case {
+    const char* id;
+    QString folder;
+    QString file;
+    QString backup;
+  } cases[] = {
+      {"plain", "plain", "Club.sql", "Club [Backup 3-7].sql"},
+      {"upper-case extension", "plain", "Club.SQL", "Club [Backup 3-7].sql"},
+      {"already today's backup", "plain", "Club [Backup 3-7].sql", "Club [Backup 3-7a].sql"},
+      // Folders that hold the marks the name is searched for.
+      {"bracket in folder", "Team]s [x]", "Club.sql", "Club [Backup 3-7].sql"},
+      {"backup mark in folder", "old [Backup 3-7]", "Club.sql", "Club [Backup 3-7].sql"},
+      {"unicode folder", QString::fromUtf8("Zoë ♠ [1]"), "a.sql", "a [Backup 3-7].sql"},
+      {"name shorter than an extension", "x]y", "ab", "ab [Backup 3-7].sql"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString folder = dir.filePath(c.folder) + "/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Touch(folder + c.file);
+    if (QString(c.id) == "already today's backup") Touch(folder + "Club [Backup 3-7].sql");
+    const QString backup = BackupFileName(folder + c.file, kMarch7);
+    EXPECT_EQ(backup, folder + c.backup);
+    EXPECT_EQ(QFileInfo(backup).absolutePath(), QFileInfo(folder + c.file).absolutePath());
+  }
+}
+
+TEST(FileHelpers, BackupFileNameSkipsTakenNames) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // "[Backup 3-1" begins the mark of the 17th: that file is no backup of the 1st.
+  const QString other = dir.filePath("Club [Backup 3-17].sql");
+  EXPECT_EQ(BackupFileName(other, QDate(2026, 3, 1)), dir.filePath("Club [Backup 3-17] [Backup 3-1].sql"));
+  const QString file = dir.filePath("Club.sql");
+  Touch(file);
+  Touch(dir.filePath("Club [Backup 3-7].sql"));
+  Touch(dir.filePath("Club [Backup 3-7a].sql"));
+  EXPECT_EQ(BackupFileName(file, kMarch7), dir.filePath("Club [Backup 3-7b].sql"));
+}
+
+TEST(FileHelpers, SpecialFolderPath) {
+  EXPECT_FALSE(SpecialFolderPath(CSIDL_APPDATA).isEmpty());
+  EXPECT_FALSE(SpecialFolderPath(CSIDL_PERSONAL).isEmpty());
+  EXPECT_EQ(SpecialFolderPath(CSIDL_PROFILE), QDir::cleanPath(QDir::homePath()));
+  EXPECT_EQ(SpecialFolderPath(0x26), "");  // program files: none on this desktop
+  EXPECT_EQ(SpecialFolderPath(-1), "");
+}
