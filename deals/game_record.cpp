@@ -156,7 +156,10 @@ QString ListValue(const QStringList& list, const QString& name) {
 QStringList SplitDelimitedText(const QString& text, QChar delimiter) {
   QStringList items;
   const int n = int(text.size());
-  auto isBlank = [&](int p) { return text[p].unicode() <= ' ' && text[p] != delimiter; };
+  // A blank delimiter is just one more blank; a control-character delimiter is not.
+  auto isBlank = [&](int p) {
+    return text[p].unicode() <= ' ' && (text[p] != delimiter || delimiter == QChar(' '));
+  };
   int p = 0;
   while (p < n && isBlank(p)) ++p;
   while (p < n) {
