@@ -55,10 +55,10 @@ void ControlToRect(const Control& C, QRect& R) {
   R = QRect(C.x(), C.y(), C.width(), C.height());
 }
 
-// Left, top, width and height in that order, so constraints act as on separate setters.
+// Position, then width, then height, so size constraints act as on separate setters.
 template <class Control>
 void RectToControl(const QRect& R, Control& C) {
-  C.move(R.x(), C.y());
+  C.move(R.x(), R.y());
   C.resize(R.width(), C.height());
   C.resize(C.width(), R.height());
 }
