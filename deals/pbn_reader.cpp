@@ -1,0 +1,603 @@
+#include "deals/pbn_reader.h"
+
+#include "core/bids.h"
+#include "core/bridge_types.h"
+#include "core/text_helpers.h"
+#include "core/user_feedback.h"
+#include "deals/deal_db.h"
+#include "deals/pbn_format.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString kUnknownLine = QStringLiteral("Unknown line format ");
+const QString kMissingQuote = QStringLiteral("Missing \" in tag ");
+const QString kNoSpace = QStringLiteral("No space after tag ");
+const QString kIllegalKey = QStringLiteral("Illegal Key");
+const QString kNoInheritance = QStringLiteral("Can not use # feature");
+const QString kBadScore = QStringLiteral("Non-numeric score ");
+const QString kBadContract = QStringLiteral("Illegal Contract ");
+const QString kOptimumRow = QStringLiteral("Optimum Result Table needs 3 values per line ");
+const QString kPlayCard = QStringLiteral("Play card error ");
+const QString kMissingBrace = QStringLiteral("Missing } in comment ");
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+inline bool IsTableState(int state) { return state >= pbnOptimumPlayTable && state <= pbnOtherTable; }
+
+// Tokens of an auction or play line: separated by blanks, control characters and commas.
+QStringList SplitTokens(const QString& text) {
+  QStringList tokens;
+  const int n = text.size();
+  int k = 0;
+  while (k < n) {
+    while (k < n && (text.at(k).unicode() <= 0x20 || text.at(k) == QLatin1Char(','))) ++k;
+    const int start = k;
+    while (k < n && text.at(k).unicode() > 0x20 && text.at(k) != QLatin1Char(',')) ++k;
+    if (k > start) tokens.append(text.mid(start, k - start));
+  }
+  return tokens;
+}
+
+bool StartsWithBracket(const QString& raw) {
+  const int lead = LeadingBytesEnd(raw);
+  return lead < raw.size() && raw.at(lead) == QLatin1Char('[');
+}
+
+}  // namespace
+
+TPBNReader::TPBNReader(TFillRecord& Record, TBDB& DealFile, PBNImportProgress* Progress)
+    : record_(Record), db_(DealFile), progress_(Progress) {}
+
+bool TPBNReader::Run(QStringList& Lines) {
+  lines_ = &Lines;
+  const QFileInfo info(db_.FullName);
+  errorFileName_ = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pbn");
+  errors_.clear();
+  inheritance_.clear();
+  comments_.clear();
+  boardText_.clear();
+  prevID_.clear();
+  failed_ = false;
+  gameNumber_ = 0;
+
+  // The record is the open file's current game: whatever it holds from the game shown
+  // before must not leak into the first imported game.
+  if (db_.Changed && !db_.BufferedID.isEmpty()) db_.WriteGame(db_.BufferedID, record_, true);
+  for (int k = tpEvent; k <= tpPlay; ++k) record_.Tags[k].clear();
+  for (int k = tpRoom; k <= tpDDLead; ++k) record_.Tags[k] = QStringLiteral("?");
+  db_.Changed = false;
+  db_.BufferedID.clear();
+
+  StartGame(true);
+  if (progress_) progress_->Start(std::max(0, int(Lines.size()) - 1));
+  RemoveHTMLWrapper(Lines);
+  lastBraceLine_ = -1;
+  for (int k = int(Lines.size()) - 1; k >= 0; --k) {
+    if (Lines.at(k).contains(QLatin1Char('}'))) {
+      lastBraceLine_ = k;
+      break;
+    }
+  }
+  for (index_ = 0; index_ < Lines.size() && !failed_; ++index_) {
+    if (progress_) progress_->SetProgress(index_);
+    ReadLine(Lines.at(index_));
+  }
+  if (!failed_) EndOfText();
+  if (progress_) progress_->Finish();
+  lines_ = nullptr;
+  return !failed_;
+}
+
+// --- lines -------------------------------------------------------------------------
+
+void TPBNReader::ReadLine(const QString& raw) {
+  QString text = raw;
+  bool continuation = false;  // the rest of a line behind a closed brace comment
+  for (;;) {
+    const bool blank = IsBlankPBNLine(text);
+    if (continuation && blank) return;
+    const bool bracket = StartsWithBracket(text);
+    if (IsTableState(state_) && (blank || bracket)) TableEnd();
+    if (state_ == stTagContinued && (blank || bracket)) AbandonPendingTag();
+    if (!continuation) {
+      if (state_ != stBrace && blank) {
+        if (contentFlag_) GameEnd();
+        return;
+      }
+      // Unlike a plain "%" line's neighbours, "%" lines never clear the flag: a game
+      // whose last line is a "%" comment still ends at the blank line after it.
+      if (!blank && text.at(0) != QLatin1Char('%')) contentFlag_ = true;
+    }
+    if (state_ != stBrace)
+      line_ = text.mid(LeadingBytesEnd(text));
+    else
+      line_ = text.isEmpty() ? QStringLiteral(" ") : text;
+    QString rest;
+    if (!ReadPositions(&rest)) return;
+    text = rest;
+    continuation = true;
+  }
+}
+
+// Reads line_ from its start. Returns true with the text behind a closing "}" that is
+// to be read as a line of its own.
+bool TPBNReader::ReadPositions(QString* rest) {
+  int pos = 0;
+  while (pos < line_.size() && !failed_) {
+    const QChar c = line_.at(pos);
+    if (c == QLatin1Char('[')) {
+      if (state_ == pbnAuction)
+        AuctionEnd(false);
+      else if (state_ == pbnPlay)
+        PlayEnd(false);
+    }
+    if (state_ == stBrace) {
+      // Looked for before "%": a "}" on a "%" line inside braces still closes them.
+      const int close = line_.indexOf(QLatin1Char('}'), pos);
+      if (close < 0) {
+        comments_.append(line_.mid(pos));
+        return false;
+      }
+      comments_.append(line_.mid(pos, close - pos + 1));
+      state_ = savedState_;
+      *rest = line_.mid(close + 1).trimmed();
+      return !rest->isEmpty();
+    }
+    if (pos == 0) {
+      if (line_.size() > 10 && line_.startsWith(QLatin1String("<pre>% PBN"))) {
+        line_.remove(0, 5);
+        continue;
+      }
+      if (line_ == QLatin1String("</pre>")) return false;
+    }
+    if (c == QLatin1Char('%') || c == QLatin1Char(';')) {
+      comments_.append(line_.mid(pos));
+      return false;
+    }
+    if (c == QLatin1Char('{')) {
+      const int close = line_.indexOf(QLatin1Char('}'), pos + 1);
+      if (close >= 0) {
+        comments_.append(line_.mid(pos, close - pos + 1));
+        *rest = line_.mid(close + 1);
+        return !rest->isEmpty();
+      }
+      OpenBraceComment(line_.mid(pos));
+      return false;
+    }
+    switch (state_) {
+      case stTags: pos = TagLine(pos); break;
+      case stTagContinued: pos = ContinueTag(pos); break;
+      case pbnAuction: AuctionLine(line_.mid(pos)); return false;
+      case pbnPlay: PlayLine(line_.mid(pos)); return false;
+      case pbnOptimumPlayTable: OptimumPlayRow(line_.mid(pos)); return false;
+      case pbnOptimumResultTable: OptimumResultRow(line_.mid(pos)); return false;
+      default:
+        if (pos < line_.size()) section_.append(line_.mid(pos));
+        return false;
+    }
+  }
+  return false;
+}
+
+// A "{" without its "}" on the line. Its comment runs on over the following lines,
+// unless no later line holds a "}": then a stray "{" would swallow the rest of the
+// file, so the comment ends with its line and the reading goes on.
+void TPBNReader::OpenBraceComment(const QString& text) {
+  comments_.append(text);
+  if (lastBraceLine_ > index_) {
+    savedState_ = state_;
+    state_ = stBrace;
+  } else {
+    Report(kMissingBrace);
+  }
+}
+
+// --- tags ----------------------------------------------------------------------------
+
+int TPBNReader::TagLine(int pos) {
+  const int n = line_.size();
+  // Blanks between and after tag pairs are layout, not errors.
+  while (pos < n && line_.at(pos).unicode() <= 0x20) ++pos;
+  if (pos >= n) return n;
+  const QChar c = line_.at(pos);
+  if (c == QLatin1Char('%') || c == QLatin1Char(';') || c == QLatin1Char('{')) return pos;
+  const int open = line_.indexOf(QLatin1Char('['), pos);
+  if (open < 0) {
+    if (!line_.startsWith(QLatin1Char('*'))) Report(kUnknownLine);
+    return n;
+  }
+  int end = n;
+  ReadTag(line_, open, &end);
+  return end;
+}
+
+void TPBNReader::ReadTag(const QString& text, int open, int* end) {
+  const TagPairScan scan = ScanTagPair(text, open);
+  switch (scan.outcome) {
+    case TagPairScan::Ok:
+      *end = scan.end;
+      TagPair(scan.name, scan.value);
+      return;
+    case TagPairScan::NotClosed:
+      pendingTag_ = text.mid(open);
+      pendingLine_ = index_;
+      state_ = stTagContinued;
+      return;
+    case TagPairScan::MissingQuote: Report(kMissingQuote); break;
+    case TagPairScan::NoSpace: Report(kNoSpace); break;
+    case TagPairScan::IllegalKey: Report(kIllegalKey); break;
+    case TagPairScan::NoBlank: Report(kUnknownLine); break;
+  }
+  state_ = stTags;
+}
+
+// A tag whose "]" is on a later line: the pieces are joined up to the first "]".
+int TPBNReader::ContinueTag(int pos) {
+  const int close = line_.indexOf(QLatin1Char(']'), pos);
+  if (close < 0) {
+    pendingTag_ += line_.mid(pos);
+    return line_.size();
+  }
+  pendingTag_ += line_.mid(pos, close - pos + 1);
+  const QString joined = pendingTag_;
+  pendingTag_.clear();
+  state_ = stTags;
+  int end = 0;
+  ReadTag(joined, 0, &end);
+  if (state_ == stTagContinued) {
+    // Still not closed after its quotes: nothing more can make it a tag.
+    pendingTag_.clear();
+    state_ = stTags;
+    Report(kUnknownLine);
+  }
+  return close + 1;
+}
+
+// A blank line or the next tag came before the pending tag's "]".
+void TPBNReader::AbandonPendingTag() {
+  Report(kUnknownLine, pendingTag_, pendingLine_);
+  pendingTag_.clear();
+  state_ = stTags;
+}
+
+void TPBNReader::TagPair(QString name, QString value) {
+  if (value.isEmpty()) return;
+  if (name.startsWith(QLatin1String("Note"))) {
+    const int colon = value.indexOf(QLatin1Char(':'));
+    const QString number = colon < 0 ? QStringLiteral("99") : value.left(colon).trimmed();
+    if (colon >= 0) value = value.mid(colon + 1);
+    name = (afterPlay_ ? QStringLiteral("PlayNote") : QStringLiteral("Note")) + number;
+  }
+  if (RefusesInheritance(name)) {
+    if (value.startsWith(QLatin1Char('#'))) {
+      Report(kNoInheritance);
+      return;
+    }
+  } else {
+    value = Inherit(name, value);
+  }
+  if (name == QLatin1String("Board")) boardText_ = value;
+  ConvertTag(name, value);
+
+  PBNSection kind = SectionKindOf(name);
+  if ((kind == pbnAuction || kind >= pbnPlayTimeTable) && SplitCommaText(value).size() > 2)
+    kind = pbnNoSection;
+  FlushComments();
+  key_ = name;
+  if (kind == pbnNoSection) {
+    Store(name, value);
+    return;
+  }
+  state_ = kind;
+  if (kind == pbnPlay) afterPlay_ = true;
+  if (kind == pbnOptimumPlayTable) expectedRows_ = 4 * cardsOfPlay_;
+  if (kind == pbnOptimumResultTable) expectedRows_ = 21;
+  section_ = QStringList{value};
+}
+
+QString TPBNReader::Inherit(const QString& name, const QString& value) {
+  const QString id = name.toLower();
+  if (value.size() > 2 && value.startsWith(QLatin1String("##"))) {
+    const QString own = value.mid(2);
+    inheritance_[id] = Inherited{name, own, true};
+    return own;
+  }
+  if (value == QLatin1String("#")) return inheritance_.value(id).value;
+  inheritance_[id] = Inherited{name, value, false};
+  return value;
+}
+
+// The conversions of a tag's name and value that do not depend on its place in the
+// game; inherited tags replayed at a game's start go through them as well.
+void TPBNReader::ConvertTag(QString& name, QString& value) {
+  if (name == QLatin1String("Room") || name == QLatin1String("Table")) value = RoomValue(value);
+  name = NormalizeTagName(name);
+  if (IsScoreTagName(name)) {
+    bool ok = true;
+    value = ConvertScoreValue(name, value, &ok);
+    if (!ok) Report(kBadScore);
+  } else if (name == QLatin1String("Contract")) {
+    bool illegal = false;
+    value = ConvertContractValue(value, &illegal);
+    if (illegal) Report(kBadContract);
+  }
+}
+
+void TPBNReader::Store(const QString& name, const QString& value) {
+  EnsureGame();
+  if (name == QLatin1String("DoubleDummyTricks") || name == QLatin1String("OptimumContract")) return;
+  if (!db_.SetTag(gameID_, name, record_, value) || db_.WriteFailed()) failed_ = true;
+}
+
+// A game exists from its first stored value on: only then does it take its number's
+// defaults and inherited tags. So comment lines or garbage between games make no
+// empty games.
+void TPBNReader::EnsureGame() {
+  if (gameStarted_) return;
+  gameStarted_ = true;
+  Store(QStringLiteral("Scoring"), QStringLiteral("IMP"));
+  Store(QStringLiteral("Score"), QStringLiteral("?"));
+  for (const Inherited& entry : std::as_const(inheritance_)) {
+    if (!entry.lasting) continue;
+    QString name = entry.name;
+    QString value = entry.value;
+    ConvertTag(name, value);
+    Store(name, value);
+  }
+}
+
+void TPBNReader::FlushComments() {
+  if (comments_.isEmpty()) return;
+  EnsureGame();
+  Store(QLatin1Char('_') + key_, PBNCommaText(comments_));
+  flushedKey_ = key_;
+  flushedComments_ = comments_;
+  comments_.clear();
+}
+
+void TPBNReader::StoreNags() {
+  if (gameNags_.isEmpty()) return;
+  QStringList texts;
+  for (int nag : std::as_const(gameNags_)) texts.append(ZeroPadded(nag, 2));
+  texts.sort();
+  texts.removeDuplicates();
+  gameNags_.clear();
+  Store(QStringLiteral("NAGs"), PBNCommaText(texts));
+}
+
+// --- sections ------------------------------------------------------------------------
+
+// The text of an auction or play line without its brace comments, which go to the
+// comment lines. A comment that is not closed on the line runs on over the next lines.
+QString TPBNReader::ReadableText(const QString& text) {
+  QString out;
+  int pos = 0;
+  for (;;) {
+    const int open = text.indexOf(QLatin1Char('{'), pos);
+    if (open < 0) {
+      out += text.mid(pos);
+      break;
+    }
+    // The text around a comment stays apart: "1S{x}2H" holds two calls.
+    out += text.mid(pos, open - pos);
+    out += QLatin1Char(' ');
+    const int close = text.indexOf(QLatin1Char('}'), open + 1);
+    if (close < 0) {
+      OpenBraceComment(text.mid(open));
+      break;
+    }
+    comments_.append(text.mid(open, close - open + 1));
+    pos = close + 1;
+  }
+  return out;
+}
+
+void TPBNReader::AuctionLine(const QString& text) {
+  const QStringList raw = SplitTokens(ReadableText(text).toUpper());
+  QStringList tokens;
+  QList<bool> joined;
+  for (const QString& t : raw) {
+    const QChar c = t.at(0);
+    const bool annotation =
+        c == QLatin1Char('!') || c == QLatin1Char('$') || c == QLatin1Char('=') || c == QLatin1Char('?');
+    if (!annotation) {
+      tokens.append(t);
+      joined.append(false);
+    } else if (!tokens.isEmpty()) {
+      tokens.last() += t;
+      joined.last() = true;
+    } else if (section_.size() > 1) {
+      // An annotation opening a line belongs to the last call of the lines before.
+      QList<int> nags;
+      section_.last() = AnnotatedCall(section_.last() + t, &nags);
+      gameNags_.append(nags);
+    }
+  }
+  for (int k = 0; k < tokens.size(); ++k) {
+    QString t = tokens.at(k);
+    if (joined.at(k)) t.replace(QLatin1String("=$1"), QLatin1String("=$0"));
+    t = NormalizeCall(t);
+    if (t.startsWith(QLatin1Char('-'))) {
+      section_ = QStringList{SeatLetter(NextSeat(SeatFromText(section_.first())))};
+      continue;
+    }
+    QList<int> nags;
+    section_.append(AnnotatedCall(t, &nags));
+    gameNags_.append(nags);
+  }
+  if (state_ != stBrace && AuctionComplete(section_)) AuctionEnd(false);
+}
+
+// At a tag line the auction is completed with passes. At the end of its game an
+// incomplete auction keeps its calls and ends with "*", the mark of an auction that
+// goes no further, rather than being dropped.
+void TPBNReader::AuctionEnd(bool atGameEnd) {
+  if (atGameEnd) {
+    if (!AuctionComplete(section_)) section_.append(QStringLiteral("*"));
+  } else {
+    while (!AuctionComplete(section_)) section_.append(QStringLiteral("Pass"));
+  }
+  Store(key_, PBNCommaText(section_));
+  if (state_ != stBrace) state_ = stTags;
+  section_.clear();
+}
+
+void TPBNReader::PlayLine(const QString& text) {
+  const int commentsBefore = int(comments_.size());
+  const QStringList tokens = SplitTokens(ReadableText(text).toUpper());
+  int added = 0;
+  for (const QString& t : tokens) {
+    if (t.startsWith(QLatin1Char('='))) continue;
+    section_.append(t);
+    ++added;
+  }
+  if (state_ == stBrace) return;
+  // A line of nothing but comments neither adds cards nor ends the play.
+  if (added == 0 && comments_.size() > commentsBefore) return;
+  if (PlayComplete(false)) PlayEnd(false);
+}
+
+bool TPBNReader::PlayComplete(bool atGameEnd) const {
+  if (atGameEnd || section_.size() <= 1 || section_.size() - 1 >= 52) return true;
+  if (section_.last().startsWith(QLatin1Char('*'))) return true;
+  return index_ + 1 >= lines_->size() || IsBlankPBNLine(lines_->at(index_ + 1));
+}
+
+void TPBNReader::PlayEnd(bool atGameEnd) {
+  if (!PlayComplete(atGameEnd)) section_.append(QStringLiteral("*"));
+  for (int k = 1; k < section_.size(); ++k) {
+    if (!IsPlayEntry(section_.at(k))) {
+      Report(kPlayCard);
+      section_ = QStringList{section_.first(), QStringLiteral("*")};
+      break;
+    }
+  }
+  Store(key_, PBNCommaText(section_));
+  cardsOfPlay_ = PlayCardCount(section_);
+  state_ = stTags;
+  section_.clear();
+}
+
+void TPBNReader::OptimumPlayRow(const QString& text) {
+  section_.append(text);
+  if (section_.size() == expectedRows_ + 1) {
+    Store(key_, PBNCommaText(section_));
+    state_ = stTags;
+    section_.clear();
+  }
+}
+
+void TPBNReader::OptimumResultRow(const QString& text) {
+  int seat = 0, strain = 0, tricks = 0;
+  if (!ParseOptimumRow(text, &seat, &strain, &tricks)) {
+    Report(kOptimumRow);
+    state_ = stTags;
+    section_.clear();
+    return;
+  }
+  section_.append(text);
+  if (section_.size() < expectedRows_) return;
+  // Entries that no row names are unknown ("-"), not a value of an earlier game.
+  TDDTable table;
+  for (auto& row : table) row.fill(-1);
+  for (int k = 1; k < section_.size(); ++k) {
+    ParseOptimumRow(section_.at(k), &seat, &strain, &tricks);
+    if (strain >= 0) table[seat][strain] = tricks;
+  }
+  record_.DDTable = table;
+  Store(key_, PackDDTable(table));
+  state_ = stTags;
+  section_.clear();
+}
+
+void TPBNReader::TableEnd() {
+  QString value;
+  for (const QString& row : std::as_const(section_)) value += row + kCRLF;
+  Store(key_, value);
+  state_ = stTags;
+  section_.clear();
+}
+
+// Sections still open when their game or the text ends keep what was read.
+void TPBNReader::CloseOpenSections(bool atGameEnd) {
+  if (state_ == stBrace) state_ = savedState_;
+  if (state_ == stTagContinued) AbandonPendingTag();
+  if (state_ == pbnAuction) AuctionEnd(true);
+  if (state_ == pbnPlay) PlayEnd(atGameEnd);
+  if (IsTableState(state_)) TableEnd();
+  state_ = stTags;
+}
+
+// --- games ---------------------------------------------------------------------------
+
+void TPBNReader::GameEnd() {
+  CloseOpenSections(true);
+  if (!gameStarted_) {
+    // Nothing of a game was read: its comments belong to the game that follows.
+    StartGame(false);
+    return;
+  }
+  StoreNags();
+  FlushComments();
+  prevID_ = gameID_;
+  prevKey_ = key_;
+  prevFlushedKey_ = flushedKey_;
+  prevFlushedComments_ = flushedComments_;
+  StartGame(true);
+}
+
+void TPBNReader::StartGame(bool nextNumber) {
+  state_ = stTags;
+  section_.clear();
+  cardsOfPlay_ = 0;
+  expectedRows_ = 0;
+  afterPlay_ = false;
+  contentFlag_ = false;
+  gameNags_.clear();
+  flushedKey_.clear();
+  flushedComments_.clear();
+  if (nextNumber) {
+    ++gameNumber_;
+    gameID_ = QString::number(gameNumber_);
+    gameStarted_ = false;
+  }
+  key_ = QStringLiteral("HEADER");
+}
+
+void TPBNReader::EndOfText() {
+  CloseOpenSections(false);
+  if (!gameStarted_ && !comments_.isEmpty() && !prevID_.isEmpty()) {
+    // Comments after the last game are that game's, behind its last tag.
+    QStringList items = prevFlushedKey_ == prevKey_ ? prevFlushedComments_ : QStringList();
+    items += comments_;
+    comments_.clear();
+    if (!db_.SetTag(prevID_, QLatin1Char('_') + prevKey_, record_, PBNCommaText(items))) failed_ = true;
+  }
+  if (gameStarted_ || !comments_.isEmpty()) {
+    StoreNags();
+    FlushComments();
+  }
+  if (!db_.BufferedID.isEmpty() && !db_.WriteGame(db_.BufferedID, record_, true)) failed_ = true;
+  if (!db_.Commit()) failed_ = true;
+}
+
+// --- problems ------------------------------------------------------------------------
+
+void TPBNReader::Report(const QString& message) { Report(message, line_, index_); }
+
+void TPBNReader::Report(const QString& message, const QString& lineText, int lineIndex) {
+  errors_.append(errorFileName_ + kCRLF + kCRLF + QStringLiteral("Board ") + boardText_ + kCRLF + message +
+                 kCRLF + lineText + kCRLF + QStringLiteral("Look near line ") +
+                 QString::number(lineIndex + 1));
+}
+
+void ImportPBN(QStringList& Lines, TFillRecord& Record, TBDB& DealFile, PBNImportProgress* Progress) {
+  TPBNReader reader(Record, DealFile, Progress);
+  reader.Run(Lines);
+  DealFile.CheckDeclarers();
+  const QStringList& errors = reader.Errors();
+  for (int k = 0; k < std::min<int>(5, int(errors.size())); ++k) Feedback().Information(errors.at(k));
+}

@@ -1,0 +1,121 @@
+// Converting a PBN text into the games of a deal file: a line-by-line state machine
+// over the format of pbn_format.h that stores every game through the buffered
+// writer of the deal database and collects its problems per board and line.
+#pragma once
+
+#include "deals/game_record.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class TBDB;
+
+// The progress display a conversion advances; the open deal file hands in one that
+// drives the main window's bar and label. Null in tests and batch use.
+class PBNImportProgress {
+ public:
+  virtual ~PBNImportProgress() = default;
+  // Position 0 of 0..maxValue; shows the bar and its label.
+  virtual void Start(int maxValue) = 0;
+  virtual void SetProgress(int value) = 0;
+  // Hides the bar and its label.
+  virtual void Finish() = 0;
+};
+
+// One run over one text. All state lives in the object, so nothing of one import
+// (inherited tags, the board text, pending comments) reaches the next.
+class TPBNReader {
+ public:
+  TPBNReader(TFillRecord& Record, TBDB& DealFile, PBNImportProgress* Progress = nullptr);
+
+  // Reads every line of Lines (HTML wrapper lines at its start and end are removed
+  // first) into games 1, 2, 3 ... of the deal file and commits. Returns false when a
+  // write to the deal file failed (the database layer has said so already).
+  bool Run(QStringList& Lines);
+  // The problems met, in order, each as the six CR LF separated lines shown to the user.
+  const QStringList& Errors() const { return errors_; }
+  // The name shown at the top of each problem: the deal file's name ending in ".pbn".
+  QString ErrorFileName() const { return errorFileName_; }
+
+ private:
+  enum State : int { stTags = 0, stBrace = 1, stTagContinued = 2 };
+
+  void ReadLine(const QString& raw);
+  bool ReadPositions(QString* rest);
+  int TagLine(int pos);
+  int ContinueTag(int pos);
+  void ReadTag(const QString& text, int open, int* end);
+  void TagPair(QString name, QString value);
+  QString Inherit(const QString& name, const QString& value);
+  void ConvertTag(QString& name, QString& value);
+  void Store(const QString& name, const QString& value);
+  void EnsureGame();
+  void FlushComments();
+  void StoreNags();
+
+  QString ReadableText(const QString& text);
+  void OpenBraceComment(const QString& text);
+  void AuctionLine(const QString& text);
+  void AuctionEnd(bool atGameEnd);
+  void PlayLine(const QString& text);
+  bool PlayComplete(bool atGameEnd) const;
+  void PlayEnd(bool atGameEnd);
+  void OptimumPlayRow(const QString& text);
+  void OptimumResultRow(const QString& text);
+  void TableEnd();
+  void AbandonPendingTag();
+  void CloseOpenSections(bool atGameEnd);
+  void GameEnd();
+  void StartGame(bool nextNumber);
+  void EndOfText();
+  void Report(const QString& message);
+  void Report(const QString& message, const QString& lineText, int lineIndex);
+
+  TFillRecord& record_;
+  TBDB& db_;
+  PBNImportProgress* progress_;
+
+  const QStringList* lines_ = nullptr;
+  int index_ = 0;
+  QString line_;
+  int state_ = stTags;
+  int savedState_ = stTags;
+  QString key_;
+  int gameNumber_ = 0;
+  QString gameID_;
+  QString boardText_;
+  QStringList section_;
+  QStringList comments_;
+  QList<int> gameNags_;
+  struct Inherited {
+    QString name;
+    QString value;
+    bool lasting = false;
+  };
+  QMap<QString, Inherited> inheritance_;  // by lower-case name
+  QStringList errors_;
+  QString errorFileName_;
+  bool afterPlay_ = false;
+  bool contentFlag_ = false;
+  bool gameStarted_ = false;  // the game has stored something of its own
+  int cardsOfPlay_ = 0;
+  int expectedRows_ = 0;
+  QString pendingTag_;
+  int pendingLine_ = 0;
+  int lastBraceLine_ = -1;  // the last line holding a "}"
+  bool failed_ = false;
+  // The comments flushed last in this game (key and items), and the same for the
+  // previous game: comments trailing the last game of a file join them.
+  QString flushedKey_;
+  QStringList flushedComments_;
+  QString prevID_, prevKey_, prevFlushedKey_;
+  QStringList prevFlushedComments_;
+};
+
+// Converts Lines into the games of DealFile, using Record as the buffer of the game
+// being written, then lists the games that have a contract but no declarer and shows
+// the first five problems, each in its own message. Lines may lose HTML wrapper lines.
+void ImportPBN(QStringList& Lines, TFillRecord& Record, TBDB& DealFile,
+               PBNImportProgress* Progress = nullptr);
