@@ -1,5 +1,6 @@
 #include "deals/game_record.h"
 
+#include "core/cards.h"
 #include "core/play_state.h"
 
 #include <algorithm>
@@ -472,4 +473,56 @@ void TFillRecord::AddParticipant(const QString& Key, const QString& Name, int32_
   object->Value = Value;
   Participants.Add(Name + '=' + Key, std::move(object));
   SortedParticipantIDs << Key + '=' + Name;
+}
+
+bool TFillRecord::ParseDeal(const QString& DealText) {
+  ClearHands();
+  Deal = DealText.toUpper();
+  const QString& text = Deal;
+  if (text.isEmpty() || text == "?" || !StartsWithSeatLetter(text) || text.size() < 69 || text[1] != ':' ||
+      text[2] == ' ')
+    return false;
+  const int first = SeatFromText(text);
+  if (Dealer == "?") DealerSeat = uint8_t(first);
+  int seat = PrevSeat(first);
+  int suit = spade;
+  int cards = 0;
+  for (int p = 1; p < text.size() && cards < 52; ++p) {
+    const QChar c = text[p];
+    if (c == ' ' || c == ':') {
+      seat = NextSeat(seat);
+      Hands[size_t(seat)] = text.mid(p + 1, 16);
+      suit = spade;
+    } else if (c == '.') {
+      --suit;
+    } else if (suit >= club) {  // a fifth suit of a hand has nowhere to go
+      CardMasks[size_t(seat)][size_t(suit)] += RankBit(QString(c));
+      ++CardCounts[size_t(seat)][size_t(suit)];
+      ++cards;
+    }
+  }
+  return true;
+}
+
+bool TFillRecord::CheckDeal() {
+  // Whatever the Deal tag holds, no hand of the game loaded before may stay.
+  ClearHands();
+  if (Deal.isEmpty() || Deal == "?" || !ParseDeal(Deal)) return false;
+  constexpr int32_t kAllRanks = 32764;  // bits 2..14
+  for (int suit = 0; suit < 4; ++suit) {
+    int32_t sum = 0, all = 0;
+    for (int seat = 0; seat < 4; ++seat) {
+      sum += CardMasks[size_t(seat)][size_t(suit)];
+      all |= CardMasks[size_t(seat)][size_t(suit)];
+    }
+    // The sum alone would pass a card held twice in place of a missing one
+    // (two 2s weigh as much as one 3).
+    if (sum != kAllRanks || all != kAllRanks) return false;
+  }
+  for (int seat = 0; seat < 4; ++seat) {
+    int count = 0;
+    for (int suit = 0; suit < 4; ++suit) count += CardCounts[size_t(seat)][size_t(suit)];
+    if (count != 13) return false;
+  }
+  return true;
 }

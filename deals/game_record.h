@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class SqlQuery;
+
 // ---------------------------------------------------------------------------
 // Tags. Ordinals tpID..tpDDLead are the columns of table Game in this order.
 enum tPBNKey : int {
@@ -305,6 +307,27 @@ class TFillRecord {
   uint8_t FixedPlayerSeat() const;
   void SplitPairNames(const QString& Text, bool EW);
   void AddParticipant(const QString& Key, const QString& Name, int32_t Value);
+
+  // The deal. ParseDeal fills Hands, CardMasks and CardCounts from a PBN deal
+  // text (the seats' own masks are set from the record by LoadSeatsFromGame);
+  // it clears them first, also for a text it refuses. CheckDeal: the Deal tag
+  // holds 52 different cards, 13 to each seat.
+  bool ParseDeal(const QString& DealText);
+  bool CheckDeal();
+
+  // Loading of a game record: defined with the loading, not here.
+  bool ReadGame(const QString& ID, SqlQuery& Query);
+  void FillFromRow(SqlQuery& Query);
+  void ReadTags(SqlQuery& Query);
+  void ParsePlay();
+  bool CheckPlay(QString& BadCard, bool UseRecordMasks);
+  void ContractFromAuction(uint8_t& AContractCode, QString& ContractText);
+  void NormalizeAuction();
+  void ReadDDTable();
+  // The Part's ResultText operation; the field of that name holds its result.
+  void ResultTextOf(uint8_t AContractCode, QString& Text);
+  bool FollowsRecordedPlay() const;
+  void PlayFromHistory();
 
   // Score tables of the event (deals/score_tables.cpp).
   void ReadScoreTables();

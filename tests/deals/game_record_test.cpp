@@ -375,3 +375,64 @@ TEST(GameRecordText, NameValueHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+const QString kValidDeal = "N:AKQJ.AKQ.AKQ.AKQ T987.JT9.JT9.JT9 6543.876.876.876 2.5432.5432.5432";
+
+TEST(GameRecordDeal, ParseDealFillsHandsMasksAndCounts) {
+  TFillRecord r;
+  r.Dealer = "?";
+  ASSERT_TRUE(r.ParseDeal("e" + kValidDeal.mid(1).toLower()));
+  EXPECT_EQ(r.Deal, "E" + kValidDeal.mid(1));
+  EXPECT_EQ(r.DealerSeat, East) << "no Dealer tag: the first seat deals";
+  EXPECT_EQ(r.Hands[East], "AKQJ.AKQ.AKQ.AKQ");
+  EXPECT_EQ(r.Hands[South], "T987.JT9.JT9.JT9");
+  EXPECT_EQ(r.CardMasks[East][spade], (1 << 14) | (1 << 13) | (1 << 12) | (1 << 11));
+  EXPECT_EQ(r.CardCounts[North][club], 4);
+  EXPECT_EQ(r.CardCounts[North][spade], 1);
+}
+
+TEST(GameRecordDeal, CheckDealWantsFiftyTwoDifferentCardsThirteenEach) {
+  struct Case {
+    const char* id;
+    QString deal;
+    bool valid;
+  } cases[] = {
+      {"valid", kValidDeal, true},
+      {"question mark", "?", false},
+      {"empty", "", false},
+      {"short", kValidDeal.left(68), false},
+      {"no colon", "N " + kValidDeal.mid(2), false},
+      {"blank after colon", "N: " + kValidDeal.mid(3), false},
+      {"fourteen and twelve cards", "N:AKQJ.AKQ.AKQ.AKQ T987.JT9.JT9.JT9 6543.8765.876.876 2.432.5432.5432",
+       false},
+      {"two deuces weigh as one three",
+       "N:AKQJ.AKQ.AKQ.AKQ T987.JT9.JT9.JT9 6542.876.876.876 2.5432.5432.5432", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TFillRecord r;
+    r.Deal = c.deal;
+    EXPECT_EQ(r.CheckDeal(), c.valid);
+  }
+}
+
+TEST(GameRecordDeal, AGameWithoutDealShowsNoHandsOfThePreviousGame) {
+  TFillRecord r;
+  r.Deal = kValidDeal;
+  ASSERT_TRUE(r.CheckDeal());
+  ASSERT_FALSE(r.Hands[North].isEmpty());
+  for (const QString& deal : {QString("?"), QString()}) {
+    r.Deal = kValidDeal;
+    ASSERT_TRUE(r.CheckDeal());
+    r.Deal = deal;
+    EXPECT_FALSE(r.CheckDeal());
+    for (int s = 0; s < 4; ++s) {
+      EXPECT_TRUE(r.Hands[s].isEmpty());
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(r.CardMasks[s][k] | r.CardCounts[s][k], 0);
+    }
+  }
+}
+
+}  // namespace
