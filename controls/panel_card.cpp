@@ -1,0 +1,327 @@
+#include "controls/panel_card.h"
+
+#include "controls/card_deck.h"
+#include "core/play_state.h"
+#include "core/screen_helpers.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <cmath>
+
+QWidget* TablePanel = nullptr;
+
+namespace {
+
+constexpr char kRankChars[] = "vx23456789TJQKA";
+constexpr int kClickMilliseconds = 500;
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+int DeckStyle() { return CardDeck ? CardDeck->Style() : 1; }
+
+// Corner size of the rounded card outline: the width of the corner ellipse.
+double CornerSize(int style, int cardWidth) { return std::lround(cardWidth * (style == 2 ? 0.16 : 0.1)); }
+
+QPainterPath CardOutline(const QSizeF& size, double corner) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(QPointF(0, 0), size), corner / 2, corner / 2);
+  return path;
+}
+
+QFont IndexRankFont(double scale) {
+  QFont f;
+  f.setFamilies({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("Liberation Sans"),
+                 QStringLiteral("DejaVu Sans")});
+  f.setBold(true);
+  f.setPixelSize(std::max(1, int(std::lround(32 * scale))));  // 24 points at 96 dpi
+  return f;
+}
+
+QFont IndexSuitFont(double scale) {
+  QFont f;
+  f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+  f.setPixelSize(std::max(1, int(std::lround(26.67 * scale))));  // 20 points at 96 dpi
+  return f;
+}
+
+void TextOut(QPainter& p, const QFont& font, double x, double y, const QString& text) {
+  p.setFont(font);
+  p.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
+}
+
+}  // namespace
+
+TPanelCard::TPanelCard(QWidget* AOwner) : QWidget(AOwner) {
+  FTrickLabel = new QLabel(this);
+  QFont font;
+  font.setFamilies(
+      {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  font.setPointSize(7);
+  font.setBold(true);
+  FTrickLabel->setFont(font);
+  FTrickLabel->setAutoFillBackground(true);
+  // The card takes the label's mouse events itself, in its own coordinates.
+  FTrickLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+  FTrickLabel->setGeometry(1, 27, 14, 7);
+  FTrickLabel->hide();
+  move(0, 0);
+  raise();
+  resize(71, 95);
+  show();
+}
+
+TPanelCard::~TPanelCard() = default;
+
+void TPanelCard::SetDDTricks(int Value) {
+  if (Value == FDDTricks) return;
+  FDDTricks = Value;
+  update();
+}
+
+void TPanelCard::SetShowBack(bool Value) {
+  if (Value == FShowBack) return;
+  FShowBack = Value;
+  LoadPicture();
+  update();
+}
+
+void TPanelCard::LoadPicture() {
+  if (!CardDeck) return;
+  const QImage& source = FShowBack ? CardDeck->BackPicture() : CardDeck->Face(FSuit, FRank);
+  const int cw = CardDeck->CardWidth(), ch = CardDeck->CardHeight();
+  if (source.isNull() || cw <= 0 || ch <= 0) {
+    FPicture = QImage();
+    return;
+  }
+  // Resampled for the screen's pixel density too, so cards stay sharp on dense
+  // screens; smooth scaling keeps pips and letters clean at every zoom.
+  const qreal dpr = devicePixelRatioF();
+  const QSize pixels(int(std::lround(cw * dpr)), int(std::lround(ch * dpr)));
+  QImage scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+  // The corners are cut away here, anti-aliased, rather than by a window mask,
+  // whose stair-stepped edge shows on a coloured table.
+  QImage masked(pixels, QImage::Format_ARGB32);
+  masked.fill(Qt::transparent);
+  {
+    QPainter p(&masked);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(dpr, dpr);
+    p.fillPath(CardOutline(QSizeF(cw, ch), CornerSize(CardDeck->Style(), cw)), Qt::black);
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.drawImage(0, 0, scaled);
+  }
+  masked.setDevicePixelRatio(dpr);
+  FPicture = masked;
+}
+
+void TPanelCard::TintPicture() {
+  if (FPicture.isNull()) return;
+  const QColor tint = ToQColor(FHiliteColor);
+  auto close = [](int a, int b) { return std::abs(a - b) < 80; };
+  for (int y = 0; y < FPicture.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(FPicture.scanLine(y));
+    for (int x = 0; x < FPicture.width(); ++x) {
+      const QRgb px = line[x];
+      if (close(qRed(px), tint.red()) && close(qGreen(px), tint.green()) && close(qBlue(px), tint.blue()))
+        line[x] = qRgba(tint.red(), tint.green(), tint.blue(), qAlpha(px));
+    }
+  }
+}
+
+void TPanelCard::UpdateTrickLabel() {
+  if (!CardDeck) return;
+  FTrickLabel->setVisible(FDDTricks != 99);
+  const int top = int(std::lround(CardDeck->CardHeight() * CardDeck->LabelPosition()));
+  TColor colour;
+  if (FDDTricks < 0) {
+    FTrickLabel->setText(QStringLiteral(" %1 ").arg(FDDTricks));
+    colour = 0xB7B7FB;
+  } else if (FDDTricks == 0) {
+    FTrickLabel->setText(QStringLiteral(" = "));
+    colour = 0xE6C3AA;
+  } else {
+    FTrickLabel->setText(QStringLiteral(" %1 ").arg(FDDTricks));
+    colour = 0xD8F3BC;
+  }
+  QPalette pal = FTrickLabel->palette();
+  pal.setColor(QPalette::Window, ToQColor(colour));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  FTrickLabel->setPalette(pal);
+  FTrickLabel->adjustSize();
+  FTrickLabel->move(1, top);
+}
+
+void TPanelCard::paintEvent(QPaintEvent*) {
+  const int cw = CardDeck ? CardDeck->CardWidth() : width();
+  const int ch = CardDeck ? CardDeck->CardHeight() : height();
+  if (size() != QSize(cw, ch)) resize(cw, ch);
+  const int style = DeckStyle();
+
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  if (style == 3) {
+    PaintOwnFace(p);
+  } else if (!FPicture.isNull()) {
+    p.drawImage(QRectF(0, 0, cw, ch), FPicture);
+  } else {
+    p.fillPath(CardOutline(QSizeF(cw, ch), CornerSize(style, cw)), Qt::white);
+  }
+
+  if (FShowBack)
+    FTrickLabel->hide();
+  else if (style != 0)
+    UpdateTrickLabel();
+
+  QPen pen;
+  if (Chosen && !FShowBack) {
+    pen = QPen(QColor(0x01, 0xC8, 0x6E), 10);
+  } else {
+    const bool redFace = !FShowBack && (FSuit == 1 || FSuit == 2) && (style == 2 || style == 3);
+    pen = QPen(redFace ? QColor(0xC7, 0x3F, 0x4C) : QColor(0x64, 0x64, 0x64), 1);
+  }
+  const double corner = CornerSize(style, cw);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(0.5, 0.5, cw - 1, ch - 1), corner / 2, corner / 2);
+}
+
+void TPanelCard::PaintOwnFace(QPainter& p) {
+  if (FShowBack) {
+    if (!FPicture.isNull()) p.drawImage(QRectF(0, 0, width(), height()), FPicture);
+    return;
+  }
+  const double W = width() - 2, H = height() - 2;
+  const double scale = height() / 95.0;
+  const bool red = FSuit == 1 || FSuit == 2;
+  const QColor ink = red ? QColor(0xA9, 0x1C, 0x22) : QColor(Qt::black);
+  const int zoom = CardDeck ? CardDeck->ScreenPct() : 0;
+  const double corner = ScaleForZoom(8, zoom);
+  p.setBrush(ToQColor(FHiliteColor));
+  p.setPen(QPen(ink, 2));
+  p.drawRoundedRect(QRectF(1, 1, width() - 3, height() - 3), corner / 2, corner / 2);
+
+  QString rank = (FRank >= 0 && FRank <= 14) ? QString(QChar(kRankChars[FRank])) : QString();
+  const TLang lang = CardDeck ? CardDeck->Language() : 0;
+  if (FRank >= 11 && FRank <= 14 && lang >= 0 && lang <= 9) rank = HonourLetters[lang].mid(FRank - 11, 1);
+  const QString suit = SuitSymbols[FSuit & 3];
+
+  const QFont rankFont = IndexRankFont(scale);
+  const QFont suitFont = IndexSuitFont(scale);
+  const QFontMetricsF rm(rankFont), sm(suitFont);
+  const double k = std::lround(rm.horizontalAdvance(QStringLiteral("K")) * 0.56);
+  const double q = std::lround(rm.height() * 0.65);
+  const double i = std::lround((sm.height() - rm.height()) * 0.5);
+  p.setPen(ink);
+
+  // Ten and the "kn" of the knight are set as two narrow characters.
+  auto drawRank = [&](double x, double y, double twoCharX) {
+    if (rank == QLatin1String("T") || rank == QLatin1String("k")) {
+      const QString first = rank == QLatin1String("T") ? QStringLiteral("1") : QStringLiteral("k");
+      const QString second = rank == QLatin1String("T") ? QStringLiteral("0") : QStringLiteral("n");
+      const double w = rm.horizontalAdvance(first) * 0.75;
+      TextOut(p, rankFont, twoCharX + i, y, first);
+      TextOut(p, rankFont, twoCharX + i + w, y, second);
+    } else {
+      TextOut(p, rankFont, x + i, y, rank);
+    }
+  };
+
+  double x = (FRank == 12 ? 7 : 5) * scale, y = -7 * scale;
+  TextOut(p, suitFont, x, y + k, suit);
+  drawRank(x, y, W * 0.018);
+
+  x = std::lround(W - q * 1.5);
+  y = std::lround(H - k * 2.5);
+  TextOut(p, suitFont, x, y + k, suit);
+  drawRank(x, y, W * 0.59);
+}
+
+void TPanelCard::mousePressEvent(QMouseEvent* event) {
+  FEventTime = qint64(event->timestamp());
+  const QPoint pos = event->position().toPoint();
+  MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TPanelCard::mouseMoveEvent(QMouseEvent* event) {
+  FEventTime = qint64(event->timestamp());
+  const QPoint pos = event->position().toPoint();
+  MouseMove(event->modifiers(), pos.x(), pos.y());
+}
+
+void TPanelCard::mouseReleaseEvent(QMouseEvent* event) {
+  FEventTime = qint64(event->timestamp());
+  const QPoint pos = event->position().toPoint();
+  MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TPanelCard::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+  FDownX = X;
+  FDownY = Y;
+  FDownLeft = x();
+  FDownTop = this->y();
+  FDownIndex = 0;
+  if (QWidget* parent = parentWidget()) {
+    const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    FDownIndex = int(siblings.indexOf(this));
+  }
+  raise();
+  // The event's own time stamp measures how long the button was held, free of
+  // the wall clock (which can jump, or pass midnight, during a press).
+  FDownTime = FEventTime;
+}
+
+void TPanelCard::MouseMove(Qt::KeyboardModifiers, int X, int Y) {
+  if (FDownX >= 0) move(x() + X - FDownX, y() + Y - FDownY);
+}
+
+void TPanelCard::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+  const bool wasDragging = FDownX >= 0;
+  FDownX = -1;
+  if (ProgramPhase == 4) return;  // the main window is closing
+  if (Button != Qt::LeftButton || !wasDragging) return;
+  const qint64 held = FEventTime - FDownTime;
+  const bool click = held >= 0 && held < kClickMilliseconds;
+  QPointer<TPanelCard> self(this);
+  if (click || OverlapsTable()) {
+    CurrentCard = CardCode();
+    SendPlayMessage();
+  } else {
+    RestoreDownPlace();
+  }
+  if (self) FTrickLabel->hide();
+}
+
+bool TPanelCard::OverlapsTable() const {
+  if (!TablePanel) return false;
+  const QRect me(mapToGlobal(QPoint(0, 0)), size());
+  const QRect table(TablePanel->mapToGlobal(QPoint(0, 0)), TablePanel->size());
+  return me.left() < table.left() + table.width() && table.left() < me.left() + me.width() &&
+         me.top() < table.top() + table.height() && table.top() < me.top() + me.height();
+}
+
+void TPanelCard::RestoreDownPlace() {
+  move(FDownLeft, FDownTop);
+  QWidget* parent = parentWidget();
+  if (!parent) return;
+  QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  siblings.removeAll(this);
+  if (FDownIndex >= 0 && FDownIndex < siblings.size())
+    stackUnder(siblings[FDownIndex]);
+  else
+    raise();
+}
+
+void TPanelCard::SendPlayMessage() {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* target = dynamic_cast<TCardMessageTarget*>(w)) {
+      target->CardMessage(PlayCardMessage, 1, 0);
+      return;
+    }
+  }
+}
