@@ -41,11 +41,11 @@ void ReplaceLoneSurrogates(QString& text) {
 }
 
 // Stateless: an incomplete sequence at the end becomes U+FFFD instead of vanishing.
-QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* hadError = nullptr) {
+QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
   QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(bytes);
-  if (hadError) *hadError = decoder.hasError();
-  ReplaceLoneSurrogates(text);
+  // The UTF-8 decoder already refuses encoded surrogates; spare big files the extra pass.
+  if (encoding != QStringConverter::Utf8) ReplaceLoneSurrogates(text);
   return text;
 }
 
@@ -71,9 +71,8 @@ QString DecodeUnknownText(const QByteArray& Bytes) {
     return Decode(QStringConverter::Utf32BE, view.sliced(4));
   if (view.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, view.sliced(2));
   if (view.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, view.sliced(2));
-  bool broken = false;
-  QString text = Decode(QStringConverter::Utf8, view, &broken);
-  return broken ? DecodeWindows1252(view) : text;
+  // Checked before decoding so that a large Windows-1252 file is not decoded twice.
+  return view.isValidUtf8() ? Decode(QStringConverter::Utf8, view) : DecodeWindows1252(view);
 }
 
 QStringList SplitLines(const QString& Text) {
@@ -123,7 +122,8 @@ bool DeleteFileIfExists(const QString& FileName) {
 QString UniqueDatedFileName(const QString& Folder, const QString& Prefix, const QString& Ext,
                             const QDate& Today) {
   QString folder = Folder;
-  if (!folder.endsWith(u'/')) folder += u'/';
+  // An empty folder means the current one, not the root of the file system.
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   const QString base = Prefix + MonthDay(Today);
   QString name = base;
   for (int i = 0; QFileInfo::exists(folder + name + Ext); ++i) name = base + LetterSuffix(i);

@@ -65,6 +65,7 @@ TEST(FileHelpers, DecodingNeverLeavesHalfCharacters) {
       {"bom only", QByteArray("\xEF\xBB\xBF"), ""},
       {"utf16 bom only", QByteArray("\xFF\xFE"), ""},
       {"utf8 cut inside a character is 1252", QByteArray("Caf\xC3"), QString::fromUtf8("CafÃ")},
+      {"utf8-encoded surrogate is no UTF-8", QByteArray("\xED\xA0\x80"), QString::fromUtf8("í\u00A0€")},
       {"1252 undefined byte", QByteArray("a\x81z"), QString("a") + QChar(0x81) + "z"},
       {"utf16le odd byte count",
        QByteArray("\xFF\xFE"
@@ -138,6 +139,7 @@ TEST(FileHelpers, UniqueDatedFileNameTakesTheNextFreeLetter) {
   Touch(folder + "/DD 3-7a.pbn");
   EXPECT_EQ(UniqueDatedFileName(folder + "/", "DD ", ".pbn", kMarch7), folder + "/DD 3-7b.pbn");
   EXPECT_EQ(UniqueDatedFileName(folder, "DD ", ".pbn", QDate(2026, 12, 25)), folder + "/DD 12-25.pbn");
+  EXPECT_FALSE(UniqueDatedFileName("", "DD ", ".pbn", kMarch7).startsWith(u'/'));
   for (char c = 'b'; c <= 'z'; ++c) Touch(folder + "/DD 3-7" + c + ".pbn");
   EXPECT_EQ(UniqueDatedFileName(folder, "DD ", ".pbn", kMarch7), folder + "/DD 3-7aa.pbn");
 }
