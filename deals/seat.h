@@ -101,6 +101,10 @@ class TSeat {
   void DealCards(uint8_t trump);
   // Index 1..16 of the control showing that card, 0 when none does.
   int PanelOfRank(uint8_t rank, uint8_t suit) const;
+
+ private:
+  void CreateCardControls();
+  void FreeCardControls();
 };
 
 // By seat 0 North .. 3 West; null until the main window creates them.
