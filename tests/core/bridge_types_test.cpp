@@ -125,6 +125,15 @@ TEST(Vulnerability, IsVulnerableBySide) {
   }
 }
 
+TEST(StartUp, FileNumbersIgnoreTheUserLocale) {
+  // CTest runs this once more with LANG=de_DE.UTF-8, where the screen format writes "1.234,5".
+  if (qEnvironmentVariable("LANG").startsWith("de")) {
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), "1.234,5");
+  }
+  EXPECT_EQ(DotFormat().toString(1234.5), "1234.5");
+  EXPECT_EQ(DotFormat().toString(-0.25), "-0.25");
+}
+
 TEST(StartUp, GlobalsAndTheFileNumberFormat) {
   EXPECT_EQ(TrPass, "Pass");
   EXPECT_EQ(TrSeatNames[West], "West");
