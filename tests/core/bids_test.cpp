@@ -15,14 +15,23 @@ bool IsCleanUtf8(const QString& text) {
 
 class BidsTest : public ::testing::Test {
  protected:
+  // The translated words are globals: each test sets its own and gives the
+  // old ones back.
   void SetUp() override {
-    InitCoreModules();
+    savedPass_ = TrPass;
+    savedLetters_ = TrSeatLetters;
     savedLanguage_ = CurrentLanguage;
+    TrPass = "Pass";
+    TrSeatLetters = SeatLetters;
+    CurrentLanguage = 0;
   }
   void TearDown() override {
-    InitCoreModules();
+    TrPass = savedPass_;
+    TrSeatLetters = savedLetters_;
     CurrentLanguage = savedLanguage_;
   }
+  QString savedPass_;
+  std::array<QString, 4> savedLetters_;
   TLang savedLanguage_ = 0;
 };
 
@@ -254,6 +263,12 @@ TEST_F(BidsTest, ImportedBidToDisplay) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(ImportedBidToDisplay(QString::fromUtf8(c.in), c.symbols), c.out);
   }
+}
+
+TEST_F(BidsTest, ImportedNoTrumpFollowsTheInterfaceLanguage) {
+  CurrentLanguage = LanguageIndex("German");
+  EXPECT_EQ(ImportedBidToDisplay("3NT=1=", true), "3SA(1)");
+  EXPECT_EQ(ImportedBidToDisplay("3NT", false), "3!N");
 }
 
 TEST_F(BidsTest, EveryTextIsValidUtf8) {
