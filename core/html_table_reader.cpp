@@ -10,21 +10,19 @@ namespace {
 
 enum class Tag { Other, TR, EndTR, TD, EndTD, TH, EndTH, EndTable };
 
-Tag TagKind(const QString& name) {
-  if (name == u"TR") return Tag::TR;
-  if (name == u"/TR") return Tag::EndTR;
-  if (name == u"TD") return Tag::TD;
-  if (name == u"/TD") return Tag::EndTD;
-  if (name == u"TH") return Tag::TH;
-  if (name == u"/TH") return Tag::EndTH;
-  if (name == u"/TABLE") return Tag::EndTable;
+Tag TagKind(QStringView name) {
+  static const std::pair<const char16_t*, Tag> kTags[] = {
+      {u"TR", Tag::TR}, {u"/TR", Tag::EndTR}, {u"TD", Tag::TD},          {u"/TD", Tag::EndTD},
+      {u"TH", Tag::TH}, {u"/TH", Tag::EndTH}, {u"/TABLE", Tag::EndTable}};
+  for (const auto& [text, tag] : kTags)
+    if (name.compare(QStringView(text), Qt::CaseInsensitive) == 0) return tag;
   return Tag::Other;
 }
 
-// The COLSPAN of an upper-cased tag text: 1 when absent or unreadable. Quotes of either
-// kind and blanks around "=" are allowed; a span wider than the grid counts as the grid.
-int ColSpanOf(const QString& tagText) {
-  const qsizetype at = tagText.indexOf(QStringLiteral("COLSPAN"));
+// The COLSPAN of a tag's text: 1 when absent or unreadable. Quotes of either kind and
+// blanks around "=" are allowed; a span wider than the grid counts as the grid.
+int ColSpanOf(QStringView tagText) {
+  const qsizetype at = tagText.indexOf(u"COLSPAN", 0, Qt::CaseInsensitive);
   if (at < 0) return 1;
   qsizetype i = at + 7;
   const qsizetype n = tagText.size();
@@ -49,24 +47,25 @@ bool IsTrimmable(QChar c) { return c.unicode() <= 0x20; }
 
 }  // namespace
 
-QString CellText(const QString& Raw) {
-  QString text;
-  text.reserve(Raw.size());
-  qsizetype pos = 0;
-  while (pos < Raw.size()) {
-    const qsizetype lt = Raw.indexOf(u'<', pos);
-    const qsizetype gt = lt >= 0 ? Raw.indexOf(u'>', lt) : -1;
-    // A "<" that no ">" closes is text, not a tag: keep it rather than lose the rest.
-    if (gt < 0) {
-      text += QStringView(Raw).mid(pos);
-      break;
-    }
-    text += QStringView(Raw).mid(pos, lt - pos);
-    pos = gt + 1;
-  }
+namespace {
+
+// One pass, one allocation: the reader calls this for every cell of every table.
+QString PlainText(QStringView raw) {
   QString result;
-  result.reserve(text.size());
-  for (QChar c : text) {
+  result.reserve(raw.size());
+  const qsizetype n = raw.size();
+  bool closeAhead = true;  // once no ">" is left, later "<" need no search
+  for (qsizetype i = 0; i < n; ++i) {
+    QChar c = raw[i];
+    if (c == u'<' && closeAhead) {
+      const qsizetype gt = raw.indexOf(u'>', i);
+      // A "<" that no ">" closes is text, not a tag: keep it rather than lose the rest.
+      if (gt >= 0) {
+        i = gt;
+        continue;
+      }
+      closeAhead = false;
+    }
     if (c == u'\r' || c == u'\n') c = u' ';
     if (c == u' ' && result.endsWith(u' ')) continue;
     result += c;
@@ -74,8 +73,13 @@ QString CellText(const QString& Raw) {
   qsizetype first = 0, last = result.size();
   while (first < last && IsTrimmable(result[first])) ++first;
   while (last > first && IsTrimmable(result[last - 1])) --last;
-  return result.mid(first, last - first);
+  if (first > 0 || last < result.size()) return result.mid(first, last - first);
+  return result;
 }
+
+}  // namespace
+
+QString CellText(const QString& Raw) { return PlainText(Raw); }
 
 QString HTMLCell(int Row, int Col) {
   if (Row < 0 || Row >= HTMLGridRows || Col < 0 || Col >= HTMLGridCols) return {};
@@ -113,7 +117,7 @@ int ReadHTMLTable(const QString& Html) {
     const qsizetype lt = html.indexOf(u'<', pos);
     const qsizetype gt = lt >= 0 ? html.indexOf(u'>', lt) : -1;
     if (gt < 0) break;
-    const QString tagText = html.mid(lt + 1, gt - lt - 1).trimmed().toUpper();
+    const QStringView tagText = QStringView(html).mid(lt + 1, gt - lt - 1).trimmed();
     qsizetype nameEnd = 0;
     while (nameEnd < tagText.size() && !tagText[nameEnd].isSpace()) ++nameEnd;
     const Tag tag = TagKind(tagText.left(nameEnd));
@@ -137,7 +141,7 @@ int ReadHTMLTable(const QString& Html) {
       case Tag::EndTH: {
         // A closing tag with no cell open is stray markup: it neither stores nor moves.
         if (cellStart < 0) break;
-        const QString text = CellText(html.mid(cellStart, lt - cellStart));
+        const QString text = PlainText(QStringView(html).mid(cellStart, lt - cellStart));
         cellStart = -1;
         if (!text.isEmpty() && text != u"N-S" && text != u"E-W") {
           SetHeader(col, text);
@@ -155,7 +159,7 @@ int ReadHTMLTable(const QString& Html) {
       case Tag::EndTD:
         if (cellStart < 0) break;
         if (row < HTMLGridRows - 1 && col < HTMLGridCols) {
-          HTMLGrid[row][col] = CellText(html.mid(cellStart, lt - cellStart));
+          HTMLGrid[row][col] = PlainText(QStringView(html).mid(cellStart, lt - cellStart));
         } else if (!overflowSaid) {
           // One note per table: a wide or long table would otherwise ask for one OK per cell.
           overflowSaid = true;
