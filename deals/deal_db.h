@@ -159,6 +159,6 @@ class TBDB {
 int SectionTagKind(const QString& ATag);
 // The 20-character double-dummy table text: seats N, E, S, W, each with strains
 // C, D, H, S, NT.
+// (The same type as the game record's TDDTable.)
 QString PackDDTable(const std::array<std::array<int32_t, 5>, 4>& ATable);
-QString PackDDTable(const int32_t (&ATable)[4][5]);
 QChar DDTableChar(int AValue);

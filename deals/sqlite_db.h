@@ -67,7 +67,8 @@ class SqlDatabase {
   // Copies the whole database "main" into targetFile through the online-backup
   // interface. The copy is written to a file beside the target and renamed over it
   // only when complete, so an existing target survives a failed backup unchanged.
-  // What this connection has not committed yet is part of the copy.
+  // Fails while this connection holds uncommitted writes (SQLite cannot copy from a
+  // connection in a write transaction): commit first.
   bool Backup(const QString& targetFile);
 
   // Rows changed by the last INSERT, UPDATE or DELETE.

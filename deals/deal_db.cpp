@@ -1,0 +1,875 @@
+#include "deals/deal_db.h"
+
+#include "core/bridge_types.h"
+#include "core/user_feedback.h"
+#include "deals/game_record.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <cstdio>
+
+const std::array<QString, 15> PlayerColumnNames = {
+    QStringLiteral("IDNo"),    QStringLiteral("Bottom"),      QStringLiteral("Partner"),
+    QStringLiteral("Opp1"),    QStringLiteral("Opp2"),        QStringLiteral("FPResult"),
+    QStringLiteral("FPScore"), QStringLiteral("FPIMPs"),      QStringLiteral("FPParScore"),
+    QStringLiteral("FPVsPar"), QStringLiteral("DDBidding"),   QStringLiteral("DDPlay"),
+    QStringLiteral("FP"),      QStringLiteral("FilterCodes"), QStringLiteral("DecAdv")};
+
+namespace {
+
+const QString kNoCase = QStringLiteral(" COLLATE NOCASE ");
+const QString kGame = QStringLiteral("Game");
+const QString kData = QStringLiteral("Data");
+const QString kPlayer = QStringLiteral("Player");
+// Files of earlier versions have no index besides the primary key; the same-deal
+// lookups and the duplicate check would scan the whole table without it.
+const QString kDealIndexSQL = QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)");
+
+// Tag name (lower case) -> tPBNKey ordinal, for the importers' tag-by-tag writes.
+const QHash<QString, int>& TagIndex() {
+  static const QHash<QString, int> index = [] {
+    QHash<QString, int> h;
+    for (int k = 0; k < PBNKeyCount; ++k) {
+      h.insert(TagNames[k].toLower(), k);
+    }
+    return h;
+  }();
+  return index;
+}
+
+// The canonical name of a Game column, or empty when the text is none. Column names
+// are pasted into statements, so nothing else may pass.
+QString GameColumn(const QString& name) {
+  const int k = TagIndex().value(name.toLower(), -1);
+  return k >= tpID && k <= tpDDLead ? TagNames[k] : QString();
+}
+
+QString QuotedName(const QString& name) {
+  QString quoted = name;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CollapseBlanks(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    if (c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' '))) {
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+QString FileBeside(const QString& target) {
+  for (int n = 0;; ++n) {
+    const QString name = target + QStringLiteral(".new%1").arg(n);
+    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) {
+      return name;
+    }
+  }
+}
+
+bool RenameOver(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Links and "." are resolved where the file exists.
+bool SameFile(const QString& a, const QString& b) {
+  const auto path = [](const QString& name) {
+    const QString canonical = QFileInfo(name).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(name).absoluteFilePath()) : canonical;
+  };
+  return path(a) == path(b);
+}
+
+class BusyCursor {
+ public:
+  BusyCursor() : active_(qGuiApp != nullptr) {
+    if (active_) {
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+  }
+  ~BusyCursor() {
+    if (active_) {
+      QGuiApplication::restoreOverrideCursor();
+    }
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool active_;
+};
+
+}  // namespace
+
+QString GameTableSQL(const QString& tableName) {
+  QString sql = QStringLiteral("CREATE TABLE ") + tableName + QStringLiteral(" (ID int");
+  for (int k = tpEvent; k <= tpDDLead; ++k) {
+    sql += QLatin1Char(',') + TagNames[k] +
+           (k == tpAuction ? QStringLiteral(" VARCHAR(1000) COLLATE NOCASE ") : kNoCase);
+  }
+  return sql + QStringLiteral(", PRIMARY KEY (ID));");
+}
+
+QString DataTableSQL() {
+  return QStringLiteral("CREATE TABLE Data (ID int, Key,Value COLLATE NOCASE, PRIMARY KEY (ID,Key));");
+}
+
+QString PlayerTableSQL() {
+  QString sql = QStringLiteral("CREATE TABLE Player (IDNo int");
+  for (size_t i = 1; i < PlayerColumnNames.size(); ++i) {
+    sql += QLatin1Char(',') + PlayerColumnNames[i] + kNoCase;
+  }
+  return sql + QStringLiteral(", PRIMARY KEY (IDNo));");
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TBDB::TBDB(const QString& AFileName, bool ACheckDuplicates) {
+  CheckDuplicatesOnOpen = ACheckDuplicates;
+  SetFileName(AFileName);
+  BufferedID.clear();
+  Changed = false;
+  IsSQLFile = QFileInfo(AFileName).suffix().compare(QStringLiteral("sql"), Qt::CaseInsensitive) == 0;
+  valid_ = IsSQLFile ? OpenExisting() : CreateNew();
+  if (!valid_) {
+    Connection.Close();
+  }
+}
+
+TBDB::~TBDB() {
+  if (valid_) {
+    if (writeFailed_) {
+      Rollback();
+    } else {
+      Connection.Commit();
+    }
+    if (ReplacementPending()) {
+      if (writeFailed_ || !FinishReplacement()) {
+        DiscardReplacement();
+      }
+    }
+  }
+  Connection.Close();
+}
+
+bool TBDB::IsReadOnly() const { return Connection.IsReadOnly(); }
+
+void TBDB::SetFileName(const QString& AName) {
+  QFileInfo info(AName);
+  const bool hasFolder = AName.contains(QLatin1Char('/')) || AName.contains(QLatin1Char('\\'));
+  QString folder = hasFolder ? info.path() : ProgramFolder;
+  if (folder.isEmpty()) {
+    folder = QDir::currentPath();
+  }
+  const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+  FullName = QDir(folder).filePath(base + QStringLiteral(".sql"));
+  BareName = QFileInfo(FullName).fileName();
+}
+
+bool TBDB::OpenExisting() {
+  const QFileInfo info(FullName);
+  const bool exists = info.exists() && info.size() > 0;
+  // A file without its owner's write permission is opened for reading only, even
+  // when the operating system would let this user write it (an administrator).
+  const bool protectedFile = exists && !(info.permissions() & QFileDevice::WriteOwner);
+  const auto mode = !exists         ? SqlDatabase::OpenMode::Create
+                    : protectedFile ? SqlDatabase::OpenMode::ReadOnly
+                                    : SqlDatabase::OpenMode::ReadWrite;
+  if (!Connection.Open(FullName, mode)) {
+    Feedback().Information(QStringLiteral("Unable to open %1:\n\n%2").arg(FullName, Connection.LastError()));
+    return false;
+  }
+  if (exists && !Connection.IsDatabase()) {
+    Feedback().Information(QStringLiteral("%1 is not a deal file: it is no SQLite database.\n\n%2")
+                               .arg(FullName, Connection.LastError()));
+    return false;
+  }
+  const bool hasGame = TableExists(kGame);
+  const bool hasData = TableExists(kData);
+  if (exists && !hasGame && !hasData) {
+    StatementQuery.Open(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const bool empty = StatementQuery.Integer(0) == 0;
+    StatementQuery.Close();
+    // Another program's database: creating our tables in it would change that file.
+    if (!empty) {
+      Feedback().Information(
+          QStringLiteral("%1 is not a deal file: it holds no tables Game and Data.").arg(FullName));
+      return false;
+    }
+  }
+  if (Connection.IsReadOnly()) {
+    if (!hasGame || !hasData) {
+      Feedback().Information(QStringLiteral("%1 is write-protected and holds no deal tables.").arg(FullName));
+      return false;
+    }
+    // Nothing may be written, so the file is read as it is.
+    Connection.Rollback();
+    return true;
+  }
+  valid_ = true;  // the upgrade's own writes and deletions need it
+  if ((hasGame || hasData) && !UpgradeFile()) {
+    Feedback().Information(
+        QStringLiteral("%1 could not be brought up to date:\n\n%2").arg(FullName, Connection.LastError()));
+    Connection.Rollback();
+  }
+  if (!hasGame || !hasData) {
+    if (!CreateTables()) {
+      Feedback().Information(
+          QStringLiteral("Unable to create the tables of %1:\n\n%2").arg(FullName, Connection.LastError()));
+      Connection.Rollback();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TBDB::CreateNew() {
+  // Converting into a file that exists: the new content is built beside it and
+  // renamed over it when complete, so a failed or abandoned conversion leaves the
+  // user's file as it was.
+  QString target = FullName;
+  if (QFileInfo::exists(FullName)) {
+    workName_ = FileBeside(FullName);
+    target = workName_;
+  }
+  if (!Connection.Open(target, SqlDatabase::OpenMode::Create) || !CreateTables()) {
+    Feedback().Information(
+        QStringLiteral("Unable to create %1:\n\n%2").arg(FullName, Connection.LastError()));
+    Connection.Close();
+    if (!workName_.isEmpty()) {
+      QFile::remove(workName_);
+      workName_.clear();
+    }
+    return false;
+  }
+  return true;
+}
+
+bool TBDB::CreateTables() {
+  const bool hasGame = TableExists(kGame);
+  const bool hasData = TableExists(kData);
+  if (!Connection.EnsureTransaction()) {
+    return false;
+  }
+  if (!hasGame && !Connection.Execute(GameTableSQL())) {
+    return false;
+  }
+  if (!hasData && !Connection.Execute(DataTableSQL())) {
+    return false;
+  }
+  return Connection.Execute(kDealIndexSQL) && Connection.Commit();
+}
+
+bool TBDB::FinishReplacement() {
+  if (!ReplacementPending()) {
+    return true;
+  }
+  if (!Commit()) {
+    return false;
+  }
+  Connection.Close();
+  while (!RenameOver(workName_, FullName)) {
+    if (!Feedback().RetryCancel(QStringLiteral("Close File: ") + FullName)) {
+      // The connection goes back to the new file, so nothing written is lost yet.
+      Connection.Open(workName_, SqlDatabase::OpenMode::ReadWrite);
+      return false;
+    }
+  }
+  workName_.clear();
+  if (!Connection.Open(FullName, SqlDatabase::OpenMode::ReadWrite)) {
+    valid_ = false;
+    return false;
+  }
+  return true;
+}
+
+void TBDB::DiscardReplacement() {
+  if (!ReplacementPending()) {
+    return;
+  }
+  Connection.Close();
+  QFile::remove(workName_);
+  QFile::remove(workName_ + QStringLiteral("-journal"));
+  workName_.clear();
+  valid_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Transaction and failures
+
+bool TBDB::Commit() {
+  if (!valid_) {
+    return false;
+  }
+  if (writeFailed_) {
+    Rollback();
+    return false;
+  }
+  if (!Connection.Commit()) {
+    // A commit can fail for lack of disk space; the journal puts the file back.
+    const QString error = Connection.LastError();
+    Connection.Rollback();
+    Feedback().Information(QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(FullName, error));
+    return false;
+  }
+  return true;
+}
+
+bool TBDB::Rollback() {
+  writeFailed_ = false;
+  return valid_ && Connection.Rollback();
+}
+
+bool TBDB::Writable() { return valid_ && !writeFailed_; }
+
+bool TBDB::FailWrite(const QString& AID, const QString& error) {
+  // Everything since the last commit goes, as the program used to lose it by ending;
+  // later writes of the same command are refused so that no half of it is committed.
+  Connection.Rollback();
+  writeFailed_ = true;
+  Feedback().Information(QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(AID, error));
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// File and table operations
+
+bool TBDB::TableExists(const QString& AName) {
+  if (!Connection.IsOpen()) {
+    return false;
+  }
+  const bool found =
+      StatementQuery.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                         "name=?1 COLLATE NOCASE"),
+                          {AName}) &&
+      !StatementQuery.Eof();
+  StatementQuery.Close();
+  return found;
+}
+
+int TBDB::CountRows(const QString& ATable) {
+  if (!Connection.IsOpen() || !TableExists(ATable)) {
+    return 0;
+  }
+  StatementQuery.Open(QStringLiteral("SELECT Count(*) AS KT FROM ") + QuotedName(ATable));
+  const int count = static_cast<int>(StatementQuery.Integer(0));
+  StatementQuery.Close();
+  return count;
+}
+
+QString TBDB::GetLastID() {
+  QString id = QStringLiteral("0");
+  if (StatementQuery.Open(QStringLiteral("SELECT ID from Game ORDER BY ID DESC LIMIT 1")) &&
+      !StatementQuery.Eof()) {
+    id = StatementQuery.Text(0);
+  }
+  StatementQuery.Close();
+  return id;
+}
+
+void TBDB::ReadIDRange() {
+  StatementQuery.Open(QStringLiteral("SELECT MIN(ID) as KT FROM Game;"));
+  FirstID = StatementQuery.Text(0);
+  StatementQuery.Close();
+  FirstDeal = ReadGameField(FirstID, QStringLiteral("Deal"), QString());
+  StatementQuery.Open(QStringLiteral("SELECT MAX(ID) as KT FROM Game;"));
+  LastID = StatementQuery.Text(0);
+  StatementQuery.Close();
+  LastDeal = ReadGameField(LastID, QStringLiteral("Deal"), QString());
+  GameCount = CountRows(kGame);
+}
+
+bool TBDB::CreatePlayerTable() {
+  if (!Writable()) {
+    return false;
+  }
+  if (!Connection.Execute(QStringLiteral("DROP TABLE IF EXISTS Player")) ||
+      !Connection.Execute(PlayerTableSQL())) {
+    return FailWrite(QString(), Connection.LastError());
+  }
+  LastID = QStringLiteral("0");
+  return true;
+}
+
+bool TBDB::DropTable(const QString& AName) {
+  if (!Commit()) {
+    return false;
+  }
+  if (!Connection.Execute(QStringLiteral("DROP TABLE IF EXISTS ") + QuotedName(AName))) {
+    return FailWrite(QString(), Connection.LastError());
+  }
+  return true;
+}
+
+bool TBDB::DeleteGames(const QStringList& AIDs) {
+  if (!Writable()) {
+    return false;
+  }
+  BusyCursor busy;
+  // One reused statement per table, each ID bound: no list is pasted into SQL, and
+  // no limit on the number of parameters applies.
+  struct Target {
+    QString table;
+    QString column;
+  };
+  std::vector<Target> targets{{kGame, QStringLiteral("ID")}};
+  if (TableExists(kData)) {
+    targets.push_back({kData, QStringLiteral("ID")});
+  }
+  if (TableExists(kPlayer)) {
+    targets.push_back({kPlayer, QStringLiteral("IDNo")});
+  }
+  for (const Target& target : targets) {
+    SqlQuery query(Connection);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2=?1").arg(target.table, target.column);
+    for (const QString& id : AIDs) {
+      if (!query.Prepare(sql) || !query.BindID(1, id) || !query.Exec()) {
+        return FailWrite(id, query.LastError());
+      }
+    }
+  }
+  return Commit();
+}
+
+bool TBDB::Backup(const QString& AFileName) {
+  if (!valid_) {
+    return false;
+  }
+  // Copying onto the open file itself would rename a new inode over it while this
+  // connection keeps writing into the old one.
+  if (SameFile(AFileName, Connection.FileName()) || SameFile(AFileName, FullName)) {
+    return false;
+  }
+  // SQLite cannot copy from a connection in the middle of a write transaction; the
+  // copy is to hold what the user sees, so pending writes are committed first.
+  return Commit() && Connection.Backup(AFileName);
+}
+
+void TBDB::CheckDeclarers() {
+  QStringList ids;
+  if (StatementQuery.Open(
+          QStringLiteral("Select ID from Game where Declarer='' and (Contract<>'' and Contract<>'Pass')"))) {
+    for (; !StatementQuery.Eof(); StatementQuery.Next()) {
+      ids << StatementQuery.Text(0);
+    }
+  }
+  StatementQuery.Close();
+  if (!ids.isEmpty()) {
+    Feedback().Information(QStringLiteral("A Contract exists but no Declarer for these ID numbers:\n") +
+                           ids.join(QStringLiteral(", ")));
+  }
+}
+
+int TBDB::CheckDuplicates() {
+  Notes.clear();
+  // One pass: every member of a group of equal Deal, Date and South but the one with
+  // the lowest ID. PARTITION BY groups as GROUP BY would (column collations, NULLs
+  // together), and sorts once instead of rescanning the table per group.
+  if (WorkQuery.Open(
+          QStringLiteral("SELECT ID FROM (SELECT ID, row_number() OVER (PARTITION BY Deal, Date, South "
+                         "ORDER BY ID) AS Member FROM Game) WHERE Member > 1 ORDER BY ID"))) {
+    for (; !WorkQuery.Eof(); WorkQuery.Next()) {
+      Notes << WorkQuery.Text(0);
+    }
+  }
+  WorkQuery.Close();
+  const int n = static_cast<int>(Notes.size());
+  if (n > 0 &&
+      Feedback().YesNo(QString::number(n) + QStringLiteral(" duplicate deals in this SQL file.\n\n"
+                                                           "Do you want to delete those duplicates?"))) {
+    DeleteGames(Notes);
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// The upgrade
+
+bool TBDB::UpgradeFile() {
+  Changed = false;
+  if (!CheckPlayerTable()) {
+    return false;
+  }
+  if (TableExists(kGame)) {
+    if (!UpgradeDates() || !UpgradeLeads()) {
+      return false;
+    }
+    if (CheckDuplicatesOnOpen) {
+      CheckDuplicates();
+      if (writeFailed_) {
+        Rollback();
+        return false;
+      }
+    }
+    // Commit, then compact outside any transaction; the next statement begins anew.
+    StatementQuery.Close();
+    WorkQuery.Close();
+    if (!Connection.Commit()) {
+      return false;
+    }
+    // A failed compaction (no room for its copy) leaves the file as it was.
+    Connection.ExecuteDirect(QStringLiteral("VACUUM"));
+  }
+  StatementQuery.Open(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND tbl_name='Game'"));
+  const bool hasGame = !StatementQuery.Eof();
+  const QString createText = StatementQuery.LongText(0);
+  StatementQuery.Close();
+  if (hasGame && !createText.contains(QStringLiteral("NOCASE"))) {
+    if (!RebuildGameTable()) {
+      return false;
+    }
+  }
+  if (hasGame && !EnsureDealIndex()) {
+    return false;
+  }
+  return !Changed || Connection.Commit();
+}
+
+bool TBDB::CheckPlayerTable() {
+  if (!TableExists(kPlayer)) {
+    return true;
+  }
+  bool valid = false;
+  if (StatementQuery.Open(QStringLiteral("PRAGMA table_info(Player)"))) {
+    for (; !StatementQuery.Eof(); StatementQuery.Next()) {
+      valid = valid || StatementQuery.Text(QStringLiteral("name")) == QStringLiteral("Bottom");
+    }
+  }
+  StatementQuery.Close();
+  if (valid && StatementQuery.Open(QStringLiteral("Select * from Player where IDNo>0 LIMIT 1")) &&
+      !StatementQuery.Eof()) {
+    valid = StatementQuery.LongText(QStringLiteral("FilterCodes")).size() + 2 == FilterCodesWidth;
+  }
+  StatementQuery.Close();
+  if (valid) {
+    return true;
+  }
+  // A Player table of an older layout holds statistics built with old par values:
+  // both are rebuilt when a bottom player is chosen again.
+  if (TableExists(kGame) &&
+      !Connection.Execute(QStringLiteral("UPDATE Game SET OptimumScore='?', OptimumResult='?' "
+                                         "WHERE OptimumScore IS NOT '?' OR OptimumResult IS NOT '?'"))) {
+    return false;
+  }
+  if (!Connection.Execute(QStringLiteral("DROP TABLE IF EXISTS Player"))) {
+    return false;
+  }
+  Changed = true;
+  return Connection.Commit();
+}
+
+bool TBDB::UpgradeDates() {
+  // Two forms older versions stored; both become yyyy.mm.dd in one statement each.
+  if (!Connection.Execute(QStringLiteral(
+          "UPDATE Game SET Date=substr(Date,1,4)||'.'||substr(Date,6,2)||'.'||substr(Date,9,2) "
+          "WHERE Date LIKE '____-__-__'"))) {
+    return false;
+  }
+  Changed = Changed || Connection.Changes() > 0;
+  if (!Connection.Execute(QStringLiteral("UPDATE Game SET Date=substr(Date,7,4)||'.'||substr(Date,1,5) "
+                                         "WHERE Date LIKE '__.__.____'"))) {
+    return false;
+  }
+  Changed = Changed || Connection.Changes() > 0;
+  return true;
+}
+
+bool TBDB::UpgradeLeads() {
+  bool hasLead = false;
+  if (StatementQuery.Open(QStringLiteral("PRAGMA table_info(Game)"))) {
+    for (; !StatementQuery.Eof(); StatementQuery.Next()) {
+      hasLead = hasLead || StatementQuery.Text(QStringLiteral("name")) == QStringLiteral("Lead");
+    }
+  }
+  StatementQuery.Close();
+  if (!hasLead) {
+    if (!Connection.Execute(QStringLiteral("ALTER TABLE Game ADD Lead")) ||
+        !Connection.Execute(QStringLiteral("UPDATE Game SET Lead='X'"))) {
+      return false;
+    }
+    Changed = true;
+    return true;
+  }
+  // Lead cards of the import are not classes yet and get "X"; a class, "-1" (no valid
+  // deal) included, is kept. Resetting every row whenever one row was long destroyed
+  // the classification of the whole file at each opening.
+  if (!Connection.Execute(
+          QStringLiteral("UPDATE Game SET Lead='X' WHERE LENGTH(Lead) > 1 AND Lead <> '-1'"))) {
+    return false;
+  }
+  Changed = Changed || Connection.Changes() > 0;
+  return true;
+}
+
+bool TBDB::RebuildGameTable() {
+  // Only the columns both layouts have are copied: INSERT ... SELECT * fails on a
+  // table with fewer or more columns, and the rest keep their NULL.
+  QStringList columns;
+  if (StatementQuery.Open(QStringLiteral("PRAGMA table_info(Game)"))) {
+    for (; !StatementQuery.Eof(); StatementQuery.Next()) {
+      const QString column = GameColumn(StatementQuery.Text(QStringLiteral("name")));
+      if (!column.isEmpty() && !columns.contains(column)) {
+        columns << column;
+      }
+    }
+  }
+  StatementQuery.Close();
+  const QString list = columns.join(QLatin1Char(','));
+  // The old table steps aside and the new one is made by the very statement of new
+  // files: renaming a table rewrites its stored statement with a quoted name, and
+  // other programs read that text. All in the one transaction, so the old table goes
+  // only together with the new one's arrival.
+  if (!Connection.Execute(QStringLiteral("DROP TABLE IF EXISTS TempGame")) ||
+      !Connection.Execute(QStringLiteral("ALTER TABLE Game RENAME TO TempGame")) ||
+      !Connection.Execute(GameTableSQL()) ||
+      !Connection.Execute(QStringLiteral("INSERT INTO Game (%1) SELECT %1 FROM TempGame").arg(list)) ||
+      !Connection.Execute(QStringLiteral("DROP TABLE TempGame"))) {
+    return false;
+  }
+  Changed = true;
+  return true;
+}
+
+bool TBDB::EnsureDealIndex() {
+  StatementQuery.Open(
+      QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name='GameDeal'"));
+  const bool present = !StatementQuery.Eof();
+  StatementQuery.Close();
+  if (present) {
+    return true;
+  }
+  if (!Connection.Execute(kDealIndexSQL)) {
+    return false;
+  }
+  Changed = true;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+
+bool TBDB::SetTag(const QString& AID, const QString& ATag, TFillRecord& ARecord, const QString& AValue) {
+  const int k = TagIndex().value(ATag.toLower(), tpData);
+  if (k == tpData) {
+    return WriteData(AID, ATag, AValue);
+  }
+  if (AID != BufferedID && !BufferedID.isEmpty()) {
+    if (!WriteGame(BufferedID, ARecord, true)) {
+      return false;
+    }
+  }
+  BufferedID = AID;
+  ARecord.Tags[k] = AValue;
+  Changed = true;
+  return true;
+}
+
+bool TBDB::WriteGame(const QString& AID, TFillRecord& ARecord, bool AClear) {
+  if (!Changed) {
+    return true;
+  }
+  if (!Writable()) {
+    return false;
+  }
+  ARecord.Tags[tpID] = AID;
+  static const QString sql = [] {
+    QStringList names;
+    QStringList marks;
+    for (int k = tpID; k <= tpDDLead; ++k) {
+      names << TagNames[k];
+      marks << QStringLiteral("?%1").arg(k);
+    }
+    return QStringLiteral("INSERT OR REPLACE INTO Game (%1) VALUES (%2)")
+        .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  }();
+  bool ok = gameWriter_.Prepare(sql) && gameWriter_.BindID(tpID, AID);
+  for (int k = tpEvent; ok && k <= tpDDLead; ++k) {
+    ok = gameWriter_.Bind(k, ARecord.Tags[k]);
+  }
+  if (!ok || !gameWriter_.Exec()) {
+    return FailWrite(AID, gameWriter_.LastError());
+  }
+  Changed = false;
+  if (AClear) {
+    for (int k = tpEvent; k <= tpPlay; ++k) {
+      ARecord.Tags[k].clear();
+    }
+    for (int k = tpRoom; k <= tpDDLead; ++k) {
+      ARecord.Tags[k] = QStringLiteral("?");
+    }
+  }
+  return true;
+}
+
+bool TBDB::WriteData(const QString& AID, const QString& AKey, const QString& AValue) {
+  if (!Writable()) {
+    return false;
+  }
+  QString value = AValue;
+  if (AKey == QStringLiteral("ScoreTable") || AKey == QStringLiteral("TotalScoreTable")) {
+    value = CollapseBlanks(value);
+  }
+  if (value.isEmpty()) {
+    value = QStringLiteral("?");
+  }
+  if (!dataWriter_.Prepare(QStringLiteral("INSERT OR REPLACE INTO Data (ID,Key,Value) VALUES (?1,?2,?3)")) ||
+      !dataWriter_.BindID(1, AID) || !dataWriter_.Bind(2, AKey) || !dataWriter_.Bind(3, value) ||
+      !dataWriter_.Exec()) {
+    return FailWrite(AID, dataWriter_.LastError());
+  }
+  return true;
+}
+
+bool TBDB::WriteDataList(const QString& AID, const QStringList& AList) {
+  for (const QString& line : AList) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+      continue;  // no name: nothing to key the row by
+    }
+    if (!WriteData(AID, line.left(eq), line.mid(eq + 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TBDB::UpdateGameField(const QString& AID, const QString& AColumn, const QString& AValue) {
+  if (!Writable()) {
+    return false;
+  }
+  const QString column = GameColumn(AColumn);
+  if (column.isEmpty() || column == QStringLiteral("ID")) {
+    // A fault of the calling code, not of the file: the command's other writes stand.
+    qWarning("UpdateGameField: no column %s in table Game", qPrintable(AColumn));
+    return false;
+  }
+  if (!StatementQuery.Prepare(QStringLiteral("UPDATE Game SET %1=?2 WHERE ID=?1").arg(column)) ||
+      !StatementQuery.BindID(1, AID) || !StatementQuery.Bind(2, AValue) || !StatementQuery.Exec()) {
+    return FailWrite(AID, StatementQuery.LastError());
+  }
+  return true;
+}
+
+bool TBDB::SetFixedPlayer(const QString& AName, bool ACommit) {
+  if (!Writable()) {
+    return false;
+  }
+  if (!StatementQuery.Exec(
+          QStringLiteral("INSERT OR REPLACE INTO Data (ID,Key,Value) VALUES (0,'FixedPlayer',?1)"),
+          {AName})) {
+    return FailWrite(QStringLiteral("0"), StatementQuery.LastError());
+  }
+  if (ACommit && !Commit()) {
+    return false;
+  }
+  FixedPlayerName = AName;
+  return true;
+}
+
+bool TBDB::DeleteData(const QString& AID, const QString& AKey) {
+  if (!Writable()) {
+    return false;
+  }
+  if (!StatementQuery.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1 AND Key=?2")) ||
+      !StatementQuery.BindID(1, AID) || !StatementQuery.Bind(2, AKey) || !StatementQuery.Exec()) {
+    return FailWrite(AID, StatementQuery.LastError());
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+
+QString TBDB::ReadGameField(const QString& AID, const QString& AColumn, const QString& ADefault) {
+  const QString id = AID.isEmpty() ? QStringLiteral("0") : AID;
+  const QString column = GameColumn(AColumn.isEmpty() ? QStringLiteral("0") : AColumn);
+  if (column.isEmpty() || !Connection.IsOpen()) {
+    return ADefault;
+  }
+  QString value = ADefault;
+  if (StatementQuery.Prepare(QStringLiteral("SELECT ID,%1 FROM Game WHERE ID=?1").arg(column)) &&
+      StatementQuery.BindID(1, id) && StatementQuery.Open() && !StatementQuery.Eof()) {
+    const QString stored = StatementQuery.LongText(1);
+    if (!stored.isEmpty() && stored != QStringLiteral("?")) {
+      value = stored;
+    }
+  }
+  StatementQuery.Close();
+  return value;
+}
+
+QString TBDB::ReadData(const QString& AID, const QString& AKey, const QString& ADefault) {
+  if (AID.isEmpty() || !Connection.IsOpen()) {
+    return ADefault;
+  }
+  QString value = ADefault;
+  if (WorkQuery.Prepare(QStringLiteral("SELECT Value FROM Data WHERE ID=?1 AND lower(Key)=lower(?2)")) &&
+      WorkQuery.BindID(1, AID) && WorkQuery.Bind(2, AKey) && WorkQuery.Open() && !WorkQuery.Eof()) {
+    value = WorkQuery.LongText(0);
+  }
+  WorkQuery.Close();
+  return value;
+}
+
+void TBDB::LoadDataRows(const QString& AID, QStringList& AList) {
+  AList.clear();
+  if (!Connection.IsOpen()) {
+    return;
+  }
+  if (WorkQuery.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1")) &&
+      WorkQuery.BindID(1, AID) && WorkQuery.Open()) {
+    for (; !WorkQuery.Eof(); WorkQuery.Next()) {
+      AList << WorkQuery.LongText(0) + QLatin1Char('=') + WorkQuery.LongText(1);
+    }
+  }
+  WorkQuery.Close();
+}
+
+// ---------------------------------------------------------------------------
+// Plain routines
+
+int SectionTagKind(const QString& ATag) {
+  static const std::array<std::pair<QString, int>, 7> kinds = {{
+      {QStringLiteral("Auction"), 3},
+      {QStringLiteral("Play"), 4},
+      {QStringLiteral("OptimumPlayTable"), 5},
+      {QStringLiteral("OptimumResultTable"), 6},
+      {QStringLiteral("PlayTimeTable"), 7},
+      {QStringLiteral("ScoreTable"), 8},
+      {QStringLiteral("TotalScoreTable"), 9},
+  }};
+  for (const auto& [name, kind] : kinds) {
+    if (ATag.compare(name, Qt::CaseInsensitive) == 0) {
+      return kind;
+    }
+  }
+  const qsizetype at = ATag.indexOf(QStringLiteral("Table"));
+  return at >= 1 && at + 5 == ATag.size() ? 10 : 0;
+}
+
+QChar DDTableChar(int AValue) {
+  if (AValue < 10) {
+    return QString::number(AValue).at(0);
+  }
+  return QChar(AValue >= 13 ? 'D' : 'A' + (AValue - 10));
+}
+
+QString PackDDTable(const std::array<std::array<int32_t, 5>, 4>& ATable) {
+  QString text;
+  text.reserve(20);
+  for (const auto& seat : ATable) {
+    for (const int32_t value : seat) {
+      text += DDTableChar(value);
+    }
+  }
+  return text;
+}
