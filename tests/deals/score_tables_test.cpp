@@ -5,9 +5,11 @@
 
 #include "common/fixtures.h"
 #include "core/recording_feedback.h"
+#include "deals/deal_db.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -297,6 +299,31 @@ TEST(HTMLScores, ResultBeforeContractAndSingleRow) {
   other.ReadHTMLScoreRow();
   EXPECT_EQ(other.Contract, "2H") << "not found: the game keeps its own result";
   EXPECT_EQ(other.Names[0], "n");
+}
+
+TEST(ScoreTables, ReadFromTheDataRowsOfADealFile) {
+  // The tables reach the record as the deal file's Data rows, line breaks and all.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TBDB db(dir.filePath("scores.sql"), false);
+  ASSERT_TRUE(db.IsValid());
+  ASSERT_TRUE(db.WriteData("1", "TotalScoreTable", ReadFixture("total_score_table.txt")));
+  ASSERT_TRUE(db.WriteData("1", "ScoreTable", ReadFixture("traveller_pair_ids.txt")));
+  ASSERT_TRUE(db.WriteData("2", "Note", "other game"));
+  ASSERT_TRUE(db.Commit());
+
+  BottomPlayerScope bottom("dan orr");
+  TFillRecord r;
+  FillOwnGame(r);
+  db.LoadDataRows("1", r.DataValues);
+  ASSERT_EQ(r.DataValues.size(), 2);
+  r.ReadScoreTables();
+  EXPECT_EQ(r.FixedPlayerID, "4");
+  ASSERT_TRUE(r.ReadBoardScores());
+  EXPECT_EQ(FixedScoreRow, 2);
+  EXPECT_EQ(FixedScoreColumn, 1);
+  EXPECT_EQ(r.Contract, "3NT");
+  EXPECT_EQ(r.West, "Dan Orr");
 }
 
 }  // namespace
