@@ -338,10 +338,10 @@ QString AnnotatedCall(const QString& token, QList<int>* nags) {
 }
 
 bool IsPlayEntry(const QString& token) {
+  if (token == QLatin1String("*") || token == QLatin1String("-") || token == QLatin1String("--")) return true;
   if (token.size() == 2)
     return QStringLiteral("CDHS").contains(token.at(0)) &&
            QStringLiteral("23456789TJQKA").contains(token.at(1));
-  if (token == QLatin1String("*") || token == QLatin1String("-") || token == QLatin1String("--")) return true;
   return token.size() >= 3 && QStringLiteral("=$!?*-+").contains(token.at(2));
 }
 

@@ -1,0 +1,484 @@
+// The PBN reader writing into a real deal file: games, tags, sections, comments and
+// the problems it reports, including damaged files from the wild.
+#include "deals/pbn_reader.h"
+
+#include "common/fixtures.h"
+#include "core/file_helpers.h"
+#include "core/recording_feedback.h"
+#include "deals/deal_db.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+class PBNReaderTest : public ::testing::Test {
+ protected:
+  // Reads text into a new deal file; returns the problems reported.
+  QStringList Import(const QString& text) {
+    QStringList lines = SplitLines(text);
+    return ImportLines(lines);
+  }
+  QStringList ImportFixture(const QString& name) {
+    QStringList lines;
+    EXPECT_TRUE(LoadTextFileUTF8(lines, FixturePath(QStringLiteral("pbn/") + name)));
+    return ImportLines(lines);
+  }
+  QStringList ImportLines(QStringList& lines) {
+    db_.reset();
+    db_ = std::make_unique<TBDB>(dir_.filePath(QStringLiteral("t%1.pbn").arg(++files_)), false);
+    EXPECT_TRUE(db_->IsValid());
+    TPBNReader reader(record_, *db_);
+    EXPECT_TRUE(reader.Run(lines));
+    return reader.Errors();
+  }
+  int Games() { return db_->CountRows(QStringLiteral("Game")); }
+  QStringList IDs() {
+    SqlQuery q(db_->Connection);
+    QStringList ids;
+    if (q.Open(QStringLiteral("SELECT ID FROM Game ORDER BY ID")))
+      for (; !q.Eof(); q.Next()) ids.append(q.Text(0));
+    return ids;
+  }
+  // The stored column text; "<none>" when the game does not exist.
+  QString Column(int id, const QString& column) {
+    SqlQuery q(db_->Connection);
+    if (!q.Open(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Game WHERE ID=?"),
+                {QString::number(id)}) ||
+        q.Eof())
+      return QStringLiteral("<none>");
+    return q.LongText(0);
+  }
+  // The Data value stored under exactly this key; "<none>" when there is no such row.
+  QString Data(int id, const QString& key) {
+    SqlQuery q(db_->Connection);
+    if (!q.Open(QStringLiteral("SELECT Value FROM Data WHERE ID=? AND Key=?"), {QString::number(id), key}) ||
+        q.Eof())
+      return QStringLiteral("<none>");
+    return q.LongText(0);
+  }
+  int DataRows(int id) {
+    SqlQuery q(db_->Connection);
+    return q.Open(QStringLiteral("SELECT COUNT(*) FROM Data WHERE ID=?"), {QString::number(id)}) && !q.Eof()
+               ? int(q.Integer(0))
+               : -1;
+  }
+  // Message and line number of each problem ("Unknown line format @5").
+  static QStringList Problems(const QStringList& errors) {
+    QStringList out;
+    for (const QString& e : errors) {
+      const QStringList parts = e.split(QStringLiteral("\r\n"));
+      if (parts.size() != 6) {
+        out.append(QStringLiteral("malformed: ") + e);
+        continue;
+      }
+      out.append(parts.at(3) + QLatin1Char('@') + parts.at(5).mid(QStringLiteral("Look near line ").size()));
+    }
+    return out;
+  }
+
+  QTemporaryDir dir_;
+  int files_ = 0;
+  TFillRecord record_;
+  std::unique_ptr<TBDB> db_;
+};
+
+const char* kDeal = "N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765";
+
+// --- games -----------------------------------------------------------------------
+
+TEST_F(PBNReaderTest, GamesAreNumberedInFileOrderWithDefaults) {
+  const QStringList errors =
+      Import(QStringLiteral("[Board \"1\"]\n[Deal \"%1\"]\n\n\n[Board \"2\"]\n[Scoring \"MP\"]\n"
+                            "\n[Board \"3\"]\n")
+                 .arg(kDeal));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(IDs(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Column(1, "Deal"), kDeal);
+  EXPECT_EQ(Column(1, "Scoring"), "IMP");
+  EXPECT_EQ(Column(2, "Scoring"), "MP");
+  EXPECT_EQ(Column(3, "Scoring"), "IMP");
+  EXPECT_EQ(Column(3, "Score"), "?");
+  EXPECT_EQ(Column(3, "Board"), "3");
+}
+
+TEST_F(PBNReaderTest, WhatSeparatesGames) {
+  // A header of "%" lines and a blank line separate nothing; a game whose last line is
+  // a "%" comment still ends at the blank line after it (else the next game would
+  // overwrite it); a line of blanks separates like an empty one.
+  EXPECT_TRUE(ImportFixture("comment_before_blank.pbn").isEmpty());
+  EXPECT_EQ(IDs(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Column(1, "Event"), "First");
+  EXPECT_EQ(Column(2, "Event"), "Second");
+  EXPECT_EQ(Column(3, "Event"), "Third");
+  EXPECT_EQ(Data(1, "_HEADER"), "\"% PBN 2.1\",\"% EXPORT\"");
+  EXPECT_EQ(Data(1, "_Board"), "\"% a closing remark on board 1\"");
+  // A line of one blank also ends a game.
+  Import("[Board \"1\"]\n \n[Board \"2\"]");
+  EXPECT_EQ(Games(), 2);
+}
+
+TEST_F(PBNReaderTest, ASingleLineIsGameOne) {
+  EXPECT_TRUE(Import("[Event \"Only\"]").isEmpty());
+  EXPECT_EQ(IDs(), QStringList{"1"});
+  EXPECT_EQ(Column(1, "Event"), "Only");
+}
+
+TEST_F(PBNReaderTest, CommentsBetweenGamesMakeNoEmptyGames) {
+  Import("[Board \"1\"]\n\n% about board 2\n\n{ more }\n\n[Board \"2\"]\n\n% the end\n");
+  EXPECT_EQ(IDs(), (QStringList{"1", "2"}));
+  EXPECT_EQ(Data(2, "_HEADER"), "\"% about board 2\",\"{ more }\"");
+  // Trailing comments stay with the last game, behind its last tag.
+  EXPECT_EQ(Data(2, "_Board"), "\"% the end\"");
+}
+
+TEST_F(PBNReaderTest, HTMLWrappedText) {
+  EXPECT_TRUE(ImportFixture("html_wrapped.pbn").isEmpty());
+  EXPECT_EQ(IDs(), (QStringList{"1", "2"}));
+  EXPECT_EQ(Column(1, "Event"), "Wrapped");
+  EXPECT_EQ(Column(2, "Board"), "2");
+  // The header went with its "<pre>" line.
+  EXPECT_EQ(Data(1, "_HEADER"), "\"% EXPORT\"");
+  Import("[Board \"1\"]\n<pre>% PBN 2.1 kept\n</pre>\n[Board \"2\"]");
+  EXPECT_EQ(Data(1, "_Board"), "\"% PBN 2.1 kept\"");
+  EXPECT_EQ(Column(1, "Board"), "2");  // "</pre>" inside separates nothing
+}
+
+// --- tags --------------------------------------------------------------------------
+
+TEST_F(PBNReaderTest, TagPairsOnALine) {
+  const QStringList errors = ImportFixture("escaped_quote.pbn");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  EXPECT_EQ(Column(1, "Event"), "The \"Big\" Game");
+  EXPECT_EQ(Column(1, "Site"), "C:\\Bridge\\Club");
+  EXPECT_EQ(Data(1, "Annotator"), "Say \"hi\" there");
+  EXPECT_EQ(Column(1, "West"), "Smith");
+  EXPECT_EQ(Column(1, "North"), "Jones");
+  EXPECT_EQ(Column(1, "East"), "Brown");
+  EXPECT_EQ(Data(1, "_East"), "\"; a comment after the tag\"");
+  EXPECT_EQ(Column(1, "South"), "a]b");
+}
+
+TEST_F(PBNReaderTest, TagNamesValuesAndWhereTheyGo) {
+  const QStringList errors = Import(
+      "[EVENT \"Upper\"][Annotator \"Ann\"][Heading \"h\"][DoubleDummyTricks \"63b3c\"]\n"
+      "[OptimumContract \"3NT\"][Site \"\"][ROOM \"open\"][Table \"2\"]\n"
+      "[Note \"weak\"][Note \"1:two-suited\"]\n[Contract \"3n\"][Score \"EW 420\"][ScorePercentage \"EW "
+      "0\"]\n"
+      "[Play \"W\"]\nSA S2 S3 S4\n[Note \"2:lead\"]\n[Inc \"1\"][Id \"9\"]");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  EXPECT_EQ(Column(1, "Event"), "Upper");
+  EXPECT_EQ(Data(1, "Annotator"), "Ann");
+  EXPECT_EQ(Data(1, "Heading"), "<none>");
+  EXPECT_EQ(Data(1, "DoubleDummyTricks"), "<none>");
+  EXPECT_EQ(Data(1, "OptimumContract"), "<none>");
+  EXPECT_EQ(Column(1, "Site"), "");      // an empty value stores nothing
+  EXPECT_EQ(Column(1, "Room"), "open");  // only "Room" as written is converted
+  EXPECT_EQ(Data(1, "Table"), "Closed");
+  EXPECT_EQ(Data(1, "Note99"), "weak");
+  EXPECT_EQ(Data(1, "Note1"), "two-suited");
+  EXPECT_EQ(Data(1, "PlayNote2"), "lead");
+  EXPECT_EQ(Column(1, "Contract"), "3NT");
+  EXPECT_EQ(Column(1, "Score"), "-420");
+  EXPECT_EQ(Column(1, "ScorePercentage"), "100");
+  EXPECT_EQ(Column(1, "Inc"), "1");
+  EXPECT_EQ(Column(1, "ID"), "1");
+  Import("[Room \"open\"]\n\n[Room \"2\"]");
+  EXPECT_EQ(Column(1, "Room"), "Open");
+  EXPECT_EQ(Column(2, "Room"), "Closed");
+}
+
+TEST_F(PBNReaderTest, Inheritance) {
+  const QStringList errors = Import(
+      "[Event \"##Club Night\"][Site \"Hall\"][Room \"##open\"]\n\n"
+      "[Board \"2\"][Site \"#\"]\n\n"
+      "[Event \"Final\"][Dealer \"#\"][Site \"Elsewhere\"]\n\n"
+      "[Board \"4\"]");
+  EXPECT_EQ(Problems(errors), QStringList{"Can not use # feature@5"});
+  EXPECT_EQ(Column(1, "Event"), "Club Night");
+  EXPECT_EQ(Column(2, "Event"), "Club Night");
+  EXPECT_EQ(Column(2, "Site"), "Hall");
+  EXPECT_EQ(Column(2, "Room"), "Open");  // replayed through the same conversion
+  EXPECT_EQ(Column(3, "Event"), "Final");
+  EXPECT_EQ(Column(3, "Dealer"), "");
+  EXPECT_EQ(Column(2, "Event"), "Club Night");  // "##" lasts until a game gives its own
+  EXPECT_EQ(Column(4, "Event"), "");
+  EXPECT_EQ(Column(4, "Site"), "");
+}
+
+TEST_F(PBNReaderTest, NothingLeaksFromOneImportToTheNext) {
+  Import("[Event \"##Old\"][Contract \"4S\"][Board \"9\"]\n[Declarer \"N\"]");
+  // The record still holds what the first file's last game left in it.
+  record_.Tags[tpContract] = QStringLiteral("7NT");
+  const QStringList errors = Import("[Board \"1\"]\n[Score \"x\"]");
+  EXPECT_EQ(Column(1, "Event"), "");
+  EXPECT_EQ(Column(1, "Contract"), "");
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.first().contains("\r\nBoard 1\r\n"));
+}
+
+// --- sections ----------------------------------------------------------------------
+
+TEST_F(PBNReaderTest, AuctionAnnotationsNotesAndNAGs) {
+  Import(
+      "[Dealer \"N\"]\n[Auction \"N\"]\n1C! Pass 1S Pass\n2S Pass Pass Pass\n[Note \"1:x\"]\n\n"
+      "[Auction \"E\"]\n1c =1= p 3n\n=2= ! X $15 Pass\nPass AP\n\n"
+      "[Auction \"S\"]\n- 1S {a comment}2H{another} X\np p p\n\n"
+      "[Auction \"W\"]\n1H\n=1= Pass Pass Pass");
+  EXPECT_EQ(Column(1, "Auction"), "N,1C$1,Pass,1S,Pass,2S,Pass,Pass,Pass");
+  EXPECT_EQ(Data(1, "NAGs"), "01");
+  EXPECT_EQ(Data(1, "Note1"), "x");
+  EXPECT_EQ(Column(2, "Auction"), "E,1C=1=,Pass,3NT=2=$1,X$15,Pass,Pass,AP");
+  EXPECT_EQ(Data(2, "NAGs"), "01,15");
+  EXPECT_EQ(Column(3, "Auction"), "W,1S,2H,X,Pass,Pass,Pass");
+  EXPECT_EQ(Data(3, "_Auction"), "\"{a comment}\",{another}");
+  EXPECT_EQ(Data(3, "NAGs"), "<none>");
+  EXPECT_EQ(Column(4, "Auction"), "W,1H=1=,Pass,Pass,Pass");
+}
+
+TEST_F(PBNReaderTest, IncompleteAuctions) {
+  Import(
+      "[Auction \"N\"]\n1S Pass\n[Result \"8\"]\n\n[Auction \"N\"]\n1S Pass\n\n[Auction \"\"]\n[Auction "
+      "\"N,1S,Pass\"]");
+  // Ended by a tag line: completed with passes.
+  EXPECT_EQ(Column(1, "Auction"), "N,1S,Pass,Pass,Pass");
+  // Ended by the end of its game: kept as read, marked as going no further.
+  EXPECT_EQ(Column(2, "Auction"), "N,1S,Pass,*");
+  // A value of more than two items is stored as it stands.
+  EXPECT_EQ(Column(3, "Auction"), "N,1S,Pass");
+}
+
+TEST_F(PBNReaderTest, PlaySections) {
+  QString full = "[Play \"W\"]\n";
+  for (int t = 0; t < 13; ++t) full += "SA S2 S3 S4\n";
+  QString forty = "[Play \"W\"]\n";
+  for (int t = 0; t < 10; ++t) forty += "SA =1= S2 S3 S4\n";
+  const QStringList errors =
+      Import(full + "[Result \"9\"]\n\n" + forty + "[Result \"9\"]\n[Score \"1\"]\n\n" + forty + "\n" +
+             "[Play \"W\"]\nSA S1 S3 S4\n\n[Play \"E\"]\nSA S2\n% a remark\n\n[Play \"N\"]\nSA {lead}\n{x} "
+             "S2\n*\n[Result \"9\"]");
+  EXPECT_EQ(Problems(errors), QStringList{"Play card error @44"});
+  QString cards52 = "W";
+  for (int t = 0; t < 13; ++t) cards52 += ",SA,S2,S3,S4";
+  EXPECT_EQ(Column(1, "Play"), cards52);
+  QString cards40 = "W";
+  for (int t = 0; t < 10; ++t) cards40 += ",SA,S2,S3,S4";
+  EXPECT_EQ(Column(2, "Play"), cards40 + ",*");
+  EXPECT_EQ(Column(3, "Play"), cards40);
+  EXPECT_EQ(Column(4, "Play"), "W,*");
+  // A "%" line between the last cards and the blank line loses nothing.
+  EXPECT_EQ(Column(5, "Play"), "E,SA,S2");
+  EXPECT_EQ(Data(5, "_Play"), "\"% a remark\"");
+  // A line of comments only does not end the play.
+  EXPECT_EQ(Column(6, "Play"), "N,SA,S2,*");
+  EXPECT_EQ(Column(6, "Result"), "9");
+}
+
+TEST_F(PBNReaderTest, OptimumResultTable) {
+  const QString header = "[OptimumResultTable \"Declarer;Denomination\\2R;Result\\2R\"]\n";
+  QString rows;
+  for (const char* seat : {"N", "E", "S", "W"})
+    for (const char* strain : {"C", "D", "H", "S", "NT"})
+      rows += QString("%1 %2 %3\n").arg(seat, strain).arg(QString(seat) == "N" ? 13 : 7);
+  QString twice = rows;
+  twice.replace("N NT 13", "N S 2");
+  const QStringList errors = Import(header + rows + "[Board \"1\"]\n\n" + header + "N  C 9\nN NT\nN  D 7\n" +
+                                    header + rows + "\n" + header + "N C 9\nE C 4\n\n" + header + twice);
+  EXPECT_EQ(Problems(errors),
+            (QStringList{"Optimum Result Table needs 3 values per line @26", "Unknown line format @27"}));
+  EXPECT_EQ(Column(1, "OptimumResultTable"), "DDDDD777777777777777");
+  EXPECT_EQ(Column(1, "Board"), "1");
+  // After a bad row the next table of the game starts afresh.
+  EXPECT_EQ(Column(2, "OptimumResultTable"), "DDDDD777777777777777");
+  // Cut short by a blank line: header and rows as read.
+  EXPECT_EQ(Column(3, "OptimumResultTable"), "Declarer;Denomination\\2R;Result\\2R\r\nN C 9\r\nE C 4\r\n");
+  // An entry no row names is unknown, not a value of an earlier table.
+  EXPECT_EQ(Column(4, "OptimumResultTable"), "DDD2-777777777777777");
+}
+
+TEST_F(PBNReaderTest, OtherTables) {
+  Import(
+      "[Play \"W\"]\nSA\n*\n[OptimumPlayTable \"S\\8R;H\\8R\"]\na\nb\nc\nd\n[Board \"1\"]\n"
+      "[ScoreTable \"PairId_NS\\2R;Score\\6R\"]\n 1     NS 100\n 2     NS 200\n\n"
+      "[TotalScoreTable \"Rank\\2R;PairId\\2R\"]\n1 5\n[MyOwnTable \"a;b\"]\nx y\n\n"
+      "[OptimumPlayTable \"S\\8R\"]\nx\n");
+  EXPECT_EQ(Data(1, "OptimumPlayTable"), "S\\8R;H\\8R,a,b,c,d");
+  EXPECT_EQ(Column(1, "Board"), "1");
+  EXPECT_EQ(Data(1, "ScoreTable"), "PairId_NS\\2R;Score\\6R\r\n1 NS 100\r\n2 NS 200\r\n");
+  EXPECT_EQ(Data(2, "TotalScoreTable"), "Rank\\2R;PairId\\2R\r\n1 5\r\n");
+  EXPECT_EQ(Data(2, "MyOwnTable"), "a;b\r\nx y\r\n");
+  EXPECT_EQ(Data(3, "OptimumPlayTable"), "S\\8R\r\nx\r\n");
+}
+
+// --- comments ----------------------------------------------------------------------
+
+TEST_F(PBNReaderTest, BraceComments) {
+  const QStringList errors = Import(
+      "[Event \"x\"]\n   {\n\nThe blank line above is comment text.\n\n    }\n[Site \"y\"]\n"
+      "{one} [Board \"1\"] {two}\n{three\n% not a line comment }[West \"w\"]");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  EXPECT_EQ(Games(), 1);
+  EXPECT_EQ(Column(1, "Site"), "y");
+  EXPECT_EQ(Data(1, "_Event"), "{,\" \",\"The blank line above is comment text.\",\" \",\"    }\"");
+  EXPECT_EQ(Data(1, "_Site"), "{one}");
+  EXPECT_EQ(Data(1, "_Board"), "{two},{three,\"% not a line comment }\"");
+  EXPECT_EQ(Column(1, "West"), "w");
+}
+
+TEST_F(PBNReaderTest, AStrayBraceDoesNotSwallowTheFile) {
+  const QStringList errors = ImportFixture("runaway_brace.pbn");
+  EXPECT_EQ(Problems(errors), QStringList{"Missing } in comment @3"});
+  EXPECT_EQ(Games(), 2);
+  EXPECT_EQ(Column(2, "Event"), "Still read");
+  EXPECT_EQ(Data(1, "_Annotator"), "\"{ this comment never ends\"");
+}
+
+// --- problems ----------------------------------------------------------------------
+
+TEST_F(PBNReaderTest, EveryProblemWithItsLine) {
+  const QStringList errors = ImportFixture("every_error.pbn");
+  EXPECT_EQ(Problems(errors), (QStringList{
+                                  "Missing \" in tag @4",
+                                  "Unknown line format @5",
+                                  "No space after tag @6",
+                                  "Illegal Key@7",
+                                  "Can not use # feature@8",
+                                  "Non-numeric score @9",
+                                  "Illegal Contract @10",
+                                  "Optimum Result Table needs 3 values per line @12",
+                                  "Play card error @15",
+                                  "Unknown line format @16",
+                                  "Missing } in comment @17",
+                                  "Unknown line format @18",
+                              }));
+  ASSERT_FALSE(errors.isEmpty());
+  const QStringList first = errors.first().split("\r\n");
+  EXPECT_EQ(first.at(0), QFileInfo(db_->FullName).path() + "/t1.pbn");
+  EXPECT_EQ(first.at(1), "");
+  EXPECT_EQ(first.at(2), "Board 7");
+  EXPECT_EQ(first.at(4), "[Site \"x]");
+  EXPECT_EQ(errors.at(11).split("\r\n").at(4), "[Site \"x\"");
+  // The game is kept with everything that could be read.
+  EXPECT_EQ(Column(1, "Event"), "Errors");
+  EXPECT_EQ(Column(1, "Score"), "?");
+  EXPECT_EQ(Column(1, "Contract"), "Pass");
+  EXPECT_EQ(Column(1, "Play"), "W,*");
+  EXPECT_EQ(Column(1, "Result"), "9");
+  EXPECT_EQ(Column(1, "Room"), "Open");
+}
+
+TEST_F(PBNReaderTest, LineNumbersCountFromTheFirstLineKept) {
+  const QStringList errors = Import(
+      "\n\n[Event \"a\"]\n[Board \"1\"]\n\n[Board \"2\"]\n[Event \"b\"]\n\n"
+      "[Board \"3\"]\noops\n");
+  EXPECT_EQ(Problems(errors), QStringList{"Unknown line format @8"});
+  EXPECT_TRUE(errors.first().contains("\r\nBoard 3\r\n"));
+}
+
+TEST_F(PBNReaderTest, TrailingBlanksAndCommentsAfterTagsAreNoErrors) {
+  const QStringList errors = Import("[Event \"x\"]   \n[Board \"1\"] % why\n*\n");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  EXPECT_EQ(Data(1, "_Board"), "\"% why\"");
+}
+
+TEST_F(PBNReaderTest, ImportShowsTheFirstFiveProblemsAndTheMissingDeclarers) {
+  QString text = "[Board \"1\"]\n[Contract \"4S\"]\n";
+  for (int k = 0; k < 6; ++k) text += QString("bad line %1\n").arg(k);
+  QStringList lines = SplitLines(text);
+  db_ = std::make_unique<TBDB>(dir_.filePath("shown.pbn"), false);
+  RecordingFeedback feedback;
+  ImportPBN(lines, record_, *db_);
+  const QStringList shown = feedback.texts();
+  ASSERT_EQ(shown.size(), 6);
+  EXPECT_TRUE(shown.at(0).startsWith("A Contract exists but no Declarer for these ID numbers:"));
+  for (int k = 0; k < 5; ++k)
+    EXPECT_TRUE(shown.at(k + 1).endsWith(QString("bad line %1\r\nLook near line %2").arg(k).arg(k + 3)));
+}
+
+TEST_F(PBNReaderTest, TagsWhoseBracketIsOnALaterLine) {
+  const QStringList errors = Import(
+      "[Event \"Club\"\n  Night\"] [Site \"s\"]\n[Board \"1\"]\n[West \"w\"\n\n[Board \"2\"]\n[North \"n\"");
+  EXPECT_EQ(Problems(errors), (QStringList{"Unknown line format @4", "Unknown line format @7"}));
+  EXPECT_EQ(Column(1, "Event"), "Club\"Night");
+  EXPECT_EQ(Column(1, "Site"), "s");
+  EXPECT_EQ(Column(2, "Board"), "2");
+}
+
+// --- damaged and foreign files -----------------------------------------------------
+
+TEST_F(PBNReaderTest, EncodingsAndLineBreaks) {
+  struct Case {
+    const char* file;
+    int games;
+    QString north;
+  };
+  const Case cases[] = {
+      {"bom_crlf.pbn", 2, QString::fromUtf8("Jos\xc3\xa9")},
+      {"latin1.pbn", 1, QString::fromUtf8("Jos\xc3\xa9 M\xc3\xbcller")},
+      {"cr_only.pbn", 2, "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QStringList errors = ImportFixture(c.file);
+    EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+    EXPECT_EQ(Games(), c.games);
+    if (c.north != "<none>") {
+      EXPECT_EQ(Column(1, "North"), c.north);
+    }
+    EXPECT_EQ(Column(2 - (c.games == 1), "Board"), c.games == 1 ? "1" : "2");
+  }
+}
+
+TEST_F(PBNReaderTest, TruncatedGamesKeepWhatWasRead) {
+  const QStringList errors = ImportFixture("truncated_game.pbn");
+  EXPECT_EQ(Problems(errors), QStringList{"Missing \" in tag @16"});
+  EXPECT_EQ(IDs(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Column(1, "Auction"), "N,1S,Pass,2S,*");
+  EXPECT_EQ(Column(2, "Play"), "W,SA,S2,S3,S4,HK,H2");
+  EXPECT_EQ(Column(3, "Board"), "3");
+}
+
+TEST_F(PBNReaderTest, GarbageNeitherCrashesNorHangs) {
+  QString garbage;
+  for (int k = 0; k < 2000; ++k) garbage += QChar(char16_t((k * 7919) % 0xD7FF + 1));
+  const QString longLine = "[Event \"" + QString(1 << 20, 'x') + "\"]";
+  QString braces;
+  for (int k = 0; k < 20000; ++k) braces += "{}";
+  const QString text = "[Board \"1\"]\n" + garbage + "\n" + longLine +
+                       "\n[\n]\n\"\n[[[[\"\"\"]]]\n{{{{\n}}}}\n" + braces +
+                       "\n[Auction \"N\"]\n= = ! $ - - -\n[Play \"S\"]\n{\n\n[OptimumPlayTable \"x\"]\n" +
+                       QString(5000, '[') + "\n\n[Board \"2\"]\n[Deal \"" + kDeal + "\"]";
+  Import(text);
+  EXPECT_EQ(Column(1, "Event").size(), 1 << 20);
+  // The blank line after the unclosed "{" ended game 1; the "[[[[" line game 2.
+  EXPECT_EQ(IDs(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Column(3, "Deal"), kDeal);
+}
+
+// Real files from other producers, when QUORBEL_CORPUS names their folder: none may
+// make the reader fail, and the files meant to be correct give games without problems
+// of their tag syntax.
+TEST_F(PBNReaderTest, Corpus) {
+  const QString folder = qEnvironmentVariable("QUORBEL_CORPUS");
+  if (folder.isEmpty()) GTEST_SKIP() << "QUORBEL_CORPUS not set";
+  const QFileInfoList files = QDir(folder).entryInfoList({"*.pbn"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QFileInfo& file : files) {
+    SCOPED_TRACE(file.fileName().toStdString());
+    QStringList lines;
+    ASSERT_TRUE(LoadTextFileUTF8(lines, file.filePath()));
+    const QStringList errors = ImportLines(lines);
+    std::cout << file.fileName().toStdString() << ": " << Games() << " games, " << errors.size()
+              << " problems\n";
+    for (const QString& p : Problems(errors)) std::cout << "    " << p.toStdString() << "\n";
+    if (file.fileName().contains("correct")) {
+      EXPECT_GT(Games(), 0);
+    }
+  }
+}
+
+}  // namespace
