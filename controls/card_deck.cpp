@@ -80,7 +80,7 @@ void TCardDeck::SetScreenPct(int Value) {
   auto scale = [this](int v) {
     const int s = ScaleForZoom(v, FScreenPct);
     if (FStyle != 2) return s;
-    return int(std::lround(double(s) * 95.0 / FBaseHeight));
+    return int(std::nearbyint(double(s) * 95.0 / FBaseHeight));  // halves to even
   };
   FCardWidth = scale(FBaseWidth);
   FCardHeight = scale(FBaseHeight);

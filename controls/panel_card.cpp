@@ -47,9 +47,27 @@ QFont IndexSuitFont(double scale) {
   return f;
 }
 
-void TextOut(QPainter& p, const QFont& font, double x, double y, const QString& text) {
-  p.setFont(font);
-  p.drawText(QPointF(x, y + QFontMetricsF(font).ascent()), text);
+// Text as an outline fitted into box: as high as the box (a capital's height
+// when capital, else the glyphs' own height), squeezed when too wide, centred.
+// Fitting to the glyphs keeps the index tidy whichever font the machine offers.
+QPainterPath FittedPath(const QString& text, const QFont& font, const QRectF& box, bool capital) {
+  QPainterPath path;
+  path.addText(0, 0, font, text);
+  const QRectF glyphs = path.boundingRect();
+  if (glyphs.isEmpty()) return QPainterPath();
+  QRectF measure = glyphs;
+  if (capital) {
+    QPainterPath ref;
+    ref.addText(0, 0, font, QStringLiteral("H"));
+    measure = ref.boundingRect();
+  }
+  const double sy = box.height() / measure.height();
+  const double sx = std::min(sy, box.width() / glyphs.width());
+  QTransform t;
+  t.translate(box.left() + (box.width() - glyphs.width() * sx) / 2, box.top());
+  t.scale(sx, sy);
+  t.translate(-glyphs.left(), -measure.top());
+  return t.map(path);
 }
 
 }  // namespace
@@ -59,7 +77,7 @@ TPanelCard::TPanelCard(QWidget* AOwner) : QWidget(AOwner) {
   QFont font;
   font.setFamilies(
       {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  font.setPointSize(7);
+  font.setPixelSize(9);  // 7 points at 96 dpi
   font.setBold(true);
   FTrickLabel->setFont(font);
   FTrickLabel->setAutoFillBackground(true);
@@ -102,6 +120,7 @@ void TPanelCard::LoadPicture() {
   const QSize pixels(int(std::lround(cw * dpr)), int(std::lround(ch * dpr)));
   QImage scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32);
+  scaled.setDevicePixelRatio(1);  // strip faces carry a ratio of their own
   // The corners are cut away here, anti-aliased, rather than by a window mask,
   // whose stair-stepped edge shows on a coloured table.
   QImage masked(pixels, QImage::Format_ARGB32);
@@ -152,6 +171,10 @@ void TPanelCard::UpdateTrickLabel() {
   pal.setColor(QPalette::Window, ToQColor(colour));
   pal.setColor(QPalette::WindowText, Qt::black);
   FTrickLabel->setPalette(pal);
+  // Seven points at the base size, growing with the card at larger zooms.
+  QFont font = FTrickLabel->font();
+  font.setPixelSize(std::max(7, int(std::lround(9.33 * CardDeck->CardHeight() / 95.0))));
+  FTrickLabel->setFont(font);
   FTrickLabel->adjustSize();
   FTrickLabel->move(1, top);
 }
@@ -196,50 +219,38 @@ void TPanelCard::PaintOwnFace(QPainter& p) {
     if (!FPicture.isNull()) p.drawImage(QRectF(0, 0, width(), height()), FPicture);
     return;
   }
-  const double W = width() - 2, H = height() - 2;
-  const double scale = height() / 95.0;
+  const double W = width(), H = height();
   const bool red = FSuit == 1 || FSuit == 2;
   const QColor ink = red ? QColor(0xA9, 0x1C, 0x22) : QColor(Qt::black);
   const int zoom = CardDeck ? CardDeck->ScreenPct() : 0;
   const double corner = ScaleForZoom(8, zoom);
   p.setBrush(ToQColor(FHiliteColor));
   p.setPen(QPen(ink, 2));
-  p.drawRoundedRect(QRectF(1, 1, width() - 3, height() - 3), corner / 2, corner / 2);
+  p.drawRoundedRect(QRectF(1, 1, W - 3, H - 3), corner / 2, corner / 2);
 
   QString rank = (FRank >= 0 && FRank <= 14) ? QString(QChar(kRankChars[FRank])) : QString();
   const TLang lang = CardDeck ? CardDeck->Language() : 0;
   if (FRank >= 11 && FRank <= 14 && lang >= 0 && lang <= 9) rank = HonourLetters[lang].mid(FRank - 11, 1);
+  if (rank == QLatin1String("T")) rank = QStringLiteral("10");
+  if (rank == QLatin1String("k")) rank = QStringLiteral("kn");  // the knight of language 4
   const QString suit = SuitSymbols[FSuit & 3];
 
-  const QFont rankFont = IndexRankFont(scale);
-  const QFont suitFont = IndexSuitFont(scale);
-  const QFontMetricsF rm(rankFont), sm(suitFont);
-  const double k = std::lround(rm.horizontalAdvance(QStringLiteral("K")) * 0.56);
-  const double q = std::lround(rm.height() * 0.65);
-  const double i = std::lround((sm.height() - rm.height()) * 0.5);
-  p.setPen(ink);
-
-  // Ten and the "kn" of the knight are set as two narrow characters.
-  auto drawRank = [&](double x, double y, double twoCharX) {
-    if (rank == QLatin1String("T") || rank == QLatin1String("k")) {
-      const QString first = rank == QLatin1String("T") ? QStringLiteral("1") : QStringLiteral("k");
-      const QString second = rank == QLatin1String("T") ? QStringLiteral("0") : QStringLiteral("n");
-      const double w = rm.horizontalAdvance(first) * 0.75;
-      TextOut(p, rankFont, twoCharX + i, y, first);
-      TextOut(p, rankFont, twoCharX + i + w, y, second);
-    } else {
-      TextOut(p, rankFont, x + i, y, rank);
-    }
-  };
-
-  double x = (FRank == 12 ? 7 : 5) * scale, y = -7 * scale;
-  TextOut(p, suitFont, x, y + k, suit);
-  drawRank(x, y, W * 0.018);
-
-  x = std::lround(W - q * 1.5);
-  y = std::lround(H - k * 2.5);
-  TextOut(p, suitFont, x, y + k, suit);
-  drawRank(x, y, W * 0.59);
+  // Large indices: the rank over its suit, top left and again bottom right,
+  // both upright. Boxes are fractions of the card so the face keeps its
+  // proportions at every zoom; the left index fits the part of the card that
+  // stays visible in a fanned hand.
+  const QFont rankFont = IndexRankFont(1.0);
+  const QFont suitFont = IndexSuitFont(1.0);
+  const double bw = W * 0.27;
+  p.setPen(Qt::NoPen);
+  for (const QPointF& at : {QPointF(W * 0.045, H * 0.045), QPointF(W * 0.685, H * 0.50)}) {
+    p.fillPath(FittedPath(rank, rankFont, QRectF(at.x(), at.y(), bw, H * 0.22), true), ink);
+    p.fillPath(FittedPath(suit, suitFont, QRectF(at.x(), at.y() + H * 0.27, bw, H * 0.18), false), ink);
+  }
+  if (FRank >= 2) {
+    const double s = H * 0.26;
+    p.fillPath(FittedPath(suit, suitFont, QRectF((W - s) / 2, H * 0.34, s, s), false), ink);
+  }
 }
 
 void TPanelCard::mousePressEvent(QMouseEvent* event) {
