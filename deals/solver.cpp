@@ -1,0 +1,270 @@
+#include "deals/solver.h"
+
+#include "controls/panel_card.h"
+#include "core/cards.h"
+#include "core/play_state.h"
+#include "core/user_feedback.h"
+#include "deals/seat.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+TDDDeal SolverDeal{};
+TDDCardResults SolverCardResults{};
+int32_t SolverTricks = 0;
+int32_t SolverBestCard = 0;
+TDDTableDeals TableDeals{};
+TDDTableResults TableResults{};
+TDDParResultsAll ParResultsAll{};
+std::array<int, DDS_STRAINS> TrumpFilter{};
+TDDDealerPar DealerParResult{};
+std::array<tDDParData, SolverBatchSize> BatchDealInfo{};
+TSolverEntryPoints SolverEntryPoints{};
+
+const std::array<QString, 14> SolverErrorTexts = {
+    QString(),
+    QStringLiteral("No valid card"),
+    QStringLiteral("Number of cards=0"),
+    QStringLiteral("target > Number of left cards"),
+    QStringLiteral("Duplicated cards"),
+    QStringLiteral("target < -1"),
+    QStringLiteral("target=0"),
+    QStringLiteral("target >13"),
+    QStringLiteral("solutions < 1"),
+    QStringLiteral("solutions > 3"),
+    QStringLiteral("No of cards > 52"),
+    QStringLiteral("Quorbel needs at least 512 MB RAM to solve this difficult hand"),
+    QStringLiteral("Suit or rank value out of range for Suit or Rank"),
+    QStringLiteral("Access error")};
+
+namespace {
+
+constexpr int kAccessError = -13;
+constexpr int32_t kRankBits = 0x7FFC;  // ranks 2..14; the dealer's small-card bits never reach the solver
+
+// The entry points are taken from the copy of the library that the loader
+// mapped at start-up; this reference is what makes the linker record the
+// library as needed even though every call goes through a pointer.
+[[gnu::used]] const auto kLinkedLibrary = &::CalcDDtablePBN;
+
+void* DefaultLookup(void* handle, const char* name) { return dlsym(handle, name); }
+
+template <typename F>
+void Fetch(F& entry, void* handle, TSymbolLookup lookup, const char* name) {
+  entry = reinterpret_cast<F>(lookup(handle, name));
+}
+
+// Score of one result entry as the declaring side's total; a negative score
+// (not computed) stays as it is.
+int DeclarerTotal(int score, bool defendersOnPlay) {
+  if (score < 0) return score;
+  if (defendersOnPlay) return 13 - ((TricksDone - DeclarerTricks) + score);
+  return score + DeclarerTricks;
+}
+
+TSeat* SeatOnPlay() { return Seats[SeatToPlay & 3]; }
+
+// Whether the card is one of the best cards of the last solve: an entry with the
+// best score, or a card that entry declares equal to itself.
+bool IsBestInResults(int32_t card) {
+  const TDDCardResults& r = SolverCardResults;
+  const int suit = card & 3;
+  for (int i = 0; i < r.cards && i < 13; ++i) {
+    if (r.score[i] != r.score[0] || 3 - r.suit[i] != suit) continue;
+    const int32_t ranks = (card & ~3) & kRankBits;
+    if ((1 << r.rank[i]) == ranks || (r.equals[i] & ranks) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- loading ----
+
+int LoadSolverLibrary() { return LoadSolverLibraryFrom(SolverLibraryFile); }
+
+int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup) {
+  TrumpFilter.fill(0);
+  if (!lookup) lookup = DefaultLookup;
+  if (SolverEntryPoints.Handle) dlclose(SolverEntryPoints.Handle);
+  SolverEntryPoints = TSolverEntryPoints{};
+
+  const QString name = QString::fromUtf8(fileName ? fileName : "");
+  // RTLD_NOLOAD: only the copy that is already mapped (see the header).
+  void* handle = fileName && *fileName ? dlopen(fileName, RTLD_NOW | RTLD_NOLOAD) : nullptr;
+  if (!handle) {
+    Feedback().Information(name + QStringLiteral(" not found / not loaded\nProgram will be terminated"));
+    return -1;
+  }
+
+  TSolverEntryPoints e;
+  e.Handle = handle;
+  Fetch(e.SolveBoard, handle, lookup, "SolveBoard");
+  Fetch(e.SolveBoardPBN, handle, lookup, "SolveBoardPBN");
+  Fetch(e.CalcDDtable, handle, lookup, "CalcDDtable");
+  Fetch(e.CalcDDtablePBN, handle, lookup, "CalcDDtablePBN");
+  Fetch(e.CalcAllTablesPBN, handle, lookup, "CalcAllTablesPBN");
+  Fetch(e.Par, handle, lookup, "Par");
+  Fetch(e.SolveAllChunksBin, handle, lookup, "SolveAllChunksBin");
+  Fetch(e.SolveAllChunksPBN, handle, lookup, "SolveAllChunksPBN");
+  Fetch(e.FreeMemory, handle, lookup, "FreeMemory");
+  Fetch(e.SetMaxThreads, handle, lookup, "SetMaxThreads");
+  Fetch(e.DealerPar, handle, lookup, "DealerPar");
+  Fetch(e.SolveBoardBin, handle, lookup, "SolveBoardBin");
+
+  if (!e.CalcDDtablePBN || !e.DealerPar || !e.CalcAllTablesPBN) {
+    dlclose(handle);
+    Feedback().Information(QStringLiteral("Double Dummy functions not found! The ") + name +
+                           QStringLiteral(" routine must be in the same folder as your .exe file"));
+    return -1;
+  }
+  SolverEntryPoints = e;
+  return 0;
+}
+
+void FreeSolverMemory() {
+  if (!SolverEntryPoints.FreeMemory) return;
+  try {
+    SolverEntryPoints.FreeMemory();
+  } catch (...) {
+    // Shutting down: nothing left to report it to.
+  }
+}
+
+// ---- guarded calls ----
+
+int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardResults& Results) {
+  int r = kAccessError;
+  if (SolverEntryPoints.SolveBoard) {
+    try {
+      r = SolverEntryPoints.SolveBoard(Deal, Target, Solutions, Mode, &Results, 0);
+    } catch (...) {
+      r = kAccessError;
+    }
+  }
+  if (r < 0) ShowSolverError(r);
+  return r;
+}
+
+int CallCalcAllTables(int Count) {
+  if (!SolverEntryPoints.CalcAllTablesPBN) return kAccessError;
+  TableDeals.noOfTables = Count;
+  try {
+    return SolverEntryPoints.CalcAllTablesPBN(&TableDeals, -1, TrumpFilter.data(), &TableResults,
+                                              &ParResultsAll);
+  } catch (...) {
+    return kAccessError;
+  }
+}
+
+int CallDealerPar(TDDTableResult& Table, int Dealer, int Vulnerability) {
+  if (!SolverEntryPoints.DealerPar) return kAccessError;
+  try {
+    return SolverEntryPoints.DealerPar(&Table, &DealerParResult, Dealer, Vulnerability);
+  } catch (...) {
+    return kAccessError;
+  }
+}
+
+// ---- messages ----
+
+void ShowSolverError(int Code) {
+  const int m = Code < 0 ? -Code : Code;
+  if (m >= 1 && m <= 13)
+    Feedback().Information(SolverErrorTexts[m]);
+  else
+    Feedback().Information(QStringLiteral("DD error ") + QString::number(Code));
+}
+
+void CheckSolverResult(int Code) {
+  if (Code == 1 || Code < 0) return;
+  Feedback().Information(QStringLiteral("Unknown error in DLL  ") + QString::number(Code));
+}
+
+// ---- the position on the main table ----
+
+void BuildSolverDeal(uint8_t Strain) {
+  SolverDeal = TDDDeal{};
+  SolverDeal.trump = ToSolverStrain(Strain);
+  SolverDeal.first = TrickLeader & 3;
+  int i = 0;
+  for (int p = TrickLeader & 3; p != (SeatToPlay & 3) && i < 3; p = (p + 1) & 3, ++i) {
+    const int32_t card = Seats[p] ? Seats[p]->TrickCard : 0;
+    SolverDeal.currentTrickSuit[i] = 3 - (card & 3);
+    SolverDeal.currentTrickRank[i] = CardRank(card);
+  }
+  for (int p = 0; p < 4; ++p)
+    for (int s = 0; s < 4; ++s)
+      SolverDeal.remainCards[p][3 - s] = Seats[p] ? unsigned(Seats[p]->Suits[s].Cards & kRankBits) : 0u;
+}
+
+int SolvePosition(int Solutions, bool DefendersOnPlay, uint8_t Strain, int ChosenPanel) {
+  BuildSolverDeal(Strain);
+  const int r = CallSolveBoard(SolverDeal, -1, Solutions, 1, SolverCardResults);
+  CheckSolverResult(r);
+  if (r != 1) {
+    if (TSeat* seat = SeatOnPlay()) seat->PickLowCard();
+    return 0;
+  }
+  const int t = DeclarerTotal(SolverCardResults.score[0], DefendersOnPlay);
+  SolverTricks = t;
+
+  const int bestRank = SolverCardResults.rank[0];
+  if (SolverCardResults.cards > 0 && bestRank >= 2 && bestRank <= 14)
+    SolverBestCard = (1 << bestRank) | (3 - (SolverCardResults.suit[0] & 3));
+  // The chosen card stays the proposal when it is one of the best cards of this
+  // position. The cards' best-card flags would tell that only after
+  // MarkCardTricks, so the results themselves are asked.
+  TSeat* seat = SeatOnPlay();
+  if (seat && ChosenPanel > 0 && ChosenPanel <= 16 && seat->Cards[ChosenPanel]) {
+    const int32_t chosen = seat->Cards[ChosenPanel]->CardCode();
+    if (IsBestInResults(chosen)) SolverBestCard = chosen;
+  }
+
+  return t;
+}
+
+void MarkCardTricks(int Base, bool DefendersOnPlay) {
+  TSeat* seat = SeatOnPlay();
+  if (!seat) return;
+  const TDDCardResults& r = SolverCardResults;
+  for (int i = 0; i < r.cards && i < 13; ++i) {
+    const uint8_t suit = uint8_t(3 - r.suit[i]);
+    const bool best = r.score[i] == r.score[0];
+    const int shown = DeclarerTotal(r.score[i], DefendersOnPlay) - Base;
+    auto mark = [&](int rank) {
+      const int panel = seat->PanelOfRank(uint8_t(rank), suit);
+      if (panel == 0) return;  // a seat without card controls
+      TPanelCard* card = seat->Cards[panel];
+      card->IsBestCard = best;
+      card->SetDDTricks(shown);
+    };
+    mark(r.rank[i]);
+    for (int rank = 2; rank <= 14; ++rank)
+      if (r.equals[i] & (1 << rank)) mark(rank);
+  }
+}
+
+// ---- numbering ----
+
+int ToSolverStrain(uint8_t Strain) { return Strain == 4 ? 4 : 3 - (Strain & 3); }
+
+int SolverVulnerability(const QString& Text) {
+  const QString t = Text.toLower();
+  if (t.isEmpty() || t == QLatin1String("none")) return 0;
+  if (t == QLatin1String("both") || t == QLatin1String("all")) return 1;
+  if (t.startsWith(QLatin1Char('n'))) return 2;
+  if (t.startsWith(QLatin1Char('e'))) return 3;
+  return 0;
+}
+
+void TableResultToDDTable(const TDDTableResult& Table, TDDTable& DDTable) {
+  for (int k = 0; k < 5; ++k)
+    for (int p = 0; p < 4; ++p) DDTable[p][k] = Table.resTable[ToSolverStrain(k)][p];
+}
+
+void DDTableToTableResult(const TDDTable& DDTable, TDDTableResult& Table) {
+  for (int k = 0; k < 5; ++k)
+    for (int p = 0; p < 4; ++p) Table.resTable[ToSolverStrain(k)][p] = DDTable[p][k];
+}

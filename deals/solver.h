@@ -1,0 +1,106 @@
+// The binding to the double-dummy solver library (Debian's libdds): the start-up
+// check of its entry points, the records exchanged with it, the numbering
+// conversions, the solve of the position on the main table and the texts of its
+// error codes.
+//
+// The program is linked against the library. LoadSolverLibrary only checks the
+// copy the loader has already mapped and takes the entry points from it: a
+// fresh dlopen of this library crashes in its own clean-up at process exit.
+//
+// Every call goes through SolverEntryPoints and is guarded: nothing the library
+// throws gets past this module, a failure becomes a result code. Tests may put
+// a stand-in function into an entry point to produce codes the real library
+// cannot be made to return.
+#pragma once
+
+#include "deals/game_record.h"
+
+#include <dds/dll.h>
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The library fixes these layouts.
+using TDDDeal = deal;                    // position to solve; suits in the library's numbering
+using TDDCardResults = futureTricks;     // per-card results of one solve
+using TDDTableDeals = ddTableDealsPBN;   // batch input: noOfTables, deals[i].cards (PBN deal text)
+using TDDTableResult = ddTableResults;   // resTable[solver strain][seat]
+using TDDTableResults = ddTablesRes;     // batch output: results[i] for deals[i]
+using TDDDealerPar = parResultsDealer;   // number, score (North-South), contracts[0..9]
+using TDDParResultsAll = allParResults;  // par of a batch: never computed here (mode -1)
+
+// Deals per table batch: the library computes at most MAXNOOFTABLES tables with
+// all five strains in one call.
+inline constexpr int SolverBatchSize = MAXNOOFTABLES;
+
+inline constexpr char SolverLibraryFile[] = "libdds.so.0";
+
+struct tDDParData {
+  QString Vul;     // the deal's Vulnerable tag as stored
+  QString Dealer;  // its Dealer tag
+};
+
+struct TSolverEntryPoints {
+  void* Handle = nullptr;  // reference taken on the mapped library; null when not loaded
+  decltype(&::SolveBoard) SolveBoard = nullptr;
+  decltype(&::SolveBoardPBN) SolveBoardPBN = nullptr;
+  decltype(&::CalcDDtable) CalcDDtable = nullptr;
+  decltype(&::CalcDDtablePBN) CalcDDtablePBN = nullptr;
+  decltype(&::CalcAllTablesPBN) CalcAllTablesPBN = nullptr;
+  decltype(&::Par) Par = nullptr;
+  decltype(&::SolveAllChunksBin) SolveAllChunksBin = nullptr;
+  decltype(&::SolveAllChunksPBN) SolveAllChunksPBN = nullptr;
+  decltype(&::FreeMemory) FreeMemory = nullptr;
+  decltype(&::SetMaxThreads) SetMaxThreads = nullptr;
+  decltype(&::DealerPar) DealerPar = nullptr;
+  decltype(&::SolveBoard) SolveBoardBin = nullptr;  // the Windows build's; absent from Debian's
+};
+
+// Module state (GUI thread only).
+extern TDDDeal SolverDeal;
+extern TDDCardResults SolverCardResults;
+extern int32_t SolverTricks;    // declaring side's total from the last successful SolvePosition
+extern int32_t SolverBestCard;  // card code proposed to play next
+extern TDDTableDeals TableDeals;
+extern TDDTableResults TableResults;
+extern TDDParResultsAll ParResultsAll;
+extern std::array<int, DDS_STRAINS> TrumpFilter;  // all 0: every strain is computed
+extern TDDDealerPar DealerParResult;
+extern std::array<tDDParData, SolverBatchSize> BatchDealInfo;
+extern TSolverEntryPoints SolverEntryPoints;
+// Texts of the library's codes -1..-13, index = the code's absolute value (0 unused).
+extern const std::array<QString, 14> SolverErrorTexts;
+
+// 0 on success; -1 after telling the user (the program then ends).
+int LoadSolverLibrary();
+// The same on any file name and symbol lookup (dlsym by default).
+using TSymbolLookup = void* (*)(void* handle, const char* name);
+int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup = nullptr);
+// Releases the library's working memory; called once at shut-down. Harmless when
+// the library is not loaded.
+void FreeSolverMemory();
+
+// Solves the position on the main table for SeatToPlay; returns the declaring
+// side's total tricks, or 0 after a failure (a low card is then in CurrentCard).
+int SolvePosition(int Solutions, bool DefendersOnPlay, uint8_t Strain, int ChosenPanel);
+// Writes the last solve onto the card controls of SeatToPlay, less Base.
+void MarkCardTricks(int Base, bool DefendersOnPlay);
+// SolverDeal from the seats and the play state.
+void BuildSolverDeal(uint8_t Strain);
+
+// One guarded SolveBoard; a negative result is shown at once.
+int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardResults& Results);
+// One guarded CalcAllTablesPBN of TableDeals' first Count deals into TableResults
+// (mode -1, TrumpFilter, ParResultsAll). Shows nothing; returns the library's code.
+int CallCalcAllTables(int Count);
+// One guarded DealerPar into DealerParResult. Shows nothing; returns the code.
+int CallDealerPar(TDDTableResult& Table, int Dealer, int Vulnerability);
+
+void CheckSolverResult(int Code);
+void ShowSolverError(int Code);
+
+int ToSolverStrain(uint8_t Strain);
+int SolverVulnerability(const QString& Text);
+void TableResultToDDTable(const TDDTableResult& Table, TDDTable& DDTable);
+void DDTableToTableResult(const TDDTable& DDTable, TDDTableResult& Table);
