@@ -338,7 +338,10 @@ QString AnnotatedCall(const QString& token, QList<int>* nags) {
 }
 
 bool IsPlayEntry(const QString& token) {
-  if (token == QLatin1String("*") || token == QLatin1String("-") || token == QLatin1String("--")) return true;
+  // "+" stands for cards the file does not give, like "-".
+  if (token == QLatin1String("*") || token == QLatin1String("-") || token == QLatin1String("--") ||
+      token == QLatin1String("+"))
+    return true;
   if (token.size() == 2)
     return QStringLiteral("CDHS").contains(token.at(0)) &&
            QStringLiteral("23456789TJQKA").contains(token.at(1));

@@ -88,7 +88,7 @@ QString AnnotatedCall(const QString& token, QList<int>* nags);
 
 // --- Play ---
 
-// A card, "*", "-", "--", or a text whose third character marks an annotation.
+// A card, "*", "-", "--", "+", or a text whose third character marks an annotation.
 bool IsPlayEntry(const QString& token);
 // Cards in a stored play (leader's letter first, a final "*" not counted), 0..52.
 int PlayCardCount(const QStringList& play);

@@ -370,20 +370,24 @@ void TPBNReader::StoreNags() {
 
 // --- sections ------------------------------------------------------------------------
 
-// The text of an auction or play line without its brace comments, which go to the
-// comment lines. A comment that is not closed on the line runs on over the next lines.
+// The text of an auction or play line without its comments, which go to the comment
+// lines. A brace comment not closed on the line runs on over the next lines; a ";"
+// outside braces comments out the rest of the line, as the standard allows anywhere.
 QString TPBNReader::ReadableText(const QString& text) {
   QString out;
   int pos = 0;
   for (;;) {
-    const int open = text.indexOf(QLatin1Char('{'), pos);
-    if (open < 0) {
-      out += text.mid(pos);
-      break;
-    }
+    int open = pos;
+    while (open < text.size() && text.at(open) != QLatin1Char('{') && text.at(open) != QLatin1Char(';'))
+      ++open;
     // The text around a comment stays apart: "1S{x}2H" holds two calls.
     out += text.mid(pos, open - pos);
+    if (open >= text.size()) break;
     out += QLatin1Char(' ');
+    if (text.at(open) == QLatin1Char(';')) {
+      comments_.append(text.mid(open));
+      break;
+    }
     const int close = text.indexOf(QLatin1Char('}'), open + 1);
     if (close < 0) {
       OpenBraceComment(text.mid(open));
@@ -450,7 +454,15 @@ void TPBNReader::PlayLine(const QString& text) {
   const QStringList tokens = SplitTokens(ReadableText(text).toUpper());
   int added = 0;
   for (const QString& t : tokens) {
-    if (t.startsWith(QLatin1Char('='))) continue;
+    const QChar c = t.at(0);
+    // Note references and irregularity marks ("^R" revoke) are not kept.
+    if (c == QLatin1Char('=') || c == QLatin1Char('^')) continue;
+    // A suffix or NAG written apart ("SK ! $14") is the card's annotation, as if
+    // written on it; a card cannot begin with these.
+    if ((c == QLatin1Char('!') || c == QLatin1Char('?') || c == QLatin1Char('$')) && section_.size() > 1) {
+      section_.last() += t;
+      continue;
+    }
     section_.append(t);
     ++added;
   }

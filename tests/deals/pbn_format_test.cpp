@@ -182,7 +182,7 @@ TEST(PBNFormat, CallAnnotations) {
 }
 
 TEST(PBNFormat, PlayEntriesAndCounts) {
-  for (const char* good : {"SA", "C2", "HT", "*", "-", "--", "SA!", "D5=1=", "XX+"}) {
+  for (const char* good : {"SA", "C2", "HT", "*", "-", "--", "+", "SA!", "D5=1=", "XX+", "SK$200"}) {
     SCOPED_TRACE(good);
     EXPECT_TRUE(IsPlayEntry(good));
   }

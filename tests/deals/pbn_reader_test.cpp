@@ -278,6 +278,21 @@ TEST_F(PBNReaderTest, PlaySections) {
   EXPECT_EQ(Column(6, "Result"), "9");
 }
 
+// As the standard's own examples write them: a ";" comment ending a line, NAGs and
+// suffixes apart from their card, irregularity marks, "+" for cards not given.
+TEST_F(PBNReaderTest, PlayAndAuctionNotationOfTheStandard) {
+  const QStringList errors = Import(
+      "[Auction \"W\"]\n- 1D 1S 3H {A1} {A2} ! {B1} $13 =1= {D1} ; end of line\nPass Pass Pass\n"
+      "[Play \"W\"]\nSK H3 S4 S3     ; end-of-line PLAY\nSK $200 H3 ! S4 S3 $14\nC5 C2 ^R S5 ^L CK\nS3 C3 +  "
+      "SA\n*\n"
+      "[Result \"9\"]");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  EXPECT_EQ(Column(1, "Auction"), "N,1D,1S,3H=1=$1$13,Pass,Pass,Pass");
+  EXPECT_EQ(Column(1, "Play"), "W,SK,H3,S4,S3,SK$200,H3!,S4,S3$14,C5,C2,S5,CK,S3,C3,+,SA,*");
+  EXPECT_EQ(Data(1, "_Auction"), "{A1},{A2},{B1},{D1},\"; end of line\"");
+  EXPECT_EQ(Data(1, "_Play"), "\"; end-of-line PLAY\"");
+}
+
 TEST_F(PBNReaderTest, OptimumResultTable) {
   const QString header = "[OptimumResultTable \"Declarer;Denomination\\2R;Result\\2R\"]\n";
   QString rows;
