@@ -1,11 +1,11 @@
 #include "core/file_helpers.h"
 
 #include "core/user_feedback.h"
+#include "platform/special_folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
@@ -160,28 +160,4 @@ QString BackupFileName(const QString& FileName, const QDate& Today) {
   return candidate;
 }
 
-QString SpecialFolderPath(int Csidl) {
-  QStandardPaths::StandardLocation location;
-  switch (Csidl & 0xFF) {
-    case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: location = QStandardPaths::DesktopLocation; break;
-    case CSIDL_PERSONAL: location = QStandardPaths::DocumentsLocation; break;
-    case CSIDL_MYMUSIC: location = QStandardPaths::MusicLocation; break;
-    case CSIDL_MYVIDEO: location = QStandardPaths::MoviesLocation; break;
-    case CSIDL_MYPICTURES: location = QStandardPaths::PicturesLocation; break;
-    case CSIDL_PROFILE: location = QStandardPaths::HomeLocation; break;
-    // Roaming application data holds settings: the desktop's configuration folder.
-    case CSIDL_APPDATA: location = QStandardPaths::GenericConfigLocation; break;
-    case CSIDL_LOCAL_APPDATA: location = QStandardPaths::GenericDataLocation; break;
-    case CSIDL_COMMON_APPDATA: {
-      // The shared folders come after the user's own in the list.
-      const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-      return all.size() > 1 ? QDir::cleanPath(all.last()) : QString();
-    }
-    default: return {};
-  }
-  const QString path = QStandardPaths::writableLocation(location);
-  if (path.isEmpty()) return {};
-  if ((Csidl & CSIDL_FLAG_CREATE) && !QDir().mkpath(path)) return {};
-  return QDir::cleanPath(path);
-}
+QString SpecialFolderPath(int Csidl) { return platform::StandardFolderPath(Csidl); }

@@ -50,5 +50,6 @@ enum : int {
   CSIDL_FLAG_CREATE = 0x8000,
 };
 
-// The desktop's folder for a CSIDL number; empty when this desktop has no such folder.
+// The desktop's folder for a CSIDL number, without a trailing separator; empty when this
+// desktop has no such folder. The create flag makes the folder when it is missing.
 QString SpecialFolderPath(int Csidl);
