@@ -248,14 +248,14 @@ QPainterPath QueenCoronet(const QRectF& b) {
   QPainterPath p;
   const double x = b.left(), y = b.top(), w = b.width(), h = b.height();
   const double base = y + h * 0.98;
-  p.moveTo(x + w * 0.08, base);
-  p.cubicTo(x + w * 0.04, y + h * 0.62, x + w * 0.22, y + h * 0.50, x + w * 0.32, y + h * 0.60);
-  p.cubicTo(x + w * 0.38, y + h * 0.42, x + w * 0.44, y + h * 0.34, x + w * 0.50, y + h * 0.28);
-  p.cubicTo(x + w * 0.56, y + h * 0.34, x + w * 0.62, y + h * 0.42, x + w * 0.68, y + h * 0.60);
-  p.cubicTo(x + w * 0.78, y + h * 0.50, x + w * 0.96, y + h * 0.62, x + w * 0.92, base);
+  p.moveTo(x + w * 0.06, base);
+  p.cubicTo(x + w * 0.00, y + h * 0.52, x + w * 0.20, y + h * 0.36, x + w * 0.31, y + h * 0.52);
+  p.cubicTo(x + w * 0.37, y + h * 0.36, x + w * 0.44, y + h * 0.28, x + w * 0.50, y + h * 0.22);
+  p.cubicTo(x + w * 0.56, y + h * 0.28, x + w * 0.63, y + h * 0.36, x + w * 0.69, y + h * 0.52);
+  p.cubicTo(x + w * 0.80, y + h * 0.36, x + w * 1.00, y + h * 0.52, x + w * 0.94, base);
   p.closeSubpath();
   QPainterPath orb;
-  orb.addEllipse(QPointF(x + w * 0.50, y + h * 0.16), w * 0.075, w * 0.075);
+  orb.addEllipse(QPointF(x + w * 0.50, y + h * 0.11), w * 0.075, w * 0.075);
   return p.united(orb);
 }
 
@@ -359,18 +359,21 @@ void PaintCourt(QPainter& p, FaceLayout layout, const Geometry& g, int suit, int
       p.rotate(180);
       p.translate(-f.center());
     }
-    const QRectF emblem(f.left() + f.width() * 0.20, f.top() + hh * 0.10, f.width() * 0.60, hh * 0.36);
+    const QRectF emblem(f.left() + f.width() * 0.17, f.top() + hh * 0.07, f.width() * 0.66, hh * 0.40);
     PaintEmblem(p, rank, suit, emblem, g.line);
+    // The small suit sign in the frame's corner, as old court cards carry it.
+    FillPip(p, suit, QPointF(f.left() + f.width() * 0.12, f.top() + hh * 0.10),
+            QSizeF(f.width() * 0.11, f.width() * 0.12), false);
     if (layout == FaceLayout::Picture) {
       // Letter to the left, suit to the right, under the emblem.
       const QRectF letterBox(f.left() + f.width() * 0.10, f.top() + hh * 0.56, f.width() * 0.42, hh * 0.34);
       p.fillPath(FittedText(IndexText(rank), CourtLetterFont(), letterBox), ink);
-      FillPip(p, suit, QPointF(f.left() + f.width() * 0.72, f.top() + hh * 0.72),
+      FillPip(p, suit, QPointF(f.left() + f.width() * 0.72, f.top() + hh * 0.73),
               QSizeF(hh * 0.30, hh * 0.32), false);
     } else {
       // The strip's corners already carry the letter in the reader's language;
       // the centre shows the suit large under the emblem.
-      FillPip(p, suit, QPointF(f.center().x(), f.top() + hh * 0.72), QSizeF(hh * 0.36, hh * 0.38), false);
+      FillPip(p, suit, QPointF(f.center().x(), f.top() + hh * 0.73), QSizeF(hh * 0.36, hh * 0.38), false);
     }
     p.restore();
   }
