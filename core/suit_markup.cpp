@@ -35,21 +35,42 @@ QString MarkBidSuit(const QString& text) {
 }
 
 QString MarkupToPlain(const QString& text) {
-  if (text.isEmpty()) return text;
-  QString s = text;
-  for (const QChar marker : {QChar(u'@'), QChar(u'!')}) {
-    for (int suit = club; suit <= spade; ++suit) {
-      const QString letter = StrainLetters[suit];
-      s.replace(marker + letter, SuitSymbols[suit]);
-      s.replace(marker + letter.toLower(), SuitSymbols[suit]);
+  // One pass gives what replacing each pattern in turn over the whole text would: no
+  // replacement produces or breaks another's pattern.
+  QString s;
+  s.reserve(text.size() + 8);
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text.at(i);
+    const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
+    if (c == u'!' || c == u'@') {
+      const int suit = QStringLiteral("CDHS").indexOf(next.toUpper());
+      if (suit >= 0 && next.unicode() < 128) {
+        s += SuitSymbols[suit];
+        ++i;
+        continue;
+      }
+      if (c == u'!' && next == u'N') {
+        // MarkBidSuit writes "3!NT": that too is "3NT", not "3NTT".
+        s += QStringLiteral("NT");
+        i += i + 2 < n && text.at(i + 2) == u'T' ? 2 : 1;
+        continue;
+      }
+    } else if (c == u'\\' && next == u'n') {
+      // Comment texts escape no trump as "\nt " or "\n "; the viewer reads only "\NT ".
+      if (text.mid(i + 1, 3) == QStringLiteral("nt ")) {
+        s += QStringLiteral("\\NT ");
+        i += 3;
+        continue;
+      }
+      if (text.mid(i + 1, 2) == QStringLiteral("n ")) {
+        s += QStringLiteral("\\NT ");
+        i += 2;
+        continue;
+      }
     }
+    s += c;
   }
-  // MarkBidSuit writes "3!NT"; replacing only "!N" would leave "3NTT".
-  s.replace(QStringLiteral("!NT"), QStringLiteral("NT"));
-  s.replace(QStringLiteral("!N"), QStringLiteral("NT"));
-  // Comment texts escape no trump as "\nt " or "\n "; the viewer reads only "\NT ".
-  s.replace(QStringLiteral("\\nt "), QStringLiteral("\\NT "));
-  s.replace(QStringLiteral("\\n "), QStringLiteral("\\NT "));
   return s;
 }
 

@@ -90,6 +90,9 @@ TEST_F(SuitMarkupText, MarkupToPlainGivesSymbols) {
       {"comment escape nt", "a\\nt b", "a\\NT b"},
       {"comment escape n", "a\\n b", "a\\NT b"},
       {"escape without blank", "a\\nx", "a\\nx"},
+      {"markers side by side", "@!C !!N !N!S", "@" + kClub + " !NT NT" + kSpade},
+      {"both escapes", "\\nt \\n x\\N ", "\\NT \\NT x\\N "},
+      {"not a letter", "!\u017F", "!\u017F"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
