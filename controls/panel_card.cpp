@@ -276,11 +276,7 @@ void TPanelCard::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
   FDownY = Y;
   FDownLeft = x();
   FDownTop = this->y();
-  FDownIndex = 0;
-  if (QWidget* parent = parentWidget()) {
-    const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    FDownIndex = int(siblings.indexOf(this));
-  }
+  FDownIndex = GetChildIndex(*this);
   raise();
   // The event's own time stamp measures how long the button was held, free of
   // the wall clock (which can jump, or pass midnight, during a press).
@@ -318,14 +314,7 @@ bool TPanelCard::OverlapsTable() const {
 
 void TPanelCard::RestoreDownPlace() {
   move(FDownLeft, FDownTop);
-  QWidget* parent = parentWidget();
-  if (!parent) return;
-  QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  siblings.removeAll(this);
-  if (FDownIndex >= 0 && FDownIndex < siblings.size())
-    stackUnder(siblings[FDownIndex]);
-  else
-    raise();
+  SetChildIndex(*this, FDownIndex);
 }
 
 void TPanelCard::SendPlayMessage() {

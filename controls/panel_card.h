@@ -48,6 +48,7 @@ class TPanelCard : public QWidget {
   // Background tint of the face; white ($FFFFFF) = none. The caller repaints.
   TColor HiliteColor() const { return FHiliteColor; }
   void SetHiliteColor(TColor Value) { FHiliteColor = Value; }
+  // Starts False; the seats set it when they deal.
   bool Played() const { return FPlayed; }
   void SetPlayed(bool Value) { FPlayed = Value; }
   // 2..14; 0 (void) and 1 (small card) in the custom dealer.
@@ -103,7 +104,7 @@ class TPanelCard : public QWidget {
 
   int FDDTricks = 99;
   TColor FHiliteColor = 0xFFFFFF;
-  bool FPlayed = true;
+  bool FPlayed = false;
   TRank FRank = 13;
   bool FShowBack = false;
   int FSuit = 2;
