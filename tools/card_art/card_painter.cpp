@@ -36,7 +36,7 @@ Geometry GeometryOf(FaceLayout layout) {
     // the rank must stay inside them and the suit pip below them.
     return Geometry{71,
                     95,
-                    6.5,
+                    3.6,
                     QRectF(1.6, 2.4, 9.4, 11.6),
                     QRectF(2.4, 18.6, 8.0, 8.6),
                     21.5,
@@ -49,17 +49,19 @@ Geometry GeometryOf(FaceLayout layout) {
                     QRectF(14.5, 8.5, 42, 78),
                     0.7};
   }
+  // Corner radii match the outline the card control cuts: an ellipse of
+  // 0.16 of the width for these faces, 0.1 for the strip.
   return Geometry{200,
                   306,
-                  14,
+                  16,
                   QRectF(7, 12, 35, 40),
                   QRectF(10, 60, 29, 31),
-                  64,
+                  69,
                   100,
-                  136,
-                  52,
-                  254,
-                  QSizeF(34, 37),
+                  131,
+                  54,
+                  252,
+                  QSizeF(32, 35),
                   QSizeF(84, 92),
                   QRectF(44, 30, 112, 246),
                   1.6};
