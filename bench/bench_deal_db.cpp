@@ -163,6 +163,27 @@ void BM_ReadDealFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDealFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Opening an existing file: the upgrade's checks and its compaction ("Vacuum").
+void BM_OpenDealFile(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString file = FileFor(dir, count);
+  if (!WriteFile(file, Games(count))) {
+    state.SkipWithError("write failed");
+    return;
+  }
+  int games = 0;
+  for (auto _ : state) {
+    TBDB db(file, false);
+    games = db.CountRows(QStringLiteral("Game"));
+  }
+  if (games != count) {
+    state.SkipWithError("wrong row count");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OpenDealFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The duplicate check of the opening: one query over the whole table.
 void BM_CheckDuplicates(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -336,7 +336,9 @@ bool TBDB::FailWrite(const QString& AID, const QString& error) {
   // later writes of the same command are refused so that no half of it is committed.
   Connection.Rollback();
   writeFailed_ = true;
-  Feedback().Information(QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(AID, error));
+  // Table operations concern no game: the file's name says more than an empty ID.
+  Feedback().Information(
+      QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(AID.isEmpty() ? FullName : AID, error));
   return false;
 }
 

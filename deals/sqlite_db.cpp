@@ -67,6 +67,9 @@ bool SqlDatabase::Open(const QString& fileName, OpenMode mode) {
     return false;
   }
   sqlite3_extended_result_codes(db, 1);
+  // Another program reading the file (a backup tool, the sqlite3 shell) holds its lock
+  // briefly; waiting a moment beats failing the user's command at once.
+  sqlite3_busy_timeout(db, 3000);
   db_ = db;
   return true;
 }
