@@ -418,6 +418,8 @@ class TFillRecord {
 
  private:
   void ApplyBottomPlayerRow();
+  // The last total-score table reported as unreadable (said once, not per game).
+  QString reportedTotalTable_;
 };
 
 // ---------------------------------------------------------------------------

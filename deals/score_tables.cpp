@@ -97,7 +97,13 @@ void TFillRecord::ReadTotalScoreTable(const QString& Text) {
   if (WorkList1.size() >= 2) {
     const auto col = TotalScoreColumns(WorkList1[0]);
     if (col[ttPairID] < 0 && col[ttPlayerID] < 0) {
-      Feedback().Information("Error: TotalScoreTable does not have a column for \"PairID\" or \"PlayerID\"");
+      // Every game of an event carries the same table, and building the Player
+      // table loads them all: one message per table, not one box per game.
+      if (Text != reportedTotalTable_) {
+        reportedTotalTable_ = Text;
+        Feedback().Information(
+            "Error: TotalScoreTable does not have a column for \"PairID\" or \"PlayerID\"");
+      }
       WorkList1.clear();
       return;
     }

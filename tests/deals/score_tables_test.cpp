@@ -100,6 +100,11 @@ TEST(TotalScoreTable, WithoutAnIdColumnSaysSoAndFallsBackToTheTraveller) {
             "Error: TotalScoreTable does not have a column for \"PairID\" or \"PlayerID\"");
   EXPECT_EQ(r.Participants.Texts(), QStringList({"1=", "2=", "3=", "4=", "5=", "6="}));
   EXPECT_EQ(r.Participants.Object(0), nullptr);
+
+  // The next game of the same event carries the same table: no second box.
+  r.ReadScoreTables();
+  EXPECT_EQ(feedback.texts().size(), 1);
+  EXPECT_EQ(r.Participants.Count(), 6);
 }
 
 TEST(ScoreTables, FindTheBottomPlayersIdAndForgetThePreviousEvent) {
