@@ -74,7 +74,9 @@ class TBDB {
   bool DropTable(const QString& AName);
   // Deletes the games and their Data and Player rows, then commits.
   bool DeleteGames(const QStringList& AIDs);
-  // Copies the whole database (with what is not committed yet) into AFileName.
+  // Commits (SQLite copies nothing from a connection with pending writes), then copies
+  // the whole database into AFileName, which is replaced only when the copy is
+  // complete. The open file itself is refused as a target.
   bool Backup(const QString& AFileName);
   void CheckDeclarers();
   // The duplicate check of the upgrade: lists in Notes every game but the one with
@@ -103,7 +105,8 @@ class TBDB {
   QString ReadData(const QString& AID, const QString& AKey, const QString& ADefault);
   // AList := "key=value" of every Data row of the game.
   void LoadDataRows(const QString& AID, QStringList& AList);
-  // Loads a game into a record; defined with the loading of a game record, not here.
+  // Loads a game into a record. Defined with the loading of a game record, in that
+  // code's own file: deal_db.cpp does not define it.
   bool LoadGame(const QString& AID, TFillRecord& ARecord, bool AGameOnly);
 
   // --- state ----------------------------------------------------------------------
