@@ -206,6 +206,15 @@ bool TBDB::OpenExisting() {
       return false;
     }
   }
+  // Another program may name a table Game too; ours always has these columns.
+  if ((hasGame && !HasColumns(kGame, {QStringLiteral("ID"), QStringLiteral("Deal")})) ||
+      (hasData &&
+       !HasColumns(kData, {QStringLiteral("ID"), QStringLiteral("Key"), QStringLiteral("Value")}))) {
+    Feedback().Information(
+        QStringLiteral("%1 is not a deal file: its tables Game and Data are not those of deals.")
+            .arg(FullName));
+    return false;
+  }
   if (Connection.IsReadOnly()) {
     if (!hasGame || !hasData) {
       Feedback().Information(QStringLiteral("%1 is write-protected and holds no deal tables.").arg(FullName));
@@ -226,6 +235,22 @@ bool TBDB::OpenExisting() {
       Feedback().Information(
           QStringLiteral("Unable to create the tables of %1:\n\n%2").arg(FullName, Connection.LastError()));
       Connection.Rollback();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TBDB::HasColumns(const QString& ATable, const QStringList& AColumns) {
+  QStringList found;
+  if (StatementQuery.Open(QStringLiteral("PRAGMA table_info(%1)").arg(QuotedName(ATable)))) {
+    for (; !StatementQuery.Eof(); StatementQuery.Next()) {
+      found << StatementQuery.Text(QStringLiteral("name")).toLower();
+    }
+  }
+  StatementQuery.Close();
+  for (const QString& column : AColumns) {
+    if (!found.contains(column.toLower())) {
       return false;
     }
   }

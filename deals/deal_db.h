@@ -138,6 +138,7 @@ class TBDB {
 
  private:
   bool OpenExisting();
+  bool HasColumns(const QString& ATable, const QStringList& AColumns);
   bool CreateNew();
   bool CreateTables();
   bool UpgradeFile();

@@ -269,7 +269,10 @@ TEST_F(DealDbTest, ForeignFilesAreReportedAndNeverWritten) {
   const QString other = Path(QStringLiteral("other.sql"));
   MakeWithShell(other, QStringLiteral("CREATE TABLE Addresses (Name, Street); "
                                       "INSERT INTO Addresses VALUES ('Ann','Main Street 1');"));
-  for (const QString& file : {text, other}) {
+  const QString chess = Path(QStringLiteral("chess.sql"));
+  MakeWithShell(chess, QStringLiteral("CREATE TABLE Game (White, Black, Moves); CREATE TABLE Data (X);"
+                                      "INSERT INTO Game VALUES ('Tal','Botvinnik','e4');"));
+  for (const QString& file : {text, other, chess}) {
     SCOPED_TRACE(file.toStdString());
     feedback_.clear();
     const QByteArray before = Bytes(file);
@@ -285,7 +288,7 @@ TEST_F(DealDbTest, ForeignFilesAreReportedAndNeverWritten) {
     }
     EXPECT_EQ(Bytes(file), before);
   }
-  EXPECT_EQ(FilesInDir(), QStringList({"notes.sql", "other.sql"}));
+  EXPECT_EQ(FilesInDir(), QStringList({"chess.sql", "notes.sql", "other.sql"}));
 }
 
 TEST_F(DealDbTest, WriteIntoReadOnlyFileFailsAndLeavesItByteIdentical) {
