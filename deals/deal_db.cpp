@@ -147,13 +147,15 @@ TBDB::TBDB(const QString& AFileName, bool ACheckDuplicates) {
 
 TBDB::~TBDB() {
   if (valid_) {
-    if (writeFailed_) {
+    const bool failed = writeFailed_;
+    if (failed) {
       Rollback();
     } else {
       Connection.Commit();
     }
+    // A conversion that failed on the way must not take the place of the user's file.
     if (ReplacementPending()) {
-      if (writeFailed_ || !FinishReplacement()) {
+      if (failed || !FinishReplacement()) {
         DiscardReplacement();
       }
     }

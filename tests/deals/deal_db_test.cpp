@@ -372,6 +372,15 @@ TEST_F(DealDbTest, ConversionReplacesAnExistingFileOnlyWhenComplete) {
   EXPECT_EQ(Bytes(file), before);
   EXPECT_EQ(FilesInDir(), QStringList({"event.sql"}));
 
+  {  // a write failed on the way: the destructor does not put it in place
+    TBDB db(Path(QStringLiteral("event.pbn")), false);
+    ASSERT_TRUE(db.WriteData(QStringLiteral("1"), QStringLiteral("Note1"), QStringLiteral("new")));
+    ASSERT_TRUE(db.Connection.ExecuteDirect(QStringLiteral("DROP TABLE Data")));
+    EXPECT_FALSE(db.WriteData(QStringLiteral("2"), QStringLiteral("Note1"), QStringLiteral("new")));
+  }
+  EXPECT_EQ(Bytes(file), before);
+  EXPECT_EQ(FilesInDir(), QStringList({"event.sql"}));
+
   {  // completed: renamed over the old file
     TBDB db(Path(QStringLiteral("event.pbn")), false);
     ASSERT_TRUE(db.SetTag(QStringLiteral("1"), QStringLiteral("Event"), record, QStringLiteral("New")));
