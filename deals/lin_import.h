@@ -1,0 +1,59 @@
+// Reading the line notation of the online bridge service (LIN): a flat run of
+// two-letter keys and values, each ended by "|", holding names, boards, deals,
+// auctions with alerts, play, claims, results and the event data of vugraph files.
+// Every board becomes a game of a deal file, written through the buffered writer
+// of the deal database.
+#pragma once
+
+#include "core/bridge_types.h"
+
+#include <QString>
+#include <QStringList>
+
+class TBDB;
+class TFillRecord;
+
+// The name of the file being read, shown in the message about player names. Set by
+// the caller before ImportLIN.
+extern QString LinFileName;
+// The declarer found by the last ContractFromCalls.
+extern THand LinDeclarer;
+
+struct TLinImportResult {
+  // Games written: one per board of the text, numbered on from the file's highest ID.
+  int Games = 0;
+  QString FirstID;  // ID of the first game written; empty when none
+  QString LastID;
+  // Every problem met, in order. The first five were shown as they occurred; when
+  // there were more, one further message said how many.
+  QStringList Problems;
+  // A write to the deal file failed (the database layer has said so); the import
+  // stopped there.
+  bool WriteFailed = false;
+};
+
+// Reads all of Lines (the lines of a LIN file, or a single LIN record) and writes
+// their boards into AFile as new games after its highest ID, using ARecord as the
+// buffer of the game being written. ADefaultDate is the Date tag when the text gives
+// none. Nothing of one import reaches the next. Does not commit.
+TLinImportResult ImportLIN(const QStringList& Lines, TBDB& AFile, const QString& ADefaultDate,
+                           TFillRecord& ARecord);
+
+// Rewrites ARecord.PlayItems from the order the cards were played (LIN) into PBN play
+// order (the opening leader's letter, then one row of four per trick by seat, "*" when
+// fewer than 52 cards) and returns the declaring side's tricks: AClaimedTricks when it
+// is 0 or more, else the tricks counted from the play. Uses ContractCode and
+// DeclarerSeat; sets Strain and Result. An unreadable card is reported ("Illegal card")
+// through AProblems when given, else through Feedback(). Empty PlayItems: returns 0.
+int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProblems = nullptr);
+
+// Sets ARecord's ContractCode (with doubling), Strain and DoubledState and LinDeclarer
+// from a list of calls ("1S", "Pass", "X", "XX", alert marks allowed; entries starting
+// with "=" are skipped; a first entry that is a lone seat letter names the dealer) and
+// returns the contract text in AContract. A passed-out auction gives code 2 with the
+// seat before the dealer as declarer; a list without any readable call gives 38.
+void ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& ARecord, QString& AContract);
+
+// The items of a LIN list value: separated by commas; a double-quoted item keeps its
+// commas; a leading "h " is dropped; a trailing comma adds no empty item.
+QStringList SplitLinList(const QString& AValue);
