@@ -4,7 +4,8 @@
 //   deal_screens OUTPUT_FOLDER
 //
 // writes style0.png .. style3.png (zoom 0, English), style1_french.png (honour
-// letters of language 3) and style2_zoom60.png (a large zoom).
+// letters of language 3), style3_french.png, and style1_zoom60.png and
+// style2_zoom60.png (a large zoom).
 #include "controls/card_deck.h"
 #include "controls/panel_card.h"
 #include "core/bridge_types.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
   ok = Shoot(dir.filePath(QStringLiteral("style1_french.png")), 1, 0, 3) && ok;
   ok = Shoot(dir.filePath(QStringLiteral("style3_french.png")), 3, 0, 3) && ok;
   ok = Shoot(dir.filePath(QStringLiteral("style2_zoom60.png")), 2, 60, 0) && ok;
+  ok = Shoot(dir.filePath(QStringLiteral("style1_zoom60.png")), 1, 60, 0) && ok;
   delete CardDeck;
   return ok ? 0 : 1;
 }
