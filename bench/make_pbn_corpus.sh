@@ -99,8 +99,8 @@ for count in $counts; do
       print ""
       next
     }
-    /^$/ { next }
-    { print }
+    # dealer closes with statistics lines ("Generated 100000 hands"): not PBN.
+    /^\[/ { print }
   ' > "$target.tmp"
   rm -f "$script"
   mv "$target.tmp" "$target"

@@ -19,9 +19,8 @@ bool EqualsAny(const QString& name, std::initializer_list<const char*> names) {
 }
 
 // "<pre>" at one of the first three positions; HTML is written in either case.
-bool HasMarkAtStart(const QString& line, const QString& mark) {
-  const int at = line.indexOf(mark, 0, Qt::CaseInsensitive);
-  return at >= 0 && at <= 2;
+bool HasMarkAtStart(QStringView line, QLatin1StringView mark) {
+  return line.left(2 + mark.size()).indexOf(mark, 0, Qt::CaseInsensitive) >= 0;
 }
 
 QString DecodeEscapes(const QString& value) {
@@ -42,25 +41,29 @@ QString DecodeEscapes(const QString& value) {
 
 }  // namespace
 
-bool IsBlankPBNLine(const QString& line) {
+bool IsBlankPBNLine(QStringView line) {
   for (QChar c : line)
     if (!IsFill(c)) return false;
   return true;
 }
 
-int LeadingBytesEnd(const QString& line) {
+int LeadingBytesEnd(QStringView line) {
   int k = 0;
   while (k < line.size() && IsFill(line.at(k))) ++k;
   return k;
 }
 
+bool IsWrapperHead(QStringView line) {
+  return IsBlankPBNLine(line) || HasMarkAtStart(line, QLatin1StringView("<pre>"));
+}
+
+bool IsWrapperTail(QStringView line) {
+  return IsBlankPBNLine(line) || HasMarkAtStart(line, QLatin1StringView("</pre>"));
+}
+
 void RemoveHTMLWrapper(QStringList& lines) {
-  static const QString open = QStringLiteral("<pre>");
-  static const QString close = QStringLiteral("</pre>");
-  while (!lines.isEmpty() && (IsBlankPBNLine(lines.first()) || HasMarkAtStart(lines.first(), open)))
-    lines.removeFirst();
-  while (!lines.isEmpty() && (IsBlankPBNLine(lines.last()) || HasMarkAtStart(lines.last(), close)))
-    lines.removeLast();
+  while (!lines.isEmpty() && IsWrapperHead(lines.first())) lines.removeFirst();
+  while (!lines.isEmpty() && IsWrapperTail(lines.last())) lines.removeLast();
 }
 
 QString PBNCommaText(const QStringList& items) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Section kinds of a tag: the reader's state while the lines after the tag are read.
 enum PBNSection : int {
@@ -25,12 +26,15 @@ enum PBNSection : int {
 // A separator between games: a line that holds nothing but blanks and control characters.
 // (Whitespace-only lines count too: editors leave them, and treating "  " as game text
 // would merge the next game into this one.)
-bool IsBlankPBNLine(const QString& line);
+bool IsBlankPBNLine(QStringView line);
 // Index of the first character that survives the removal of leading blanks and control
 // characters (and of a byte-order mark that a decoder left in the text).
-int LeadingBytesEnd(const QString& line);
-// Drops HTML "<pre>" wrapper lines and empty lines at the start and the end of the text.
+int LeadingBytesEnd(QStringView line);
+// Drops HTML "<pre>" wrapper lines and empty lines at the start and the end of the text:
+// from the start while IsWrapperHead holds, from the end while IsWrapperTail holds.
 void RemoveHTMLWrapper(QStringList& lines);
+bool IsWrapperHead(QStringView line);
+bool IsWrapperTail(QStringView line);
 
 // --- Comma texts ---
 

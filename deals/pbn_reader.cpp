@@ -2,11 +2,13 @@
 
 #include "core/bids.h"
 #include "core/bridge_types.h"
+#include "core/file_helpers.h"
 #include "core/text_helpers.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/pbn_format.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -52,7 +54,58 @@ TPBNReader::TPBNReader(TFillRecord& Record, TBDB& DealFile, PBNImportProgress* P
     : record_(Record), db_(DealFile), progress_(Progress) {}
 
 bool TPBNReader::Run(QStringList& Lines) {
-  lines_ = &Lines;
+  const int progressMax = std::max(0, int(Lines.size()) - 1);
+  RemoveHTMLWrapper(Lines);
+  list_ = &Lines;
+  text_ = nullptr;
+  first_ = 0;
+  count_ = Lines.size();
+  return RunLines(progressMax);
+}
+
+bool TPBNReader::RunText(const QString& Text) {
+  starts_.clear();
+  starts_.push_back(0);
+  const QChar* data = Text.constData();
+  const qsizetype n = Text.size();
+  for (qsizetype k = 0; k < n; ++k) {
+    const char16_t c = data[k].unicode();
+    if (c != u'\r' && c != u'\n') continue;
+    if (c == u'\r' && k + 1 < n && data[k + 1] == u'\n') ++k;
+    starts_.push_back(k + 1);
+  }
+  // A final line break adds no empty line.
+  if (starts_.back() == n && starts_.size() > 1) starts_.pop_back();
+  if (n == 0) starts_.clear();
+  list_ = nullptr;
+  text_ = &Text;
+  first_ = 0;
+  count_ = qsizetype(starts_.size());
+  const int progressMax = int(std::max<qsizetype>(0, count_ - 1));
+  while (count_ > 0 && IsWrapperHead(Line(0))) {
+    ++first_;
+    --count_;
+  }
+  while (count_ > 0 && IsWrapperTail(Line(count_ - 1))) --count_;
+  const bool ok = RunLines(progressMax);
+  text_ = nullptr;
+  starts_ = std::vector<qsizetype>();
+  return ok;
+}
+
+// Line i of the kept lines, without its line break.
+QStringView TPBNReader::Line(qsizetype i) const {
+  if (list_) return QStringView(list_->at(first_ + i));
+  const qsizetype k = first_ + i;
+  const qsizetype start = starts_[size_t(k)];
+  qsizetype end = size_t(k + 1) < starts_.size() ? starts_[size_t(k + 1)] : text_->size();
+  const QChar* data = text_->constData();
+  if (end > start && data[end - 1] == QLatin1Char('\n')) --end;
+  if (end > start && data[end - 1] == QLatin1Char('\r')) --end;
+  return QStringView(data + start, end - start);
+}
+
+bool TPBNReader::RunLines(int progressMax) {
   const QFileInfo info(db_.FullName);
   errorFileName_ = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pbn");
   errors_.clear();
@@ -72,22 +125,21 @@ bool TPBNReader::Run(QStringList& Lines) {
   db_.BufferedID.clear();
 
   StartGame(true);
-  if (progress_) progress_->Start(std::max(0, int(Lines.size()) - 1));
-  RemoveHTMLWrapper(Lines);
+  if (progress_) progress_->Start(progressMax);
   lastBraceLine_ = -1;
-  for (int k = int(Lines.size()) - 1; k >= 0; --k) {
-    if (Lines.at(k).contains(QLatin1Char('}'))) {
+  for (qsizetype k = count_ - 1; k >= 0; --k) {
+    if (Line(k).contains(QLatin1Char('}'))) {
       lastBraceLine_ = k;
       break;
     }
   }
-  for (index_ = 0; index_ < Lines.size() && !failed_; ++index_) {
-    if (progress_) progress_->SetProgress(index_);
-    ReadLine(Lines.at(index_));
+  for (index_ = 0; index_ < count_ && !failed_; ++index_) {
+    if (progress_) progress_->SetProgress(int(index_));
+    ReadLine(list_ ? list_->at(first_ + index_) : Line(index_).toString());
   }
   if (!failed_) EndOfText();
   if (progress_) progress_->Finish();
-  lines_ = nullptr;
+  list_ = nullptr;
   return !failed_;
 }
 
@@ -475,7 +527,7 @@ void TPBNReader::PlayLine(const QString& text) {
 bool TPBNReader::PlayComplete(bool atGameEnd) const {
   if (atGameEnd || section_.size() <= 1 || section_.size() - 1 >= 52) return true;
   if (section_.last().startsWith(QLatin1Char('*'))) return true;
-  return index_ + 1 >= lines_->size() || IsBlankPBNLine(lines_->at(index_ + 1));
+  return index_ + 1 >= count_ || IsBlankPBNLine(Line(index_ + 1));
 }
 
 void TPBNReader::PlayEnd(bool atGameEnd) {
@@ -600,16 +652,40 @@ void TPBNReader::EndOfText() {
 
 void TPBNReader::Report(const QString& message) { Report(message, line_, index_); }
 
-void TPBNReader::Report(const QString& message, const QString& lineText, int lineIndex) {
+void TPBNReader::Report(const QString& message, const QString& lineText, qsizetype lineIndex) {
   errors_.append(errorFileName_ + kCRLF + kCRLF + QStringLiteral("Board ") + boardText_ + kCRLF + message +
                  kCRLF + lineText + kCRLF + QStringLiteral("Look near line ") +
                  QString::number(lineIndex + 1));
 }
 
-void ImportPBN(QStringList& Lines, TFillRecord& Record, TBDB& DealFile, PBNImportProgress* Progress) {
-  TPBNReader reader(Record, DealFile, Progress);
-  reader.Run(Lines);
+namespace {
+
+void ReportRun(const TPBNReader& reader, TBDB& DealFile) {
   DealFile.CheckDeclarers();
   const QStringList& errors = reader.Errors();
   for (int k = 0; k < std::min<int>(5, int(errors.size())); ++k) Feedback().Information(errors.at(k));
+}
+
+}  // namespace
+
+void ImportPBN(QStringList& Lines, TFillRecord& Record, TBDB& DealFile, PBNImportProgress* Progress) {
+  TPBNReader reader(Record, DealFile, Progress);
+  reader.Run(Lines);
+  ReportRun(reader, DealFile);
+}
+
+bool ImportPBNFile(const QString& FileName, TFillRecord& Record, TBDB& DealFile,
+                   PBNImportProgress* Progress) {
+  QString text;
+  {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    text = DecodeUnknownText(bytes);
+  }
+  TPBNReader reader(Record, DealFile, Progress);
+  reader.RunText(text);
+  ReportRun(reader, DealFile);
+  return true;
 }

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <vector>
 
 class TBDB;
 
@@ -34,6 +36,9 @@ class TPBNReader {
   // first) into games 1, 2, 3 ... of the deal file and commits. Returns false when a
   // write to the deal file failed (the database layer has said so already).
   bool Run(QStringList& Lines);
+  // The same for a whole text, read line by line in place: no list of lines is made,
+  // which matters for files of a hundred thousand games.
+  bool RunText(const QString& Text);
   // The problems met, in order, each as the six CR LF separated lines shown to the user.
   const QStringList& Errors() const { return errors_; }
   // The name shown at the top of each problem: the deal file's name ending in ".pbn".
@@ -41,6 +46,10 @@ class TPBNReader {
 
  private:
   enum State : int { stTags = 0, stBrace = 1, stTagContinued = 2 };
+
+  bool RunLines(int progressMax);
+  QStringView Line(qsizetype i) const;
+  qsizetype LineCount() const { return count_; }
 
   void ReadLine(const QString& raw);
   bool ReadPositions(QString* rest);
@@ -71,14 +80,20 @@ class TPBNReader {
   void StartGame(bool nextNumber);
   void EndOfText();
   void Report(const QString& message);
-  void Report(const QString& message, const QString& lineText, int lineIndex);
+  void Report(const QString& message, const QString& lineText, qsizetype lineIndex);
 
   TFillRecord& record_;
   TBDB& db_;
   PBNImportProgress* progress_;
 
-  const QStringList* lines_ = nullptr;
-  int index_ = 0;
+  // The kept lines: entries first_ .. first_ + count_ - 1 of a list, or of a text
+  // whose line i starts at starts_[i].
+  const QStringList* list_ = nullptr;
+  const QString* text_ = nullptr;
+  std::vector<qsizetype> starts_;
+  qsizetype first_ = 0;
+  qsizetype count_ = 0;
+  qsizetype index_ = 0;
   QString line_;
   int state_ = stTags;
   int savedState_ = stTags;
@@ -103,8 +118,8 @@ class TPBNReader {
   int cardsOfPlay_ = 0;
   int expectedRows_ = 0;
   QString pendingTag_;
-  int pendingLine_ = 0;
-  int lastBraceLine_ = -1;  // the last line holding a "}"
+  qsizetype pendingLine_ = 0;
+  qsizetype lastBraceLine_ = -1;  // the last line holding a "}"
   bool failed_ = false;
   // The comments flushed last in this game (key and items), and the same for the
   // previous game: comments trailing the last game of a file join them.
@@ -119,3 +134,8 @@ class TPBNReader {
 // the first five problems, each in its own message. Lines may lose HTML wrapper lines.
 void ImportPBN(QStringList& Lines, TFillRecord& Record, TBDB& DealFile,
                PBNImportProgress* Progress = nullptr);
+// The same, reading the file itself (encoding guessed as LoadTextFileUTF8 does) without
+// splitting it into a list of lines: about a third of the memory for large files.
+// False, with nothing done, when the file cannot be read.
+bool ImportPBNFile(const QString& FileName, TFillRecord& Record, TBDB& DealFile,
+                   PBNImportProgress* Progress = nullptr);

@@ -474,6 +474,39 @@ TEST_F(PBNReaderTest, GarbageNeitherCrashesNorHangs) {
   EXPECT_EQ(Column(3, "Deal"), kDeal);
 }
 
+// The file reader without a list of lines gives the same games, rows and problems.
+TEST_F(PBNReaderTest, FileAndLinesReadAlike) {
+  const auto dump = [this] {
+    QStringList rows;
+    SqlQuery q(db_->Connection);
+    for (const char* sql : {"SELECT * FROM Game ORDER BY ID", "SELECT * FROM Data ORDER BY ID, Key"}) {
+      if (!q.Open(QString::fromLatin1(sql))) continue;
+      for (; !q.Eof(); q.Next()) {
+        QStringList cells;
+        for (int c = 0; c < q.ColumnCount(); ++c) cells.append(q.LongText(c));
+        rows.append(cells.join('|'));
+      }
+    }
+    return rows;
+  };
+  const QStringList names = QDir(FixturePath("pbn")).entryList({"*.pbn"}, QDir::Files, QDir::Name);
+  ASSERT_GE(names.size(), 9);
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QStringList listErrors = ImportFixture(name);
+    const QStringList listRows = dump();
+    db_.reset();
+    db_ = std::make_unique<TBDB>(dir_.filePath(QStringLiteral("t%1.pbn").arg(files_)), false);
+    RecordingFeedback feedback;
+    ASSERT_TRUE(ImportPBNFile(FixturePath("pbn/" + name), record_, *db_));
+    EXPECT_EQ(dump(), listRows);
+    QStringList shown = feedback.texts();
+    shown.removeIf([](const QString& t) { return t.startsWith("A Contract exists"); });
+    EXPECT_EQ(shown, listErrors.mid(0, 5));
+  }
+  EXPECT_FALSE(ImportPBNFile(dir_.filePath("missing.pbn"), record_, *db_));
+}
+
 // Real files from other producers, when QUORBEL_CORPUS names their folder: none may
 // make the reader fail, and the files meant to be correct give games without problems
 // of their tag syntax.
