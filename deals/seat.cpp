@@ -244,8 +244,8 @@ uint8_t TSeat::SuitAtPosition(uint8_t position, uint8_t orderKind, uint8_t trump
 // ---- card controls ----
 
 void TSeat::CreateCardControls() {
-  if (!CardParent) return;
   if (!TablePanel) TablePanel = HandPanel;
+  if (!CardParent) return;
   for (int i = 1; i <= 16; ++i) {
     auto* card = new TPanelCard(CardParent);
     card->Seat = Seat;
@@ -269,18 +269,19 @@ void TSeat::DealCards(uint8_t trump) {
     if (!HasCardControls()) continue;
     for (int rank = 14; rank >= 2 && next <= 13; --rank) {
       if (!s.HasCard(rank)) continue;
-      TPanelCard* card = Cards[next];
+      TPanelCard* card = Cards[next++];
+      if (!card) continue;
       card->SetSuit(suit);
       card->SetRank(rank);
       card->Tag = MakeCard(rank, suit);
       card->SetHiliteColor(0xFFFFFF);
       card->SetPlayed(false);
       card->setEnabled(false);
-      ++next;
     }
   }
   if (!HasCardControls()) return;
   for (; next <= 13; ++next) {
+    if (!Cards[next]) continue;
     Cards[next]->SetPlayed(true);
     Cards[next]->hide();
   }
