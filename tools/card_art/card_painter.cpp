@@ -324,6 +324,15 @@ void PaintEmblem(QPainter& p, int rank, int suit, const QRectF& box, double line
     p.drawRoundedRect(QRectF(box.left() + box.width() * 0.02, box.top() + box.height() * 0.72,
                              box.width() * 0.96, box.height() * 0.24),
                       box.height() * 0.10, box.height() * 0.10);
+    // A jewel holding the feather, and studs along the band.
+    p.setPen(QPen(kGoldDark, line * 0.6));
+    p.setBrush(SuitInk(suit));
+    const double jr = box.width() * 0.06;
+    p.drawEllipse(QPointF(box.left() + box.width() * 0.5, box.top() + box.height() * 0.84), jr, jr);
+    p.setBrush(Qt::white);
+    for (double fx : {0.18, 0.32, 0.68, 0.82})
+      p.drawEllipse(QPointF(box.left() + box.width() * fx, box.top() + box.height() * 0.84), jr * 0.5,
+                    jr * 0.5);
   }
 }
 
