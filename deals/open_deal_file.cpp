@@ -1,5 +1,17 @@
 #include "deals/open_deal_file.h"
 
+#include "controls/color_progress.h"
+#include "core/bids.h"
+#include "core/date_helpers.h"
+#include "core/file_helpers.h"
+#include "deals/lin_import.h"
+#include "deals/pbn_reader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <algorithm>
+
 TBridgeINI* DealFile = nullptr;
 bool EscapePressed = false;
 bool BatchAborted = false;
@@ -14,3 +26,521 @@ QString TrFileWritten = QStringLiteral("PBN file written");
 QString TrReplaceFile = QStringLiteral("Replace this existing file");
 QString TrBadBids = QStringLiteral("Illegal Bid - file not updated.");
 QString TrWritingSQL = QStringLiteral("Writing SQL file");
+
+namespace {
+
+const QString kDealListSQL = QStringLiteral(
+    "SELECT ID,Date,Deal From Game INNER JOIN Player ON ID = IDNo WHERE FP>='0' ORDER BY ID ASC");
+
+// Swallows what the database would say about the name it is given for a refused
+// request; the request's own message is shown instead.
+class QuietFeedback final : public UserFeedback {
+ public:
+  void Information(const QString&, const QString&) override {}
+  bool YesNo(const QString&, const QString&) override { return false; }
+  bool RetryCancel(const QString&, const QString&) override { return false; }
+};
+
+// A name below a regular file: no such database can ever be created or opened.
+QString UnopenableName() { return QStringLiteral("/dev/null/quorbel-refused.sql"); }
+
+// Drives the main window's bar and label through a conversion; both may be absent.
+class MainWindowProgress final : public PBNImportProgress {
+ public:
+  void Start(int maxValue) override {
+    if (MainProgressBar) {
+      MainProgressBar->SetProgress(0);
+      MainProgressBar->SetMinValue(0);
+      MainProgressBar->SetMaxValue(maxValue);
+      MainProgressBar->show();
+    }
+    if (MainProgressLabel) {
+      MainProgressLabel->show();
+    }
+  }
+  void SetProgress(int value) override {
+    if (MainProgressBar) {
+      MainProgressBar->SetProgress(value);
+    }
+  }
+  void Finish() override {
+    if (MainProgressBar) {
+      MainProgressBar->hide();
+    }
+    if (MainProgressLabel) {
+      MainProgressLabel->hide();
+    }
+  }
+};
+
+bool IsPassEntry(const QString& entry) {
+  return entry == QStringLiteral("Pass") || (entry.size() > 4 && entry.at(4) == QLatin1Char('=')) ||
+         (entry.size() > 4 && entry.startsWith(QStringLiteral("Pass")));
+}
+
+// A cell of the bidding grid that an auction may hold. Doubles and redoubles are
+// calls too, and the grid may show the pass in the interface language.
+bool IsGridCall(QString& call) {
+  QString bare = call;
+  bare.remove(QLatin1Char('!'));
+  const qsizetype mark = bare.indexOf(QLatin1Char('='));
+  if (mark > 0) {
+    bare.truncate(mark);
+  }
+  if (!TrPass.isEmpty() && TrPass != QStringLiteral("Pass") && bare == TrPass) {
+    call.replace(0, TrPass.size(), QStringLiteral("Pass"));
+    return true;
+  }
+  if (bare == QStringLiteral("X") || bare == QStringLiteral("XX") || bare == QStringLiteral("AP")) {
+    return true;
+  }
+  return call.size() >= 2 && IsBidText(call);
+}
+
+// The comma text of a list: entries holding blanks, commas or quotes are quoted.
+QString CommaText(const QStringList& list) {
+  QStringList out;
+  out.reserve(list.size());
+  for (const QString& entry : list) {
+    const bool quote = entry.isEmpty() || entry.contains(QLatin1Char(' ')) ||
+                       entry.contains(QLatin1Char(',')) || entry.contains(QLatin1Char('"'));
+    if (quote) {
+      QString quoted = entry;
+      quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+      out << QLatin1Char('"') + quoted + QLatin1Char('"');
+    } else {
+      out << entry;
+    }
+  }
+  return out.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TSortedStringList
+
+bool TSortedStringList::Add(const QString& AText) {
+  const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+  const auto at = std::lower_bound(items_.begin(), items_.end(), AText, less);
+  if (at != items_.end() && at->compare(AText, Qt::CaseInsensitive) == 0) {
+    return false;
+  }
+  items_.insert(at, AText);
+  return true;
+}
+
+int TSortedStringList::IndexOf(const QString& AText) const {
+  for (int i = 0; i < items_.size(); ++i) {
+    if (items_.at(i).compare(AText, Qt::CaseInsensitive) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// The request
+
+TOpenRequest::TOpenRequest(const QString& AFileName) : databaseName_(AFileName) {
+  const QString suffix = QFileInfo(AFileName).suffix().toUpper();
+  if (suffix == QStringLiteral("SQL")) {
+    kind_ = Kind::SQL;
+  } else if (suffix == QStringLiteral("PBN")) {
+    kind_ = Kind::PBN;
+  } else if (suffix == QStringLiteral("LIN")) {
+    kind_ = Kind::LIN;
+  }
+  sourceName_ = AFileName;
+  if (kind_ == Kind::Other) {
+    refusal_ = QStringLiteral("Only .PBN, .LIN and .SQL files can be read.");
+  } else if (kind_ != Kind::SQL) {
+    // The source is read before the deal file of its name is created, so that a
+    // missing or unreadable source leaves an earlier conversion as it was.
+    QString error;
+    if (!QFileInfo::exists(AFileName)) {
+      refusal_ = QStringLiteral("File not found:  ") + AFileName;
+    } else if (!LoadTextFileUTF8(sourceLines_, AFileName, &error)) {
+      refusal_ = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
+    }
+  }
+  if (Refused()) {
+    databaseName_ = UnopenableName();
+    previous_ = &Feedback();
+    quiet_ = std::make_unique<QuietFeedback>();
+    SetFeedback(quiet_.get());
+  }
+}
+
+TOpenRequest::~TOpenRequest() { EndQuiet(); }
+
+void TOpenRequest::EndQuiet() {
+  if (quiet_) {
+    SetFeedback(previous_);
+    quiet_.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Creating
+
+TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates)
+    : TOpenRequest(AFileName), TBDB(DatabaseName(), ACheckDuplicates) {
+  if (Refused()) {
+    EndQuiet();
+    // The names stay those of the request, for captions and messages.
+    SetFileName(AFileName);
+    IsSQLFile = kind_ == Kind::SQL;
+    Feedback().Information(refusal_);
+  }
+  if (::CurrentGame == nullptr) {
+    ::CurrentGame = &CurrentGame;
+  }
+  CurrentGame.UsePlayerTable = IsValid() && TableExists(QStringLiteral("Player"));
+  ExportPlayerClasses = true;
+  ExportMode = false;
+  DealListSQL = kDealListSQL;
+  if (!Refused() && IsValid() && !IsSQLFile) {
+    Convert();
+  }
+  if (IsValid() && Connection.InTransaction()) {
+    Commit();
+  }
+}
+
+TBridgeINI::~TBridgeINI() {
+  if (::CurrentGame == &CurrentGame) {
+    ::CurrentGame = nullptr;
+  }
+}
+
+void TBridgeINI::Convert() {
+  const bool replacing = ReplacementPending();
+  if (ConversionStarting) {
+    ConversionStarting(*this);
+  }
+  bool ok = true;
+  if (!sourceLines_.isEmpty()) {
+    ok = kind_ == Kind::PBN ? ConvertPBN() : ConvertLIN();
+  }
+  ok = ok && !WriteFailed() && Commit();
+  if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
+    // A source without a single deal is more likely a broken download than the
+    // user's wish to empty the deal file converted before.
+    Feedback().Information(
+        QStringLiteral("No deals were found in %1.\n\n%2 was left as it was.").arg(sourceName_, FullName));
+    DiscardReplacement();
+    return;
+  }
+  if (ok && replacing) {
+    ok = FinishReplacement();
+  }
+  if (!ok) {
+    if (ReplacementPending()) {
+      DiscardReplacement();
+      Feedback().Information(
+          QStringLiteral("%1 could not be converted.\n\n%2 was left as it was.").arg(sourceName_, FullName));
+    } else {
+      Rollback();
+      Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(sourceName_));
+    }
+  }
+}
+
+bool TBridgeINI::ConvertPBN() {
+  MainWindowProgress progress;
+  TPBNReader reader(CurrentGame, *this, &progress);
+  const bool ok = reader.Run(sourceLines_);
+  if (ok) {
+    CheckDeclarers();
+  }
+  const QStringList& errors = reader.Errors();
+  for (int k = 0; k < std::min<int>(5, int(errors.size())); ++k) {
+    Feedback().Information(errors.at(k));
+  }
+  return ok;
+}
+
+bool TBridgeINI::ConvertLIN() {
+  const QFileInfo source(sourceName_);
+  LinFileName = source.fileName();
+  QString date = DateFromFileName(LinFileName);
+  if (date.isEmpty()) {
+    // The source itself: on a case-sensitive file system "Club.LIN" has no "Club.lin".
+    const QDateTime stamp = GetFileDate(sourceName_);
+    if (stamp.isValid()) {
+      date = stamp.toString(QStringLiteral("yyyy.MM.dd"));
+    }
+  }
+  const TLinImportResult result = ImportLIN(sourceLines_, *this, date, CurrentGame);
+  return !result.WriteFailed && Commit();
+}
+
+// ---------------------------------------------------------------------------
+// The tables of the current deal
+
+void TBridgeINI::FindSameDeals() {
+  if (CurrentGame.Deal != TableIDsDeal) {
+    TableIDsDeal = CurrentGame.Deal;
+    CurrentGame.TableIDs.clear();
+    if (SameDealQuery.Open(QStringLiteral("SELECT ID FROM Game WHERE Deal=?1 ORDER BY ID ASC"),
+                           {CurrentGame.Deal})) {
+      for (; !SameDealQuery.Eof(); SameDealQuery.Next()) {
+        CurrentGame.TableIDs << SameDealQuery.Text(0);
+      }
+    }
+    SameDealQuery.Close();
+    if (CurrentGame.TableIDs.size() > 1) {
+      AssignRooms();
+    } else {
+      TableIndex = 0;
+    }
+  }
+  TableIndex = int(CurrentGame.TableIDs.indexOf(CurrentGame.ID));
+}
+
+void TBridgeINI::AssignRooms() {
+  const QStringList ids = CurrentGame.TableIDs;
+  for (int i = 0; i < ids.size(); ++i) {
+    const QString room = ReadGameField(ids.at(i), QStringLiteral("Room"), QString());
+    if (!room.isEmpty() && room != QStringLiteral("?")) {
+      continue;
+    }
+    const int k = i == 0 ? 0 : 1;
+    TeamNames[size_t(k)] = ReadGameField(ids.at(i), QStringLiteral("North"), QString::number(i));
+    // A write-protected file still shows rooms; they are only not stored.
+    if (!IsReadOnly()) {
+      UpdateGameField(ids.at(i), QStringLiteral("Room"), RoomNames[size_t(k)]);
+    }
+    if (ids.at(i) == CurrentGame.ID) {
+      CurrentGame.Room = RoomNames[size_t(k)];
+    }
+  }
+}
+
+void TBridgeINI::SaveOptimumToSameDeals() {
+  CurrentGame.OptimumResultTable = PackDDTable(CurrentGame.DDTable);
+  QString& par = CurrentGame.OptimumResult;
+  const qsizetype x = par.indexOf(QLatin1Char('X'));
+  if (x >= 0) {
+    if (x + 1 < par.size()) {
+      par[x + 1] = QLatin1Char(' ');
+    }
+  } else if (!par.startsWith(QLatin1Char('P')) && par.size() > 2) {
+    par[2] = QLatin1Char(' ');
+  }
+  for (const QString& id : CurrentGame.TableIDs) {
+    UpdateGameField(id, QStringLiteral("OptimumResult"), CurrentGame.OptimumResult);
+    UpdateGameField(id, QStringLiteral("OptimumScore"), CurrentGame.OptimumScore);
+    UpdateGameField(id, QStringLiteral("OptimumResultTable"), CurrentGame.OptimumResultTable);
+  }
+}
+
+void TBridgeINI::GetTeamNames() {
+  TeamNS = ReadData(CurrentGame.ID, QStringLiteral("TeamNS"), QString());
+  if (!TeamNS.isEmpty() || TeamNames[0].isEmpty()) {
+    TeamEW = ReadData(CurrentGame.ID, QStringLiteral("TeamEW"), QString());
+    const uint8_t seat = CurrentGame.FixedPlayerSeat();
+    if (seat == East || seat == West) {
+      TeamNames = {TeamEW, TeamNS};
+    } else {
+      TeamNames = {TeamNS, TeamEW};
+    }
+  }
+}
+
+bool TBridgeINI::GetOtherTableResult() {
+  // The current game must be one of the two, else there is no "other" table.
+  if (CurrentGame.TableIDs.size() != 2 || TableIndex < 0 || TableIndex > 1) {
+    return false;
+  }
+  const QString other = CurrentGame.TableIDs.at(1 - TableIndex);
+  OtherContractCode = uint8_t(TextToBid(ReadGameField(other, QStringLiteral("Contract"), QString())));
+  OtherDeclarer = uint8_t(SeatFromText(ReadGameField(other, QStringLiteral("Declarer"), QString())));
+  bool numeric = false;
+  const int result = ReadGameField(other, QStringLiteral("Result"), QString()).trimmed().toInt(&numeric);
+  OtherResult = numeric ? result : 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Notes and names
+
+void TBridgeINI::LoadNotes() {
+  Notes.clear();
+  if (notesQuery_.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1 AND Key LIKE 'Note%'")) &&
+      notesQuery_.BindID(1, CurrentGame.ID) && notesQuery_.Open()) {
+    for (; !notesQuery_.Eof(); notesQuery_.Next()) {
+      QString n = notesQuery_.Text(0).mid(4);
+      if (n.size() == 1) {
+        n.prepend(QLatin1Char('0'));
+      }
+      Notes << n + QLatin1Char(':') + notesQuery_.LongText(1);
+    }
+  }
+  notesQuery_.Close();
+}
+
+void TBridgeINI::LoadPlayNotes() {
+  PlayNotes.clear();
+  if (notesQuery_.Prepare(
+          QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1 AND Key LIKE 'PlayNote%' ORDER BY Key")) &&
+      notesQuery_.BindID(1, CurrentGame.ID) && notesQuery_.Open()) {
+    for (; !notesQuery_.Eof(); notesQuery_.Next()) {
+      PlayNotes << notesQuery_.Text(0).mid(8) + QLatin1Char('=') + notesQuery_.LongText(1);
+    }
+  }
+  notesQuery_.Close();
+  PlayNotes.sort(Qt::CaseInsensitive);
+}
+
+void TBridgeINI::GetPlayerNames(const QString& AID, tPlayerNames& ANames) {
+  if (AID == CurrentGame.ID) {
+    ANames = {CurrentGame.North, CurrentGame.East, CurrentGame.South, CurrentGame.West};
+    return;
+  }
+  ANames = {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
+  if (notesQuery_.Prepare(QStringLiteral("SELECT North,East,South,West FROM Game WHERE ID=?1")) &&
+      notesQuery_.BindID(1, AID) && notesQuery_.Open() && !notesQuery_.Eof()) {
+    for (int seat = 0; seat < 4; ++seat) {
+      ANames[size_t(seat)] = notesQuery_.Text(seat);
+    }
+  }
+  notesQuery_.Close();
+}
+
+// ---------------------------------------------------------------------------
+// The file
+
+void TBridgeINI::FileCaption(QString& AText) const { AText = QFileInfo(FullName).completeBaseName(); }
+
+void TBridgeINI::ReportErrors(QStringList* AList) {
+  QString text = QString::number(Errors.size()) + QStringLiteral(" errors found in ") + BareName +
+                 QStringLiteral("\n\n");
+  for (int i = 0; i < std::min<int>(4, int(Errors.size())); ++i) {
+    text += Errors.at(i) + QLatin1Char('\n');
+  }
+  if (AList) {
+    AList->append(text);
+  } else {
+    Feedback().Information(text);
+  }
+  Errors.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Auctions
+
+bool TBridgeINI::IsAuctionEnded(const QStringList& ACalls) {
+  if (ACalls.size() < 4) {
+    return false;
+  }
+  if (ACalls.last() == QStringLiteral("AP")) {
+    return true;
+  }
+  int passes = 0;
+  for (qsizetype i = ACalls.size() - 1; i >= 0 && passes < 3; --i) {
+    const QString& entry = ACalls.at(i);
+    if (IsPassEntry(entry)) {
+      ++passes;
+    } else if (!IsAnnotation(entry)) {
+      break;
+    }
+  }
+  return passes == 3;
+}
+
+bool TBridgeINI::SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AGrid) {
+  static const std::array<QString, 4> columnSeats = {QStringLiteral("W"), QStringLiteral("N"),
+                                                     QStringLiteral("E"), QStringLiteral("S")};
+  // The grid's own filler cells carry an em dash (code 151 of the Windows code page).
+  static const QChar fillers[] = {QChar(0x0097), QChar(0x2014)};
+  QStringList calls;
+  bool error = false;
+  for (qsizetype row = 2; row < AGrid.size(); ++row) {
+    const QStringList& cells = AGrid.at(row);
+    for (int column = 0; column < 4 && column < cells.size(); ++column) {
+      QString call = cells.at(column).trimmed();
+      if (call.isEmpty() || call.contains(fillers[0]) || call.contains(fillers[1])) {
+        continue;
+      }
+      if (calls.isEmpty()) {
+        calls << columnSeats[size_t(column)];
+      }
+      const QString shown = call;
+      call.replace(QLatin1Char('('), QLatin1Char('='));
+      call.replace(QLatin1Char(')'), QLatin1Char('='));
+      if (!IsGridCall(call)) {
+        Feedback().Information(shown + QLatin1Char('\n') + TrBadBids);
+        error = true;
+      }
+      calls << call;
+    }
+  }
+  if (!error) {
+    QString auction = CommaText(calls);
+    auction.remove(QLatin1Char('!'));
+    if (UpdateGameField(AID, QStringLiteral("Auction"), auction)) {
+      Commit();
+    }
+  }
+  return error;
+}
+
+// ---------------------------------------------------------------------------
+// Texts of PBN sections
+
+void TBridgeINI::TableToText(const QString& ATable, QString& AText) {
+  QStringList lines = ATable.split(QLatin1Char('\r'));
+  if (lines.size() > 1 && lines.last().trimmed().isEmpty()) {
+    lines.removeLast();
+  }
+  AText.clear();
+  if (lines.isEmpty()) {
+    return;
+  }
+  QString header = lines.first();
+  header.remove(QLatin1Char('\n'));
+  QString first;
+  for (const QString& item : SplitDelimitedText(header, QLatin1Char(';'))) {
+    const qsizetype slash = item.indexOf(QLatin1Char('\\'));
+    first += (slash >= 0 ? item.left(slash) : item) + QLatin1Char(' ');
+  }
+  AText += first + QLatin1Char('\n');
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    QString line = lines.at(i);
+    line.remove(QLatin1Char('\n'));
+    line.remove(QLatin1Char('"'));
+    AText += line + QLatin1Char('\n');
+  }
+}
+
+void TBridgeINI::PBNContractText(const QString& S, QString& R) {
+  // A short text is kept, but "3T" is a no-trump contract all the same.
+  if (S.size() < 2 || (S.size() == 2 && S.at(1) != QLatin1Char('T'))) {
+    R = S;
+    return;
+  }
+  R = S;
+  R.remove(QLatin1Char('!'));
+  if (R.size() >= 2 && R.at(1) == QLatin1Char('T')) {
+    R = R.left(1) + QStringLiteral("NT") + R.mid(2);
+  } else if (R.size() >= 3 && R.at(1) == QLatin1Char('N') && R.at(2) == QLatin1Char(' ')) {
+    R = R.left(1) + QStringLiteral("NT") + R.mid(2);
+  } else if (R.startsWith(QLatin1Char('P'))) {
+    R.prepend(QLatin1Char('0'));
+  }
+}
+
+bool IsAnnotation(const QString& S) {
+  return S.startsWith(QLatin1Char('!')) || S.startsWith(QLatin1Char('=')) || S.startsWith(QLatin1Char('?'));
+}
+
+void StripParenPrefix(const QString& S, QString& R) {
+  const qsizetype close = S.indexOf(QLatin1Char(')'));
+  if (S.size() > 5 && S.startsWith(QLatin1Char('(')) && close >= 0 && close < 4) {
+    R = S.mid(close + 1);
+  } else {
+    R = S;
+  }
+}

@@ -4,14 +4,19 @@
 // and writers drive, and the translated texts of the deal-file messages).
 #pragma once
 
+#include "core/bridge_types.h"
+#include "core/user_feedback.h"
 #include "deals/deal_db.h"
+#include "deals/game_record.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
-class TFillRecord;
 class TColorProgress;
 class QLabel;
 class TBridgeINI;
@@ -39,3 +44,121 @@ extern QString TrFileWritten;
 extern QString TrReplaceFile;
 extern QString TrBadBids;
 extern QString TrWritingSQL;
+
+// The bidding grid's cells as texts: rows of cells, columns West, North, East, South.
+using TAuctionGridCells = QList<QStringList>;
+
+// A list kept in text order without regard to case that ignores duplicates.
+class TSortedStringList {
+ public:
+  // False when an equal text (case ignored) is there already.
+  bool Add(const QString& AText);
+  void Clear() { items_.clear(); }
+  int Count() const { return int(items_.size()); }
+  const QString& At(int AIndex) const { return items_.at(AIndex); }
+  int IndexOf(const QString& AText) const;  // -1 when none
+  const QStringList& Texts() const { return items_; }
+
+ private:
+  QStringList items_;
+};
+
+// What is settled about a file name before the database is touched: whether it can
+// be read at all, and for a PBN or LIN file its text. It stands first among the bases
+// of TBridgeINI so that a bad name or a missing source never reaches the database.
+class TOpenRequest {
+ protected:
+  enum class Kind { SQL, PBN, LIN, Other };
+  explicit TOpenRequest(const QString& AFileName);
+  ~TOpenRequest();
+  TOpenRequest(const TOpenRequest&) = delete;
+  TOpenRequest& operator=(const TOpenRequest&) = delete;
+
+  // The name handed to the database: AFileName, or one that cannot be opened when
+  // the request is refused.
+  const QString& DatabaseName() const { return databaseName_; }
+  bool Refused() const { return !refusal_.isEmpty(); }
+  // Puts back the feedback in force before the request silenced the database.
+  void EndQuiet();
+
+  Kind kind_ = Kind::Other;
+  QString sourceName_;
+  QStringList sourceLines_;
+  QString refusal_;  // the message for the user; empty when the request stands
+
+ private:
+  QString databaseName_;
+  std::unique_ptr<UserFeedback> quiet_;
+  UserFeedback* previous_ = nullptr;
+};
+
+class TBridgeINI : private TOpenRequest, public TBDB {
+ public:
+  // Opens AFileName: a ".sql" deal file, or a PBN or LIN file converted into the deal
+  // file of the same name with the extension ".sql". A conversion over an existing
+  // deal file writes the new one beside it and renames it over the old one only when
+  // every game was stored; on failure the old file stays as it was and the object
+  // holds no open database (IsValid() False). A name of another kind or a missing
+  // source is reported before any file is touched.
+  TBridgeINI(const QString& AFileName, bool ACheckDuplicates);
+  ~TBridgeINI() override;
+
+  // Runs on the new, still empty deal file just before the source is read into it.
+  // Tools and tests use it to put limits on the file (a full disk, for example).
+  static inline std::function<void(TBridgeINI&)> ConversionStarting;
+
+  // --- the tables of the current deal -------------------------------------------
+  void FindSameDeals();
+  void SaveOptimumToSameDeals();
+  void GetTeamNames();
+  bool GetOtherTableResult();
+
+  // --- notes and names ---------------------------------------------------------
+  void LoadNotes();
+  void LoadPlayNotes();
+  void GetPlayerNames(const QString& AID, tPlayerNames& ANames);
+
+  // --- the file ------------------------------------------------------------------
+  void FileCaption(QString& AText) const;
+  // Without AList the report is shown as a message.
+  void ReportErrors(QStringList* AList);
+
+  // --- auctions ------------------------------------------------------------------
+  static bool IsAuctionEnded(const QStringList& ACalls);
+  // True when a cell held an illegal call; then nothing is stored.
+  bool SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AGrid);
+
+  // --- texts of PBN sections ------------------------------------------------------
+  static void TableToText(const QString& ATable, QString& AText);
+  static void PBNContractText(const QString& S, QString& R);
+
+  // --- state ---------------------------------------------------------------------
+  TFillRecord CurrentGame;
+  bool ExportMode = false;
+  bool ExportPlayerClasses = true;
+  QStringList Errors;
+  TSortedStringList TrickList;
+  QStringList PlayNotes;
+
+  // Kept beside the current game record for the tables of its deal.
+  QString TableIDsDeal = QStringLiteral("xxx");
+  int TableIndex = 0;
+  QString TeamNS, TeamEW;
+  std::array<QString, 2> TeamNames;
+  uint8_t OtherContractCode = 38;
+  uint8_t OtherDeclarer = 0;
+  int32_t OtherResult = 0;
+
+ private:
+  void Convert();
+  bool ConvertPBN();
+  bool ConvertLIN();
+  void AssignRooms();
+
+  SqlQuery notesQuery_{Connection};
+};
+
+// True when S begins with '!', '=' or '?'.
+bool IsAnnotation(const QString& S);
+// A note text such as "(1) text" without its bracketed number.
+void StripParenPrefix(const QString& S, QString& R);

@@ -1,0 +1,480 @@
+// The open deal file: opening and converting PBN and LIN files, keeping an earlier
+// deal file safe when a conversion cannot finish, the tables of one deal, notes,
+// names, auctions edited in the grid and the texts of PBN sections.
+#include "deals/open_deal_file.h"
+
+#include "common/fixtures.h"
+#include "core/bridge_types.h"
+#include "core/recording_feedback.h"
+#include "deals/game_record.h"
+
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteText(const QString& name, const QByteArray& text) {
+  QFile file(name);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+bool CopyFixture(const QString& fixture, const QString& target) {
+  QFile::remove(target);
+  return QFile::copy(FixturePath(fixture), target) &&
+         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Every Game row as one text, in ID order: what a reader of the file sees.
+QStringList GameRows(TBDB& db) {
+  QStringList rows;
+  SqlQuery query(db.Connection);
+  if (query.Open(QStringLiteral("SELECT ID,Board,Date,North,South,Deal,Contract,Declarer,Result,Auction "
+                                "FROM Game ORDER BY ID"))) {
+    for (; !query.Eof(); query.Next()) {
+      QStringList cells;
+      for (int c = 0; c < 10; ++c) cells << query.LongText(c);
+      rows << cells.join(QLatin1Char('|'));
+    }
+  }
+  query.Close();
+  return rows;
+}
+
+// One game of a PBN text with the same deal for every board number.
+QByteArray PbnGame(int board, const QString& north, const QString& contract, const QString& declarer,
+                   const QString& result, const QString& comment = {}) {
+  QString text =
+      QStringLiteral(
+          "[Event \"Generated\"]\n[Date \"2026.11.02\"]\n[Board \"%1\"]\n[West \"W%1\"]\n"
+          "[North \"%2\"]\n[East \"E%1\"]\n[South \"S%1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+          "[Deal \"N:AKQJ.AKQ.AKQ.AKQ T98.JT9.JT9.JT98 765.876.876.7654 432.5432.5432.32\"]\n"
+          "[Declarer \"%4\"]\n[Contract \"%3\"]\n[Result \"%5\"]\n")
+          .arg(board)
+          .arg(north, contract, declarer, result);
+  if (!comment.isEmpty()) text += QLatin1Char('{') + comment + QStringLiteral("}\n");
+  return (text + QLatin1Char('\n')).toUtf8();
+}
+
+class OpenDealFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  void TearDown() override { TBridgeINI::ConversionStarting = nullptr; }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  // Files of the folder that a conversion might leave behind.
+  QStringList Leftovers() const {
+    return QDir(dir_.path()).entryList({QStringLiteral("*.new*"), QStringLiteral("*-journal")}, QDir::Files);
+  }
+
+  QTemporaryDir dir_;
+  RecordingFeedback feedback_;
+};
+
+TEST_F(OpenDealFileTest, PbnIsConvertedAndReopensWithTheSameGames) {
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/team_match.pbn"), Path(QStringLiteral("team_match.pbn"))));
+  QStringList converted;
+  {
+    TBridgeINI file(Path(QStringLiteral("team_match.pbn")), false);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_FALSE(file.IsSQLFile);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("team_match.sql"))));
+    converted = GameRows(file);
+    QString caption;
+    file.FileCaption(caption);
+    EXPECT_EQ(caption, QStringLiteral("team_match"));
+    EXPECT_TRUE(file.ExportPlayerClasses);
+    EXPECT_FALSE(file.ExportMode);
+    EXPECT_EQ(CurrentGame, &file.CurrentGame);
+  }
+  EXPECT_EQ(CurrentGame, nullptr);
+  ASSERT_EQ(converted.size(), 4);
+  EXPECT_TRUE(converted[1].contains(QStringLiteral("|Ned|Sue|")));
+  EXPECT_TRUE(converted[1].contains(QStringLiteral("|6NT|S|12|")));
+
+  TBridgeINI reopened(Path(QStringLiteral("team_match.sql")), false);
+  ASSERT_TRUE(reopened.IsValid());
+  EXPECT_TRUE(reopened.IsSQLFile);
+  EXPECT_EQ(GameRows(reopened), converted);
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+  EXPECT_TRUE(feedback_.texts().isEmpty()) << feedback_.texts().join(u'\n').toStdString();
+}
+
+TEST_F(OpenDealFileTest, LinIsConvertedWithTheDateOfTheFileItself) {
+  // "Club" holds no date, and on this file system "Club.lin" is another name.
+  const QString source = Path(QStringLiteral("Club.LIN"));
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/Club.LIN"), source));
+  {
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime(QDate(2025, 3, 7), QTime(12, 0)), QFileDevice::FileModificationTime));
+  }
+  TBridgeINI file(source, false);
+  ASSERT_TRUE(file.IsValid());
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Club.sql"))));
+  const QStringList rows = GameRows(file);
+  ASSERT_EQ(rows.size(), 2);
+  for (const QString& row : rows) {
+    EXPECT_EQ(row.section(u'|', 2, 2), QStringLiteral("2025.03.07")) << row.toStdString();
+  }
+  EXPECT_EQ(rows[0].section(u'|', 3, 3), QStringLiteral("Cat"));
+}
+
+TEST_F(OpenDealFileTest, FailedConversionLeavesTheEarlierDealFileUntouched) {
+  const QString pbn = Path(QStringLiteral("match.pbn"));
+  const QString sql = Path(QStringLiteral("match.sql"));
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/team_match.pbn"), pbn));
+  { TBridgeINI first(pbn, false); }
+  const QByteArray before = FileBytes(sql);
+  ASSERT_FALSE(before.isEmpty());
+
+  // A longer version of the source; the disk fills up after a few pages of it.
+  QByteArray longer;
+  for (int board = 1; board <= 300; ++board) {
+    longer += PbnGame(board, QStringLiteral("N%1").arg(board), QStringLiteral("7NT"), QStringLiteral("N"),
+                      QStringLiteral("13"), QString(200, u'c'));
+  }
+  ASSERT_TRUE(WriteText(pbn, longer));
+  bool started = false;
+  TBridgeINI::ConversionStarting = [&started](TBridgeINI& file) {
+    started = true;
+    SqlQuery pages(file.Connection);
+    ASSERT_TRUE(pages.Open(QStringLiteral("PRAGMA page_count")));
+    const qint64 count = pages.Integer(0);
+    pages.Close();
+    ASSERT_TRUE(file.Connection.ExecuteDirect(QStringLiteral("PRAGMA max_page_count=%1").arg(count + 3)));
+  };
+  feedback_.clear();
+  {
+    TBridgeINI failed(pbn, false);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(failed.IsValid());
+  }
+  EXPECT_EQ(FileBytes(sql), before);
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+  const QString said = feedback_.texts().join(u'\n');
+  EXPECT_TRUE(said.contains(QStringLiteral("could not be converted"))) << said.toStdString();
+
+  // Without the limit the same source replaces the earlier file.
+  TBridgeINI::ConversionStarting = nullptr;
+  TBridgeINI replaced(pbn, false);
+  ASSERT_TRUE(replaced.IsValid());
+  EXPECT_EQ(replaced.CountRows(QStringLiteral("Game")), 300);
+  EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(OpenDealFileTest, RefusedNamesTouchNoFile) {
+  struct Case {
+    const char* id;
+    QString name;     // opened
+    QString earlier;  // an existing deal file of the same name
+    QString message;  // the start of what the user is told
+  };
+  const Case cases[] = {
+      {"other extension", QStringLiteral("notes.txt"), QStringLiteral("notes.sql"),
+       QStringLiteral("Only .PBN, .LIN and .SQL files can be read.")},
+      {"missing pbn", QStringLiteral("gone.pbn"), QStringLiteral("gone.sql"),
+       QStringLiteral("File not found:  ")},
+      {"missing lin", QStringLiteral("gone.lin"), QStringLiteral("gone.sql"),
+       QStringLiteral("File not found:  ")},
+      {"empty pbn over a deal file", QStringLiteral("empty.pbn"), QStringLiteral("empty.sql"),
+       QStringLiteral("No deals were found in ")},
+  };
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/team_match.pbn"), Path(QStringLiteral("seed.pbn"))));
+  { TBridgeINI seed(Path(QStringLiteral("seed.pbn")), false); }
+  const QByteArray seed = FileBytes(Path(QStringLiteral("seed.sql")));
+  ASSERT_FALSE(seed.isEmpty());
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/empty.pbn"), Path(QStringLiteral("empty.pbn"))));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(WriteText(Path(c.earlier), seed));
+    feedback_.clear();
+    {
+      TBridgeINI file(Path(c.name), false);
+      EXPECT_FALSE(file.IsValid());
+      EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 0);
+      EXPECT_EQ(file.GameCount, 0);
+    }
+    EXPECT_EQ(FileBytes(Path(c.earlier)), seed);
+    ASSERT_EQ(feedback_.texts().size(), 1) << feedback_.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(feedback_.texts()[0].startsWith(c.message)) << feedback_.texts()[0].toStdString();
+    EXPECT_TRUE(Leftovers().isEmpty());
+  }
+  // Nothing of the refused names was created.
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("notes.txt"))));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("gone.pbn"))));
+}
+
+TEST_F(OpenDealFileTest, EmptySourceWithoutEarlierFileMakesAnEmptyDealFileSilently) {
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/empty.pbn"), Path(QStringLiteral("blank.pbn"))));
+  TBridgeINI file(Path(QStringLiteral("blank.pbn")), false);
+  EXPECT_TRUE(file.IsValid());
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("blank.sql"))));
+  EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 0);
+  EXPECT_TRUE(feedback_.texts().isEmpty());
+}
+
+// A deal file of the given games, all with the same deal, opened as the current file.
+std::unique_ptr<TBridgeINI> SameDealFile(const QString& pbn, const QList<QByteArray>& games) {
+  QByteArray text;
+  for (const QByteArray& game : games) text += game;
+  if (!WriteText(pbn, text)) return nullptr;
+  return std::make_unique<TBridgeINI>(pbn, false);
+}
+
+void MakeCurrent(TBridgeINI& file, const QString& id) {
+  file.CurrentGame.ID = id;
+  file.CurrentGame.Deal = file.ReadGameField(id, QStringLiteral("Deal"), QString());
+  file.CurrentGame.Room.clear();
+}
+
+TEST_F(OpenDealFileTest, TablesOfOneDealGetRoomsAndTheOtherTableResult) {
+  auto file = SameDealFile(
+      Path(QStringLiteral("two.pbn")),
+      {PbnGame(1, QStringLiteral("Nina"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10")),
+       PbnGame(1, QStringLiteral("Ned"), QStringLiteral("3NTX"), QStringLiteral("E"), QStringLiteral("7"))});
+  ASSERT_TRUE(file && file->IsValid());
+  feedback_.clear();
+  const QStringList ids = {file->ReadGameField(QStringLiteral("1"), QStringLiteral("ID"), QString()),
+                           file->ReadGameField(QStringLiteral("2"), QStringLiteral("ID"), QString())};
+  ASSERT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+
+  MakeCurrent(*file, QStringLiteral("2"));
+  file->FindSameDeals();
+  EXPECT_EQ(file->CurrentGame.TableIDs, ids);
+  EXPECT_EQ(file->TableIndex, 1);
+  EXPECT_EQ(file->ReadGameField(QStringLiteral("1"), QStringLiteral("Room"), QString()),
+            QStringLiteral("Open"));
+  EXPECT_EQ(file->ReadGameField(QStringLiteral("2"), QStringLiteral("Room"), QString()),
+            QStringLiteral("Closed"));
+  EXPECT_EQ(file->CurrentGame.Room, QStringLiteral("Closed"));
+  EXPECT_EQ(file->TeamNames[0], QStringLiteral("Nina"));
+  EXPECT_EQ(file->TeamNames[1], QStringLiteral("Ned"));
+
+  ASSERT_TRUE(file->GetOtherTableResult());
+  EXPECT_EQ(file->OtherContractCode, 6 + 5 * 3);  // 4 spades
+  EXPECT_EQ(file->OtherDeclarer, North);
+  EXPECT_EQ(file->OtherResult, 10);
+
+  // Stepping to the other table of the deal reuses the list.
+  MakeCurrent(*file, QStringLiteral("1"));
+  file->FindSameDeals();
+  EXPECT_EQ(file->TableIndex, 0);
+  ASSERT_TRUE(file->GetOtherTableResult());
+  EXPECT_EQ(file->OtherContractCode, 7 + 5 * 2 + 36);  // 3NT doubled
+  EXPECT_EQ(file->OtherDeclarer, East);
+  EXPECT_EQ(file->OtherResult, 7);
+
+  // Team names in the game's data win over the North players; East-West bottom
+  // players see their own team first.
+  ASSERT_TRUE(file->WriteData(QStringLiteral("1"), QStringLiteral("TeamNS"), QStringLiteral("Lions")));
+  ASSERT_TRUE(file->WriteData(QStringLiteral("1"), QStringLiteral("TeamEW"), QStringLiteral("Tigers")));
+  file->GetTeamNames();
+  EXPECT_EQ(file->TeamNS, QStringLiteral("Lions"));
+  EXPECT_EQ(file->TeamNames[0], QStringLiteral("Lions"));
+  EXPECT_EQ(file->TeamNames[1], QStringLiteral("Tigers"));
+}
+
+TEST_F(OpenDealFileTest, ThreeTablesGiveOneOpenRoomAndNoOtherTableResult) {
+  auto file = SameDealFile(
+      Path(QStringLiteral("three.pbn")),
+      {PbnGame(1, QStringLiteral("A"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10")),
+       PbnGame(1, QStringLiteral("B"), QStringLiteral("4H"), QStringLiteral("S"), QStringLiteral("9")),
+       PbnGame(1, QStringLiteral("C"), QStringLiteral("5C"), QStringLiteral("N"), QStringLiteral("11"))});
+  ASSERT_TRUE(file && file->IsValid());
+  feedback_.clear();
+  MakeCurrent(*file, QStringLiteral("1"));
+  file->OtherContractCode = 99;
+  file->OtherResult = -5;
+  file->FindSameDeals();
+  EXPECT_EQ(file->CurrentGame.TableIDs.size(), 3);
+  const QStringList rooms = {file->ReadGameField(QStringLiteral("1"), QStringLiteral("Room"), QString()),
+                             file->ReadGameField(QStringLiteral("2"), QStringLiteral("Room"), QString()),
+                             file->ReadGameField(QStringLiteral("3"), QStringLiteral("Room"), QString())};
+  EXPECT_EQ(rooms, (QStringList{QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("Closed")}));
+  EXPECT_FALSE(file->GetOtherTableResult());
+  EXPECT_EQ(file->OtherContractCode, 99);
+  EXPECT_EQ(file->OtherResult, -5);
+
+  // A current game that is none of the tables has no other table either.
+  auto two = SameDealFile(
+      Path(QStringLiteral("pair.pbn")),
+      {PbnGame(1, QStringLiteral("A"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10")),
+       PbnGame(1, QStringLiteral("B"), QStringLiteral("4H"), QStringLiteral("S"), QStringLiteral("9"))});
+  ASSERT_TRUE(two && two->IsValid());
+  MakeCurrent(*two, QStringLiteral("1"));
+  two->FindSameDeals();
+  two->CurrentGame.ID = QStringLiteral("77");
+  two->FindSameDeals();
+  EXPECT_EQ(two->TableIndex, -1);
+  EXPECT_FALSE(two->GetOtherTableResult());
+}
+
+TEST_F(OpenDealFileTest, OptimumIsStoredInEveryTableOfTheDeal) {
+  auto file = SameDealFile(
+      Path(QStringLiteral("opt.pbn")),
+      {PbnGame(1, QStringLiteral("A"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10")),
+       PbnGame(1, QStringLiteral("B"), QStringLiteral("4H"), QStringLiteral("S"), QStringLiteral("9"))});
+  ASSERT_TRUE(file && file->IsValid());
+  feedback_.clear();
+  MakeCurrent(*file, QStringLiteral("1"));
+  file->FindSameDeals();
+  for (int seat = 0; seat < 4; ++seat)
+    for (int strain = 0; strain < 5; ++strain) file->CurrentGame.DDTable[seat][strain] = (seat % 2) ? 0 : 13;
+  file->CurrentGame.OptimumResult = QStringLiteral("7NTNS");
+  file->CurrentGame.OptimumScore = QStringLiteral("NS 1520");
+  file->SaveOptimumToSameDeals();
+  for (const QString& id : {QStringLiteral("1"), QStringLiteral("2")}) {
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_EQ(file->ReadGameField(id, QStringLiteral("OptimumResult"), QString()), QStringLiteral("7N NS"));
+    EXPECT_EQ(file->ReadGameField(id, QStringLiteral("OptimumScore"), QString()), QStringLiteral("NS 1520"));
+    EXPECT_EQ(file->ReadGameField(id, QStringLiteral("OptimumResultTable"), QString()),
+              QStringLiteral("DDDDD00000DDDDD00000"));
+  }
+}
+
+TEST_F(OpenDealFileTest, NotesPlayNotesAndPlayerNames) {
+  auto file = SameDealFile(
+      Path(QStringLiteral("notes.pbn")),
+      {PbnGame(1, QStringLiteral("Nina"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10"))});
+  ASSERT_TRUE(file && file->IsValid());
+  feedback_.clear();
+  file->CurrentGame.ID = QStringLiteral("1");
+  ASSERT_TRUE(file->WriteData(QStringLiteral("1"), QStringLiteral("Note3"), QStringLiteral("transfer")));
+  ASSERT_TRUE(file->WriteData(QStringLiteral("1"), QStringLiteral("note12"), QStringLiteral("any shape")));
+  ASSERT_TRUE(file->WriteData(QStringLiteral("1"), QStringLiteral("PlayNote2"), QStringLiteral("ducks")));
+  ASSERT_TRUE(file->WriteData(QStringLiteral("1"), QStringLiteral("PlayNote10"), QStringLiteral("squeeze")));
+  ASSERT_TRUE(file->WriteData(QStringLiteral("2"), QStringLiteral("Note1"), QStringLiteral("other game")));
+  file->LoadNotes();
+  QStringList notes = file->Notes;
+  notes.sort();
+  EXPECT_EQ(notes, (QStringList{QStringLiteral("03:transfer"), QStringLiteral("12:any shape")}));
+  file->LoadPlayNotes();
+  EXPECT_EQ(file->PlayNotes, (QStringList{QStringLiteral("10=squeeze"), QStringLiteral("2=ducks")}));
+
+  // Another game's names come from its row; the current game's from the record.
+  file->CurrentGame.ID = QStringLiteral("9");
+  tPlayerNames names;
+  file->GetPlayerNames(QStringLiteral("1"), names);
+  EXPECT_EQ(names, (tPlayerNames{QStringLiteral("Nina"), QStringLiteral("E1"), QStringLiteral("S1"),
+                                 QStringLiteral("W1")}));
+  file->CurrentGame.North = QStringLiteral("Record");
+  file->GetPlayerNames(QStringLiteral("9"), names);
+  EXPECT_EQ(names[0], QStringLiteral("Record"));
+  file->GetPlayerNames(QStringLiteral("42"), names);
+  EXPECT_EQ(names, (tPlayerNames{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"),
+                                 QStringLiteral("-")}));
+}
+
+TEST_F(OpenDealFileTest, ReportErrorsShowsTheCountAndFourLines) {
+  auto file = SameDealFile(Path(QStringLiteral("errors.pbn")), {});
+  ASSERT_TRUE(file && file->IsValid());
+  feedback_.clear();
+  for (int i = 1; i <= 6; ++i) file->Errors << QStringLiteral("line %1").arg(i);
+  QStringList report;
+  file->ReportErrors(&report);
+  ASSERT_EQ(report.size(), 1);
+  EXPECT_TRUE(report[0].startsWith(QStringLiteral("6 errors found in errors.sql")));
+  EXPECT_TRUE(report[0].contains(QStringLiteral("line 4")));
+  EXPECT_FALSE(report[0].contains(QStringLiteral("line 5")));
+  EXPECT_TRUE(file->Errors.isEmpty());
+  file->Errors << QStringLiteral("once");
+  file->ReportErrors(nullptr);
+  ASSERT_EQ(feedback_.texts().size(), 1);
+  EXPECT_TRUE(feedback_.texts()[0].startsWith(QStringLiteral("1 errors found in errors.sql")));
+}
+
+TEST_F(OpenDealFileTest, AuctionGridIsStoredOnlyWhenEveryCallIsLegal) {
+  auto file = SameDealFile(
+      Path(QStringLiteral("grid.pbn")),
+      {PbnGame(1, QStringLiteral("Nina"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10"))});
+  ASSERT_TRUE(file && file->IsValid());
+  feedback_.clear();
+  const QString dash(QChar(0x2014));
+  const TAuctionGridCells good = {
+      {QStringLiteral("W"), QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("S")},
+      {},
+      {dash, QStringLiteral("1!S"), QStringLiteral("X"), QStringLiteral(" 2NT(1) ")},
+      {QStringLiteral("Pass"), QStringLiteral("4!S"), QStringLiteral("Pass"), QStringLiteral("Pass")},
+      {QStringLiteral("Pass"), QString(), QString(), QString()}};
+  EXPECT_FALSE(file->SaveAuctionGrid(QStringLiteral("1"), good));
+  EXPECT_EQ(file->ReadGameField(QStringLiteral("1"), QStringLiteral("Auction"), QString()),
+            QStringLiteral("N,1S,X,2NT=1=,Pass,4S,Pass,Pass,Pass"));
+  EXPECT_TRUE(feedback_.texts().isEmpty());
+
+  TAuctionGridCells bad = good;
+  bad[3][1] = QStringLiteral("4Z");
+  bad[4][0] = QStringLiteral("9H");
+  EXPECT_TRUE(file->SaveAuctionGrid(QStringLiteral("1"), bad));
+  EXPECT_EQ(file->ReadGameField(QStringLiteral("1"), QStringLiteral("Auction"), QString()),
+            QStringLiteral("N,1S,X,2NT=1=,Pass,4S,Pass,Pass,Pass"));
+  EXPECT_EQ(feedback_.texts(),
+            (QStringList{QStringLiteral("4Z\n") + TrBadBids, QStringLiteral("9H\n") + TrBadBids}));
+}
+
+TEST(OpenDealFileTexts, AuctionEnd) {
+  struct Case {
+    const char* id;
+    QStringList calls;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"three passes after a bid", {"1S", "Pass", "Pass", "Pass"}, true},
+      {"too short", {"Pass", "Pass", "Pass"}, false},
+      {"annotation skipped", {"1S", "Pass", "Pass", "!", "Pass"}, true},
+      {"all pass mark", {"N", "1S", "X", "AP"}, true},
+      {"pass with a note", {"1S", "Pass=1=", "Pass", "Pass"}, true},
+      {"two passes", {"1S", "2S", "Pass", "Pass"}, false},
+      {"bid at the end", {"Pass", "Pass", "Pass", "1C"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(TBridgeINI::IsAuctionEnded(c.calls), c.ended);
+  }
+}
+
+TEST(OpenDealFileTexts, ContractAndNoteTexts) {
+  const QList<QPair<QString, QString>> contracts = {{"4S", "4S"},        {"3T", "3NT"},     {"3T X", "3NT X"},
+                                                    {"P", "P"},          {"Pass", "0Pass"}, {"3N X", "3NT X"},
+                                                    {"4!H NS", "4H NS"}, {"", ""}};
+  for (const auto& [in, out] : contracts) {
+    SCOPED_TRACE(in.toStdString());
+    QString r;
+    TBridgeINI::PBNContractText(in, r);
+    EXPECT_EQ(r, out);
+  }
+  const QList<QPair<QString, QString>> notes = {{"(1) transfer", " transfer"},
+                                                {"(12) long", " long"},
+                                                {"(123) kept", "(123) kept"},
+                                                {"(1)", "(1)"},
+                                                {"plain text", "plain text"}};
+  for (const auto& [in, out] : notes) {
+    SCOPED_TRACE(in.toStdString());
+    QString r;
+    StripParenPrefix(in, r);
+    EXPECT_EQ(r, out);
+  }
+  EXPECT_TRUE(IsAnnotation(QStringLiteral("!")));
+  EXPECT_TRUE(IsAnnotation(QStringLiteral("=1=")));
+  EXPECT_TRUE(IsAnnotation(QStringLiteral("?!")));
+  EXPECT_FALSE(IsAnnotation(QStringLiteral("Pass")));
+}
+
+TEST(OpenDealFileTexts, TableSectionAsText) {
+  QString text;
+  TBridgeINI::TableToText(
+      QStringLiteral(
+          "Rank\\2R;PairId\\2R;\"Names\\-20L\"\r\n1 \"3\" \"Ann - Bob\"\r\n2 \"7\" \"Cid - Dan\"\r"),
+      text);
+  EXPECT_EQ(text, QStringLiteral("Rank PairId Names \n1 3 Ann - Bob\n2 7 Cid - Dan\n"));
+}
+
+}  // namespace
