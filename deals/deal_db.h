@@ -112,11 +112,14 @@ class TBDB {
   // --- state ----------------------------------------------------------------------
   // Declared first: the queries below are bound to it and must go before it.
   SqlDatabase Connection;
+  // The single statements of this class (writers, readers, table checks).
   SqlQuery StatementQuery{Connection};
   // Handed to the game record's reader; other parts read game rows with it.
   SqlQuery GameQuery{Connection};
   // The row set behind the database grids of the reports.
   SqlQuery GridQuery{Connection};
+  // The upgrade, LoadGame and the note readers; ReadData, LoadDataRows and
+  // CheckDuplicates run on it too, so no caller may walk its rows across those calls.
   SqlQuery WorkQuery{Connection};
   SqlQuery SameDealQuery{Connection};
   // The list of deals the main window walks; its text is DealListSQL.
