@@ -88,6 +88,11 @@ bool TPBNReader::RunText(const QString& Text) {
   }
   while (count_ > 0 && IsWrapperTail(Line(count_ - 1))) --count_;
   const bool ok = RunLines(progressMax);
+  // Nothing may keep pointing into Text once the run is over.
+  line_.clear();
+  comments_.clear();
+  section_.clear();
+  pendingTag_.clear();
   text_ = nullptr;
   starts_ = std::vector<qsizetype>();
   return ok;
@@ -135,7 +140,13 @@ bool TPBNReader::RunLines(int progressMax) {
   }
   for (index_ = 0; index_ < count_ && !failed_; ++index_) {
     if (progress_) progress_->SetProgress(int(index_));
-    ReadLine(list_ ? list_->at(first_ + index_) : Line(index_).toString());
+    if (list_) {
+      ReadLine(list_->at(first_ + index_));
+    } else {
+      // Read in place: the text outlives the run, and a change to the line copies it.
+      const QStringView line = Line(index_);
+      ReadLine(QString::fromRawData(line.data(), line.size()));
+    }
   }
   if (!failed_) EndOfText();
   if (progress_) progress_->Finish();
@@ -351,15 +362,17 @@ void TPBNReader::TagPair(QString name, QString value) {
 }
 
 QString TPBNReader::Inherit(const QString& name, const QString& value) {
-  const QString id = name.toLower();
-  if (value.size() > 2 && value.startsWith(QLatin1String("##"))) {
-    const QString own = value.mid(2);
-    inheritance_[id] = Inherited{name, own, true};
-    return own;
+  if (value == QLatin1String("#")) {
+    const auto found = inheritance_.find(name);
+    return found == inheritance_.end() ? QString() : found->second.value;
   }
-  if (value == QLatin1String("#")) return inheritance_.value(id).value;
-  inheritance_[id] = Inherited{name, value, false};
-  return value;
+  const bool lasting = value.size() > 2 && value.startsWith(QLatin1String("##"));
+  const QString own = lasting ? value.mid(2) : value;
+  Inherited& entry = inheritance_[name];
+  if (entry.name.isEmpty()) entry.name = name;
+  entry.value = own;
+  entry.lasting = lasting;
+  return own;
 }
 
 // The conversions of a tag's name and value that do not depend on its place in the
@@ -392,7 +405,7 @@ void TPBNReader::EnsureGame() {
   gameStarted_ = true;
   Store(QStringLiteral("Scoring"), QStringLiteral("IMP"));
   Store(QStringLiteral("Score"), QStringLiteral("?"));
-  for (const Inherited& entry : std::as_const(inheritance_)) {
+  for (const auto& [id, entry] : inheritance_) {
     if (!entry.lasting) continue;
     QString name = entry.name;
     QString value = entry.value;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <map>
 #include <vector>
 
 class TBDB;
@@ -109,7 +110,12 @@ class TPBNReader {
     QString value;
     bool lasting = false;
   };
-  QMap<QString, Inherited> inheritance_;  // by lower-case name
+  struct NoCaseLess {
+    bool operator()(const QString& a, const QString& b) const {
+      return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
+  };
+  std::map<QString, Inherited, NoCaseLess> inheritance_;  // names compared without case
   QStringList errors_;
   QString errorFileName_;
   bool afterPlay_ = false;
