@@ -21,8 +21,12 @@ int main(int argc, char* argv[]) {
   {
     TSolver solver;
     feedback.setParent(&solver);
-    solver.show();
-    status = app.exec();
+    if (solver.StartupFailed) {
+      status = 1;
+    } else {
+      solver.show();
+      status = app.exec();
+    }
   }
   SetFeedback(nullptr);
   return status;

@@ -1,11 +1,36 @@
 #include "mainwindow/solver.h"
 
+#include "controls/bridge_grid.h"
+#include "controls/card_deck.h"
+#include "controls/color_panel.h"
+#include "controls/color_progress.h"
 #include "core/bridge_types.h"
+#include "core/cards.h"
+#include "core/play_state.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "deals/solver.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QShowEvent>
 
 TSolver* Solver = nullptr;
+
+namespace {
+
+// Colours of the default scheme, $00BBGGRR.
+constexpr TColor kTableColor = 0x3C7A2E;  // green baize
+constexpr TColor kFormColor = 0x5A8C48;
+constexpr int kHandPanelHeight = 150;
+constexpr int kSideHandWidth = 330;
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
 
 TSolver::TSolver(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Solver");
@@ -14,18 +39,236 @@ TSolver::TSolver(QWidget* parent) : QMainWindow(parent) {
 }
 
 TSolver::~TSolver() {
+  FormDestroy();
   if (Solver == this) Solver = nullptr;
 }
 
 void TSolver::FormCreate() {
-  resize(1024, 720);
+  auto* central = new QWidget(this);
+  central->setObjectName("Back");
+  central->setAutoFillBackground(true);
+  QPalette pal = central->palette();
+  pal.setColor(QPalette::Window, ToQColor(kFormColor));
+  central->setPalette(pal);
+  setCentralWidget(central);
+  resize(1180, 820);
+
+  LanguageChange();  // creates CardDeck, which the seats need
+
+  Table = new TColorPanel(central);
+  Table->setObjectName("Table");
+  Table->SetBaseColor(kTableColor);
+  Table->SetColor(kTableColor);
+  TablePanel = Table;
+
+  static const char* kPanelNames[4] = {"HandNorth", "HandEast", "HandSouth", "HandWest"};
+  for (int seat = North; seat <= West; ++seat) {
+    auto* panel = new QWidget(central);
+    panel->setObjectName(kPanelNames[seat]);
+    HandPanels[seat] = panel;
+    auto* grid = new TBridgeGrid(panel);
+    grid->setObjectName(QStringLiteral("BG%1").arg(seat + 1));
+    grid->ClearSelection();
+    grid->hide();  // filled by the hand display once a deal shows
+    BG[seat] = grid;
+  }
+
+  // Seats in seat order; their card controls live on the window itself so
+  // that a card can travel from a hand to the table.
+  for (int seat = North; seat <= West; ++seat) {
+    Seats[seat] = new TSeat(uint8_t(seat), central, HandPanels[seat]);
+    Seats[seat]->FaceUp = true;
+  }
+
+  PBar = new TColorProgress(central);
+  PBar->setObjectName("PBar");
+  PBar->hide();
+  ConvertLabel = new QLabel("Converting to SQL", central);
+  ConvertLabel->setObjectName("ConvertLabel");
+  ConvertLabel->hide();
+  MainProgressBar = PBar;
+  MainProgressLabel = ConvertLabel;
+
+  // Key preview: every key press in any control of this window passes here first.
+  qApp->installEventFilter(this);
+  LayoutPanels();
+
+  // Without the solver the program cannot analyse anything; the loader has
+  // already told the user why, and main() ends the program.
+  StartupFailed = LoadSolverLibrary() != 0;
 }
 
-void TSolver::FormShow() {
-  setWindowTitle("Quorbel " + ProgramVersion);
+void TSolver::FormShow() { setWindowTitle("Quorbel " + ProgramVersion); }
+
+void TSolver::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  qApp->removeEventFilter(this);
+  if (!StartupFailed) FreeSolverMemory();
+  ProgramPhase = 4;
+  for (TSeat*& seat : Seats) {
+    delete seat;
+    seat = nullptr;
+  }
+  MainProgressBar = nullptr;
+  MainProgressLabel = nullptr;
+  TablePanel = nullptr;
+  delete CardDeck;
+  CardDeck = nullptr;
 }
 
-void TSolver::FormClose() {}
+void TSolver::LanguageChange() {
+  // No translation catalogues yet: every text is the English original.
+  TrPass = "Pass";
+  TrSeatNames = SeatNames;
+  TrSeatLetters = SeatLetters;
+  TrStrainNames = {"Club", "Diamond", "Heart", "Spade", "NT"};
+  TrVulNames = {"None", "N-S", "E-W", "Both"};
+  SetCardStyle(cardStyle_);
+}
+
+void TSolver::SetCardStyle(int Style) {
+  cardStyle_ = Style;
+  delete CardDeck;
+  CardDeck = new TCardDeck(this, Style, 0, CurrentLanguage);
+  for (TSeat* seat : Seats) {
+    if (!seat || !seat->HasCardControls()) continue;
+    for (int i = 1; i <= 16; ++i)
+      if (TPanelCard* card = seat->Cards[i]) card->LoadPicture();
+  }
+  if (Seats[North]) ShowHands();
+}
+
+void TSolver::LayoutPanels() {
+  if (!Table) return;
+  const QRect area = centralWidget()->rect().adjusted(8, 8, -8, -8);
+  const int cardH = CardDeck ? CardDeck->CardHeight() : 96;
+  const int handH = std::max(kHandPanelHeight, cardH + 16);
+  const int sideW = kSideHandWidth;
+  HandPanels[North]->setGeometry(area.left() + sideW, area.top(), area.width() - 2 * sideW, handH);
+  HandPanels[South]->setGeometry(area.left() + sideW, area.bottom() - handH, area.width() - 2 * sideW, handH);
+  const int midTop = area.top() + handH + 8;
+  const int midH = area.height() - 2 * handH - 16;
+  HandPanels[West]->setGeometry(area.left(), midTop, sideW - 8, midH);
+  HandPanels[East]->setGeometry(area.right() - sideW + 8, midTop, sideW - 8, midH);
+  Table->setGeometry(area.left() + sideW, midTop, area.width() - 2 * sideW, midH);
+  PBar->setGeometry(area.left(), area.bottom() - 24, sideW - 8, 20);
+  ConvertLabel->setGeometry(area.left(), area.bottom() - 48, sideW - 8, 20);
+  for (int seat = North; seat <= West; ++seat) {
+    // The grid sits at the far end of a top or bottom hand, at the start of a side hand.
+    QWidget* panel = HandPanels[seat];
+    BG[seat]->setGeometry(IsNorthSouth(seat) ? panel->width() - 210 : 0, 0, 210, panel->height());
+  }
+  if (Seats[North]) ShowHands();
+}
+
+void TSolver::ShowHands() {
+  for (int seat = North; seat <= West; ++seat) PlaceHandCards(seat);
+}
+
+void TSolver::PlaceHandCards(int seat) {
+  TSeat* s = Seats[seat];
+  if (!s || !s->HasCardControls() || !CardDeck) return;
+  QWidget* panel = HandPanels[seat];
+  const QRect box(panel->mapTo(centralWidget(), QPoint(0, 0)), panel->size());
+  const int w = CardDeck->CardWidth();
+  const int h = CardDeck->CardHeight();
+  std::vector<TPanelCard*> cards;
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = s->Cards[i];
+    if (!card) continue;
+    if (!card->Played() && card->Rank() >= 2 && s->Suits[card->Suit() & 3].HasCard(uint8_t(card->Rank())))
+      cards.push_back(card);
+    else if (!card->Played())
+      card->hide();
+  }
+  if (cards.empty()) return;
+  // Overlap the cards so the corner index of each stays visible, and centre the fan.
+  const int n = int(cards.size());
+  const int step = n > 1 ? std::min(int(w * 0.36), (box.width() - w) / (n - 1)) : 0;
+  const int fanWidth = w + step * (n - 1);
+  int x = box.left() + std::max(0, (box.width() - fanWidth) / 2);
+  const int y = box.top() + std::max(0, (box.height() - h) / 2);
+  for (TPanelCard* card : cards) {
+    card->setGeometry(x, y, w, h);
+    card->SetShowBack(!s->FaceUp);
+    card->LoadPicture();
+    card->setEnabled(true);
+    card->show();
+    card->raise();
+    x += step;
+  }
+}
+
+void TSolver::PlaceTrickCard(int seat, TPanelCard* card) {
+  if (!card || !Table || !CardDeck) return;
+  const QRect t = Table->geometry();
+  const int w = CardDeck->CardWidth();
+  const int h = CardDeck->CardHeight();
+  const QPoint c = t.center();
+  static const QPoint kOffset[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  const QPoint at(c.x() - w / 2 + kOffset[seat].x() * int(w * 0.9),
+                  c.y() - h / 2 + kOffset[seat].y() * int(h * 0.55));
+  card->setGeometry(QRect(at, QSize(w, h)));
+  card->raise();
+  card->show();
+}
+
+void TSolver::MakePlay(int How) {
+  Q_UNUSED(How);
+  if (CurrentCard == 0) return;
+  const int suit = CardSuit(CurrentCard);
+  const int rank = CardRank(CurrentCard);
+  TSeat* seat = Seats[SeatToPlay & 3];
+  const int index = seat ? seat->PanelOfRank(uint8_t(rank), uint8_t(suit)) : 0;
+  if (!seat || index == 0) return;
+  TPanelCard* card = seat->Cards[index];
+  seat->TrickCard = CurrentCard;
+  card->SetPlayed(true);
+  PlaceTrickCard(SeatToPlay & 3, card);
+
+  // The trick so far: a lead opens it, the highest card of the led suit or
+  // the highest trump wins it.
+  const int trump = seat->Trump;
+  if (CardsPlayed % 4 == 0) {
+    TrickLeader = SeatToPlay;
+    LedSuit = uint8_t(suit);
+    WinningCard = CurrentCard;
+    WinningSuit = uint8_t(suit);
+    WinningSeat = SeatToPlay;
+  } else if (BeatsWinningCard(suit, trump)) {
+    WinningCard = CurrentCard;
+    WinningSuit = uint8_t(suit);
+    WinningSeat = SeatToPlay;
+  }
+  ++CardsPlayed;
+  LastSeat = SeatToPlay;
+  SeatToPlay = CardsPlayed % 4 == 0 ? WinningSeat : uint8_t(NextSeat(SeatToPlay));
+  TricksDone = CardsPlayed / 4;
+  PlaceHandCards(LastSeat);
+}
+
+void TSolver::CardMessage(int Msg, int WParam, int LParam) {
+  Q_UNUSED(WParam);
+  Q_UNUSED(LParam);
+  if (Msg == PlayCardMessage) MakePlay(1);
+}
+
+void TSolver::FormKeyPress(QChar Key) { EscapePressed = Key == QChar(27); }
+
+bool TSolver::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape)
+        FormKeyPress(QChar(27));
+      else if (!key->text().isEmpty())
+        FormKeyPress(key->text().at(0));
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void TSolver::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -35,7 +278,9 @@ void TSolver::showEvent(QShowEvent* event) {
   }
 }
 
-void TSolver::closeEvent(QCloseEvent* event) {
-  FormClose();
-  event->accept();
+void TSolver::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  LayoutPanels();
 }
+
+void TSolver::closeEvent(QCloseEvent* event) { event->accept(); }
