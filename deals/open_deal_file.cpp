@@ -280,6 +280,18 @@ bool TBridgeINI::ConvertLIN() {
 // The tables of the current deal
 
 void TBridgeINI::FindSameDeals() {
+  // Games without a deal are no tables of one deal: rooms written into them would
+  // pair unrelated games. Such a game stands alone, and the list is built afresh
+  // for the next one.
+  if (CurrentGame.Deal.trimmed().isEmpty() || CurrentGame.Deal == QStringLiteral("?")) {
+    TableIDsDeal = QStringLiteral("xxx");
+    CurrentGame.TableIDs.clear();
+    if (!CurrentGame.ID.isEmpty()) {
+      CurrentGame.TableIDs << CurrentGame.ID;
+    }
+    TableIndex = int(CurrentGame.TableIDs.indexOf(CurrentGame.ID));
+    return;
+  }
   if (CurrentGame.Deal != TableIDsDeal) {
     TableIDsDeal = CurrentGame.Deal;
     CurrentGame.TableIDs.clear();

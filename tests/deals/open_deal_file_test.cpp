@@ -318,6 +318,26 @@ TEST_F(OpenDealFileTest, ThreeTablesGiveOneOpenRoomAndNoOtherTableResult) {
   EXPECT_FALSE(two->GetOtherTableResult());
 }
 
+TEST_F(OpenDealFileTest, GamesWithoutADealAreNoTablesOfOneDeal) {
+  auto file = SameDealFile(
+      Path(QStringLiteral("nodeal.pbn")),
+      {PbnGame(1, QStringLiteral("A"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10")),
+       PbnGame(2, QStringLiteral("B"), QStringLiteral("4H"), QStringLiteral("S"), QStringLiteral("9"))});
+  ASSERT_TRUE(file && file->IsValid());
+  for (const QString& id : {QStringLiteral("1"), QStringLiteral("2")}) {
+    ASSERT_TRUE(file->UpdateGameField(id, QStringLiteral("Deal"), QStringLiteral("?")));
+  }
+  for (const QString& id : {QStringLiteral("1"), QStringLiteral("2")}) {
+    SCOPED_TRACE(id.toStdString());
+    MakeCurrent(*file, id);
+    file->FindSameDeals();
+    EXPECT_EQ(file->CurrentGame.TableIDs, QStringList{id});
+    EXPECT_EQ(file->TableIndex, 0);
+  }
+  EXPECT_EQ(file->ReadGameField(QStringLiteral("1"), QStringLiteral("Room"), QString()), QString());
+  EXPECT_EQ(file->ReadGameField(QStringLiteral("2"), QStringLiteral("Room"), QString()), QString());
+}
+
 TEST_F(OpenDealFileTest, OptimumIsStoredInEveryTableOfTheDeal) {
   auto file = SameDealFile(
       Path(QStringLiteral("opt.pbn")),
