@@ -318,7 +318,11 @@ void TFillRecord::FillFromRow(SqlQuery& Query) {
   ResultTextOf(ContractCode, ResultText);
   IMPValue = ScoreFloat(ScoreIMP);
   MPScoring = IsMPScoring();
-  if (!MPScoring) return;
+  if (!MPScoring) {
+    // The percentage of a matchpoint game loaded before is no result of this one.
+    PercentNS = 0;
+    return;
+  }
   PercentNS = NoValue(ScorePercentage) ? PercentValue(ScoreMP) : PercentValue(ScorePercentage);
 }
 

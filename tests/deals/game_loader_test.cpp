@@ -262,6 +262,7 @@ TEST_F(GameLoader, ScoreResultAndPercentage) {
        400,
        "3!N S =",
        55},
+      {"IMP game after a matchpoint game", {}, true, "400", 400, "3!N S =", 0},
   };
   int id = 1;
   for (const Case& c : cases) {
@@ -276,9 +277,7 @@ TEST_F(GameLoader, ScoreResultAndPercentage) {
     EXPECT_EQ(game_.Score, QString::fromUtf8(c.score));
     EXPECT_EQ(game_.ScoreNSValue, c.scoreNS);
     EXPECT_EQ(game_.ResultText, QString::fromUtf8(c.resultText));
-    if (game_.MPScoring) {
-      EXPECT_DOUBLE_EQ(game_.PercentNS, c.percent);
-    }
+    EXPECT_DOUBLE_EQ(game_.PercentNS, c.percent);
   }
 }
 
