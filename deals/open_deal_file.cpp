@@ -223,6 +223,8 @@ void TBridgeINI::Convert() {
   if (!sourceLines_.isEmpty()) {
     ok = kind_ == Kind::PBN ? ConvertPBN() : ConvertLIN();
   }
+  // The text of a large file is not kept for the life of the open file.
+  sourceLines_ = QStringList();
   ok = ok && !WriteFailed() && Commit();
   if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
     // A source without a single deal is more likely a broken download than the
