@@ -183,48 +183,54 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
   firstID_ = std::max(0, ToIntOr(db_.GetLastID(), 0));
   idText_ = QString::number(firstID_);
 
-  // Keys and values alternate, each ended by "|"; line ends mean nothing, so the lines
-  // are joined, except that commentary (nt) without its "|" on the line is taken line
-  // by line. The buffer is read through an index: a LIN file is often a single line of
-  // megabytes, and cutting pieces off its front would copy it again for every key.
-  QString buffer;
-  qsizetype pos = 0;
+  // Keys and values alternate, each ended by "|"; line ends mean nothing, so a piece
+  // broken by a line end is joined with the next line, except that commentary (nt)
+  // without its "|" on the line is taken line by line. A LIN file is often a single
+  // line of megabytes: it is read in place through a view, and only an unfinished
+  // piece at a line's end is copied.
+  QString pending;
   bool expectKey = true;
   QString key;
   for (qsizetype li = 0; li < lines.size() && !stopped_; ++li) {
-    QString line = lines.at(li);
-    if (li == 0 && line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
+    QStringView line(lines.at(li));
+    if (li == 0 && line.startsWith(QChar(0xFEFF))) line = line.mid(1);
     while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n'))) line.chop(1);
-    if (pos > 0) {
-      buffer.remove(0, pos);
-      pos = 0;
+    QString joined;
+    if (!pending.isEmpty()) {
+      // Appended in place and searched only in the new part: lines of noise without
+      // any "|" must not be copied again for every line that follows.
+      const qsizetype searched = pending.size();
+      pending += line;
+      if (pending.indexOf(QLatin1Char('|'), searched) < 0) continue;
+      joined.swap(pending);
+      line = joined;
     }
-    buffer += line;
-    while (pos < buffer.size() && !stopped_) {
-      const qsizetype bar = buffer.indexOf(QLatin1Char('|'), pos);
+    qsizetype pos = 0;
+    while (pos < line.size() && !stopped_) {
+      const qsizetype bar = line.indexOf(QLatin1Char('|'), pos);
       if (bar < 0) {
-        if (key == QLatin1String("nt")) {
-          Handle(key, buffer.mid(pos));
-          pos = buffer.size();
-        }
+        if (key == QLatin1String("nt"))
+          Handle(key, line.mid(pos).toString());
+        else
+          pending = line.mid(pos).toString();
         break;
       }
-      const QString piece = buffer.mid(pos, bar - pos);
+      const QStringView piece = line.mid(pos, bar - pos);
       pos = bar + 1;
       if (expectKey) {
-        key = piece.trimmed().toLower();
+        key = piece.trimmed().toString().toLower();
         // Keys are two letters. Anything else where a key belongs is noise (a doubled
         // "|", bytes of a damaged file): skipping it keeps keys and values in step, where
         // taking it as a key would shift every value after it into the place of a key.
         if (!IsKey(key)) continue;
       } else {
-        Handle(key, piece);
+        Handle(key, piece.toString());
       }
       expectKey = !expectKey;
     }
   }
   // A text cut off inside its last value keeps that value.
-  if (!stopped_ && !expectKey && pos < buffer.size()) Handle(key, buffer.mid(pos));
+  if (!stopped_ && !expectKey && !pending.isEmpty()) Handle(key, pending);
 
   if (boardOpen_) FinishBoard();
   if (!stopped_ && !db_.BufferedID.isEmpty() && !db_.WriteGame(db_.BufferedID, rec_, true)) {
@@ -243,10 +249,12 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
 
 void LinImporter::Handle(const QString& key, const QString& value) {
   if (key.size() != 2) return;
-  // A text without qx holds one board per record (hand histories): its next pn or md
-  // begins the next board, instead of overwriting the one before.
-  if (!qxSeen_ && boardOpen_ && boardHasDeal_ && (key == QLatin1String("pn") || key == QLatin1String("md"))) {
-    FinishBoard();
+  // A text without qx holds one board per record (hand histories): a new deal begins
+  // the next board instead of overwriting the one before, and so do new names once the
+  // board has calls or play (names before the deal belong to the record they open).
+  if (!qxSeen_ && boardOpen_ && boardHasDeal_) {
+    const bool played = !calls_.isEmpty() || !rec_.PlayItems.isEmpty() || claimed_;
+    if (key == QLatin1String("md") || (key == QLatin1String("pn") && played)) FinishBoard();
   }
   switch (key.at(0).unicode() << 8 | key.at(1).unicode()) {
     case 'v' << 8 | 'g': ReadVG(value); break;

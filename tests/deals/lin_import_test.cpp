@@ -179,8 +179,9 @@ TEST_F(LinImportTest, RecordWithoutBoardKeyIsANewGame) {
   EXPECT_EQ(Column(1, QStringLiteral("South")), QStringLiteral("s1"));
   EXPECT_EQ(Column(1, QStringLiteral("East")), QStringLiteral("e1"));
 
+  // Names after the deal still belong to the record's board.
   const auto r =
-      Import(QStringLiteral("pn|s2,w2,n2,e2|md|1") + kSuitsDeal + QStringLiteral("|sv|n|ah|Board 5|"));
+      Import(QStringLiteral("md|1") + kSuitsDeal + QStringLiteral("|pn|s2,w2,n2,e2|sv|n|ah|Board 5|"));
   EXPECT_EQ(r.Games, 1);
   ASSERT_EQ(Games(), 2);
   EXPECT_EQ(Column(1, QStringLiteral("South")), QStringLiteral("s1"));
