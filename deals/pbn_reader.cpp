@@ -43,6 +43,13 @@ QStringList SplitTokens(const QString& text) {
   return tokens;
 }
 
+// The text in capitals; most call and card lines already are, and keep their storage.
+QString Capitals(const QString& text) {
+  for (QChar c : text)
+    if (c.isLower()) return text.toUpper();
+  return text;
+}
+
 bool StartsWithBracket(const QString& raw) {
   const int lead = LeadingBytesEnd(raw);
   return lead < raw.size() && raw.at(lead) == QLatin1Char('[');
@@ -439,6 +446,7 @@ void TPBNReader::StoreNags() {
 // lines. A brace comment not closed on the line runs on over the next lines; a ";"
 // outside braces comments out the rest of the line, as the standard allows anywhere.
 QString TPBNReader::ReadableText(const QString& text) {
+  if (!text.contains(QLatin1Char('{')) && !text.contains(QLatin1Char(';'))) return text;
   QString out;
   int pos = 0;
   for (;;) {
@@ -465,7 +473,7 @@ QString TPBNReader::ReadableText(const QString& text) {
 }
 
 void TPBNReader::AuctionLine(const QString& text) {
-  const QStringList raw = SplitTokens(ReadableText(text).toUpper());
+  const QStringList raw = SplitTokens(Capitals(ReadableText(text)));
   QStringList tokens;
   QList<bool> joined;
   for (const QString& t : raw) {
@@ -516,7 +524,7 @@ void TPBNReader::AuctionEnd(bool atGameEnd) {
 
 void TPBNReader::PlayLine(const QString& text) {
   const int commentsBefore = int(comments_.size());
-  const QStringList tokens = SplitTokens(ReadableText(text).toUpper());
+  const QStringList tokens = SplitTokens(Capitals(ReadableText(text)));
   int added = 0;
   for (const QString& t : tokens) {
     const QChar c = t.at(0);
