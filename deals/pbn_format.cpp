@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/text_helpers.h"
+#include "deals/deal_db.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,15 +227,7 @@ bool IsScoreTagName(const QString& name) {
   return EqualsAny(name, {"Score", "ScoreIMP", "ScoreMP", "ScorePercentage", "OptimumScore"});
 }
 
-PBNSection SectionKindOf(const QString& name) {
-  static const char* const kinds[] = {"Auction",       "Play",       "OptimumPlayTable", "OptimumResultTable",
-                                      "PlayTimeTable", "ScoreTable", "TotalScoreTable"};
-  for (int k = 0; k < 7; ++k)
-    if (name.compare(QLatin1String(kinds[k]), Qt::CaseInsensitive) == 0) return PBNSection(k + 3);
-  const int at = name.indexOf(QLatin1String("Table"));
-  if (at >= 1 && at + 5 == name.size()) return pbnOtherTable;
-  return pbnNoSection;
-}
+PBNSection SectionKindOf(const QString& name) { return PBNSection(SectionTagKind(name)); }
 
 QString RoomValue(const QString& value) {
   return !value.isEmpty() && value.at(0).toUpper() == QLatin1Char('O') ? QStringLiteral("Open")

@@ -68,7 +68,7 @@ QString NormalizeTagName(const QString& name);
 // The seven tags whose values must not use "#" inheritance (any case).
 bool RefusesInheritance(const QString& name);
 bool IsScoreTagName(const QString& name);
-// Kind of the section a (normalised) tag name opens.
+// Kind of the section a (normalised) tag name opens: the deal database's SectionTagKind.
 PBNSection SectionKindOf(const QString& name);
 // Room and Table values: "Open" when the first letter is an O, else "Closed".
 QString RoomValue(const QString& value);
