@@ -50,11 +50,6 @@ QString Capitals(const QString& text) {
   return text;
 }
 
-bool StartsWithBracket(const QString& raw) {
-  const int lead = LeadingBytesEnd(raw);
-  return lead < raw.size() && raw.at(lead) == QLatin1Char('[');
-}
-
 }  // namespace
 
 TPBNReader::TPBNReader(TFillRecord& Record, TBDB& DealFile, PBNImportProgress* Progress)
@@ -164,12 +159,17 @@ bool TPBNReader::RunLines(int progressMax) {
 // --- lines -------------------------------------------------------------------------
 
 void TPBNReader::ReadLine(const QString& raw) {
-  QString text = raw;
+  line_ = raw;
+  int start = 0;
   bool continuation = false;  // the rest of a line behind a closed brace comment
   for (;;) {
+    // The rest is read as a line of its own, in place: copying it for each of many
+    // brace comments on one line would make that line quadratic.
+    const QStringView text = QStringView(line_).mid(start);
     const bool blank = IsBlankPBNLine(text);
     if (continuation && blank) return;
-    const bool bracket = StartsWithBracket(text);
+    const int lead = LeadingBytesEnd(text);
+    const bool bracket = lead < text.size() && text.at(lead) == QLatin1Char('[');
     if (IsTableState(state_) && (blank || bracket)) TableEnd();
     if (state_ == stTagContinued && (blank || bracket)) AbandonPendingTag();
     if (!continuation) {
@@ -181,21 +181,22 @@ void TPBNReader::ReadLine(const QString& raw) {
       // whose last line is a "%" comment still ends at the blank line after it.
       if (!blank && text.at(0) != QLatin1Char('%')) contentFlag_ = true;
     }
-    if (state_ != stBrace)
-      line_ = text.mid(LeadingBytesEnd(text));
-    else
-      line_ = text.isEmpty() ? QStringLiteral(" ") : text;
-    QString rest;
-    if (!ReadPositions(&rest)) return;
-    text = rest;
+    if (state_ != stBrace) {
+      start += lead;
+    } else if (line_.isEmpty()) {
+      line_ = QStringLiteral(" ");
+    }
+    lineStart_ = start;
+    start = ReadPositions(start);
+    if (start < 0) return;
     continuation = true;
   }
 }
 
-// Reads line_ from its start. Returns true with the text behind a closing "}" that is
-// to be read as a line of its own.
-bool TPBNReader::ReadPositions(QString* rest) {
-  int pos = 0;
+// Reads line_ from `start`. Returns the position of the text behind a closing "}"
+// that is to be read as a line of its own, or -1.
+int TPBNReader::ReadPositions(int start) {
+  int pos = start;
   while (pos < line_.size() && !failed_) {
     const QChar c = line_.at(pos);
     if (c == QLatin1Char('[')) {
@@ -209,47 +210,46 @@ bool TPBNReader::ReadPositions(QString* rest) {
       const int close = line_.indexOf(QLatin1Char('}'), pos);
       if (close < 0) {
         comments_.append(line_.mid(pos));
-        return false;
+        return -1;
       }
       comments_.append(line_.mid(pos, close - pos + 1));
       state_ = savedState_;
-      *rest = line_.mid(close + 1).trimmed();
-      return !rest->isEmpty();
+      return close + 1;
     }
-    if (pos == 0) {
-      if (line_.size() > 10 && line_.startsWith(QLatin1String("<pre>% PBN"))) {
-        line_.remove(0, 5);
+    if (pos == start) {
+      const QStringView here = QStringView(line_).mid(pos);
+      if (here.size() > 10 && here.startsWith(QLatin1String("<pre>% PBN"))) {
+        pos += 5;
         continue;
       }
-      if (line_ == QLatin1String("</pre>")) return false;
+      if (here == QLatin1String("</pre>")) return -1;
     }
     if (c == QLatin1Char('%') || c == QLatin1Char(';')) {
       comments_.append(line_.mid(pos));
-      return false;
+      return -1;
     }
     if (c == QLatin1Char('{')) {
       const int close = line_.indexOf(QLatin1Char('}'), pos + 1);
       if (close >= 0) {
         comments_.append(line_.mid(pos, close - pos + 1));
-        *rest = line_.mid(close + 1);
-        return !rest->isEmpty();
+        return close + 1;
       }
       OpenBraceComment(line_.mid(pos));
-      return false;
+      return -1;
     }
     switch (state_) {
       case stTags: pos = TagLine(pos); break;
       case stTagContinued: pos = ContinueTag(pos); break;
-      case pbnAuction: AuctionLine(line_.mid(pos)); return false;
-      case pbnPlay: PlayLine(line_.mid(pos)); return false;
-      case pbnOptimumPlayTable: OptimumPlayRow(line_.mid(pos)); return false;
-      case pbnOptimumResultTable: OptimumResultRow(line_.mid(pos)); return false;
+      case pbnAuction: AuctionLine(line_.mid(pos)); return -1;
+      case pbnPlay: PlayLine(line_.mid(pos)); return -1;
+      case pbnOptimumPlayTable: OptimumPlayRow(line_.mid(pos)); return -1;
+      case pbnOptimumResultTable: OptimumResultRow(line_.mid(pos)); return -1;
       default:
         if (pos < line_.size()) section_.append(line_.mid(pos));
-        return false;
+        return -1;
     }
   }
-  return false;
+  return -1;
 }
 
 // A "{" without its "}" on the line. Its comment runs on over the following lines,
@@ -276,7 +276,7 @@ int TPBNReader::TagLine(int pos) {
   if (c == QLatin1Char('%') || c == QLatin1Char(';') || c == QLatin1Char('{')) return pos;
   const int open = line_.indexOf(QLatin1Char('['), pos);
   if (open < 0) {
-    if (!line_.startsWith(QLatin1Char('*'))) Report(kUnknownLine);
+    if (!QStringView(line_).mid(lineStart_).startsWith(QLatin1Char('*'))) Report(kUnknownLine);
     return n;
   }
   int end = n;
@@ -671,7 +671,7 @@ void TPBNReader::EndOfText() {
 
 // --- problems ------------------------------------------------------------------------
 
-void TPBNReader::Report(const QString& message) { Report(message, line_, index_); }
+void TPBNReader::Report(const QString& message) { Report(message, line_.mid(lineStart_), index_); }
 
 void TPBNReader::Report(const QString& message, const QString& lineText, qsizetype lineIndex) {
   errors_.append(errorFileName_ + kCRLF + kCRLF + QStringLiteral("Board ") + boardText_ + kCRLF + message +

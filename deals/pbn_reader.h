@@ -53,7 +53,7 @@ class TPBNReader {
   qsizetype LineCount() const { return count_; }
 
   void ReadLine(const QString& raw);
-  bool ReadPositions(QString* rest);
+  int ReadPositions(int start);
   int TagLine(int pos);
   int ContinueTag(int pos);
   void ReadTag(const QString& text, int open, int* end);
@@ -96,6 +96,7 @@ class TPBNReader {
   qsizetype count_ = 0;
   qsizetype index_ = 0;
   QString line_;
+  int lineStart_ = 0;  // where the part of line_ being read as a line begins
   int state_ = stTags;
   int savedState_ = stTags;
   QString key_;

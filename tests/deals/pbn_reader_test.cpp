@@ -462,7 +462,7 @@ TEST_F(PBNReaderTest, GarbageNeitherCrashesNorHangs) {
   for (int k = 0; k < 2000; ++k) garbage += QChar(char16_t((k * 7919) % 0xD7FF + 1));
   const QString longLine = "[Event \"" + QString(1 << 20, 'x') + "\"]";
   QString braces;
-  for (int k = 0; k < 20000; ++k) braces += "{}";
+  for (int k = 0; k < 300000; ++k) braces += "{}";
   const QString text = "[Board \"1\"]\n" + garbage + "\n" + longLine +
                        "\n[\n]\n\"\n[[[[\"\"\"]]]\n{{{{\n}}}}\n" + braces +
                        "\n[Auction \"N\"]\n= = ! $ - - -\n[Play \"S\"]\n{\n\n[OptimumPlayTable \"x\"]\n" +
