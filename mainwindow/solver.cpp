@@ -12,6 +12,7 @@
 #include "deals/solver.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,7 +99,35 @@ void TSolver::FormCreate() {
   StartupFailed = LoadSolverLibrary() != 0;
 }
 
-void TSolver::FormShow() { setWindowTitle("Quorbel " + ProgramVersion); }
+void TSolver::FormShow() {
+  setWindowTitle("Quorbel " + ProgramVersion);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() > 1 && !args.at(1).isEmpty()) OpenDealFile(args.at(1));
+}
+
+bool TSolver::OpenDealFile(const QString& FileName) {
+  delete DealFile;
+  DealFile = nullptr;
+  auto* file = new TBridgeINI(FileName, false);
+  if (!file->IsValid()) {
+    delete file;
+    return false;
+  }
+  DealFile = file;
+  CurrentGame = &DealFile->CurrentGame;
+  for (TSeat* seat : Seats) seat->FaceUp = true;
+  DealFile->ReadIDRange();
+  if (!DealFile->FirstID.isEmpty() && DealFile->LoadGame(DealFile->FirstID, DealFile->CurrentGame, false)) {
+    ProgramPhase = 2;
+    LoadSeatsFromGame(DealFile->CurrentGame);
+    for (TSeat* seat : Seats) seat->EvaluateHand();
+    ShowHands();
+  }
+  QString caption;
+  DealFile->FileCaption(caption);
+  setWindowTitle("Quorbel " + ProgramVersion + " -  " + caption);
+  return true;
+}
 
 void TSolver::FormDestroy() {
   if (destroyed_) return;
@@ -109,6 +138,12 @@ void TSolver::FormDestroy() {
   for (TSeat*& seat : Seats) {
     delete seat;
     seat = nullptr;
+  }
+  if (DealFile) {
+    DealFile->Commit();
+    delete DealFile;
+    DealFile = nullptr;
+    CurrentGame = nullptr;
   }
   MainProgressBar = nullptr;
   MainProgressLabel = nullptr;
@@ -185,7 +220,7 @@ void TSolver::PlaceHandCards(int seat) {
   if (cards.empty()) return;
   // Overlap the cards so the corner index of each stays visible, and centre the fan.
   const int n = int(cards.size());
-  const int step = n > 1 ? std::min(int(w * 0.36), (box.width() - w) / (n - 1)) : 0;
+  const int step = n > 1 ? std::min(int(w * 0.42), (box.width() - w) / (n - 1)) : 0;
   const int fanWidth = w + step * (n - 1);
   int x = box.left() + std::max(0, (box.width() - fanWidth) / 2);
   const int y = box.top() + std::max(0, (box.height() - h) / 2);

@@ -28,6 +28,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   int CardStyle() const { return cardStyle_; }
   // Puts the seats' hands on screen after the seats were dealt.
   void ShowHands();
+  // Opens a deal file (".sql", or a PBN or LIN file converted to one) as the
+  // open deal file and shows its first deal. False when it could not be opened;
+  // the user has been told why.
+  bool OpenDealFile(const QString& FileName);
 
   void CardMessage(int Msg, int WParam, int LParam) override;
 
