@@ -238,6 +238,9 @@ TEST_F(PBNReaderTest, AuctionAnnotationsNotesAndNAGs) {
   EXPECT_EQ(Data(3, "_Auction"), "\"{a comment}\",{another}");
   EXPECT_EQ(Data(3, "NAGs"), "<none>");
   EXPECT_EQ(Column(4, "Auction"), "W,1H=1=,Pass,Pass,Pass");
+  // The last game of a file gets its NAGs as well.
+  Import("[Board \"1\"]\n\n[Auction \"N\"]\n1C!! Pass $7 Pass Pass");
+  EXPECT_EQ(Data(2, "NAGs"), "03,07");
 }
 
 TEST_F(PBNReaderTest, IncompleteAuctions) {
