@@ -7,13 +7,14 @@
 #include "core/bridge_types.h"
 #include "core/cards.h"
 #include "core/play_state.h"
+#include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
 #include "deals/solver.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -119,7 +120,16 @@ bool TSolver::OpenDealFile(const QString& FileName) {
   DealFile->ReadIDRange();
   if (!DealFile->FirstID.isEmpty() && DealFile->LoadGame(DealFile->FirstID, DealFile->CurrentGame, false)) {
     ProgramPhase = 2;
-    LoadSeatsFromGame(DealFile->CurrentGame);
+    const TFillRecord& game = DealFile->CurrentGame;
+    LoadSeatsFromGame(game);
+    for (TSeat* seat : Seats) seat->Trump = game.Strain;
+    CardsPlayed = 0;
+    TricksDone = 0;
+    CurrentCard = 0;
+    // The opening lead comes from declarer's left; a passed-out or unknown
+    // contract leaves the dealer's left-hand opponent on play.
+    const bool contract = game.ContractCode >= 3 && game.ContractCode != 38 && game.ContractCode != 74;
+    SeatToPlay = TrickLeader = uint8_t(NextSeat(contract ? game.DeclarerSeat : game.DealerSeat));
     for (TSeat* seat : Seats) seat->EvaluateHand();
     ShowHands();
   }
