@@ -171,6 +171,20 @@ void BM_ImportLIN(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportLIN)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Reading and decoding the file into lines alone, the part of a conversion before
+// the import proper.
+void BM_ReadLINFile(benchmark::State& state) {
+  const Input& in = InputFile(int(state.range(0)));
+  for (auto _ : state) {
+    QStringList lines;
+    LoadTextFileUTF8(lines, in.path);
+    if (lines.size() != 1) state.SkipWithError("the file is not one line");
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * in.bytes);
+}
+BENCHMARK(BM_ReadLINFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
 int main(int argc, char** argv) {

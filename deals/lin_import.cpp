@@ -53,9 +53,19 @@ int SuitOfChar(QChar c) {
   }
 }
 
-bool IsKey(const QString& key) {
-  return key.size() == 2 && key.at(0) >= QLatin1Char('a') && key.at(0) <= QLatin1Char('z') &&
-         key.at(1) >= QLatin1Char('a') && key.at(1) <= QLatin1Char('z');
+// A key as a number of its two lower-case letters; 0 for anything that is no key.
+constexpr int KeyOf(char a, char b) { return a << 8 | b; }
+int KeyCode(QStringView text) {
+  text = text.trimmed();
+  if (text.size() != 2) return 0;
+  int code = 0;
+  for (QChar c : text) {
+    char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') u = char16_t(u + (u'a' - u'A'));
+    if (u < u'a' || u > u'z') return 0;
+    code = code << 8 | u;
+  }
+  return code;
 }
 
 // A whole value as an integer; ok false for anything else (blanks around allowed).
@@ -88,7 +98,7 @@ class LinImporter {
   TLinImportResult Run(const QStringList& lines);
 
  private:
-  void Handle(const QString& key, const QString& value);
+  void Handle(int key, const QString& value);
   void Report(const QString& text);
   void Tag(const QString& name, const QString& value);
 
@@ -190,7 +200,7 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
   // piece at a line's end is copied.
   QString pending;
   bool expectKey = true;
-  QString key;
+  int key = 0;
   for (qsizetype li = 0; li < lines.size() && !stopped_; ++li) {
     QStringView line(lines.at(li));
     if (li == 0 && line.startsWith(QChar(0xFEFF))) line = line.mid(1);
@@ -209,7 +219,7 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
     while (pos < line.size() && !stopped_) {
       const qsizetype bar = line.indexOf(QLatin1Char('|'), pos);
       if (bar < 0) {
-        if (key == QLatin1String("nt"))
+        if (key == KeyOf('n', 't'))
           Handle(key, line.mid(pos).toString());
         else
           pending = line.mid(pos).toString();
@@ -218,11 +228,11 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
       const QStringView piece = line.mid(pos, bar - pos);
       pos = bar + 1;
       if (expectKey) {
-        key = piece.trimmed().toString().toLower();
+        key = KeyCode(piece);
         // Keys are two letters. Anything else where a key belongs is noise (a doubled
         // "|", bytes of a damaged file): skipping it keeps keys and values in step, where
         // taking it as a key would shift every value after it into the place of a key.
-        if (!IsKey(key)) continue;
+        if (key == 0) continue;
       } else {
         Handle(key, piece.toString());
       }
@@ -247,40 +257,39 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
   return result_;
 }
 
-void LinImporter::Handle(const QString& key, const QString& value) {
-  if (key.size() != 2) return;
+void LinImporter::Handle(int key, const QString& value) {
   // A text without qx holds one board per record (hand histories): a new deal begins
   // the next board instead of overwriting the one before, and so do new names once the
   // board has calls or play (names before the deal belong to the record they open).
   if (!qxSeen_ && boardOpen_ && boardHasDeal_) {
     const bool played = !calls_.isEmpty() || !rec_.PlayItems.isEmpty() || claimed_;
-    if (key == QLatin1String("md") || (key == QLatin1String("pn") && played)) FinishBoard();
+    if (key == KeyOf('m', 'd') || (key == KeyOf('p', 'n') && played)) FinishBoard();
   }
-  switch (key.at(0).unicode() << 8 | key.at(1).unicode()) {
-    case 'v' << 8 | 'g': ReadVG(value); break;
-    case 'r' << 8 | 's': results_ = SplitLinList(value); break;
-    case 'p' << 8 | 'n': ReadNames(value); break;
-    case 'n' << 8 | 't':
+  switch (key) {
+    case KeyOf('v', 'g'): ReadVG(value); break;
+    case KeyOf('r', 's'): results_ = SplitLinList(value); break;
+    case KeyOf('p', 'n'): ReadNames(value); break;
+    case KeyOf('n', 't'):
       if (value.isEmpty()) break;
       (inAuction_ ? auctionComments_ : playComments_).append(value);
       break;
-    case 'q' << 8 | 'x': StartBoard(value); break;
-    case 'm' << 8 | 'd': ReadDeal(value); break;
-    case 's' << 8 | 'v': ReadVulnerability(value); break;
-    case 'm' << 8 | 'b': ReadCall(value); break;
-    case 'p' << 8 | 'c':
+    case KeyOf('q', 'x'): StartBoard(value); break;
+    case KeyOf('m', 'd'): ReadDeal(value); break;
+    case KeyOf('s', 'v'): ReadVulnerability(value); break;
+    case KeyOf('m', 'b'): ReadCall(value); break;
+    case KeyOf('p', 'c'):
       EnsureBoard();
       inAuction_ = false;
       rec_.PlayItems.append(value.trimmed());
       break;
-    case 'm' << 8 | 'c': {
+    case KeyOf('m', 'c'): {
       EnsureBoard();
       claimed_ = true;
       claimTricks_ = std::clamp(ToIntOr(value, 0), 0, 13);
       break;
     }
-    case 'a' << 8 | 'n': ReadAlert(value); break;
-    case 'a' << 8 | 'h': {
+    case KeyOf('a', 'n'): ReadAlert(value); break;
+    case KeyOf('a', 'h'): {
       if (crSeen_ && !boardOpen_) break;
       EnsureBoard();
       QString title = value;
@@ -290,13 +299,13 @@ void LinImporter::Handle(const QString& key, const QString& value) {
       Tag(QStringLiteral("Board"), title.trimmed());
       break;
     }
-    case 'p' << 8 | 'w': ReadPlayerList(value); break;
-    case 'm' << 8 | 'p': ReadScores(value); break;
-    case 'b' << 8 | 'n': boardNumbers_ = SplitLinList(value); break;
-    case 'm' << 8 | 'n':
+    case KeyOf('p', 'w'): ReadPlayerList(value); break;
+    case KeyOf('m', 'p'): ReadScores(value); break;
+    case KeyOf('b', 'n'): boardNumbers_ = SplitLinList(value); break;
+    case KeyOf('m', 'n'):
       if (event_.isEmpty()) event_ = value;
       break;
-    case 'c' << 8 | 'r': crSeen_ = true; break;
+    case KeyOf('c', 'r'): crSeen_ = true; break;
     default: break;  // pg, st, rh, sa and keys of other programs
   }
 }
@@ -833,7 +842,8 @@ int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProbl
   int count = 0;
   const int n = std::min<int>(52, int(ARecord.PlayItems.size()));
   for (int j = 0; j < n; ++j) {
-    const QString item = ARecord.PlayItems.at(j).trimmed().toUpper();
+    const QString& raw = ARecord.PlayItems.at(j);
+    const QStringView item = QStringView(raw).trimmed();
     CardCode card = 0;
     int suit = -1;
     if (item.size() == 2) {
@@ -848,7 +858,11 @@ int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProbl
         Feedback().Information(kIllegalCard);
       }
     }
-    grid[size_t(j / 4)][size_t(seat)] = card ? item : QStringLiteral("-");
+    if (card)
+      grid[size_t(j / 4)][size_t(seat)] =
+          item.size() == raw.size() && !item.at(0).isLower() && !item.at(1).isLower()
+              ? raw
+              : item.toString().toUpper();
     CurrentCard = card;
     if (j % 4 == 0) {
       LedSuit = uint8_t(std::max(suit, 0));
