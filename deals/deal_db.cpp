@@ -885,20 +885,3 @@ int SectionTagKind(const QString& ATag) {
   return at >= 1 && at + 5 == ATag.size() ? 10 : 0;
 }
 
-QChar DDTableChar(int AValue) {
-  if (AValue < 10) {
-    return QString::number(AValue).at(0);
-  }
-  return QChar(AValue >= 13 ? 'D' : 'A' + (AValue - 10));
-}
-
-QString PackDDTable(const std::array<std::array<int32_t, 5>, 4>& ATable) {
-  QString text;
-  text.reserve(20);
-  for (const auto& seat : ATable) {
-    for (const int32_t value : seat) {
-      text += DDTableChar(value);
-    }
-  }
-  return text;
-}

@@ -164,8 +164,3 @@ class TBDB {
 // "OptimumResultTable" 6, "PlayTimeTable" 7, "ScoreTable" 8, "TotalScoreTable" 9,
 // another tag ending in "Table" (not at its start) 10, else 0.
 int SectionTagKind(const QString& ATag);
-// The 20-character double-dummy table text: seats N, E, S, W, each with strains
-// C, D, H, S, NT.
-// (The same type as the game record's TDDTable.)
-QString PackDDTable(const std::array<std::array<int32_t, 5>, 4>& ATable);
-QChar DDTableChar(int AValue);

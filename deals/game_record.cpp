@@ -197,18 +197,16 @@ QStringList SplitDelimitedText(const QString& text, QChar delimiter) {
   return items;
 }
 
-QString DDTableToText(const TDDTable& table) {
+QChar DDTableChar(int AValue) {
+  if (AValue < 0) return QLatin1Char('-');
+  return AValue <= 9 ? QChar('0' + AValue) : QChar('A' + std::min(AValue, 13) - 10);
+}
+
+QString PackDDTable(const TDDTable& ATable) {
   QString text;
   text.reserve(DDTableTextLength);
-  for (const auto& seat : table)
-    for (const int32_t v : seat) {
-      if (v < 0)
-        text += '-';
-      else if (v <= 9)
-        text += QChar('0' + v);
-      else
-        text += QChar('A' + std::min(v, 13) - 10);
-    }
+  for (const auto& seat : ATable)
+    for (const int32_t value : seat) text += DDTableChar(value);
   return text;
 }
 

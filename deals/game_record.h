@@ -256,7 +256,10 @@ using TDDTable = std::array<std::array<int32_t, 5>, 4>;
 inline constexpr int DDTableTextLength = 20;
 // The 20-character text of a table: 0..9 as digits, 10..12 "A".."C", above 12
 // "D", negative "-". Seat-major, character 5 x seat + strain.
-QString DDTableToText(const TDDTable& table);
+// The 20-character table text: seats N, E, S, W, each with strains C, D, H, S, NT.
+QString PackDDTable(const TDDTable& ATable);
+// 0..9 as digits, 10..13 as "A".."D" (more than 13 as "D"), a negative value as "-".
+QChar DDTableChar(int AValue);
 // One character of such a text: "0".."9" and "A".."D" give 0..13, any other -1.
 int32_t DDTableCharValue(QChar c);
 

@@ -84,7 +84,7 @@ TEST(GameRecordDDTable, TextRoundTripAndDecoding) {
   TDDTable t{};
   t[0] = {0, 9, 10, 11, 12};
   t[1] = {13, 14, -1, 5, 7};
-  const QString text = DDTableToText(t);
+  const QString text = PackDDTable(t);
   EXPECT_EQ(text, "09ABCDD-57" + QString(10, '0'));
 
   TFillRecord r;
