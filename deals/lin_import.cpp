@@ -134,7 +134,7 @@ class LinImporter {
   bool boardHasDeal_ = false;
   bool qxSeen_ = false;
   bool crSeen_ = false;
-  bool inAuction_ = false;
+  bool inAuction_ = true;  // commentary before any play belongs to the auction
   THand dealer_ = North;
   THand declarer_ = North;
   int claimTricks_ = -1;
