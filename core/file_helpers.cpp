@@ -56,6 +56,28 @@ QString LetterSuffix(int index) {
   return suffix;
 }
 
+// Lines of an 8-bit text decoded one at a time, so that a large file is never held
+// whole as bytes, as text and as lines at once (its bytes plus its lines is the peak).
+// CR and LF bytes never occur inside a UTF-8 sequence, so splitting the bytes first
+// gives the same lines as splitting the decoded text.
+QStringList SplitAndDecodeLines(QByteArrayView bytes, bool utf8) {
+  QStringList lines;
+  const auto add = [&](QByteArrayView line) {
+    lines.append(utf8 ? QString::fromUtf8(line) : DecodeWindows1252(line));
+  };
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    add(bytes.sliced(start, i - start));
+    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) add(bytes.sliced(start));
+  return lines;
+}
+
 QString MonthDay(const QDate& today) {
   return QString::number(today.month()) + u'-' + QString::number(today.day());
 }
@@ -101,10 +123,21 @@ bool LoadTextFileUTF8(QStringList& Strings, const QString& FileName, QString* Er
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
     return fail(QStringLiteral("Cannot open ") + FileName + QStringLiteral(": ") + file.errorString());
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
     return fail(QStringLiteral("Cannot read ") + FileName + QStringLiteral(": ") + file.errorString());
-  Strings = SplitLines(DecodeUnknownText(bytes));
+  file.close();
+  QByteArrayView view(bytes);
+  const bool utf8Bom = view.startsWith("\xEF\xBB\xBF");
+  if (!utf8Bom && (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF") ||
+                   view.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))) {
+    QString text = DecodeUnknownText(bytes);
+    bytes = QByteArray();
+    Strings = SplitLines(text);
+  } else {
+    if (utf8Bom) view = view.sliced(3);
+    Strings = SplitAndDecodeLines(view, utf8Bom || view.isValidUtf8());
+  }
   if (ErrorText) ErrorText->clear();
   return true;
 }

@@ -194,3 +194,32 @@ TEST(FileHelpers, SpecialFolderPath) {
   EXPECT_EQ(SpecialFolderPath(0x26), "");  // program files: none on this desktop
   EXPECT_EQ(SpecialFolderPath(-1), "");
 }
+
+TEST(FileHelpers, ReadingAFileGivesTheLinesOfItsDecodedText) {
+  // The reader splits before decoding to keep big files small in memory; the lines
+  // must be those of the whole decoded text, whatever the breaks and the encoding.
+  const QByteArray cases[] = {"a\r\nb\nc\rd",
+                              "a\n\n",
+                              "\r\n",
+                              "",
+                              "x\n\ry",
+                              "\xEF\xBB\xBF"
+                              "N\xC3\xA9"
+                              "e\r\nb",
+                              "caf\xE9\r\n\x80uro",
+                              "line\n\xE2\x82",
+                              QByteArray("\xFF\xFEN\x00\r\x00\n\x00S\x00", 10)};
+  QTemporaryDir dir;
+  int id = 0;
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(id);
+    const QString name = dir.filePath(QString::number(id++));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QStringList lines;
+    ASSERT_TRUE(LoadTextFileUTF8(lines, name));
+    EXPECT_EQ(lines, SplitLines(DecodeUnknownText(bytes)));
+  }
+}
