@@ -8,8 +8,10 @@
 #include "deals/pbn_reader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QStringDecoder>
 #include <algorithm>
 
 TBridgeINI* DealFile = nullptr;
@@ -72,6 +74,145 @@ class MainWindowProgress final : public PBNImportProgress {
     }
   }
 };
+
+// The block in which a source file is read: big enough for few system calls, small
+// beside a file of a hundred thousand games.
+constexpr qint64 kSourceBlock = qint64(1) << 20;
+
+// Where a block of bytes may be cut without splitting a UTF-8 sequence: before the
+// last byte that is not a continuation byte among the final four. UTF-8 text is valid
+// exactly when both sides of such a cut are.
+qsizetype Utf8Cut(const QByteArray& bytes) {
+  const qsizetype n = bytes.size();
+  for (qsizetype k = n - 1; k >= 0 && k >= n - 4; --k) {
+    if ((uchar(bytes.at(k)) & 0xC0) != 0x80) {
+      return k;
+    }
+  }
+  return n;
+}
+
+// Whether the bytes of the file from Offset on are valid UTF-8, read block by block.
+bool IsUtf8File(QFile& file, qint64 offset) {
+  if (!file.seek(offset)) {
+    return false;
+  }
+  QByteArray pending;
+  for (;;) {
+    const QByteArray block = file.read(kSourceBlock);
+    if (file.error() != QFileDevice::NoError) {
+      return false;
+    }
+    pending += block;
+    const bool last = block.isEmpty();
+    const qsizetype cut = last ? pending.size() : Utf8Cut(pending);
+    if (!QByteArrayView(pending).first(cut).isValidUtf8()) {
+      return false;
+    }
+    pending.remove(0, cut);
+    if (last) {
+      return true;
+    }
+  }
+}
+
+// Windows-1252 for the bytes 0x80..0x9F, taken from the shared decoder: a lone such
+// byte is never UTF-8, so the decoder reads it as Windows-1252.
+const std::array<char16_t, 32>& Cp1252High() {
+  static const std::array<char16_t, 32> table = [] {
+    std::array<char16_t, 32> high{};
+    for (int b = 0; b < 32; ++b) {
+      const QString one = DecodeUnknownText(QByteArray(1, char(0x80 + b)));
+      high[size_t(b)] = one.size() == 1 ? one.at(0).unicode() : char16_t(0x80 + b);
+    }
+    return high;
+  }();
+  return table;
+}
+
+// Reads a source file and decodes it as LoadTextFileUTF8 does (DecodeUnknownText),
+// without ever holding the bytes of the whole file beside its text: a large PBN file
+// would otherwise need three times its size before the first game is read. UTF-16
+// and UTF-32 files and broken UTF-8 behind a byte-order mark are rare enough to be
+// decoded whole.
+bool ReadSourceText(const QString& name, QString& text, QString& error) {
+  const QFileInfo info(name);
+  if (info.isDir()) {
+    error = name + QStringLiteral(" is a folder, not a file.");
+    return false;
+  }
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("Cannot open ") + name + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  const auto readFailed = [&] {
+    error = QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString();
+    return false;
+  };
+  const auto decodeWhole = [&] {
+    if (!file.seek(0)) {
+      return readFailed();
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+      return readFailed();
+    }
+    text = DecodeUnknownText(bytes);
+    return true;
+  };
+  const QByteArray head = file.peek(4);
+  if (file.error() != QFileDevice::NoError) {
+    return readFailed();
+  }
+  const QByteArrayView mark(head);
+  if (mark.startsWith(QByteArrayView("\xFF\xFE", 2)) || mark.startsWith(QByteArrayView("\xFE\xFF", 2)) ||
+      mark.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+    return decodeWhole();
+  }
+  const qint64 offset = mark.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  const bool utf8 = IsUtf8File(file, offset);
+  if (file.error() != QFileDevice::NoError) {
+    return readFailed();
+  }
+  if (!utf8 && offset > 0) {
+    return decodeWhole();
+  }
+  if (!file.seek(offset)) {
+    return readFailed();
+  }
+  // Neither decoding makes more UTF-16 units than there are bytes.
+  QString out(qsizetype(std::max<qint64>(0, file.size() - offset)), Qt::Uninitialized);
+  qsizetype written = 0;
+  QStringDecoder decoder(QStringConverter::Utf8);
+  const auto& high = Cp1252High();
+  for (;;) {
+    const QByteArray block = file.read(kSourceBlock);
+    if (file.error() != QFileDevice::NoError) {
+      return readFailed();
+    }
+    if (block.isEmpty()) {
+      break;
+    }
+    const qsizetype room = utf8 ? decoder.requiredSpace(block.size()) : block.size();
+    if (written + room > out.size()) {
+      out.resize(written + room);  // a file that grew while it was read
+    }
+    QChar* at = out.data() + written;
+    if (utf8) {
+      at = decoder.appendToBuffer(at, block);
+    } else {
+      for (const char c : block) {
+        const auto b = uchar(c);
+        *at++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+      }
+    }
+    written = at - out.constData();
+  }
+  out.truncate(written);
+  text = std::move(out);
+  return true;
+}
 
 bool IsPassEntry(const QString& entry) {
   return entry == QStringLiteral("Pass") || (entry.size() > 4 && entry.at(4) == QLatin1Char('=')) ||
@@ -160,7 +301,7 @@ TOpenRequest::TOpenRequest(const QString& AFileName) : databaseName_(AFileName) 
     QString error;
     if (!QFileInfo::exists(AFileName)) {
       refusal_ = QStringLiteral("File not found:  ") + AFileName;
-    } else if (!LoadTextFileUTF8(sourceLines_, AFileName, &error)) {
+    } else if (!ReadSourceText(AFileName, sourceText_, error)) {
       refusal_ = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
     }
   }
@@ -220,11 +361,11 @@ void TBridgeINI::Convert() {
     ConversionStarting(*this);
   }
   bool ok = true;
-  if (!sourceLines_.isEmpty()) {
+  if (!sourceText_.isEmpty()) {
     ok = kind_ == Kind::PBN ? ConvertPBN() : ConvertLIN();
   }
   // The text of a large file is not kept for the life of the open file.
-  sourceLines_ = QStringList();
+  sourceText_ = QString();
   ok = ok && !WriteFailed() && Commit();
   if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
     // A source without a single deal is more likely a broken download than the
@@ -252,7 +393,8 @@ void TBridgeINI::Convert() {
 bool TBridgeINI::ConvertPBN() {
   MainWindowProgress progress;
   TPBNReader reader(CurrentGame, *this, &progress);
-  const bool ok = reader.Run(sourceLines_);
+  // Read in place: a list of lines would cost several times the text itself.
+  const bool ok = reader.RunText(sourceText_);
   if (ok) {
     CheckDeclarers();
   }
@@ -274,7 +416,9 @@ bool TBridgeINI::ConvertLIN() {
       date = stamp.toString(QStringLiteral("yyyy.MM.dd"));
     }
   }
-  const TLinImportResult result = ImportLIN(sourceLines_, *this, date, CurrentGame);
+  QStringList lines = SplitLines(sourceText_);
+  sourceText_ = QString();  // the lines are all the importer needs
+  const TLinImportResult result = ImportLIN(lines, *this, date, CurrentGame);
   return !result.WriteFailed && Commit();
 }
 

@@ -64,7 +64,8 @@ class TSortedStringList {
 };
 
 // What is settled about a file name before the database is touched: whether it can
-// be read at all, and for a PBN or LIN file its text. It stands first among the bases
+// be read at all, and for a PBN or LIN file its decoded text (one copy only: the
+// readers work on it in place or split it themselves). It stands first among the bases
 // of TBridgeINI so that a bad name or a missing source never reaches the database.
 class TOpenRequest {
  protected:
@@ -83,7 +84,7 @@ class TOpenRequest {
 
   Kind kind_ = Kind::Other;
   QString sourceName_;
-  QStringList sourceLines_;
+  QString sourceText_;
   QString refusal_;  // the message for the user; empty when the request stands
 
  private:

@@ -222,6 +222,56 @@ TEST_F(OpenDealFileTest, EmptySourceWithoutEarlierFileMakesAnEmptyDealFileSilent
   EXPECT_TRUE(feedback_.texts().isEmpty());
 }
 
+// The source's encoding is found as for every text file, also when the file is read
+// in blocks: long texts put characters of several bytes across the block bounds.
+TEST_F(OpenDealFileTest, SourceEncodingsAreDetectedAcrossTheWholeFile) {
+  // Characters of two, three and four bytes in UTF-8; over a megabyte of them.
+  QString longUnicode;
+  while (longUnicode.size() < 700000) longUnicode += QStringLiteral("\u00e9\u20ac\U0001D11Ex");
+  const QString longLatin = QString(1200000, QChar(0xF1));
+  const auto game = [](const QString& event, const QString& north) {
+    QByteArray text = PbnGame(1, north, QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10"));
+    return text.replace("Generated", event.toUtf8());
+  };
+  const auto utf16 = [](const QByteArray& utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    return QByteArray("\xFF\xFE", 2) +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  };
+  QByteArray cp1252 = game(QStringLiteral("LATIN"), QStringLiteral("Zo\u00ebEURO"));
+  cp1252 =
+      QString::fromUtf8(cp1252).toLatin1().replace("EURO", "\x80").replace("LATIN", longLatin.toLatin1());
+
+  struct Case {
+    const char* id;
+    QByteArray bytes;
+    QString event, north;
+  };
+  const Case cases[] = {
+      {"utf-8 across blocks", game(longUnicode, QStringLiteral("Zo\u00eb")), longUnicode,
+       QStringLiteral("Zo\u00eb")},
+      {"utf-8 with a mark", "\xEF\xBB\xBF" + game(QStringLiteral("Cup"), QStringLiteral("J\u00fcrgen")),
+       QStringLiteral("Cup"), QStringLiteral("J\u00fcrgen")},
+      {"windows-1252 across blocks", cp1252, longLatin, QStringLiteral("Zo\u00eb\u20ac")},
+      {"utf-16 with a mark", utf16(game(QStringLiteral("Cup"), QStringLiteral("\u00c5se"))),
+       QStringLiteral("Cup"), QStringLiteral("\u00c5se")},
+      {"broken utf-8 behind a mark",
+       "\xEF\xBB\xBF" + game(QStringLiteral("Cup"), QStringLiteral("BadFF")).replace("BadFF", "Bad\xFF"),
+       QStringLiteral("Cup"), QStringLiteral("Bad\ufffd")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString pbn = Path(QStringLiteral("coded.pbn"));
+    ASSERT_TRUE(WriteText(pbn, c.bytes));
+    QFile::remove(Path(QStringLiteral("coded.sql")));
+    TBridgeINI file(pbn, false);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(file.ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()), c.north);
+    EXPECT_TRUE(file.ReadGameField(QStringLiteral("1"), QStringLiteral("Event"), QString()) == c.event);
+    EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 1);
+  }
+}
+
 // A deal file of the given games, all with the same deal, opened as the current file.
 std::unique_ptr<TBridgeINI> SameDealFile(const QString& pbn, const QList<QByteArray>& games) {
   QByteArray text;
