@@ -854,13 +854,14 @@ void TBDB::LoadDataRows(const QString& AID, QStringList& AList) {
   if (!Connection.IsOpen()) {
     return;
   }
-  if (WorkQuery.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1")) &&
-      WorkQuery.BindID(1, AID) && WorkQuery.Open()) {
-    for (; !WorkQuery.Eof(); WorkQuery.Next()) {
-      AList << WorkQuery.LongText(0) + QLatin1Char('=') + WorkQuery.LongText(1);
+  SqlQuery& query = dataRowsReader_;
+  if (query.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1")) && query.BindID(1, AID) &&
+      query.Open()) {
+    for (; !query.Eof(); query.Next()) {
+      AList << query.LongText(0) + QLatin1Char('=') + query.LongText(1);
     }
   }
-  WorkQuery.Close();
+  query.Close();
 }
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,6 @@ bool ResultKnown(const QString& result) {
 
 bool IsContract(int code) { return BidLevel(code) > 0; }
 
-const QString kBidsSQL = QStringLiteral("SELECT CAST(Auction AS BLOB) AS Bids FROM Game WHERE ID=?1");
 const QString kGameSQL = QStringLiteral("SELECT * FROM Game WHERE ID=?1");
 // A left join: a game that has no Player row yet (the table is being rebuilt,
 // or deals were appended after it was built) still loads.
@@ -212,14 +211,14 @@ bool TBDB::LoadGame(const QString& AID, TFillRecord& ARecord, bool AGameOnly) {
 
 bool TFillRecord::ReadGame(const QString& ID, SqlQuery& Query) {
   ScoreComputed = false;
-  // The auction is fetched as bytes on its own: whatever its length or content
-  // the whole text arrives.
-  if (OpenOnID(Query, kBidsSQL, ID) && !Query.Eof()) GameBids = Query.LongText(QStringLiteral("Bids"));
-  Query.Close();
   bool opened = false;
   if (UsePlayerTable) opened = OpenOnID(Query, kGamePlayerSQL, ID);
   // A file whose Player table has gone still shows its games.
   if (!opened) OpenOnID(Query, kGameSQL, ID);
+  // The auction is read as bytes (LongText): whatever its length or content the
+  // whole text arrives. It comes with the row, so that reading a game compiles no
+  // second statement: loops over every game of a file would pay for it each time.
+  if (!Query.Eof()) GameBids = Query.LongText(Query.ColumnIndex(QStringLiteral("Auction")));
   FillFromRow(Query);
   return ScoreComputed;
 }
