@@ -41,6 +41,22 @@ const QHash<QString, int>& TagIndex() {
   return index;
 }
 
+// TagIndex for a name in any case. Importers write tag after tag, nearly always in
+// the spelling of TagNames: those are found without making a lower-case copy.
+int TagOrdinal(const QString& name, int absent) {
+  static const QHash<QString, int> exact = [] {
+    QHash<QString, int> h;
+    for (int k = 0; k < PBNKeyCount; ++k) {
+      if (TagIndex().value(TagNames[k].toLower()) == k) {
+        h.insert(TagNames[k], k);
+      }
+    }
+    return h;
+  }();
+  const auto found = exact.constFind(name);
+  return found != exact.cend() ? found.value() : TagIndex().value(name.toLower(), absent);
+}
+
 // The canonical name of a Game column, or empty when the text is none. Column names
 // are pasted into statements, so nothing else may pass.
 QString GameColumn(const QString& name) {
@@ -687,7 +703,7 @@ bool TBDB::EnsureDealIndex() {
 // Writers
 
 bool TBDB::SetTag(const QString& AID, const QString& ATag, TFillRecord& ARecord, const QString& AValue) {
-  const int k = TagIndex().value(ATag.toLower(), tpData);
+  const int k = TagOrdinal(ATag, tpData);
   if (k == tpData) {
     return WriteData(AID, ATag, AValue);
   }
@@ -885,4 +901,3 @@ int SectionTagKind(const QString& ATag) {
   const qsizetype at = ATag.indexOf(QStringLiteral("Table"));
   return at >= 1 && at + 5 == ATag.size() ? 10 : 0;
 }
-

@@ -92,30 +92,6 @@ qsizetype Utf8Cut(const QByteArray& bytes) {
   return n;
 }
 
-// Whether the bytes of the file from Offset on are valid UTF-8, read block by block.
-bool IsUtf8File(QFile& file, qint64 offset) {
-  if (!file.seek(offset)) {
-    return false;
-  }
-  QByteArray pending;
-  for (;;) {
-    const QByteArray block = file.read(kSourceBlock);
-    if (file.error() != QFileDevice::NoError) {
-      return false;
-    }
-    pending += block;
-    const bool last = block.isEmpty();
-    const qsizetype cut = last ? pending.size() : Utf8Cut(pending);
-    if (!QByteArrayView(pending).first(cut).isValidUtf8()) {
-      return false;
-    }
-    pending.remove(0, cut);
-    if (last) {
-      return true;
-    }
-  }
-}
-
 // Windows-1252 for the bytes 0x80..0x9F, taken from the shared decoder: a lone such
 // byte is never UTF-8, so the decoder reads it as Windows-1252.
 const std::array<char16_t, 32>& Cp1252High() {
@@ -132,9 +108,9 @@ const std::array<char16_t, 32>& Cp1252High() {
 
 // Reads a source file and decodes it as LoadTextFileUTF8 does (DecodeUnknownText),
 // without ever holding the bytes of the whole file beside its text: a large PBN file
-// would otherwise need three times its size before the first game is read. UTF-16
-// and UTF-32 files and broken UTF-8 behind a byte-order mark are rare enough to be
-// decoded whole.
+// would otherwise need three times its size before the first game is read. A file
+// that is not UTF-8 is read a second time; UTF-16 and UTF-32 files and broken UTF-8
+// behind a byte-order mark are rare enough to be decoded whole.
 bool ReadSourceText(const QString& name, QString& text, QString& error) {
   const QFileInfo info(name);
   if (info.isDir()) {
@@ -171,43 +147,63 @@ bool ReadSourceText(const QString& name, QString& text, QString& error) {
     return decodeWhole();
   }
   const qint64 offset = mark.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  const bool utf8 = IsUtf8File(file, offset);
-  if (file.error() != QFileDevice::NoError) {
-    return readFailed();
-  }
-  if (!utf8 && offset > 0) {
-    return decodeWhole();
-  }
-  if (!file.seek(offset)) {
-    return readFailed();
-  }
   // Neither decoding makes more UTF-16 units than there are bytes.
   QString out(qsizetype(std::max<qint64>(0, file.size() - offset)), Qt::Uninitialized);
   qsizetype written = 0;
+  const auto append = [&](qsizetype room) {
+    if (written + room > out.size()) {
+      out.resize(written + room);  // a file that grew while it was read
+    }
+    return out.data() + written;
+  };
+  // Read as UTF-8, cut between sequences so that each piece is checked on its own;
+  // the first invalid piece sends the whole file to Windows-1252.
+  if (!file.seek(offset)) {
+    return readFailed();
+  }
   QStringDecoder decoder(QStringConverter::Utf8);
-  const auto& high = Cp1252High();
-  for (;;) {
+  QByteArray pending;
+  bool utf8 = true;
+  for (bool last = false; !last;) {
     const QByteArray block = file.read(kSourceBlock);
     if (file.error() != QFileDevice::NoError) {
       return readFailed();
     }
-    if (block.isEmpty()) {
+    last = block.isEmpty();
+    pending += block;
+    const qsizetype cut = last ? pending.size() : Utf8Cut(pending);
+    const QByteArrayView piece = QByteArrayView(pending).first(cut);
+    if (!piece.isValidUtf8()) {
+      utf8 = false;
       break;
     }
-    const qsizetype room = utf8 ? decoder.requiredSpace(block.size()) : block.size();
-    if (written + room > out.size()) {
-      out.resize(written + room);  // a file that grew while it was read
+    written = decoder.appendToBuffer(append(decoder.requiredSpace(piece.size())), piece) - out.constData();
+    pending.remove(0, cut);
+  }
+  if (!utf8) {
+    if (offset > 0) {
+      return decodeWhole();
     }
-    QChar* at = out.data() + written;
-    if (utf8) {
-      at = decoder.appendToBuffer(at, block);
-    } else {
+    if (!file.seek(0)) {
+      return readFailed();
+    }
+    written = 0;
+    const auto& high = Cp1252High();
+    for (;;) {
+      const QByteArray block = file.read(kSourceBlock);
+      if (file.error() != QFileDevice::NoError) {
+        return readFailed();
+      }
+      if (block.isEmpty()) {
+        break;
+      }
+      QChar* at = append(block.size());
       for (const char c : block) {
         const auto b = uchar(c);
         *at++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
       }
+      written = at - out.constData();
     }
-    written = at - out.constData();
   }
   out.truncate(written);
   text = std::move(out);
@@ -362,7 +358,9 @@ void TBridgeINI::Convert() {
   }
   bool ok = true;
   if (!sourceText_.isEmpty()) {
+    Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDeal"));
     ok = kind_ == Kind::PBN ? ConvertPBN() : ConvertLIN();
+    ok = ok && Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)"));
   }
   // The text of a large file is not kept for the life of the open file.
   sourceText_ = QString();

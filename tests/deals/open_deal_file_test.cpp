@@ -228,7 +228,9 @@ TEST_F(OpenDealFileTest, SourceEncodingsAreDetectedAcrossTheWholeFile) {
   // Characters of two, three and four bytes in UTF-8; over a megabyte of them.
   QString longUnicode;
   while (longUnicode.size() < 700000) longUnicode += QStringLiteral("\u00e9\u20ac\U0001D11Ex");
-  const QString longLatin = QString(1200000, QChar(0xF1));
+  // Plain ASCII, which reads as UTF-8 too, for a megabyte before the first letter
+  // that is not.
+  const QString longLatin = QString(1200000, u'a') + QChar(0xF1);
   const auto game = [](const QString& event, const QString& north) {
     QByteArray text = PbnGame(1, north, QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10"));
     return text.replace("Generated", event.toUtf8());
