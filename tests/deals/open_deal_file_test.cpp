@@ -87,6 +87,12 @@ TEST_F(OpenDealFileTest, PbnIsConvertedAndReopensWithTheSameGames) {
     EXPECT_FALSE(file.IsSQLFile);
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("team_match.sql"))));
     converted = GameRows(file);
+    // The conversion builds the index of deals once at its end; it must be there.
+    SqlQuery index(file.Connection);
+    ASSERT_TRUE(
+        index.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name='GameDeal'")));
+    EXPECT_FALSE(index.Eof());
+    index.Close();
     QString caption;
     file.FileCaption(caption);
     EXPECT_EQ(caption, QStringLiteral("team_match"));
