@@ -122,6 +122,29 @@ void BM_ConvertPBN(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertPBN)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Opening a ".pbn" again: the new deal file is written beside the earlier one and
+// renamed over it at the end.
+void BM_ConvertPBNOverDealFile(benchmark::State& state) {
+  const int64_t games = state.range(0);
+  QString why;
+  const QString corpus = CorpusFile(games, why);
+  if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
+  RecordingFeedback feedback;
+  Workplace place;
+  if (!place.Make(corpus)) return state.SkipWithError("cannot link the corpus file");
+  { TBridgeINI earlier(place.pbn, false); }
+  for (auto _ : state) {
+    feedback.clear();
+    TBridgeINI file(place.pbn, false);
+    state.PauseTiming();
+    why = CheckDealFile(file, games, feedback);
+    if (!why.isEmpty()) return state.SkipWithError(qPrintable(why));
+    state.ResumeTiming();
+  }
+  Counters(state, corpus, games);
+}
+BENCHMARK(BM_ConvertPBNOverDealFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Opening the ".sql" a conversion made.
 void BM_ReopenSQL(benchmark::State& state) {
   const int64_t games = state.range(0);
