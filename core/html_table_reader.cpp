@@ -141,15 +141,21 @@ int ReadHTMLTable(const QString& Html) {
       case Tag::EndTH: {
         // A closing tag with no cell open is stray markup: it neither stores nor moves.
         if (cellStart < 0) break;
-        const QString text = PlainText(QStringView(html).mid(cellStart, lt - cellStart));
+        const QStringView raw = QStringView(html).mid(cellStart, lt - cellStart);
+        const QString text = PlainText(raw);
         cellStart = -1;
-        if (!text.isEmpty() && text != u"N-S" && text != u"E-W") {
-          SetHeader(col, text);
-          if (colSpan == 2) {
-            SetHeader(col + 1, text);
-          } else if (colSpan == 3 && text == u"Contract") {
-            SetHeader(col + 1, QStringLiteral("Declarer"));
-            SetHeader(col + 2, QStringLiteral("Result"));
+        // A header cell holding only a blank or markup still stands above a data column:
+        // it names nothing but must take its place, or the later names shift left.
+        // Only a wholly empty cell (an "&nbsp;" one included) and the pair labels take none.
+        if (!raw.isEmpty() && text != u"N-S" && text != u"E-W") {
+          if (!text.isEmpty()) {
+            SetHeader(col, text);
+            if (colSpan == 2) {
+              SetHeader(col + 1, text);
+            } else if (colSpan == 3 && text == u"Contract") {
+              SetHeader(col + 1, QStringLiteral("Declarer"));
+              SetHeader(col + 2, QStringLiteral("Result"));
+            }
           }
           col += colSpan;
         }

@@ -108,6 +108,18 @@ TEST_F(HtmlTableReader, HeaderCellsThatTakeNoColumn) {
   EXPECT_EQ(HTMLHeaders[15], "Last");
 }
 
+TEST_F(HtmlTableReader, BlankHeaderCellKeepsItsColumn) {
+  // The names after a header cell with only a blank or markup stay above their data.
+  EXPECT_EQ(ReadHTMLTable("<tr><th>Board</th><th> </th><th><b></b></th><th>Score</th></tr>"
+                          "<tr><td>1</td><td>N</td><td>x</td><td>420</td></tr>"),
+            1);
+  EXPECT_EQ(HTMLHeaders[0], "Board");
+  EXPECT_EQ(HTMLHeaders[1], "");
+  EXPECT_EQ(HTMLHeaders[2], "");
+  EXPECT_EQ(HTMLHeaders[3], "Score");
+  EXPECT_EQ(HTMLGrid[0][3], "420");
+}
+
 TEST_F(HtmlTableReader, StrayAndUnusualMarkup) {
   // Closing tags with no open cell move nothing; tag names are read in any case and
   // may carry attributes over several lines.
