@@ -31,7 +31,11 @@ QString MarkBidSuit(const QString& text) {
   if (text.isEmpty()) return text;
   if (text.startsWith(u'P')) return TrPass;
   if (text.contains(u'!')) return text;
-  return text.left(1) + u'!' + text.mid(1);
+  // A first character outside the basic plane is two UTF-16 units: the marker goes after
+  // both, or the text would hold half a character that cannot be written as UTF-8.
+  const qsizetype first =
+      text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate() ? 2 : 1;
+  return text.left(first) + u'!' + text.mid(first);
 }
 
 QString MarkupToPlain(const QString& text) {

@@ -60,9 +60,16 @@ TEST_F(SuitMarkupText, MarkBidSuitPutsTheMarkerAfterTheFirstCharacter) {
     const char* id;
     QString in, out;
   } cases[] = {
-      {"empty", "", ""},        {"pass word", "Pass", "Passe"}, {"lone P", "P", "Passe"},
-      {"suit", "1S", "1!S"},    {"no trump", "3NT", "3!NT"},    {"result", "4HX= N", "4!HX= N"},
-      {"marked", "1!S", "1!S"}, {"marked later", "4S!", "4S!"},
+      {"empty", "", ""},
+      {"pass word", "Pass", "Passe"},
+      {"lone P", "P", "Passe"},
+      {"suit", "1S", "1!S"},
+      {"no trump", "3NT", "3!NT"},
+      {"result", "4HX= N", "4!HX= N"},
+      {"marked", "1!S", "1!S"},
+      {"marked later", "4S!", "4S!"},
+      {"wide first character", QString::fromUtf8("\xF0\x9F\x82\xA1S"),
+       QString::fromUtf8("\xF0\x9F\x82\xA1!S")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
