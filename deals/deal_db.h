@@ -105,8 +105,9 @@ class TBDB {
   QString ReadData(const QString& AID, const QString& AKey, const QString& ADefault);
   // AList := "key=value" of every Data row of the game.
   void LoadDataRows(const QString& AID, QStringList& AList);
-  // Loads a game into a record. Defined with the loading of a game record, in that
-  // code's own file: deal_db.cpp does not define it.
+  // Loads a game into a record. Answers whether a score was worked out, not whether
+  // the game loaded: test the record's DealValid for that. Defined with the loading
+  // of a game record, in that code's own file: deal_db.cpp does not define it.
   bool LoadGame(const QString& AID, TFillRecord& ARecord, bool AGameOnly);
 
   // --- state ----------------------------------------------------------------------

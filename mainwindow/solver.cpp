@@ -109,6 +109,8 @@ void TSolver::FormShow() {
 bool TSolver::OpenDealFile(const QString& FileName) {
   delete DealFile;
   DealFile = nullptr;
+  dealShown_ = false;
+  ShowHands();
   auto* file = new TBridgeINI(FileName, false);
   if (!file->IsValid()) {
     delete file;
@@ -118,7 +120,11 @@ bool TSolver::OpenDealFile(const QString& FileName) {
   CurrentGame = &DealFile->CurrentGame;
   for (TSeat* seat : Seats) seat->FaceUp = true;
   DealFile->ReadIDRange();
-  if (!DealFile->FirstID.isEmpty() && DealFile->LoadGame(DealFile->FirstID, DealFile->CurrentGame, false)) {
+  // LoadGame answers whether it worked out a score, not whether the game loaded:
+  // a game without a result still has hands to show.
+  if (!DealFile->FirstID.isEmpty()) DealFile->LoadGame(DealFile->FirstID, DealFile->CurrentGame, false);
+  dealShown_ = !DealFile->FirstID.isEmpty() && DealFile->CurrentGame.DealValid;
+  if (dealShown_) {
     ProgramPhase = 2;
     const TFillRecord& game = DealFile->CurrentGame;
     LoadSeatsFromGame(game);
@@ -131,8 +137,8 @@ bool TSolver::OpenDealFile(const QString& FileName) {
     const bool contract = game.ContractCode >= 3 && game.ContractCode != 38 && game.ContractCode != 74;
     SeatToPlay = TrickLeader = uint8_t(NextSeat(contract ? game.DeclarerSeat : game.DealerSeat));
     for (TSeat* seat : Seats) seat->EvaluateHand();
-    ShowHands();
   }
+  ShowHands();
   QString caption;
   DealFile->FileCaption(caption);
   setWindowTitle("Quorbel " + ProgramVersion + " -  " + caption);
@@ -208,6 +214,12 @@ void TSolver::LayoutPanels() {
 }
 
 void TSolver::ShowHands() {
+  if (!dealShown_) {
+    for (TSeat* seat : Seats)
+      if (seat && seat->HasCardControls())
+        for (int i = 1; i <= 16; ++i) seat->Cards[i]->hide();
+    return;
+  }
   for (int seat = North; seat <= West; ++seat) PlaceHandCards(seat);
 }
 

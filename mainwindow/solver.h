@@ -60,6 +60,7 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
 
   bool shownOnce_ = false;
   bool destroyed_ = false;
+  bool dealShown_ = false;  // the seats' card controls hold the deal on screen
   int cardStyle_ = 0;
 };
 

@@ -118,6 +118,27 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
 }
 
+TEST_F(SolverWindowTest, AGameWithoutAResultStillShowsItsHands) {
+  // A hand history whose first board was never finished: no result, no score.
+  const QString name = dir.filePath("unfinished.lin");
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "pn|Eve,Fay,Gus,Hal|st||md|2SAK862HT652DT7CKQ,SQ7HK3DAQ2C965432,S9543HQJ984D83CJ7,|rh||"
+      "ah|Board 8|sv|n|mb|p|mb|1N|mb|p|mb|3N|mb|p|mb|p|mb|p|pg||\n");
+  f.close();
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(name));
+  ASSERT_TRUE(DealFile->CurrentGame.DealValid);
+  int shown = 0;
+  for (TSeat* seat : Seats)
+    for (int i = 1; i <= 13; ++i) shown += seat->Cards[i]->isVisible() ? 1 : 0;
+  EXPECT_EQ(shown, 52);
+  const int ace = Seats[South]->PanelOfRank(14, spade);
+  ASSERT_GT(ace, 0);
+  EXPECT_TRUE(Seats[South]->Cards[ace]->isVisible());
+}
+
 TEST_F(SolverWindowTest, AFileThatCannotBeOpenedLeavesNoDealFile) {
   EXPECT_FALSE(window->OpenDealFile(dir.filePath("missing.pbn")));
   EXPECT_EQ(DealFile, nullptr);
