@@ -356,11 +356,16 @@ void TBridgeINI::Convert() {
   if (ConversionStarting) {
     ConversionStarting(*this);
   }
+  // The index of deals is built once the games are in: kept up to date game by
+  // game it costs a sixth of the conversion of a large file.
+  const auto indexDeals = [this] {
+    return Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)"));
+  };
   bool ok = true;
   if (!sourceText_.isEmpty()) {
     Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDeal"));
     ok = kind_ == Kind::PBN ? ConvertPBN() : ConvertLIN();
-    ok = ok && Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)"));
+    ok = ok && indexDeals();
   }
   // The text of a large file is not kept for the life of the open file.
   sourceText_ = QString();
@@ -383,6 +388,10 @@ void TBridgeINI::Convert() {
           QStringLiteral("%1 could not be converted.\n\n%2 was left as it was.").arg(sourceName_, FullName));
     } else {
       Rollback();
+      // The games committed before the failure stay, and are looked up by deal.
+      if (indexDeals()) {
+        Commit();
+      }
       Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(sourceName_));
     }
   }

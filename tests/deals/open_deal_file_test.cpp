@@ -177,6 +177,33 @@ TEST_F(OpenDealFileTest, FailedConversionLeavesTheEarlierDealFileUntouched) {
   EXPECT_TRUE(Leftovers().isEmpty());
 }
 
+TEST_F(OpenDealFileTest, FailedFirstConversionKeepsAnIndexedDealFile) {
+  const QString pbn = Path(QStringLiteral("full.pbn"));
+  QByteArray text;
+  for (int board = 1; board <= 300; ++board) {
+    text += PbnGame(board, QStringLiteral("N%1").arg(board), QStringLiteral("7NT"), QStringLiteral("N"),
+                    QStringLiteral("13"), QString(200, u'c'));
+  }
+  ASSERT_TRUE(WriteText(pbn, text));
+  TBridgeINI::ConversionStarting = [](TBridgeINI& file) {
+    SqlQuery pages(file.Connection);
+    ASSERT_TRUE(pages.Open(QStringLiteral("PRAGMA page_count")));
+    const qint64 count = pages.Integer(0);
+    pages.Close();
+    ASSERT_TRUE(file.Connection.ExecuteDirect(QStringLiteral("PRAGMA max_page_count=%1").arg(count + 3)));
+  };
+  TBridgeINI file(pbn, false);
+  const QString said = feedback_.texts().join(u'\n');
+  EXPECT_TRUE(said.contains(QStringLiteral("could not be converted completely"))) << said.toStdString();
+  ASSERT_TRUE(file.IsValid());
+  EXPECT_LT(file.CountRows(QStringLiteral("Game")), 300);
+  SqlQuery index(file.Connection);
+  ASSERT_TRUE(
+      index.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name='GameDeal'")));
+  EXPECT_FALSE(index.Eof());
+  index.Close();
+}
+
 TEST_F(OpenDealFileTest, RefusedNamesTouchNoFile) {
   struct Case {
     const char* id;
