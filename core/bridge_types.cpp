@@ -135,8 +135,9 @@ void BoardVulDealer(int board, TVul& vul, THand& dealer) {
   static constexpr TVul kCycle[16] = {
       TVul::None, TVul::N_S,  TVul::E_W,  TVul::Both, TVul::N_S, TVul::E_W,  TVul::Both, TVul::None,
       TVul::E_W,  TVul::Both, TVul::None, TVul::N_S,  TVul::Both, TVul::None, TVul::N_S, TVul::E_W};
-  // Floor modulo keeps a board below 1 inside the cycle instead of indexing out of it.
-  const int b = ((board - 1) % 16 + 16) % 16;
+  // Floor modulo keeps a board below 1 inside the cycle instead of indexing out of it;
+  // taking the remainder before subtracting the 1 cannot overflow at the lowest int.
+  const int b = (board % 16 + 15) % 16;
   dealer = THand(b % 4);
   vul = kCycle[b];
 }

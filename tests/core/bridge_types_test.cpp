@@ -1,6 +1,7 @@
 #include "core/bridge_types.h"
 
 #include <QLocale>
+#include <climits>
 #include <gtest/gtest.h>
 
 TEST(BoardCycle, DealerAndVulnerabilityOfBoardsOneToThirtyTwo) {
@@ -25,6 +26,12 @@ TEST(BoardCycle, BoardBelowOneStaysInsideTheCycle) {
   BoardVulDealer(0, vul, dealer);  // behaves as board 16
   EXPECT_EQ(dealer, West);
   EXPECT_EQ(vul, TVul::E_W);
+  BoardVulDealer(INT_MIN, vul, dealer);  // a multiple of 16, so board 16 again
+  EXPECT_EQ(dealer, West);
+  EXPECT_EQ(vul, TVul::E_W);
+  BoardVulDealer(-14, vul, dealer);  // 16 boards before board 2
+  EXPECT_EQ(dealer, East);
+  EXPECT_EQ(vul, TVul::N_S);
 }
 
 TEST(SeatArithmetic, ClockwiseAroundTheTable) {
