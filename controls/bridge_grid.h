@@ -10,5 +10,8 @@ class TBridgeGrid : public QTableWidget {
  public:
   explicit TBridgeGrid(QWidget* AOwner = nullptr) : QTableWidget(AOwner) {}
   // Clears the selection the way the table's designers did: no cell chosen.
-  void ClearSelection() { setCurrentCell(-1, -1); clearSelection(); }
+  void ClearSelection() {
+    setCurrentCell(-1, -1);
+    clearSelection();
+  }
 };

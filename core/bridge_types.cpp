@@ -8,10 +8,10 @@ const std::array<QString, 5> StrainLetters = {"C", "D", "H", "S", "N"};
 const std::array<QString, 5> StrainTexts = {"C", "D", "H", "S", "NT"};
 const std::array<QString, 4> VulTexts = {"None", "NS", "EW", "All"};
 const std::array<QString, LanguageCount> LanguageNames = {
-    "English",   "Danish",  "Norwegian", "French",     "Swedish",  "German",  "British",
-    "Italian",   "Icelandic", "Dutch",   "Spanish",    "Portuguese", "Turkish", "Polish",
-    "Russian",   "Bulgarian", "Chinese", "Romanian",   "Czech",    "Greek",   "Serbian",
-    "Finnish",   "Hungarian", "Hebrew",  "NoLanguage"};
+    "English", "Danish",    "Norwegian", "French",    "Swedish",    "German",  "British",
+    "Italian", "Icelandic", "Dutch",     "Spanish",   "Portuguese", "Turkish", "Polish",
+    "Russian", "Bulgarian", "Chinese",   "Romanian",  "Czech",      "Greek",   "Serbian",
+    "Finnish", "Hungarian", "Hebrew",    "NoLanguage"};
 const std::array<QString, LanguageCount> LanguageCodes = {
     "en", "da", "no", "fr", "sv", "de", "gb", "it", "is", "nl", "es", "pt", "tr",
     "pl", "ru", "bg", "cn", "ro", "cz", "gr", "rs", "fi", "hu", "he", "xx"};
@@ -98,11 +98,23 @@ bool StartsWithSeatLetter(const QString& text) {
 tAllTrump StrainFromChar(const QString& text) {
   if (text.isEmpty()) return NoBid;
   switch (text.at(0).unicode()) {
-    case '0': case 'C': case 'c': return club;
-    case '1': case 'D': case 'd': return diamond;
-    case '2': case 'H': case 'h': return heart;
-    case '3': case 'S': case 's': return spade;
-    case '4': case 'N': case 'T': case 'n': case 't': return NT;
+    case '0':
+    case 'C':
+    case 'c': return club;
+    case '1':
+    case 'D':
+    case 'd': return diamond;
+    case '2':
+    case 'H':
+    case 'h': return heart;
+    case '3':
+    case 'S':
+    case 's': return spade;
+    case '4':
+    case 'N':
+    case 'T':
+    case 'n':
+    case 't': return NT;
     default: return NoBid;
   }
 }
@@ -132,9 +144,9 @@ int IndexOfStr(const QString& s, const QStringList& list) {
 }
 
 void BoardVulDealer(int board, TVul& vul, THand& dealer) {
-  static constexpr TVul kCycle[16] = {
-      TVul::None, TVul::N_S,  TVul::E_W,  TVul::Both, TVul::N_S, TVul::E_W,  TVul::Both, TVul::None,
-      TVul::E_W,  TVul::Both, TVul::None, TVul::N_S,  TVul::Both, TVul::None, TVul::N_S, TVul::E_W};
+  static constexpr TVul kCycle[16] = {TVul::None, TVul::N_S,  TVul::E_W, TVul::Both, TVul::N_S,  TVul::E_W,
+                                      TVul::Both, TVul::None, TVul::E_W, TVul::Both, TVul::None, TVul::N_S,
+                                      TVul::Both, TVul::None, TVul::N_S, TVul::E_W};
   // Floor modulo keeps a board below 1 inside the cycle instead of indexing out of it;
   // taking the remainder before subtracting the 1 cannot overflow at the lowest int.
   const int b = (board % 16 + 15) % 16;

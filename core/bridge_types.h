@@ -67,13 +67,13 @@ const QLocale& DotFormat();
 void InitCoreModules();
 
 // Seat arithmetic. Arguments are seat ordinals within the ranges named.
-THand NextSeat(int seat);          // 0..3
-THand PrevSeat(int seat);          // 0..4; 4 gives West
-THand PrevBidder(int seat);        // 0..4
-THand Partner(int seat);           // 0..3
-uint8_t SeatAfter(uint8_t seat);   // (seat + 1) and 3
+THand NextSeat(int seat);         // 0..3
+THand PrevSeat(int seat);         // 0..4; 4 gives West
+THand PrevBidder(int seat);       // 0..4
+THand Partner(int seat);          // 0..3
+uint8_t SeatAfter(uint8_t seat);  // (seat + 1) and 3
 int SideParity(uint8_t a, uint8_t b);
-TTeam SideOf(int seat);            // 0..4; nobidder counts as North-South
+TTeam SideOf(int seat);  // 0..4; nobidder counts as North-South
 bool SameSide(int a, int b);
 bool IsNorthSouth(int seat);
 // Seat 4 stands for the bottom player: East-West when FixedPlayerName sits there.

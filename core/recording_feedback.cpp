@@ -12,9 +12,7 @@ QStringList RecordingFeedback::texts() const {
   return list;
 }
 
-bool RecordingFeedback::NextAnswer() {
-  return answers_.isEmpty() ? defaultAnswer : answers_.takeFirst();
-}
+bool RecordingFeedback::NextAnswer() { return answers_.isEmpty() ? defaultAnswer : answers_.takeFirst(); }
 
 void RecordingFeedback::Information(const QString& text, const QString& caption) {
   messages_.append({Kind::Information, text, caption});

@@ -3,6 +3,4 @@
 
 #include <QString>
 
-inline QString FixturePath(const QString& name) {
-  return QStringLiteral(QUORBEL_FIXTURES "/") + name;
-}
+inline QString FixturePath(const QString& name) { return QStringLiteral(QUORBEL_FIXTURES "/") + name; }

@@ -1,15 +1,15 @@
 #include "core/bridge_types.h"
 
+#include <gtest/gtest.h>
 #include <QLocale>
 #include <climits>
-#include <gtest/gtest.h>
 
 TEST(BoardCycle, DealerAndVulnerabilityOfBoardsOneToThirtyTwo) {
   // The standard cycle written out: dealer letter and vulnerability of boards 1..16.
   const char* dealers = "NESWNESWNESWNESW";
-  const TVul vuls[16] = {TVul::None, TVul::N_S,  TVul::E_W,  TVul::Both, TVul::N_S, TVul::E_W,
-                         TVul::Both, TVul::None, TVul::E_W,  TVul::Both, TVul::None, TVul::N_S,
-                         TVul::Both, TVul::None, TVul::N_S,  TVul::E_W};
+  const TVul vuls[16] = {TVul::None, TVul::N_S,  TVul::E_W, TVul::Both, TVul::N_S,  TVul::E_W,
+                         TVul::Both, TVul::None, TVul::E_W, TVul::Both, TVul::None, TVul::N_S,
+                         TVul::Both, TVul::None, TVul::N_S, TVul::E_W};
   for (int board = 1; board <= 32; ++board) {
     SCOPED_TRACE(board);
     TVul vul;
@@ -67,9 +67,11 @@ TEST(SeatArithmetic, BottomPlayerSidesByName) {
 }
 
 TEST(SeatTexts, ReadersNeverFail) {
-  struct Case { const char* text; THand seat; } seats[] = {
-      {"N", North}, {"E", East}, {"S", South}, {"W", West}, {"e", North},
-      {"2", South}, {"3", West}, {"4", North}, {"", North}, {"West", West}};
+  struct Case {
+    const char* text;
+    THand seat;
+  } seats[] = {{"N", North}, {"E", East}, {"S", South}, {"W", West}, {"e", North},
+               {"2", South}, {"3", West}, {"4", North}, {"", North}, {"West", West}};
   for (const auto& c : seats) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(SeatFromText(c.text), c.seat);
@@ -80,10 +82,12 @@ TEST(SeatTexts, ReadersNeverFail) {
 }
 
 TEST(StrainTexts, StrainFromCharTable) {
-  struct Case { const char* text; tAllTrump strain; } cases[] = {
-      {"0", club}, {"C", club}, {"c", club}, {"1", diamond}, {"d", diamond},
-      {"2", heart}, {"H", heart}, {"3", spade}, {"s", spade}, {"4", NT}, {"N", NT},
-      {"T", NT}, {"t", NT}, {"n", NT}, {"X", NoBid}, {"5", NoBid}, {"", NoBid}};
+  struct Case {
+    const char* text;
+    tAllTrump strain;
+  } cases[] = {{"0", club},  {"C", club},  {"c", club},  {"1", diamond}, {"d", diamond}, {"2", heart},
+               {"H", heart}, {"3", spade}, {"s", spade}, {"4", NT},      {"N", NT},      {"T", NT},
+               {"t", NT},    {"n", NT},    {"X", NoBid}, {"5", NoBid},   {"", NoBid}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StrainFromChar(c.text), c.strain);
@@ -110,11 +114,13 @@ TEST(Languages, IndexAndLookup) {
 }
 
 TEST(Vulnerability, TextToVulTable) {
-  struct Case { const char* text; TVul vul; } cases[] = {
-      {"None", TVul::None}, {"Love", TVul::None}, {"Neither", TVul::None},
-      {"NS", TVul::N_S},    {"n-s", TVul::N_S},   {"N/S", TVul::N_S},
-      {"NS and more", TVul::None}, {"EW", TVul::E_W}, {"E/W", TVul::E_W},
-      {"e-w", TVul::E_W},   {"Both", TVul::Both}, {"All", TVul::Both},
+  struct Case {
+    const char* text;
+    TVul vul;
+  } cases[] = {
+      {"None", TVul::None}, {"Love", TVul::None},    {"Neither", TVul::None},     {"NS", TVul::N_S},
+      {"n-s", TVul::N_S},   {"N/S", TVul::N_S},      {"NS and more", TVul::None}, {"EW", TVul::E_W},
+      {"E/W", TVul::E_W},   {"e-w", TVul::E_W},      {"Both", TVul::Both},        {"All", TVul::Both},
       {"", TVul::None},     {"garbage", TVul::None}, {"NSx", TVul::None}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

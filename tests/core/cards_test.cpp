@@ -25,10 +25,21 @@ TEST(Cards, CodeTextsRoundTrip) {
 }
 
 TEST(Cards, TextToCardRejects) {
-  struct Case { const char* text; CardCode card; } cases[] = {
-      {"NA", 0}, {"S1", 0}, {"sa", 0}, {"S", 0}, {"", 0}, {"SX", 0}, {"X5", 0},
-      {"s5", MakeCard(5, spade)}, {"CT", MakeCard(10, club)}, {"H7x", MakeCard(7, heart)},
-      {"0A", MakeCard(14, club)}, {"S\u00e9", 0}};
+  struct Case {
+    const char* text;
+    CardCode card;
+  } cases[] = {{"NA", 0},
+               {"S1", 0},
+               {"sa", 0},
+               {"S", 0},
+               {"", 0},
+               {"SX", 0},
+               {"X5", 0},
+               {"s5", MakeCard(5, spade)},
+               {"CT", MakeCard(10, club)},
+               {"H7x", MakeCard(7, heart)},
+               {"0A", MakeCard(14, club)},
+               {"S\u00e9", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TextToCard(QString::fromUtf8(c.text)), c.card);
@@ -51,13 +62,29 @@ TEST(RankMasks, QueriesAtTheirEdges) {
 }
 
 TEST(RankMasks, RankBitOfDealTexts) {
-  struct Case { const char* text; int32_t bit; } cases[] = {
-      {"-", 1},        {"0", 1},        {"1", 2},        {"2", 1 << 2},   {"9", 1 << 9},
-      {"10", 1 << 10}, {"T", 1 << 10},  {"J", 1 << 11},  {"Q", 1 << 12},  {"K", 1 << 13},
-      {"A", 1 << 14},  {"Z", 1 << 9},
-      // Importers hand over whatever a damaged file holds: never a shift past the integer.
-      {"", 0},         {"99", 1 << 9},       {"40", 0},       {"15", 0},       {"-5", 0},
-      {"31", 0},       {"123456789012", 0}};
+  struct Case {
+    const char* text;
+    int32_t bit;
+  } cases[] = {{"-", 1},
+               {"0", 1},
+               {"1", 2},
+               {"2", 1 << 2},
+               {"9", 1 << 9},
+               {"10", 1 << 10},
+               {"T", 1 << 10},
+               {"J", 1 << 11},
+               {"Q", 1 << 12},
+               {"K", 1 << 13},
+               {"A", 1 << 14},
+               {"Z", 1 << 9},
+               // Importers hand over whatever a damaged file holds: never a shift past the integer.
+               {"", 0},
+               {"99", 1 << 9},
+               {"40", 0},
+               {"15", 0},
+               {"-5", 0},
+               {"31", 0},
+               {"123456789012", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(RankBit(c.text), c.bit);
