@@ -328,6 +328,10 @@ bool TBDB::FinishReplacement() {
     }
   }
   workName_.clear();
+  // A journal the old file was left with (a program stopped in the middle of a write)
+  // belongs to that file: opened beside the new one it would be played back into it.
+  QFile::remove(FullName + QStringLiteral("-journal"));
+  QFile::remove(FullName + QStringLiteral("-wal"));
   if (!Connection.Open(FullName, SqlDatabase::OpenMode::ReadWrite)) {
     valid_ = false;
     return false;

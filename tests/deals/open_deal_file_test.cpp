@@ -177,6 +177,41 @@ TEST_F(OpenDealFileTest, FailedConversionLeavesTheEarlierDealFileUntouched) {
   EXPECT_TRUE(Leftovers().isEmpty());
 }
 
+TEST_F(OpenDealFileTest, ConversionOverAFileLeftMidWriteIsNotUndoneByItsJournal) {
+  const QString pbn = Path(QStringLiteral("match.pbn"));
+  const QString sql = Path(QStringLiteral("match.sql"));
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/team_match.pbn"), pbn));
+  { TBridgeINI first(pbn, false); }
+  // The earlier deal file as a program that stopped in the middle of a write left it:
+  // beside it the journal that would undo that write.
+  const QString journal = sql + QStringLiteral("-journal");
+  const QString kept = Path(QStringLiteral("kept-journal"));
+  {
+    SqlDatabase db(sql, SqlDatabase::OpenMode::ReadWrite);
+    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("PRAGMA synchronous=OFF")));
+    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("DELETE FROM Game")));
+    ASSERT_TRUE(QFile::copy(journal, kept));
+    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("ROLLBACK")));
+  }
+  ASSERT_TRUE(QFile::rename(kept, journal));
+
+  QByteArray longer;
+  for (int board = 1; board <= 300; ++board) {
+    longer += PbnGame(board, QStringLiteral("N%1").arg(board), QStringLiteral("7NT"), QStringLiteral("N"),
+                      QStringLiteral("13"), QString(200, u'c'));
+  }
+  ASSERT_TRUE(WriteText(pbn, longer));
+  { TBridgeINI replaced(pbn, false); }
+  TBridgeINI reopened(sql, false);
+  ASSERT_TRUE(reopened.IsValid());
+  SqlQuery check(reopened.Connection);
+  ASSERT_TRUE(check.Open(QStringLiteral("PRAGMA integrity_check")));
+  EXPECT_EQ(check.Text(0), QStringLiteral("ok"));
+  check.Close();
+  EXPECT_EQ(reopened.CountRows(QStringLiteral("Game")), 300);
+}
+
 TEST_F(OpenDealFileTest, FailedFirstConversionKeepsAnIndexedDealFile) {
   const QString pbn = Path(QStringLiteral("full.pbn"));
   QByteArray text;
