@@ -210,6 +210,10 @@ bool SqlDatabase::Backup(const QString& targetFile) {
     QFile::remove(work);
     return false;
   }
+  // A journal the replaced file was left with belongs to that file: opened beside the
+  // copy it would be played back into it.
+  QFile::remove(targetFile + QStringLiteral("-journal"));
+  QFile::remove(targetFile + QStringLiteral("-wal"));
   return true;
 }
 

@@ -198,4 +198,36 @@ TEST_F(SqliteDbTest, BackupReplacesItsTargetOnlyWhenComplete) {
   EXPECT_FALSE(db_.LastError().isEmpty());
 }
 
+TEST_F(SqliteDbTest, BackupOverAFileLeftMidWriteIsNotUndoneByItsJournal) {
+  SqlQuery q(db_);
+  ASSERT_TRUE(q.Exec(QStringLiteral("INSERT INTO T VALUES (1,'a',?1)"), {QString(3000, u'n')}));
+  ASSERT_TRUE(db_.Commit());
+  // The target as a program stopped in the middle of a write left it: another
+  // database with, beside it, the journal that would undo that write.
+  const QString target = dir_.filePath(QStringLiteral("copy.db"));
+  const QString journal = target + QStringLiteral("-journal");
+  const QString kept = dir_.filePath(QStringLiteral("kept"));
+  {
+    SqlDatabase old(target);
+    ASSERT_TRUE(old.Execute(QStringLiteral("CREATE TABLE Old (Text)")));
+    for (int k = 0; k < 20; ++k)
+      ASSERT_TRUE(old.Execute(QStringLiteral("INSERT INTO Old VALUES (hex(randomblob(1000)))")));
+    ASSERT_TRUE(old.Commit());
+    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("PRAGMA synchronous=OFF")));
+    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("DELETE FROM Old")));
+    ASSERT_TRUE(QFile::copy(journal, kept));
+    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("ROLLBACK")));
+  }
+  ASSERT_TRUE(QFile::rename(kept, journal));
+
+  ASSERT_TRUE(db_.Backup(target)) << db_.LastError().toStdString();
+  SqlDatabase copy(target, SqlDatabase::OpenMode::ReadWrite);
+  SqlQuery read(copy);
+  ASSERT_TRUE(read.Open(QStringLiteral("PRAGMA integrity_check")));
+  EXPECT_EQ(read.Text(0), QStringLiteral("ok"));
+  ASSERT_TRUE(read.Open(QStringLiteral("SELECT length(Value) FROM T")));
+  EXPECT_EQ(read.Integer(0), 3000);
+}
+
 }  // namespace
