@@ -365,7 +365,7 @@ bool SqlQuery::Step() {
   return true;
 }
 
-bool SqlQuery::Exec() {
+bool SqlQuery::Rewind() {
   if (stmt_ == nullptr) {
     if (lastError_.isEmpty()) {
       lastError_ = QStringLiteral("No statement prepared");
@@ -377,6 +377,13 @@ bool SqlQuery::Exec() {
     return false;
   }
   sqlite3_reset(stmt_);
+  return true;
+}
+
+bool SqlQuery::Exec() {
+  if (!Rewind()) {
+    return false;
+  }
   do {
     if (!Step()) {
       return false;
@@ -391,20 +398,7 @@ bool SqlQuery::Exec(const QString& sql, const QStringList& values) {
   return Prepare(sql) && BindAll(values) && Exec();
 }
 
-bool SqlQuery::Open() {
-  if (stmt_ == nullptr) {
-    if (lastError_.isEmpty()) {
-      lastError_ = QStringLiteral("No statement prepared");
-    }
-    return false;
-  }
-  if (!db_->EnsureTransaction()) {
-    lastError_ = db_->LastError();
-    return false;
-  }
-  sqlite3_reset(stmt_);
-  return Step();
-}
+bool SqlQuery::Open() { return Rewind() && Step(); }
 
 bool SqlQuery::Open(const QString& sql, const QStringList& values) {
   return Prepare(sql) && BindAll(values) && Open();

@@ -152,6 +152,8 @@ class SqlQuery {
  private:
   friend class SqlDatabase;
   void Finalize();
+  // The prepared statement back at its start, inside the connection's transaction.
+  bool Rewind();
   bool Step();
   void Fail(int code);
   bool ValidColumn(int column) const;
