@@ -7,6 +7,7 @@
 #include "core/file_helpers.h"
 #include "core/recording_feedback.h"
 #include "deals/deal_db.h"
+#include "deals/deal_file_probes.h"
 #include "deals/game_record.h"
 
 #include <gtest/gtest.h>
@@ -58,21 +59,8 @@ class LinImportTest : public ::testing::Test {
     return r;
   }
   int Games() { return db_->CountRows(QStringLiteral("Game")); }
-  QString Column(int id, const QString& column) {
-    SqlQuery q(db_->Connection);
-    if (!q.Open(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Game WHERE ID=?"),
-                {QString::number(id)}) ||
-        q.Eof())
-      return QStringLiteral("<none>");
-    return q.LongText(0);
-  }
-  QString Data(int id, const QString& key) {
-    SqlQuery q(db_->Connection);
-    if (!q.Open(QStringLiteral("SELECT Value FROM Data WHERE ID=? AND Key=?"), {QString::number(id), key}) ||
-        q.Eof())
-      return QStringLiteral("<none>");
-    return q.LongText(0);
-  }
+  QString Column(int id, const QString& column) { return StoredColumn(*db_, id, column); }
+  QString Data(int id, const QString& key) { return StoredData(*db_, id, key); }
 
   QTemporaryDir dir_;
   std::unique_ptr<TBDB> db_;

@@ -6,6 +6,7 @@
 #include "common/fixtures.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
+#include "deals/deal_file_probes.h"
 #include "deals/game_record.h"
 
 #include <gtest/gtest.h>
@@ -184,17 +185,7 @@ TEST_F(OpenDealFileTest, ConversionOverAFileLeftMidWriteIsNotUndoneByItsJournal)
   { TBridgeINI first(pbn, false); }
   // The earlier deal file as a program that stopped in the middle of a write left it:
   // beside it the journal that would undo that write.
-  const QString journal = sql + QStringLiteral("-journal");
-  const QString kept = Path(QStringLiteral("kept-journal"));
-  {
-    SqlDatabase db(sql, SqlDatabase::OpenMode::ReadWrite);
-    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("PRAGMA synchronous=OFF")));
-    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("BEGIN")));
-    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("DELETE FROM Game")));
-    ASSERT_TRUE(QFile::copy(journal, kept));
-    ASSERT_TRUE(db.ExecuteDirect(QStringLiteral("ROLLBACK")));
-  }
-  ASSERT_TRUE(QFile::rename(kept, journal));
+  ASSERT_TRUE(LeaveUnfinishedJournal(sql, QStringLiteral("DELETE FROM Game"), Path(QStringLiteral("kept"))));
 
   QByteArray longer;
   for (int board = 1; board <= 300; ++board) {

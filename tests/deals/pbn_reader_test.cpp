@@ -6,6 +6,7 @@
 #include "core/file_helpers.h"
 #include "core/recording_feedback.h"
 #include "deals/deal_db.h"
+#include "deals/deal_file_probes.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -45,22 +46,9 @@ class PBNReaderTest : public ::testing::Test {
     return ids;
   }
   // The stored column text; "<none>" when the game does not exist.
-  QString Column(int id, const QString& column) {
-    SqlQuery q(db_->Connection);
-    if (!q.Open(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Game WHERE ID=?"),
-                {QString::number(id)}) ||
-        q.Eof())
-      return QStringLiteral("<none>");
-    return q.LongText(0);
-  }
+  QString Column(int id, const QString& column) { return StoredColumn(*db_, id, column); }
   // The Data value stored under exactly this key; "<none>" when there is no such row.
-  QString Data(int id, const QString& key) {
-    SqlQuery q(db_->Connection);
-    if (!q.Open(QStringLiteral("SELECT Value FROM Data WHERE ID=? AND Key=?"), {QString::number(id), key}) ||
-        q.Eof())
-      return QStringLiteral("<none>");
-    return q.LongText(0);
-  }
+  QString Data(int id, const QString& key) { return StoredData(*db_, id, key); }
   int DataRows(int id) {
     SqlQuery q(db_->Connection);
     return q.Open(QStringLiteral("SELECT COUNT(*) FROM Data WHERE ID=?"), {QString::number(id)}) && !q.Eof()

@@ -2,6 +2,8 @@
 // row sets, long texts and the online backup.
 #include "deals/sqlite_db.h"
 
+#include "deals/deal_file_probes.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -205,21 +207,15 @@ TEST_F(SqliteDbTest, BackupOverAFileLeftMidWriteIsNotUndoneByItsJournal) {
   // The target as a program stopped in the middle of a write left it: another
   // database with, beside it, the journal that would undo that write.
   const QString target = dir_.filePath(QStringLiteral("copy.db"));
-  const QString journal = target + QStringLiteral("-journal");
-  const QString kept = dir_.filePath(QStringLiteral("kept"));
   {
     SqlDatabase old(target);
     ASSERT_TRUE(old.Execute(QStringLiteral("CREATE TABLE Old (Text)")));
     for (int k = 0; k < 20; ++k)
       ASSERT_TRUE(old.Execute(QStringLiteral("INSERT INTO Old VALUES (hex(randomblob(1000)))")));
     ASSERT_TRUE(old.Commit());
-    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("PRAGMA synchronous=OFF")));
-    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("BEGIN")));
-    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("DELETE FROM Old")));
-    ASSERT_TRUE(QFile::copy(journal, kept));
-    ASSERT_TRUE(old.ExecuteDirect(QStringLiteral("ROLLBACK")));
   }
-  ASSERT_TRUE(QFile::rename(kept, journal));
+  ASSERT_TRUE(LeaveUnfinishedJournal(target, QStringLiteral("DELETE FROM Old"),
+                                     dir_.filePath(QStringLiteral("kept"))));
 
   ASSERT_TRUE(db_.Backup(target)) << db_.LastError().toStdString();
   SqlDatabase copy(target, SqlDatabase::OpenMode::ReadWrite);
