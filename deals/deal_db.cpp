@@ -522,10 +522,13 @@ int TBDB::CheckDuplicates() {
   Notes.clear();
   // One pass: every member of a group of equal Deal, Date and South but the one with
   // the lowest ID. PARTITION BY groups as GROUP BY would (column collations, NULLs
-  // together), and sorts once instead of rescanning the table per group.
+  // together), and sorts once instead of rescanning the table per group. Games without
+  // a deal share nothing but the missing cards: the boards of one evening's results
+  // kept without hands would all be offered for deletion but one.
   if (WorkQuery.Open(
           QStringLiteral("SELECT ID FROM (SELECT ID, row_number() OVER (PARTITION BY Deal, Date, South "
-                         "ORDER BY ID) AS Member FROM Game) WHERE Member > 1 ORDER BY ID"))) {
+                         "ORDER BY ID) AS Member FROM Game WHERE trim(Deal) NOT IN ('', '?')) "
+                         "WHERE Member > 1 ORDER BY ID"))) {
     for (; !WorkQuery.Eof(); WorkQuery.Next()) {
       Notes << WorkQuery.Text(0);
     }

@@ -459,6 +459,31 @@ TEST_F(DealDbTest, DuplicateCheckListsAllButOneOfEachGroup) {
   EXPECT_TRUE(feedback_.messages().isEmpty());
 }
 
+TEST_F(DealDbTest, GamesWithoutADealAreNoDuplicatesOfEachOther) {
+  // A player's own results of one evening, kept without the cards: the same date and
+  // South at every board, and boards that have nothing else in common.
+  TBDB db(Path(QStringLiteral("results.sql")), false);
+  TFillRecord record;
+  const QString deals[] = {QString(), QString(), QStringLiteral("?"), QStringLiteral("?"),
+                           QStringLiteral(" ")};
+  int id = 0;
+  for (const QString& deal : deals) {
+    const QString key = QString::number(++id);
+    ASSERT_TRUE(db.SetTag(key, QStringLiteral("Board"), record, key));
+    ASSERT_TRUE(db.SetTag(key, QStringLiteral("Date"), record, QStringLiteral("2020.01.02")));
+    ASSERT_TRUE(db.SetTag(key, QStringLiteral("South"), record, QStringLiteral("Sue")));
+    if (!deal.isEmpty()) {
+      ASSERT_TRUE(db.SetTag(key, QStringLiteral("Deal"), record, deal));
+    }
+  }
+  ASSERT_TRUE(db.WriteGame(QString::number(id), record, true));
+  ASSERT_TRUE(db.Connection.Execute(QStringLiteral("UPDATE Game SET Deal=NULL WHERE ID=1")));
+  feedback_.Script({true});
+  EXPECT_EQ(db.CheckDuplicates(), 0);
+  EXPECT_TRUE(feedback_.messages().isEmpty());
+  EXPECT_EQ(db.CountRows(QStringLiteral("Game")), 5);
+}
+
 TEST_F(DealDbTest, DeleteGamesBindsEachID) {
   const QString file = Path(QStringLiteral("del.sql"));
   TBDB db(file, false);
