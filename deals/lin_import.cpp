@@ -652,7 +652,8 @@ void LinImporter::FinishBoard() {
   if (calls_.size() > 3) {
     QString contract;
     ContractFromCalls(calls_, dealer_, rec_, contract);
-    declarer_ = LinDeclarer;
+    // Without a contract the shared declarer still names that of an earlier board.
+    if (rec_.ContractCode != BidNoBid) declarer_ = LinDeclarer;
   }
   if (rec_.ContractCode == BidNoBid) ContractFromResults(place);
   const bool hasContract = rec_.ContractCode != BidNoBid;

@@ -246,6 +246,24 @@ TEST_F(LinImportTest, NothingCarriesOverToTheNextImport) {
   EXPECT_EQ(Column(3, QStringLiteral("ScoreIMP")), QStringLiteral("?"));
 }
 
+// An auction that names no contract leaves the play's leader to the board itself,
+// whoever declared the board imported before it.
+TEST_F(LinImportTest, AuctionWithoutAContractTakesNoDeclarerFromTheBoardBefore) {
+  const QString noContract = QStringLiteral("|sv|o|mb|d|mb|d|mb|d|mb|d|pc|HA|pc|H2|pc|H3|pc|H4|");
+  QStringList plays;
+  int id = 0;
+  for (const char* before : {"mb|p|mb|1S|mb|p|mb|p|mb|p|", "mb|p|mb|p|mb|p|mb|1S|mb|p|mb|p|mb|p|"}) {
+    SCOPED_TRACE(before);
+    Import(QStringLiteral("qx|o1|md|3") + kDeal + QStringLiteral("|sv|o|") + QString::fromLatin1(before));
+    Import(QStringLiteral("qx|o1|md|3") + kDeal + noContract);
+    id += 2;
+    ASSERT_EQ(Games(), id);
+    plays << Column(id, QStringLiteral("Play"));
+  }
+  EXPECT_NE(Column(1, QStringLiteral("Declarer")), Column(3, QStringLiteral("Declarer")));
+  EXPECT_EQ(plays[0], plays[1]);
+}
+
 // A hand history holds one record per line without qx: each is a game of its own, with
 // its own players and board number.
 TEST_F(LinImportTest, HandHistoryRecordsAreSeparateGames) {
