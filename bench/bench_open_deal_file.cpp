@@ -15,9 +15,9 @@
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
+#include "pbn_corpus.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,33 +28,6 @@
 #include <memory>
 
 namespace {
-
-QString CorpusFolder() {
-  const QString folder = qEnvironmentVariable("QUORBEL_PBN_CORPUS");
-  return folder.isEmpty() ? QDir::current().filePath(QStringLiteral("build/pbn-corpus")) : folder;
-}
-
-// The corpus file of the given size, made when it is missing; empty when it cannot be.
-QString CorpusFile(int64_t games, QString& why) {
-  const QString file = QDir(CorpusFolder()).filePath(QStringLiteral("deals-%1.pbn").arg(games));
-  if (QFileInfo(file).size() > 0) return file;
-  const QString script =
-      QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_pbn_corpus.sh");
-  QProcess maker;
-  maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  maker.start(QStringLiteral("/bin/sh"), {script, CorpusFolder(), QString::number(games)});
-  if (!maker.waitForFinished(600000) || maker.exitCode() != 0 || QFileInfo(file).size() == 0) {
-    why = QStringLiteral("missing %1 and %2 could not make it").arg(file, script);
-    return {};
-  }
-  return file;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 // A folder holding a link to the corpus file, so that the deal file the conversion
 // writes beside its source lands in the folder, not in the corpus.
@@ -98,7 +71,7 @@ void Counters(benchmark::State& state, const QString& corpus, int64_t games) {
 void BM_ConvertPBN(benchmark::State& state) {
   const int64_t games = state.range(0);
   QString why;
-  const QString corpus = CorpusFile(games, why);
+  const QString corpus = PbnCorpusFile(games, why);
   if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   for (auto _ : state) {
@@ -127,7 +100,7 @@ BENCHMARK(BM_ConvertPBN)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 void BM_ConvertPBNOverDealFile(benchmark::State& state) {
   const int64_t games = state.range(0);
   QString why;
-  const QString corpus = CorpusFile(games, why);
+  const QString corpus = PbnCorpusFile(games, why);
   if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   Workplace place;
@@ -149,7 +122,7 @@ BENCHMARK(BM_ConvertPBNOverDealFile)->Arg(100000)->Unit(benchmark::kMillisecond)
 void BM_ReopenSQL(benchmark::State& state) {
   const int64_t games = state.range(0);
   QString why;
-  const QString corpus = CorpusFile(games, why);
+  const QString corpus = PbnCorpusFile(games, why);
   if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   Workplace place;
@@ -170,7 +143,7 @@ BENCHMARK(BM_ReopenSQL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)-
 void BM_LoadEveryGame(benchmark::State& state) {
   const int64_t games = state.range(0);
   QString why;
-  const QString corpus = CorpusFile(games, why);
+  const QString corpus = PbnCorpusFile(games, why);
   if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   Workplace place;

@@ -12,9 +12,9 @@
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
 #include "deals/pbn_reader.h"
+#include "pbn_corpus.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,23 +23,12 @@
 
 namespace {
 
-QString CorpusFile(int64_t games) {
-  QString folder = qEnvironmentVariable("QUORBEL_PBN_CORPUS");
-  if (folder.isEmpty()) folder = QDir::current().filePath(QStringLiteral("build/pbn-corpus"));
-  return QDir(folder).filePath(QStringLiteral("deals-%1.pbn").arg(games));
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 void BM_ImportPBN(benchmark::State& state) {
   const int64_t games = state.range(0);
-  const QString file = CorpusFile(games);
-  if (!QFileInfo::exists(file)) {
-    state.SkipWithError(qPrintable(QStringLiteral("missing %1: run bench/make_pbn_corpus.sh").arg(file)));
+  QString why;
+  const QString file = PbnCorpusFile(games, why);
+  if (file.isEmpty()) {
+    state.SkipWithError(qPrintable(why));
     return;
   }
   const double fileMB = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
