@@ -2,6 +2,7 @@
 // writer, reading them back game by game, the duplicate check of the opening, and for
 // comparison the sqlite3 shell inserting the same rows in one transaction.
 #include "core/cards.h"
+#include "core/recording_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
 
@@ -127,15 +128,21 @@ void BM_WriteDealFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDealFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A deal file of count games in dir, written outside the timed region; empty after
+// marking the benchmark skipped.
+QString WrittenFile(benchmark::State& state, const QTemporaryDir& dir, int count) {
+  const QString file = FileFor(dir, count);
+  if (WriteFile(file, Games(count))) return file;
+  state.SkipWithError("write failed");
+  return {};
+}
+
 // What showing every game once costs: its Game row by name and its Data rows.
 void BM_ReadDealFile(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   QTemporaryDir dir;
-  const QString file = FileFor(dir, count);
-  if (!WriteFile(file, Games(count))) {
-    state.SkipWithError("write failed");
-    return;
-  }
+  const QString file = WrittenFile(state, dir, count);
+  if (file.isEmpty()) return;
   TBDB db(file, false);
   int64_t checksum = 0;
   for (auto _ : state) {
@@ -167,11 +174,8 @@ BENCHMARK(BM_ReadDealFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond
 void BM_OpenDealFile(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   QTemporaryDir dir;
-  const QString file = FileFor(dir, count);
-  if (!WriteFile(file, Games(count))) {
-    state.SkipWithError("write failed");
-    return;
-  }
+  const QString file = WrittenFile(state, dir, count);
+  if (file.isEmpty()) return;
   int games = 0;
   for (auto _ : state) {
     TBDB db(file, false);
@@ -188,15 +192,13 @@ BENCHMARK(BM_OpenDealFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond
 void BM_CheckDuplicates(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   QTemporaryDir dir;
-  const QString file = FileFor(dir, count);
-  if (!WriteFile(file, Games(count))) {
-    state.SkipWithError("write failed");
-    return;
-  }
+  const QString file = WrittenFile(state, dir, count);
+  if (file.isEmpty()) return;
+  RecordingFeedback feedback;
   TBDB db(file, false);
   int found = 0;
   for (auto _ : state) {
-    found = db.CheckDuplicates();  // no feedback installed: the question is answered No
+    found = db.CheckDuplicates();  // the recorder answers the deletion question No
   }
   state.counters["duplicates"] = found;
   state.SetItemsProcessed(state.iterations() * count);

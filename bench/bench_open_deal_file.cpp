@@ -67,6 +67,24 @@ void Counters(benchmark::State& state, const QString& corpus, int64_t games) {
   state.counters["peak_per_file"] = PeakMegabytes() / fileMB;
 }
 
+// The corpus file linked into a fresh workplace and converted once, as the
+// benchmarks that time what comes after a first opening need it. False after
+// marking the benchmark skipped.
+bool PrepareConverted(benchmark::State& state, int64_t games, Workplace& place, QString& corpus) {
+  QString why;
+  corpus = PbnCorpusFile(games, why);
+  if (corpus.isEmpty()) {
+    state.SkipWithError(qPrintable(why));
+    return false;
+  }
+  if (!place.Make(corpus)) {
+    state.SkipWithError("cannot link the corpus file");
+    return false;
+  }
+  TBridgeINI converted(place.pbn, false);
+  return true;
+}
+
 // Opening a ".pbn": the conversion into its deal file.
 void BM_ConvertPBN(benchmark::State& state) {
   const int64_t games = state.range(0);
@@ -99,13 +117,10 @@ BENCHMARK(BM_ConvertPBN)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 // renamed over it at the end.
 void BM_ConvertPBNOverDealFile(benchmark::State& state) {
   const int64_t games = state.range(0);
-  QString why;
-  const QString corpus = PbnCorpusFile(games, why);
-  if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   Workplace place;
-  if (!place.Make(corpus)) return state.SkipWithError("cannot link the corpus file");
-  { TBridgeINI earlier(place.pbn, false); }
+  QString corpus, why;
+  if (!PrepareConverted(state, games, place, corpus)) return;
   for (auto _ : state) {
     feedback.clear();
     TBridgeINI file(place.pbn, false);
@@ -121,13 +136,10 @@ BENCHMARK(BM_ConvertPBNOverDealFile)->Arg(100000)->Unit(benchmark::kMillisecond)
 // Opening the ".sql" a conversion made.
 void BM_ReopenSQL(benchmark::State& state) {
   const int64_t games = state.range(0);
-  QString why;
-  const QString corpus = PbnCorpusFile(games, why);
-  if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   Workplace place;
-  if (!place.Make(corpus)) return state.SkipWithError("cannot link the corpus file");
-  { TBridgeINI converted(place.pbn, false); }
+  QString corpus, why;
+  if (!PrepareConverted(state, games, place, corpus)) return;
   for (auto _ : state) {
     TBridgeINI file(place.sql, false);
     state.PauseTiming();
@@ -142,13 +154,10 @@ BENCHMARK(BM_ReopenSQL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)-
 // Every game loaded once with its Data rows and score tables, in ID order.
 void BM_LoadEveryGame(benchmark::State& state) {
   const int64_t games = state.range(0);
-  QString why;
-  const QString corpus = PbnCorpusFile(games, why);
-  if (corpus.isEmpty()) return state.SkipWithError(qPrintable(why));
   RecordingFeedback feedback;
   Workplace place;
-  if (!place.Make(corpus)) return state.SkipWithError("cannot link the corpus file");
-  { TBridgeINI converted(place.pbn, false); }
+  QString corpus, why;
+  if (!PrepareConverted(state, games, place, corpus)) return;
   TBridgeINI file(place.sql, false);
   QStringList ids;
   {
