@@ -20,3 +20,13 @@ bool BeatsWinningCard(int Suit, int Trump) {
   // no trump (4) no suit ever equals Trump.
   return Suit == Trump && WinningSuit != Trump;
 }
+
+void AddCardToTrick(uint8_t Seat, bool Leads, int Trump) {
+  const int suit = CurrentCard & 3;
+  if (Leads) LedSuit = uint8_t(suit);
+  if (Leads || BeatsWinningCard(suit, Trump)) {
+    WinningCard = CurrentCard;
+    WinningSuit = uint8_t(suit);
+    WinningSeat = Seat;
+  }
+}

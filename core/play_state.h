@@ -26,3 +26,7 @@ extern int32_t DeclarerTricks;  // tricks won so far by the declaring side
 // True when CurrentCard, of suit Suit, beats WinningCard with Trump as the
 // contract strain (4 = no trump, which never ruffs).
 bool BeatsWinningCard(int Suit, int Trump);
+
+// Adds CurrentCard, played by Seat, to the trick: a lead opens it (led suit and
+// winner); a later card takes the trick when BeatsWinningCard says so.
+void AddCardToTrick(uint8_t Seat, bool Leads, int Trump);

@@ -507,7 +507,6 @@ bool TFillRecord::CheckPlay(QString& BadCard, bool UseRecordMasks) {
   std::array<int32_t, 4> seen{};  // cards met so far, by suit
   for (int t = 0; t < 13; ++t) {
     TrickLeaders[size_t(t)] = leader;
-    uint8_t winner = leader;
     bool led = false;
     for (int i = 0; i < 4; ++i) {
       const uint8_t s = uint8_t((leader + i) & 3);
@@ -530,18 +529,10 @@ bool TFillRecord::CheckPlay(QString& BadCard, bool UseRecordMasks) {
       seen[size_t(suit)] |= bit;
       // The first card of the trick leads, also when the leader's own card is
       // not recorded.
-      if (!led) {
-        led = true;
-        LedSuit = uint8_t(suit);
-        WinningCard = card;
-        WinningSuit = uint8_t(suit);
-        winner = s;
-      } else if (BeatsWinningCard(suit, trumps)) {
-        WinningCard = card;
-        WinningSuit = uint8_t(suit);
-        winner = s;
-      }
+      AddCardToTrick(s, !led, trumps);
+      led = true;
     }
+    const uint8_t winner = led ? WinningSeat : leader;
     TrickWinners[size_t(t)] = winner;
     leader = winner;
   }

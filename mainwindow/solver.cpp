@@ -284,20 +284,9 @@ void TSolver::MakePlay(int How) {
   card->SetPlayed(true);
   PlaceTrickCard(SeatToPlay & 3, card);
 
-  // The trick so far: a lead opens it, the highest card of the led suit or
-  // the highest trump wins it.
-  const int trump = seat->Trump;
-  if (CardsPlayed % 4 == 0) {
-    TrickLeader = SeatToPlay;
-    LedSuit = uint8_t(suit);
-    WinningCard = CurrentCard;
-    WinningSuit = uint8_t(suit);
-    WinningSeat = SeatToPlay;
-  } else if (BeatsWinningCard(suit, trump)) {
-    WinningCard = CurrentCard;
-    WinningSuit = uint8_t(suit);
-    WinningSeat = SeatToPlay;
-  }
+  const bool leads = CardsPlayed % 4 == 0;
+  if (leads) TrickLeader = SeatToPlay;
+  AddCardToTrick(SeatToPlay, leads, seat->Trump);
   ++CardsPlayed;
   LastSeat = SeatToPlay;
   SeatToPlay = CardsPlayed % 4 == 0 ? WinningSeat : uint8_t(NextSeat(SeatToPlay));

@@ -110,3 +110,31 @@ TEST(PlayState, BeatsWinningCardReadsTheGlobals) {
   WinningCard = MakeCard(13, club);
   EXPECT_FALSE(BeatsWinningCard(club, club));
 }
+
+TEST(PlayState, AddCardToTrickKeepsTheWinnerAndTheLedSuit) {
+  // Hearts trumps. West leads the spade king, North follows low, East ruffs,
+  // South overruffs: South wins; a discard after a lead leaves the leader winning.
+  struct Play {
+    uint8_t seat;
+    CardCode card;
+    uint8_t winner;
+  };
+  const Play ruffed[] = {{West, MakeCard(13, spade), West},
+                         {North, MakeCard(4, spade), West},
+                         {East, MakeCard(3, heart), East},
+                         {South, MakeCard(9, heart), South}};
+  for (size_t i = 0; i < std::size(ruffed); ++i) {
+    SCOPED_TRACE(i);
+    CurrentCard = ruffed[i].card;
+    AddCardToTrick(ruffed[i].seat, i == 0, heart);
+    EXPECT_EQ(WinningSeat, ruffed[i].winner);
+    EXPECT_EQ(LedSuit, spade);
+  }
+  EXPECT_EQ(WinningCard, MakeCard(9, heart));
+  CurrentCard = MakeCard(2, diamond);
+  AddCardToTrick(East, true, NT);
+  CurrentCard = MakeCard(14, club);
+  AddCardToTrick(South, false, NT);
+  EXPECT_EQ(WinningSeat, East);
+  EXPECT_EQ(LedSuit, diamond);
+}
