@@ -8,7 +8,6 @@
 int main(int argc, char* argv[]) {
   // The file number format and the core's globals exist before anything reads a file.
   InitCoreModules();
-  ProgramVersion = QStringLiteral("13.02N");
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quorbel");

@@ -52,6 +52,7 @@ void InitCoreModules() {
   TrSeatLetters = SeatLetters;
   TrPass = "Pass";
   ScreenDPI = 96;
+  ProgramVersion = QStringLiteral("1.00A");
   DotFormat();
 }
 

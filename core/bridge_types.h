@@ -57,7 +57,7 @@ extern uint8_t ProgramPhase;
 extern QString DataFolder;
 extern QString SettingsFolder;
 extern QString ProgramFolder;
-extern QString ProgramVersion;
+extern QString ProgramVersion;  // "1.00A", set by InitCoreModules
 
 // Locale-independent number format for every number in a file or SQL text:
 // decimal point ".", thousands separator ",", no grouping when writing.

@@ -13,7 +13,6 @@ using TestApplication = QApplication;
 
 int main(int argc, char** argv) {
   InitCoreModules();
-  ProgramVersion = QStringLiteral("13.02N");
   ::testing::InitGoogleTest(&argc, argv);
   TestApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -90,7 +90,7 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   window->show();
   ASSERT_TRUE(window->OpenDealFile(WritePbn()));
   ASSERT_NE(DealFile, nullptr);
-  EXPECT_TRUE(window->windowTitle().startsWith("Quorbel 13.02N -  club"));
+  EXPECT_TRUE(window->windowTitle().startsWith("Quorbel 1.00A -  club"));
   EXPECT_EQ(SeatToPlay, West);  // South declares: West leads
   TSeat* west = Seats[West];
   EXPECT_EQ(west->Suits[spade].Cards, (1 << 13) | (1 << 10) | (1 << 8) | (1 << 5) | (1 << 3));

@@ -14,7 +14,6 @@
 
 int main(int argc, char* argv[]) {
   InitCoreModules();
-  ProgramVersion = QStringLiteral("13.02N");
   QApplication app(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: window_screens DEALFILE OUTFOLDER\n");
