@@ -1,6 +1,5 @@
 #include "deals/open_deal_file.h"
 
-#include "controls/color_progress.h"
 #include "core/bids.h"
 #include "core/date_helpers.h"
 #include "core/file_helpers.h"
@@ -10,15 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QStringDecoder>
 #include <algorithm>
 
 TBridgeINI* DealFile = nullptr;
-bool EscapePressed = false;
-bool BatchAborted = false;
-TColorProgress* MainProgressBar = nullptr;
-QLabel* MainProgressLabel = nullptr;
 const std::array<QString, 2> RoomNames = {QStringLiteral("Open"), QStringLiteral("Closed")};
 
 QString TrAppend = QStringLiteral("Append to the end of this file:");
@@ -45,35 +39,6 @@ class QuietFeedback final : public UserFeedback {
 
 // A name below a regular file: no such database can ever be created or opened.
 QString UnopenableName() { return QStringLiteral("/dev/null/quorbel-refused.sql"); }
-
-// Drives the main window's bar and label through a conversion; both may be absent.
-class MainWindowProgress final : public PBNImportProgress {
- public:
-  void Start(int maxValue) override {
-    if (MainProgressBar) {
-      MainProgressBar->SetProgress(0);
-      MainProgressBar->SetMinValue(0);
-      MainProgressBar->SetMaxValue(maxValue);
-      MainProgressBar->show();
-    }
-    if (MainProgressLabel) {
-      MainProgressLabel->show();
-    }
-  }
-  void SetProgress(int value) override {
-    if (MainProgressBar) {
-      MainProgressBar->SetProgress(value);
-    }
-  }
-  void Finish() override {
-    if (MainProgressBar) {
-      MainProgressBar->hide();
-    }
-    if (MainProgressLabel) {
-      MainProgressLabel->hide();
-    }
-  }
-};
 
 // The block in which a source file is read: big enough for few system calls, small
 // beside a file of a hundred thousand games.
@@ -398,8 +363,7 @@ void TBridgeINI::Convert() {
 }
 
 bool TBridgeINI::ConvertPBN() {
-  MainWindowProgress progress;
-  TPBNReader reader(CurrentGame, *this, &progress);
+  TPBNReader reader(CurrentGame, *this, &Progress());
   // Read in place: a list of lines would cost several times the text itself.
   const bool ok = reader.RunText(sourceText_);
   if (ok) {

@@ -1,10 +1,11 @@
 // The open deal file: a deal database together with the game record of the current
 // deal, the lists the main window shows for it, and the program-wide state around
-// it (the one open file, the Esc and stop flags, the progress controls the readers
-// and writers drive, and the translated texts of the deal-file messages).
+// it (the one open file and the translated texts of the deal-file messages). Its
+// long jobs report through core/progress_feedback.h.
 #pragma once
 
 #include "core/bridge_types.h"
+#include "core/progress_feedback.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -17,21 +18,11 @@
 #include <functional>
 #include <memory>
 
-class TColorProgress;
-class QLabel;
 class TBridgeINI;
 
 // The one open deal file of the program; whoever opens another one deletes the
 // current object first and assigns the new one.
 extern TBridgeINI* DealFile;
-// The Esc flag polled by long operations after each step.
-extern bool EscapePressed;
-// The stop flag of batch runs.
-extern bool BatchAborted;
-// The main window's progress control and conversion label; null when there is no
-// main window (tests, batch tools).
-extern TColorProgress* MainProgressBar;
-extern QLabel* MainProgressLabel;
 // "Open", "Closed"
 extern const std::array<QString, 2> RoomNames;
 

@@ -132,7 +132,7 @@ bool TPBNReader::RunLines(int progressMax) {
   db_.BufferedID.clear();
 
   StartGame(true);
-  if (progress_) progress_->Start(progressMax);
+  if (progress_) progress_->Start(progressMax, QString());
   lastBraceLine_ = -1;
   for (qsizetype k = count_ - 1; k >= 0; --k) {
     if (Line(k).contains(QLatin1Char('}'))) {

@@ -3,6 +3,7 @@
 // writer of the deal database and collects its problems per board and line.
 #pragma once
 
+#include "core/progress_feedback.h"
 #include "deals/game_record.h"
 
 #include <QList>
@@ -15,17 +16,9 @@
 
 class TBDB;
 
-// The progress display a conversion advances; the open deal file hands in one that
-// drives the main window's bar and label. Null in tests and batch use.
-class PBNImportProgress {
- public:
-  virtual ~PBNImportProgress() = default;
-  // Position 0 of 0..maxValue; shows the bar and its label.
-  virtual void Start(int maxValue) = 0;
-  virtual void SetProgress(int value) = 0;
-  // Hides the bar and its label.
-  virtual void Finish() = 0;
-};
+// The progress a conversion advances: the open deal file hands in the one in force
+// (the main window's bar and label in the program). Null in tests and batch use.
+using PBNImportProgress = ProgressFeedback;
 
 // One run over one text. All state lives in the object, so nothing of one import
 // (inherited tags, the board text, pending comments) reaches the next.

@@ -7,6 +7,7 @@
 #include "core/bridge_types.h"
 #include "core/cards.h"
 #include "core/play_state.h"
+#include "core/progress_feedback.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
@@ -90,6 +91,7 @@ void TSolver::FormCreate() {
   ConvertLabel->hide();
   MainProgressBar = PBar;
   MainProgressLabel = ConvertLabel;
+  SetProgressFeedback(&progress_);
 
   // Key preview: every key press in any control of this window passes here first.
   qApp->installEventFilter(this);
@@ -161,6 +163,7 @@ void TSolver::FormDestroy() {
     DealFile = nullptr;
     CurrentGame = nullptr;
   }
+  if (&Progress() == &progress_) SetProgressFeedback(nullptr);
   MainProgressBar = nullptr;
   MainProgressLabel = nullptr;
   TablePanel = nullptr;

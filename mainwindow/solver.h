@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/panel_card.h"
+#include "mainwindow/main_progress.h"
 
 #include <QMainWindow>
 #include <array>
@@ -62,6 +63,7 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool destroyed_ = false;
   bool dealShown_ = false;  // the seats' card controls hold the deal on screen
   int cardStyle_ = 0;
+  MainWindowProgress progress_;
 };
 
 // The main window once created; other windows and services reach it here.

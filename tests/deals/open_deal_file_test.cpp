@@ -6,6 +6,7 @@
 #include "common/fixtures.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "deals/deal_file_probes.h"
 #include "deals/game_record.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -114,6 +116,28 @@ TEST_F(OpenDealFileTest, PbnIsConvertedAndReopensWithTheSameGames) {
   EXPECT_TRUE(feedback_.texts().isEmpty()) << feedback_.texts().join(u'\n').toStdString();
 }
 
+TEST_F(OpenDealFileTest, PbnConversionShowsItsProgressAndHidesItAtTheEnd) {
+  ASSERT_TRUE(CopyFixture(QStringLiteral("open/team_match.pbn"), Path(QStringLiteral("team_match.pbn"))));
+  RecordingProgress progress;
+  {
+    TBridgeINI file(Path(QStringLiteral("team_match.pbn")), false);
+    ASSERT_TRUE(file.IsValid());
+  }
+  EXPECT_EQ(progress.starts, 1);
+  EXPECT_FALSE(progress.Visible());
+  // The fixture has 75 lines: one step per line, 0 .. 74.
+  EXPECT_EQ(progress.maxValue, 74);
+  ASSERT_EQ(progress.values.size(), 75);
+  EXPECT_EQ(progress.values.front(), 0);
+  EXPECT_EQ(progress.values.back(), 74);
+  EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+
+  // Opening the deal file itself converts nothing and shows no progress.
+  TBridgeINI reopened(Path(QStringLiteral("team_match.sql")), false);
+  ASSERT_TRUE(reopened.IsValid());
+  EXPECT_EQ(progress.starts, 1);
+}
+
 TEST_F(OpenDealFileTest, LinIsConvertedWithTheDateOfTheFileItself) {
   // "Club" holds no date, and on this file system "Club.lin" is another name.
   const QString source = Path(QStringLiteral("Club.LIN"));
@@ -161,9 +185,13 @@ TEST_F(OpenDealFileTest, FailedConversionLeavesTheEarlierDealFileUntouched) {
   };
   feedback_.clear();
   {
+    RecordingProgress progress;
     TBridgeINI failed(pbn, false);
     EXPECT_TRUE(started);
     EXPECT_FALSE(failed.IsValid());
+    // A conversion that stops on a failed write still takes its progress away.
+    EXPECT_EQ(progress.starts, 1);
+    EXPECT_FALSE(progress.Visible());
   }
   EXPECT_EQ(FileBytes(sql), before);
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();

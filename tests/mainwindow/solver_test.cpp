@@ -66,8 +66,11 @@ TEST_F(SolverWindowTest, CreatesTheServicesOthersRelyOn) {
     EXPECT_TRUE(Seats[seat]->HasCardControls());
     EXPECT_EQ(window->BG[seat]->objectName(), QStringLiteral("BG%1").arg(seat + 1));
   }
+  // The model's long jobs show their progress on the window's bar.
+  EXPECT_NE(dynamic_cast<MainWindowProgress*>(&Progress()), nullptr);
   window.reset();
   // Shut-down leaves nothing dangling behind.
+  EXPECT_EQ(dynamic_cast<MainWindowProgress*>(&Progress()), nullptr);
   EXPECT_EQ(MainProgressBar, nullptr);
   EXPECT_EQ(TablePanel, nullptr);
   EXPECT_EQ(Seats[North], nullptr);
@@ -90,6 +93,11 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   window->show();
   ASSERT_TRUE(window->OpenDealFile(WritePbn()));
   ASSERT_NE(DealFile, nullptr);
+  // The conversion ran its twelve lines on the bar and took it away again.
+  EXPECT_EQ(window->PBar->MaxValue(), 11);
+  EXPECT_EQ(window->PBar->Progress(), 11);
+  EXPECT_TRUE(window->PBar->isHidden());
+  EXPECT_TRUE(window->ConvertLabel->isHidden());
   EXPECT_TRUE(window->windowTitle().startsWith("Quorbel 1.00A -  club"));
   EXPECT_EQ(SeatToPlay, West);  // South declares: West leads
   TSeat* west = Seats[West];
