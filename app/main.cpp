@@ -2,6 +2,7 @@
 #include "controls/message_box_feedback.h"
 #include "core/bridge_types.h"
 #include "mainwindow/solver.h"
+#include "platform/code_page.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int main(int argc, char* argv[]) {
   InitCoreModules();
 
   QApplication app(argc, argv);
+  // Decided once, before any file is read.
+  platform::InitSystemCodePage();
   QApplication::setApplicationName("Quorbel");
   QApplication::setApplicationVersion(ProgramVersion);
 

@@ -1,6 +1,7 @@
 #include "core/file_helpers.h"
 
 #include "core/user_feedback.h"
+#include "platform/code_page.h"
 #include "platform/special_folders.h"
 
 #include <QDir>
@@ -9,23 +10,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to
-// the C1 control of the same number, as Windows itself does. The rest is Latin-1.
-constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeWindows1252(QByteArrayView bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (const char c : bytes) {
-    const auto b = static_cast<uint8_t>(c);
-    *out++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
-  }
-  return text;
-}
 
 // Qt's UTF-16 and UTF-32 decoders pass unpaired surrogates through; such a text has no
 // UTF-8 form, so each becomes U+FFFD here.
@@ -63,7 +47,7 @@ QString LetterSuffix(int index) {
 QStringList SplitAndDecodeLines(QByteArrayView bytes, bool utf8) {
   QStringList lines;
   const auto add = [&](QByteArrayView line) {
-    lines.append(utf8 ? QString::fromUtf8(line) : DecodeWindows1252(line));
+    lines.append(utf8 ? QString::fromUtf8(line) : platform::DecodeSystemCodePage(line));
   };
   qsizetype start = 0;
   const qsizetype n = bytes.size();
@@ -93,8 +77,8 @@ QString DecodeUnknownText(const QByteArray& Bytes) {
     return Decode(QStringConverter::Utf32BE, view.sliced(4));
   if (view.startsWith("\xFF\xFE")) return Decode(QStringConverter::Utf16LE, view.sliced(2));
   if (view.startsWith("\xFE\xFF")) return Decode(QStringConverter::Utf16BE, view.sliced(2));
-  // Checked before decoding so that a large Windows-1252 file is not decoded twice.
-  return view.isValidUtf8() ? Decode(QStringConverter::Utf8, view) : DecodeWindows1252(view);
+  // Checked before decoding so that a large file in the code page is not decoded twice.
+  return view.isValidUtf8() ? Decode(QStringConverter::Utf8, view) : platform::DecodeSystemCodePage(view);
 }
 
 QStringList SplitLines(const QString& Text) {

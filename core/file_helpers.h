@@ -8,7 +8,8 @@
 #include <QStringList>
 
 // Bytes of unknown encoding to text: a UTF-8, UTF-16 LE/BE or UTF-32 LE/BE byte-order
-// mark decides; without one, valid UTF-8 is UTF-8 and anything else is Windows-1252.
+// mark decides; without one, valid UTF-8 is UTF-8 and anything else is in the system's
+// code page (platform::SystemCodePage: the ANSI code page of the user's language).
 // The result never holds a half character: broken sequences become U+FFFD.
 QString DecodeUnknownText(const QByteArray& Bytes);
 

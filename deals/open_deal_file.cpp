@@ -5,6 +5,7 @@
 #include "core/file_helpers.h"
 #include "deals/lin_import.h"
 #include "deals/pbn_reader.h"
+#include "platform/code_page.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +147,9 @@ bool ReadSourceText(const QString& name, QString& text, QString& error) {
     pending.remove(0, cut);
   }
   if (!utf8) {
-    if (offset > 0) {
+    // Only the Western code page has a byte-for-byte table here; the others, some of
+    // them multi-byte, go through the shared decoder.
+    if (offset > 0 || platform::SystemCodePage() != "windows-1252") {
       return decodeWhole();
     }
     if (!file.seek(0)) {

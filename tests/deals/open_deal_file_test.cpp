@@ -9,11 +9,13 @@
 #include "core/recording_progress.h"
 #include "deals/deal_file_probes.h"
 #include "deals/game_record.h"
+#include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -358,6 +360,26 @@ TEST_F(OpenDealFileTest, SourceEncodingsAreDetectedAcrossTheWholeFile) {
     EXPECT_EQ(file.ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()), c.north);
     EXPECT_TRUE(file.ReadGameField(QStringLiteral("1"), QStringLiteral("Event"), QString()) == c.event);
     EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 1);
+  }
+}
+
+// A Polish user's old file, neither UTF-8 nor marked, reads in his code page.
+TEST_F(OpenDealFileTest, SourceNotInUtf8ReadsInTheUsersCodePage) {
+  for (const char* codePage : {"windows-1250", "Big5"}) {
+    SCOPED_TRACE(codePage);
+    const QString north = QString::fromUtf8(QByteArray(codePage) == "Big5" ? "\u738b\u5efa\u6c11"
+                                                                           : "\u0141ukasz \u015awi\u0105tek");
+    QStringEncoder encode(codePage);
+    const QByteArray bytes = encode(QString::fromUtf8(
+        PbnGame(1, north, QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10"))));
+    platform::InitSystemCodePage(QString::fromLatin1(codePage));
+    const QString pbn = Path(QStringLiteral("coded.pbn"));
+    ASSERT_TRUE(WriteText(pbn, bytes));
+    QFile::remove(Path(QStringLiteral("coded.sql")));
+    TBridgeINI file(pbn, false);
+    platform::InitSystemCodePage(QStringLiteral("1252"));
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(file.ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()), north);
   }
 }
 
