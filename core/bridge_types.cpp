@@ -47,6 +47,14 @@ const QLocale& DotFormat() {
   return format;
 }
 
+int DotIntInRange(const QString& Text, int Lo, int Hi, bool* Ok) {
+  bool good = false;
+  const int v = DotFormat().toInt(Text.trimmed(), &good);
+  good = good && v >= Lo && v <= Hi;
+  if (Ok) *Ok = good;
+  return good ? v : 0;
+}
+
 void InitCoreModules() {
   TrSeatNames = SeatNames;
   TrSeatLetters = SeatLetters;

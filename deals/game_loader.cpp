@@ -358,21 +358,31 @@ void TFillRecord::ReadDDTable() {
     rest = par.mid(3);
     const int plus = int(rest.indexOf(QLatin1Char('+')));
     if (plus >= 0) {
-      ParTricks += ToInt(rest.mid(plus));
+      // Overtricks past the thirteenth trick are no count a deal allows: read as
+      // no number (made exactly), they also cannot overflow the sum.
+      ParTricks += DotIntInRange(rest.mid(plus), 0, 13 - ParTricks);
       rest.truncate(plus);
     }
   } else {
     rest = par.mid(4);
     const int minus = int(rest.indexOf(QLatin1Char('-')));
     if (minus >= 0) {
+      const QString down = rest.mid(minus);
       bool ok = false;
-      const int down = ToInt(rest.mid(minus), &ok);
-      ParTricks += ok ? down : -10;
+      ParTricks += DotIntInRange(down, -ParTricks, 0, &ok);
+      if (!ok) {
+        ParTricks -= 10;
+        // More undertricks than the contract has tricks: the text is in error,
+        // whatever the size of the number.
+        const QString digits = down.trimmed().mid(1);
+        const bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                                             [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (number) Feedback().Information(QStringLiteral("Error: ") + OptimumResult);
+      }
       rest.truncate(minus);
     }
     // Without "-n" the doubled contract is taken as made exactly: reading the
     // seat letters as a number would put it ten tricks down.
-    if (ParTricks < -10) Feedback().Information(QStringLiteral("Error: ") + OptimumResult);
   }
   rest = rest.trimmed().toUpper();
   if (rest.size() == 1 && StartsWithSeatLetter(rest)) {

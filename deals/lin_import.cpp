@@ -13,6 +13,7 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 QString LinFileName;
 THand LinDeclarer = North;
@@ -126,7 +127,7 @@ class LinImporter {
   TLinImportResult result_;
   bool stopped_ = false;
 
-  int firstID_ = 0;
+  qint64 firstID_ = 0;  // the file's last ID: any integer SQLite holds
   QString idText_;
   int boardCount_ = 0;
   int currentBoard_ = 1;
@@ -190,7 +191,13 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
     return result_;
   }
 
-  firstID_ = std::max(0, ToIntOr(db_.GetLastID(), 0));
+  // The last ID of a file can be as large as SQLite allows; the boards counted on
+  // from it must not run past what an ID can hold.
+  bool idRead = false;
+  firstID_ = DotFormat().toLongLong(db_.GetLastID().trimmed(), &idRead);
+  if (!idRead || firstID_ < 0 ||
+      firstID_ > std::numeric_limits<qint64>::max() - std::numeric_limits<int>::max())
+    firstID_ = 0;
   idText_ = QString::number(firstID_);
 
   // Keys and values alternate, each ended by "|"; line ends mean nothing, so a piece
@@ -790,10 +797,12 @@ int LinImporter::ResultFromRS(int place) const {
   if (e.size() > 4) {
     const qsizetype plus = e.indexOf(QLatin1Char('+'));
     const qsizetype minus = e.indexOf(QLatin1Char('-'));
+    // More than thirteen over- or undertricks is no count a deal allows: read as
+    // no number, as a text would be, it also cannot overflow the sum.
     if (plus > 0)
-      tricks += ToIntOr(e.mid(plus + 1), 0);
+      tricks += DotIntInRange(e.mid(plus + 1), 0, 13);
     else if (minus > 0)
-      tricks -= ToIntOr(e.mid(minus + 1), 0);
+      tricks -= DotIntInRange(e.mid(minus + 1), 0, 13);
   }
   return std::clamp(tricks, 0, 13);
 }

@@ -407,7 +407,8 @@ void TFillRecord::ReadHTMLScoreRow() {
           // Two columns of one title are the NS and the EW score. The EW column
           // is used up here: read again as a score of its own, it would replace
           // the NS score or give the EW score the wrong sign.
-          if (cell.isEmpty()) Score = QString::number(-ToInt(HTMLCell(r, c + 1)));
+          // Negated as a wider number: the EW score of a page can be any int.
+          if (cell.isEmpty()) Score = QString::number(-qint64(ToInt(HTMLCell(r, c + 1))));
           ++c;
         }
         break;
@@ -415,8 +416,11 @@ void TFillRecord::ReadHTMLScoreRow() {
     }
   }
   if (haveResult) {
-    const int n = ToInt(resultCell);
-    TricksMade = n >= 1 ? n + 6 : BidLevel(PlayContractCode) + 6 + n;
+    // Tricks over six when positive, else the difference from the contract's
+    // tricks; a number no deal allows reads as no number, as a text would.
+    const int book = BidLevel(PlayContractCode) + 6;
+    const int n = DotIntInRange(resultCell, -book, 7);
+    TricksMade = n >= 1 ? n + 6 : book + n;
     Result = QString::number(TricksMade);
   }
   // One table row has no other table to be compared with: no percentage.

@@ -1,12 +1,14 @@
 // Loading games from a deal file into the one game record that is reused for
 // every game: each deal file is written here through the deal database's own
 // writers, in a temporary folder.
+#include "common/fixtures.h"
 #include "core/bids.h"
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
+#include "deals/pbn_reader.h"
 #include "deals/seat.h"
 
 #include <gtest/gtest.h>
@@ -301,7 +303,16 @@ TEST_F(GameLoader, ParTextsOfEveryForm) {
       {"doubled without undertricks", "5DX EW", "N", "5!DX EW", MakeBid(5, diamond, 1), 11, East, false},
       {"no seat letters", "4S  ", "W", "4!S  ", MakeBid(4, spade, 0), 10, West, false},
       {"too short", "4S", "S", "", BidPass, kKeeps, South, false},
-      {"down too far", "1CX NS-20", "N", "1!CX NS-20", MakeBid(1, club, 1), -13, North, true},
+      // More undertricks than the contract has tricks is no count: ten down, as for
+      // a text that is no number, and the message.
+      {"down too far", "1CX NS-20", "N", "1!CX NS-20", MakeBid(1, club, 1), -3, North, true},
+      {"down past int", "4SX N-2147483649", "N", "4!SX N-2147483649", MakeBid(4, spade, 1), 0, North, true},
+      {"down not a number", "4SX N-x", "N", "4!SX N-x", MakeBid(4, spade, 1), 0, North, false},
+      // Overtricks no deal allows read as no number: made exactly.
+      {"overtricks past int", "4S N+2147483647", "N", "4!S N+2147483647", MakeBid(4, spade, 0), 10, North,
+       false},
+      {"overtricks past the last trick", "4S N+4", "N", "4!S N+4", MakeBid(4, spade, 0), 10, North, false},
+      {"last trick", "4S N+3", "N", "4!S N+3", MakeBid(4, spade, 0), 13, North, false},
   };
   int id = 1;
   for (const Case& c : cases) {
@@ -318,13 +329,35 @@ TEST_F(GameLoader, ParTextsOfEveryForm) {
     EXPECT_EQ(game_.ParDeclarer, c.declarer);
     EXPECT_EQ(feedback.messages().size(), c.error ? 1 : 0);
     if (c.error) {
-      EXPECT_EQ(feedback.texts().value(0), QStringLiteral("Error: 1CX NS-20"));
+      EXPECT_EQ(feedback.texts().value(0), QStringLiteral("Error: ") + QString::fromUtf8(c.par));
     }
     if (QString::fromUtf8(c.par).size() < 4) {
       EXPECT_TRUE(game_.OptimumResult.isEmpty());
       EXPECT_TRUE(game_.OptimumScore.isEmpty());
     }
   }
+}
+
+// Each game holds a number past int where loading adds to it or negates it: the
+// par's overtricks, the bottom player's HTML result and the EW score of that row.
+TEST_F(GameLoader, NumbersNoDealAllowsLoadAsNoNumber) {
+  const QString saved = FixedPlayerName;
+  FixedPlayerName = QStringLiteral("Me");
+  RecordingFeedback feedback;
+  ASSERT_TRUE(ImportPBNFile(FixturePath(QStringLiteral("pbn/numbers_out_of_range.pbn")), game_, *db_));
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join('|').toStdString();
+  Load(QStringLiteral("1"));
+  ASSERT_TRUE(game_.DealValid);
+  EXPECT_EQ(game_.ParTricks, 10);
+  Load(QStringLiteral("2"));
+  EXPECT_EQ(game_.North, QStringLiteral("Me"));
+  EXPECT_EQ(game_.TricksMade, 6) << "no contract: a result that is no number adds nothing to six";
+  EXPECT_EQ(game_.Result, QStringLiteral("6"));
+  Load(QStringLiteral("3"));
+  EXPECT_EQ(game_.Score, QStringLiteral("2147483648"));
+  EXPECT_EQ(game_.ScoreNSValue, 0) << "a score past int is no score";
+  EXPECT_TRUE(feedback.messages().isEmpty());
+  FixedPlayerName = saved;
 }
 
 TEST_F(GameLoader, EqualPointsGiveParToTheLongerTrumpHolder) {

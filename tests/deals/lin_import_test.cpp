@@ -297,8 +297,10 @@ TEST_F(LinImportTest, MessyInputKeepsReadableBoards) {
     QString text;
     int games;
     int problems;
+    const char* result = nullptr;  // of the last game, when given
   };
   const QString board = QStringLiteral("qx|o1|md|3") + kDeal + QStringLiteral("|sv|0|mb|1N|mb|p|mb|p|mb|p|");
+  const QString spades = QStringLiteral("|md|3SAKQJHAKQDAKQCAKQ,S432H432D432C5432,S765H765D765C876,|");
   const Case cases[] = {
       {"empty", QString(), 0, 1},
       {"no bars at all", QStringLiteral("just some text\nover lines"), 0, 1},
@@ -312,6 +314,12 @@ TEST_F(LinImportTest, MessyInputKeepsReadableBoards) {
       {"bad numbers", board + QStringLiteral("mc|lots|rs|zz,|mp|a,b|"), 1, 0},
       {"vg too long", QStringLiteral("vg|a,b,I,1,2,c,x,d,y,extra|") + board, 1, 1},
       {"alert before calls", QStringLiteral("qx|o1|an|lonely|md|3") + kDeal + QStringLiteral("|"), 1, 0},
+      // Over- and undertricks no deal allows read as no number: made exactly.
+      {"overtricks past int", QStringLiteral("rs|4SN+2147483647") + spades, 1, 0, "10"},
+      {"undertricks past int", QStringLiteral("rs|4SN--2147483648") + spades, 1, 0, "10"},
+      {"fourteen down", QStringLiteral("rs|4SN-14") + spades, 1, 0, "10"},
+      {"thirteen down", QStringLiteral("rs|4SN-13") + spades, 1, 0, "0"},
+      {"overtricks past the last trick", QStringLiteral("rs|4SN+9") + spades, 1, 0, "13"},
   };
   int games = 0;
   for (const Case& c : cases) {
@@ -322,6 +330,9 @@ TEST_F(LinImportTest, MessyInputKeepsReadableBoards) {
     EXPECT_EQ(r.Games, c.games);
     EXPECT_EQ(Games(), games);
     EXPECT_EQ(r.Problems.size(), c.problems) << r.Problems.join(QLatin1Char('|')).toStdString();
+    if (c.result) {
+      EXPECT_EQ(Column(games, QStringLiteral("Result")), QString::fromUtf8(c.result));
+    }
   }
   EXPECT_EQ(Column(7, QStringLiteral("ScoreIMP")), QStringLiteral("?"));
 }

@@ -263,17 +263,23 @@ TEST(HTMLScores, TheBottomPlayersRow) {
     const char* bottom;
     QString contract, result, score, percentage;
     int tricks, scoreNS;
+    const char* fixture = "html_scores.html";
   } cases[] = {
       {"cid", "4S", "9", "-100", "150.0000", 9, -100},  // "-1" from 4S; EW score in the second column
       {"FAY", "4S", "8", "170", "250.0000", 8, 170},    // "2" is eight tricks
       {"kim", "3N", "9", "400", "300.0000", 9, 400},    // "0" just made
+      // Results no deal allows read as no number (just made); an EW score of the
+      // lowest int is negated without overflow and is then no score at all.
+      {"me", "4S", "10", "420", "150.0000", 10, 420, "html_scores_out_of_range.html"},
+      {"gus", "3N", "9", "2147483648", "250.0000", 9, 0, "html_scores_out_of_range.html"},
+      {"jo", "1C", "7", "0", "50.0000", 7, 0, "html_scores_out_of_range.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bottom);
     BottomPlayerScope bottom(c.bottom);
     TFillRecord r;
     FillOwnGame(r);
-    r.DataValues << "HTMLScores=" + ReadFixture("html_scores.html");
+    r.DataValues << "HTMLScores=" + ReadFixture(c.fixture);
     r.ReadHTMLScoreRow();
     EXPECT_TRUE(r.HasScoreTable);
     EXPECT_EQ(r.Contract, c.contract);
