@@ -11,7 +11,7 @@
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
-#include "deals/solver.h"
+#include "deals/dds_binding.h"
 
 #include <QApplication>
 #include <QCloseEvent>

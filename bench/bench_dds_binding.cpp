@@ -10,8 +10,8 @@
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
+#include "deals/dds_binding.h"
 #include "deals/seat.h"
-#include "deals/solver.h"
 
 #include <benchmark/benchmark.h>
 

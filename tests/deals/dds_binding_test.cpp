@@ -1,4 +1,4 @@
-#include "deals/solver.h"
+#include "deals/dds_binding.h"
 
 #include "controls/panel_card.h"
 #include "core/bridge_types.h"
