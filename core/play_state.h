@@ -1,27 +1,36 @@
 // The card play of the deal on screen: one global state shared by the main
-// window, the game record's play check, the seats, the table display, the
-// solver binding and the importers that count tricks. The trick-play engine
-// moves it card by card; everyone else reads and writes the fields directly.
+// window, the seats, the table display and the solver binding. The trick-play
+// engine moves it card by card; everyone else reads and writes the fields directly.
+// The trick in progress is a TTrick (trick.h); its fields go by the play state's
+// own names below.
 //
-// GUI thread only: the state is global and not reentrant. Code that borrows it
-// as scratch (the play check, importers) leaves it at the last card examined;
-// whoever goes on playing afterwards must reset it.
+// GUI thread only: the state is global and not reentrant. Code that only counts
+// the tricks of a recorded play (the play check, the importers) keeps a TTrick of
+// its own and leaves this state alone.
 #pragma once
+
+#include "core/trick.h"
 
 #include <cstdint>
 
+extern TTrick PlayTrick;        // the trick in progress
 extern int32_t CurrentCard;     // card code about to be played or just played; 0 = none
 extern uint8_t SeatToPlay;      // seat 0..3 whose turn it is
 extern uint8_t LastSeat;        // seat 0..3 that played the previous card
-extern uint8_t TrickLeader;     // seat 0..3 that led; after the fourth card, the winner
-extern uint8_t LedSuit;         // suit 0..3 led to the current trick
-extern int32_t WinningCard;     // card code winning the current trick so far
-extern uint8_t WinningSuit;     // its suit 0..3
-extern uint8_t WinningSeat;     // the seat 0..3 that played it
 extern uint8_t TrickPosition;   // 1..4, place in the trick of the card about to be played (1 = lead)
 extern int32_t CardsPlayed;     // 0..52
 extern int32_t TricksDone;      // 0..13, CardsPlayed div 4 after each card played or trick taken back
 extern int32_t DeclarerTricks;  // tricks won so far by the declaring side
+
+// The fields of PlayTrick.
+inline uint8_t& TrickLeader = PlayTrick.Leader;  // seat that led; after the fourth card, the winner
+inline uint8_t& LedSuit = PlayTrick.LedSuit;     // suit 0..3 led to the current trick
+inline int32_t& WinningCard = PlayTrick.WinningCard;
+inline uint8_t& WinningSuit = PlayTrick.WinningSuit;
+inline uint8_t& WinningSeat = PlayTrick.WinningSeat;
+
+// Puts every field back to its value at start-up: no card played, no trick begun.
+void ResetPlayState();
 
 // True when CurrentCard, of suit Suit, beats WinningCard with Trump as the
 // contract strain (4 = no trump, which never ruffs).

@@ -10,6 +10,7 @@
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/scoring.h"
+#include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -515,8 +516,10 @@ bool TFillRecord::CheckPlay(QString& BadCard, bool UseRecordMasks) {
   const int trumps = BidStrain(PlayContractCode);
   uint8_t leader = uint8_t(SeatAfter(DeclarerSeat));
   std::array<int32_t, 4> seen{};  // cards met so far, by suit
+  TTrick trick;
   for (int t = 0; t < 13; ++t) {
     TrickLeaders[size_t(t)] = leader;
+    trick.Start(leader);
     bool led = false;
     for (int i = 0; i < 4; ++i) {
       const uint8_t s = uint8_t((leader + i) & 3);
@@ -524,7 +527,6 @@ bool TFillRecord::CheckPlay(QString& BadCard, bool UseRecordMasks) {
       if (text == QStringLiteral("-") || text == QStringLiteral("*")) continue;
       BadCard = text;
       const CardCode card = TextToCard(text);
-      CurrentCard = card;
       if (card == 0) return false;
       const int suit = CardSuit(card);
       const int32_t bit = card & ~3;
@@ -539,12 +541,12 @@ bool TFillRecord::CheckPlay(QString& BadCard, bool UseRecordMasks) {
       seen[size_t(suit)] |= bit;
       // The first card of the trick leads, also when the leader's own card is
       // not recorded.
-      AddCardToTrick(s, !led, trumps);
+      trick.Add(card, s, !led, trumps);
       led = true;
     }
-    const uint8_t winner = led ? WinningSeat : leader;
-    TrickWinners[size_t(t)] = winner;
-    leader = winner;
+    // A trick without a recorded card leaves its leader to lead the next.
+    TrickWinners[size_t(t)] = trick.WinningSeat;
+    leader = trick.WinningSeat;
   }
   return true;
 }

@@ -3,8 +3,8 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
-#include "core/play_state.h"
 #include "core/scoring.h"
+#include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -850,14 +850,14 @@ int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProbl
   const int leader = (declarer + 1) % 4;
   int seat = leader;
   int count = 0;
+  TTrick trick;
   const int n = std::min<int>(52, int(ARecord.PlayItems.size()));
   for (int j = 0; j < n; ++j) {
     const QString& raw = ARecord.PlayItems.at(j);
     const QStringView item = QStringView(raw).trimmed();
     CardCode card = 0;
-    int suit = -1;
     if (item.size() == 2) {
-      suit = SuitOfChar(item.at(0));
+      const int suit = SuitOfChar(item.at(0));
       const int rank = RankOfChar(item.at(1));
       if (suit >= 0 && rank > 0) {
         card = MakeCard(rank, suit);
@@ -873,19 +873,12 @@ int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProbl
           item.size() == raw.size() && !item.at(0).isLower() && !item.at(1).isLower()
               ? raw
               : item.toString().toUpper();
-    CurrentCard = card;
-    if (j % 4 == 0) {
-      LedSuit = uint8_t(std::max(suit, 0));
-      WinningCard = card;
-      WinningSuit = uint8_t(std::max(suit, 0));
-      WinningSeat = uint8_t(seat);
-    } else if (card && (WinningCard == 0 || BeatsWinningCard(suit, strain))) {
-      WinningCard = card;
-      WinningSuit = uint8_t(suit);
-      WinningSeat = uint8_t(seat);
-    }
+    // An unreadable card still takes its place in the trick: the cards after it keep
+    // their seats, and the trick goes to the best card that can be read.
+    if (j % 4 == 0) trick.Start(uint8_t(seat));
+    trick.Add(card, uint8_t(seat), j % 4 == 0, strain);
     if (j % 4 == 3) {
-      seat = WinningSeat;
+      seat = trick.WinningSeat;
       if (SameSide(seat, declarer)) ++count;
     } else {
       seat = NextSeat(seat);

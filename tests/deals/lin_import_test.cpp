@@ -413,4 +413,45 @@ TEST(LinRoutines, ConvertLINPlayWritesRowsBySeat) {
   EXPECT_EQ(feedback.texts(), QStringList{QStringLiteral("Illegal card")});
 }
 
+TEST(LinRoutines, ConvertLINPlayCountsPastUnreadableCards) {
+  // Damaged files hold cards that cannot be read. Each keeps its place in the
+  // trick; it never wins, and an unreadable lead loses to the first card that
+  // can be read. Clubs as trumps: an unreadable card must not pass for a club ruff.
+  struct Case {
+    const char* id;
+    uint8_t contract;
+    uint8_t declarer;
+    QStringList items;
+    int tricks;
+    QStringList grid;
+    qsizetype unreadable;
+  } cases[] = {
+      {"unreadable lead, then a ruff; unreadable card under the ace",
+       21,  // 4S
+       South,
+       {"SZ", "H2", "S3", "C4", "D5", "xx", "D9", "DA"},
+       1,
+       {"W", "-", "H2", "S3", "C4", "D9", "DA", "D5", "-", "*"},
+       2},
+      {"unreadable card in a club contract",
+       18,  // 4C
+       North,
+       {"HK", "H1", "H3", "H4", "C2", "C3", "C4", "C5"},
+       1,
+       {"E", "HK", "-", "H3", "H4", "C2", "C3", "C4", "C5", "*"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    RecordingFeedback feedback;
+    TFillRecord record;
+    record.ContractCode = c.contract;
+    record.DeclarerSeat = c.declarer;
+    record.PlayItems = c.items;
+    EXPECT_EQ(ConvertLINPlay(-1, record), c.tricks);
+    EXPECT_EQ(record.PlayItems, c.grid);
+    EXPECT_EQ(feedback.texts().size(), c.unreadable) << "each unreadable card is reported";
+  }
+}
+
 }  // namespace
