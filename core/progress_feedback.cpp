@@ -16,6 +16,7 @@ class NoProgress final : public ProgressFeedback {
   void SetProgress(int) override {}
   void Finish() override {}
   void ProcessEvents() override {}
+  void SetBusy(bool) override {}
 };
 
 NoProgress noProgress;

@@ -18,6 +18,8 @@ class ProgressFeedback {
   // Handles the pending events once. This is where a key press reaches
   // EscapePressed, so a loop that stops on Esc calls it before each test.
   virtual void ProcessEvents() = 0;
+  // The hourglass while a job that shows no progress runs; calls nest.
+  virtual void SetBusy(bool busy) = 0;
 };
 
 // The implementation in force; until one is set, one that does nothing.

@@ -21,3 +21,5 @@ void RecordingProgress::SetProgress(int value) {
 void RecordingProgress::Finish() { ++finishes; }
 
 void RecordingProgress::ProcessEvents() { ++eventRounds; }
+
+void RecordingProgress::SetBusy(bool on) { busy += on ? 1 : -1; }

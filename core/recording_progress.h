@@ -22,6 +22,7 @@ class RecordingProgress final : public ProgressFeedback {
   int starts = 0;
   int finishes = 0;
   int eventRounds = 0;
+  int busy = 0;       // SetBusy(true) less SetBusy(false)
   int maxValue = 0;   // of the last Start
   QString caption;    // of the last Start
   QList<int> values;  // every SetProgress in order
@@ -31,6 +32,7 @@ class RecordingProgress final : public ProgressFeedback {
   void SetProgress(int value) override;
   void Finish() override;
   void ProcessEvents() override;
+  void SetBusy(bool on) override;
 
  private:
   ProgressFeedback* previous_;

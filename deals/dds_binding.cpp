@@ -1,6 +1,5 @@
 #include "deals/dds_binding.h"
 
-#include "controls/panel_card.h"
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/user_feedback.h"
@@ -21,6 +20,19 @@ std::array<int, DDS_STRAINS> TrumpFilter{};
 TDDDealerPar DealerParResult{};
 std::array<tDDParData, SolverBatchSize> BatchDealInfo{};
 TSolverEntryPoints SolverEntryPoints{};
+
+void ResetSolverResults() {
+  SolverDeal = TDDDeal{};
+  SolverCardResults = TDDCardResults{};
+  SolverTricks = 0;
+  SolverBestCard = 0;
+  TableDeals = TDDTableDeals{};
+  TableResults = TDDTableResults{};
+  ParResultsAll = TDDParResultsAll{};
+  TrumpFilter.fill(0);
+  DealerParResult = TDDDealerPar{};
+  BatchDealInfo.fill(tDDParData{});
+}
 
 const std::array<QString, 14> SolverErrorTexts = {
     QString(),
@@ -214,36 +226,29 @@ int SolvePosition(int Solutions, bool DefendersOnPlay, uint8_t Strain, int Chose
   if (SolverCardResults.cards > 0 && bestRank >= 2 && bestRank <= 14)
     SolverBestCard = (1 << bestRank) | (3 - (SolverCardResults.suit[0] & 3));
   // The chosen card stays the proposal when it is one of the best cards of this
-  // position. The cards' best-card flags would tell that only after
-  // MarkCardTricks, so the results themselves are asked.
+  // position. The cards' best-card marks would tell that only after the caller
+  // marked them, so the results themselves are asked.
   TSeat* seat = SeatOnPlay();
-  if (seat && ChosenPanel > 0 && ChosenPanel <= 16 && seat->Cards[ChosenPanel]) {
-    const int32_t chosen = seat->Cards[ChosenPanel]->CardCode();
-    if (IsBestInResults(chosen)) SolverBestCard = chosen;
+  if (seat && ChosenPanel > 0 && ChosenPanel <= 16) {
+    const int32_t chosen = seat->CardPlaces[ChosenPanel].Card;
+    if (chosen != 0 && IsBestInResults(chosen)) SolverBestCard = chosen;
   }
 
   return t;
 }
 
-void MarkCardTricks(int Base, bool DefendersOnPlay) {
-  TSeat* seat = SeatOnPlay();
-  if (!seat) return;
+std::vector<TCardTricks> CardTrickValues(int Base, bool DefendersOnPlay) {
+  std::vector<TCardTricks> values;
   const TDDCardResults& r = SolverCardResults;
   for (int i = 0; i < r.cards && i < 13; ++i) {
     const uint8_t suit = uint8_t(3 - r.suit[i]);
     const bool best = r.score[i] == r.score[0];
-    const int shown = DeclarerTotal(r.score[i], DefendersOnPlay) - Base;
-    auto mark = [&](int rank) {
-      const int panel = seat->PanelOfRank(uint8_t(rank), suit);
-      if (panel == 0) return;  // a seat without card controls
-      TPanelCard* card = seat->Cards[panel];
-      card->IsBestCard = best;
-      card->SetDDTricks(shown);
-    };
-    mark(r.rank[i]);
+    const int32_t shown = DeclarerTotal(r.score[i], DefendersOnPlay) - Base;
+    if (r.rank[i] >= 2 && r.rank[i] <= 14) values.push_back({MakeCard(r.rank[i], suit), shown, best});
     for (int rank = 2; rank <= 14; ++rank)
-      if (r.equals[i] & (1 << rank)) mark(rank);
+      if (r.equals[i] & (1 << rank)) values.push_back({MakeCard(rank, suit), shown, best});
   }
+  return values;
 }
 
 // ---- numbering ----

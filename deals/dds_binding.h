@@ -20,6 +20,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The library fixes these layouts.
 using TDDDeal = deal;                    // position to solve; suits in the library's numbering
@@ -57,7 +58,15 @@ struct TSolverEntryPoints {
   decltype(&::SolveBoard) SolveBoardBin = nullptr;  // the Windows build's; absent from Debian's
 };
 
-// Module state (GUI thread only).
+// What the last solve says about one card of the seat to play.
+struct TCardTricks {
+  int32_t Card = 0;    // card code
+  int32_t Tricks = 0;  // the declaring side's total with this card, less the base asked for
+  bool Best = false;   // one of the best cards of the position
+};
+
+// --- module state of the binding (GUI thread only) ---
+// The results of the calls; ResetSolverResults clears them all.
 extern TDDDeal SolverDeal;
 extern TDDCardResults SolverCardResults;
 extern int32_t SolverTricks;    // declaring side's total from the last successful SolvePosition
@@ -68,6 +77,8 @@ extern TDDParResultsAll ParResultsAll;
 extern std::array<int, DDS_STRAINS> TrumpFilter;  // all 0: every strain is computed
 extern TDDDealerPar DealerParResult;
 extern std::array<tDDParData, SolverBatchSize> BatchDealInfo;
+void ResetSolverResults();
+// The library's entry points: set by LoadSolverLibrary, kept until the next load.
 extern TSolverEntryPoints SolverEntryPoints;
 // Texts of the library's codes -1..-13, index = the code's absolute value (0 unused).
 extern const std::array<QString, 14> SolverErrorTexts;
@@ -84,8 +95,10 @@ void FreeSolverMemory();
 // Solves the position on the main table for SeatToPlay; returns the declaring
 // side's total tricks, or 0 after a failure (a low card is then in CurrentCard).
 int SolvePosition(int Solutions, bool DefendersOnPlay, uint8_t Strain, int ChosenPanel);
-// Writes the last solve onto the card controls of SeatToPlay, less Base.
-void MarkCardTricks(int Base, bool DefendersOnPlay);
+// The last solve's values for every card of SeatToPlay, less Base, in the
+// library's order; cards the library declares equal to an entry come right
+// after it. The caller marks the cards on screen with them.
+std::vector<TCardTricks> CardTrickValues(int Base, bool DefendersOnPlay);
 // SolverDeal from the seats and the play state.
 void BuildSolverDeal(uint8_t Strain);
 

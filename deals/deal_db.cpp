@@ -1,14 +1,13 @@
 #include "deals/deal_db.h"
 
 #include "core/bridge_types.h"
+#include "core/progress_feedback.h"
 #include "core/user_feedback.h"
 #include "deals/game_record.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
 #include <cstdio>
 
@@ -104,23 +103,13 @@ bool SameFile(const QString& a, const QString& b) {
   return path(a) == path(b);
 }
 
+// The hourglass for a job that shows no progress, through the progress feedback.
 class BusyCursor {
  public:
-  BusyCursor() : active_(qGuiApp != nullptr) {
-    if (active_) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-  }
-  ~BusyCursor() {
-    if (active_) {
-      QGuiApplication::restoreOverrideCursor();
-    }
-  }
+  BusyCursor() { Progress().SetBusy(true); }
+  ~BusyCursor() { Progress().SetBusy(false); }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
-
- private:
-  bool active_;
 };
 
 }  // namespace

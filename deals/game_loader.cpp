@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -57,41 +56,19 @@ bool OpenOnID(SqlQuery& query, const QString& sql, const QString& id) {
   return false;
 }
 
-// The four seat objects, or stand-ins without card controls where the main
-// window has made none (reports, tests): the evaluation is needed either way.
-class SeatsForLoading {
- public:
-  SeatsForLoading() {
-    for (uint8_t s = 0; s < 4; ++s) {
-      if (Seats[s]) {
-        seats_[s] = Seats[s];
-      } else {
-        own_[s] = std::make_unique<TSeat>(s);
-        seats_[s] = own_[s].get();
-      }
-    }
-  }
-  TSeat& operator[](int s) { return *seats_[size_t(s)]; }
-
- private:
-  std::array<TSeat*, 4> seats_{};
-  std::array<std::unique_ptr<TSeat>, 4> own_;
-};
-
-// Writes the record's hands into the seats' suits (none when the deal is not
-// valid, so the seats never keep the hands of the game before) and evaluates
-// them with the record's trump strain.
-void DealIntoSeats(TFillRecord& game) {
-  SeatsForLoading seats;
+// Evaluates the record's hands (none when the deal is not valid) on a seat of
+// its own: loading fills the record only. Putting the game on the seats of the
+// table is the caller's step (LoadSeatsFromGame), so a report or an export that
+// loads games never changes the hands on screen.
+void EvaluateHands(TFillRecord& game) {
+  TSeat seat(0);
   for (int p = 0; p < 4; ++p) {
-    TSeat& seat = seats[p];
     for (int s = 0; s < 4; ++s) {
       TSuitData& suit = seat.Suits[size_t(s)];
       suit.Cards = game.DealValid ? game.CardMasks[size_t(p)][size_t(s)] : 0;
       suit.SmallToDeal = 0;
       suit.VoidMark = false;
     }
-    seat.Trump = game.DealValid ? game.TrumpStrain : uint8_t(NT);
     seat.EvaluateHand();
     game.ShownPoints[size_t(p)] = int32_t(std::nearbyint(seat.ShownPoints));
     game.ZarPoints[size_t(p)] = seat.ZarPoints;
@@ -238,7 +215,7 @@ void TFillRecord::FillFromRow(SqlQuery& Query) {
     TagsToFields(*this);
     ClearHands();
     ForgetDerivedFields(*this);
-    DealIntoSeats(*this);
+    EvaluateHands(*this);
     return;
   }
   ReadTags(Query);
@@ -246,7 +223,7 @@ void TFillRecord::FillFromRow(SqlQuery& Query) {
   if (!DealValid) {
     ClearHands();
     ForgetDerivedFields(*this);
-    DealIntoSeats(*this);
+    EvaluateHands(*this);
     return;
   }
 
@@ -297,7 +274,7 @@ void TFillRecord::FillFromRow(SqlQuery& Query) {
   Strain = uint8_t(BidStrain(ContractCode));
   Level = uint8_t(BidLevel(ContractCode));
 
-  DealIntoSeats(*this);
+  EvaluateHands(*this);
   ReadDDTable();
   ParsePlay();
   DoubledState = ::DoubledState(ContractCode);

@@ -1,6 +1,5 @@
 #include "deals/seat.h"
 
-#include "controls/panel_card.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
 #include "core/play_state.h"
@@ -10,6 +9,8 @@
 
 std::array<TSeat*, 4> Seats{};
 int32_t PointsShown = 1;
+
+void ResetSeatModel() { PointsShown = 1; }
 
 namespace {
 
@@ -120,16 +121,10 @@ int32_t TSuitData::SmallestCardBit() const {
 
 // ---- TSeat ----
 
-TSeat::TSeat(uint8_t seat, QWidget* cardParent, QWidget* handPanel)
-    : HandPanel(handPanel),
-      CardParent(cardParent),
-      Position(seat),
-      Seat(seat),
-      Suits{TSuitData(0), TSuitData(1), TSuitData(2), TSuitData(3)} {
-  CreateCardControls();
-}
+TSeat::TSeat(uint8_t seat)
+    : Position(seat), Seat(seat), Suits{TSuitData(0), TSuitData(1), TSuitData(2), TSuitData(3)} {}
 
-TSeat::~TSeat() { FreeCardControls(); }
+TSeat::~TSeat() = default;
 
 void TSeat::EvaluateHand() {
   // Shape: lengths as characters so that a suit of ten or more still sorts first.
@@ -241,22 +236,7 @@ uint8_t TSeat::SuitAtPosition(uint8_t position, uint8_t orderKind, uint8_t trump
   return kRows[row][position & 3];
 }
 
-// ---- card controls ----
-
-void TSeat::CreateCardControls() {
-  if (!TablePanel) TablePanel = HandPanel;
-  if (!CardParent) return;
-  for (int i = 1; i <= 16; ++i) {
-    auto* card = new TPanelCard(CardParent);
-    card->Seat = Seat;
-    card->hide();
-    Cards[i] = card;
-  }
-}
-
-void TSeat::FreeCardControls() {
-  for (auto& card : Cards) delete card.data();
-}
+// ---- card places ----
 
 void TSeat::DealCards(uint8_t trump) {
   LiftedCard = 0;
@@ -266,38 +246,32 @@ void TSeat::DealCards(uint8_t trump) {
     const uint8_t suit = SuitAtPosition(place, ProgramPhase, trump);
     TSuitData& s = Suits[suit];
     s.Length = s.CardCount();
-    if (!HasCardControls()) continue;
     for (int rank = 14; rank >= 2 && next <= 13; --rank) {
       if (!s.HasCard(rank)) continue;
-      TPanelCard* card = Cards[next++];
-      if (!card) continue;
-      card->SetSuit(suit);
-      card->SetRank(rank);
-      card->Tag = MakeCard(rank, suit);
-      card->SetHiliteColor(0xFFFFFF);
-      card->SetPlayed(false);
-      card->setEnabled(false);
+      CardPlaces[next++] = {MakeCard(rank, suit), false};
     }
   }
-  if (!HasCardControls()) return;
-  for (; next <= 13; ++next) {
-    if (!Cards[next]) continue;
-    Cards[next]->SetPlayed(true);
-    Cards[next]->hide();
-  }
+  for (; next <= 13; ++next) CardPlaces[next] = {0, true};
+  if (Observer) Observer->CardsDealt(*this);
 }
 
 int TSeat::PanelOfRank(uint8_t rank, uint8_t suit) const {
+  if (rank < 2 || rank > 14) return 0;
+  const int32_t card = MakeCard(rank, suit & 3);
   for (int i = 1; i <= 16; ++i)
-    if (Cards[i] && Cards[i]->Rank() == rank && Cards[i]->Suit() == suit) return i;
+    if (CardPlaces[i].Card == card) return i;
   return 0;
+}
+
+void TSeat::NotifyCardsPlayed() const {
+  if (Observer) Observer->CardsPlayed(*this);
 }
 
 bool HandsDealt() {
   TSeat* north = Seats[0];
   if (!north) return false;
   const CardCode twoOfClubs = MakeCard(2, club);
-  auto showsTwoOfClubs = [&](int i) { return north->Cards[i] && north->Cards[i]->CardCode() == twoOfClubs; };
+  auto showsTwoOfClubs = [&](int i) { return north->CardPlaces[i].Card == twoOfClubs; };
   if (showsTwoOfClubs(12) && showsTwoOfClubs(13)) return false;
   return true;
 }

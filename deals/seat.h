@@ -1,19 +1,34 @@
 // The four hands of the deal on screen: each seat's suits as rank masks, its
-// hand evaluation and its playing-card controls.
+// hand evaluation, and which card each of its sixteen card places shows.
 //
-// A seat made without a card parent has no card controls at all: the loaders,
-// the play engine, the solver binding and the tests then work on the suits
-// alone, without a window system.
+// This is model only. The card controls that show a seat belong to its seat
+// view (mainwindow/seat_view.h), which reads the places here and is told
+// through TSeatObserver when they changed; without a view (loaders, play
+// engine, solver binding, tests, tools) a seat works the same.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
 
-class QWidget;
-class TPanelCard;
 class TFillRecord;
+class TSeat;
+
+// What card place 1..16 of a seat shows, in the order of the hand on screen.
+struct TCardPlace {
+  int32_t Card = 0;  // card code; 0 for none
+  bool Played = false;
+};
+
+// Whoever shows a seat: told after the seat's card places changed.
+class TSeatObserver {
+ public:
+  virtual ~TSeatObserver() = default;
+  // DealCards put a new hand on the places: every place may show another card.
+  virtual void CardsDealt(const TSeat& seat) = 0;
+  // Cards left the hand or came back (their places' Played changed).
+  virtual void CardsPlayed(const TSeat& seat) = 0;
+};
 
 // One suit of one hand.
 class TSuitData {
@@ -43,9 +58,7 @@ class TSuitData {
 // One seat of the table.
 class TSeat {
  public:
-  // cardParent owns the sixteen card controls; without one the seat has none.
-  // A null handPanel is fine too: it only places the cards on screen.
-  TSeat(uint8_t seat, QWidget* cardParent = nullptr, QWidget* handPanel = nullptr);
+  explicit TSeat(uint8_t seat);
   virtual ~TSeat();
   TSeat(const TSeat&) = delete;
   TSeat& operator=(const TSeat&) = delete;
@@ -66,19 +79,16 @@ class TSeat {
   double KRPoints = 0;
   bool OwnHand = false;
   bool FaceUp = false;
-  // Card controls 1..16 (entry 0 unused); null for a seat without card controls,
-  // and null again once their parent window has deleted them.
-  std::array<QPointer<TPanelCard>, 17> Cards;
-  int32_t ChosenCard = 0;
-  QWidget* HandPanel;
-  QWidget* CardParent;
-  uint8_t Position;  // display position: 0 top, 1 right, 2 bottom, 3 left
+  // Card places 1..16 (entry 0 unused); DealCards fills 1..13.
+  std::array<TCardPlace, 17> CardPlaces{};
+  int32_t ChosenCard = 0;  // card place chosen to be played, 0 for none
+  uint8_t Position;        // display position: 0 top, 1 right, 2 bottom, 3 left
   uint8_t Seat;
   uint8_t Trump = 4;  // strain of the deal in hand; 4 no trump
   std::array<TSuitData, 4> Suits;
-  uint8_t LiftedCard = 0;  // card control chosen to be played next, 0 for none
-
-  bool HasCardControls() const { return !Cards[1].isNull(); }
+  uint8_t LiftedCard = 0;  // card place chosen to be played next, 0 for none
+  // The view told of changes to the card places; null when none shows the seat.
+  TSeatObserver* Observer = nullptr;
 
   // Recomputes every evaluation field from Suits (and Length from Cards).
   void EvaluateHand();
@@ -97,26 +107,31 @@ class TSeat {
   // The suit shown at place 0..3 of a hand: with order kind 2 and a suit
   // contract in clubs, diamonds or hearts the trump suit comes first.
   static uint8_t SuitAtPosition(uint8_t position, uint8_t orderKind, uint8_t trump);
-  // Recounts the suits' lengths and puts the hand on card controls 1..13.
+  // Recounts the suits' lengths and puts the hand on card places 1..13 (the
+  // places after the last card are marked played), then tells the observer.
   void DealCards(uint8_t trump);
-  // Index 1..16 of the control showing that card, 0 when none does.
+  // Index 1..16 of the place showing that card, 0 when none does.
   int PanelOfRank(uint8_t rank, uint8_t suit) const;
-
- private:
-  void CreateCardControls();
-  void FreeCardControls();
+  // Tells the observer that places changed their Played.
+  void NotifyCardsPlayed() const;
 };
 
-// By seat 0 North .. 3 West; null until the main window creates them.
+// --- module state of the seat model ---
+// By seat 0 North .. 3 West; null until the main window creates them, and
+// freed by it at shut-down.
 extern std::array<TSeat*, 4> Seats;
 // 1 HCP plus length points, 2 K-R, 3 HCP, 4 LTC; any other value counts as 1.
 extern int32_t PointsShown;
+// PointsShown back to its start value. Seats stay: they belong to their creator.
+void ResetSeatModel();
 
 uint8_t PartnerOf(uint8_t seat);
 // Sets TrickPosition from CardsPlayed and returns the place 0..3 in the trick.
 int SelectSeatToPlay();
+// Whether the seats' card places hold a deal: false without seats and while
+// North's places 12 and 13 both show the two of clubs.
 bool HandsDealt();
 void ClearOwnHandFlags();
 // Deals the record's hands into the four seats (empty hands for an invalid
-// deal) and onto their card controls. Does not evaluate them.
+// deal) and onto their card places. Does not evaluate them.
 void LoadSeatsFromGame(const TFillRecord& game);

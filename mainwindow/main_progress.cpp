@@ -3,6 +3,8 @@
 #include "controls/color_progress.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 
 TColorProgress* MainProgressBar = nullptr;
@@ -33,3 +35,10 @@ void MainWindowProgress::Finish() {
 }
 
 void MainWindowProgress::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void MainWindowProgress::SetBusy(bool busy) {
+  if (busy)
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else
+    QGuiApplication::restoreOverrideCursor();
+}

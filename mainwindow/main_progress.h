@@ -19,4 +19,5 @@ class MainWindowProgress final : public ProgressFeedback {
   void SetProgress(int value) override;
   void Finish() override;
   void ProcessEvents() override;
+  void SetBusy(bool busy) override;
 };

@@ -8,10 +8,11 @@
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/progress_feedback.h"
+#include "deals/dds_binding.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
-#include "deals/dds_binding.h"
+#include "mainwindow/seat_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,7 +80,8 @@ void TSolver::FormCreate() {
   // Seats in seat order; their card controls live on the window itself so
   // that a card can travel from a hand to the table.
   for (int seat = North; seat <= West; ++seat) {
-    Seats[seat] = new TSeat(uint8_t(seat), central, HandPanels[seat]);
+    Seats[seat] = new TSeat(uint8_t(seat));
+    SeatViews[seat] = new TSeatView(*Seats[seat], central, HandPanels[seat]);
     Seats[seat]->FaceUp = true;
   }
 
@@ -126,9 +128,12 @@ bool TSolver::OpenDealFile(const QString& FileName) {
   // a game without a result still has hands to show.
   if (!DealFile->FirstID.isEmpty()) DealFile->LoadGame(DealFile->FirstID, DealFile->CurrentGame, false);
   dealShown_ = !DealFile->FirstID.isEmpty() && DealFile->CurrentGame.DealValid;
+  // Loading filled the record only; the seats take its hands here, and empty
+  // hands when there is no deal to show, so none of the file before stays.
+  const TFillRecord& game = DealFile->CurrentGame;
+  if (!dealShown_) LoadSeatsFromGame(TFillRecord());
   if (dealShown_) {
     ProgramPhase = 2;
-    const TFillRecord& game = DealFile->CurrentGame;
     LoadSeatsFromGame(game);
     for (TSeat* seat : Seats) seat->Trump = game.Strain;
     CardsPlayed = 0;
@@ -153,6 +158,11 @@ void TSolver::FormDestroy() {
   qApp->removeEventFilter(this);
   if (!StartupFailed) FreeSolverMemory();
   ProgramPhase = 4;
+  // The views first: each one lets go of its seat.
+  for (TSeatView*& view : SeatViews) {
+    delete view;
+    view = nullptr;
+  }
   for (TSeat*& seat : Seats) {
     delete seat;
     seat = nullptr;
@@ -185,10 +195,10 @@ void TSolver::SetCardStyle(int Style) {
   cardStyle_ = Style;
   delete CardDeck;
   CardDeck = new TCardDeck(this, Style, 0, CurrentLanguage);
-  for (TSeat* seat : Seats) {
-    if (!seat || !seat->HasCardControls()) continue;
+  for (TSeatView* view : SeatViews) {
+    if (!view) continue;
     for (int i = 1; i <= 16; ++i)
-      if (TPanelCard* card = seat->Cards[i]) card->LoadPicture();
+      if (TPanelCard* card = view->Cards[i]) card->LoadPicture();
   }
   if (Seats[North]) ShowHands();
 }
@@ -218,9 +228,10 @@ void TSolver::LayoutPanels() {
 
 void TSolver::ShowHands() {
   if (!dealShown_) {
-    for (TSeat* seat : Seats)
-      if (seat && seat->HasCardControls())
-        for (int i = 1; i <= 16; ++i) seat->Cards[i]->hide();
+    for (TSeatView* view : SeatViews)
+      if (view)
+        for (int i = 1; i <= 16; ++i)
+          if (TPanelCard* card = view->Cards[i]) card->hide();
     return;
   }
   for (int seat = North; seat <= West; ++seat) PlaceHandCards(seat);
@@ -228,18 +239,20 @@ void TSolver::ShowHands() {
 
 void TSolver::PlaceHandCards(int seat) {
   TSeat* s = Seats[seat];
-  if (!s || !s->HasCardControls() || !CardDeck) return;
+  TSeatView* view = SeatViews[seat];
+  if (!s || !view || !CardDeck) return;
   QWidget* panel = HandPanels[seat];
   const QRect box(panel->mapTo(centralWidget(), QPoint(0, 0)), panel->size());
   const int w = CardDeck->CardWidth();
   const int h = CardDeck->CardHeight();
   std::vector<TPanelCard*> cards;
   for (int i = 1; i <= 13; ++i) {
-    TPanelCard* card = s->Cards[i];
-    if (!card) continue;
-    if (!card->Played() && card->Rank() >= 2 && s->Suits[card->Suit() & 3].HasCard(uint8_t(card->Rank())))
+    TPanelCard* card = view->Cards[i];
+    const TCardPlace& place = s->CardPlaces[i];
+    if (!card || place.Played) continue;
+    if (place.Card != 0 && s->Suits[CardSuit(place.Card)].HasCard(CardRank(place.Card)))
       cards.push_back(card);
-    else if (!card->Played())
+    else
       card->hide();
   }
   if (cards.empty()) return;
@@ -280,12 +293,13 @@ void TSolver::MakePlay(int How) {
   const int suit = CardSuit(CurrentCard);
   const int rank = CardRank(CurrentCard);
   TSeat* seat = Seats[SeatToPlay & 3];
+  TSeatView* view = SeatViews[SeatToPlay & 3];
   const int index = seat ? seat->PanelOfRank(uint8_t(rank), uint8_t(suit)) : 0;
-  if (!seat || index == 0) return;
-  TPanelCard* card = seat->Cards[index];
+  if (!seat || !view || index == 0) return;
   seat->TrickCard = CurrentCard;
-  card->SetPlayed(true);
-  PlaceTrickCard(SeatToPlay & 3, card);
+  seat->CardPlaces[index].Played = true;
+  seat->NotifyCardsPlayed();
+  PlaceTrickCard(SeatToPlay & 3, view->Cards[index]);
 
   const bool leads = CardsPlayed % 4 == 0;
   if (leads) TrickLeader = SeatToPlay;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#ifdef QUORBEL_TEST_GUI_ONLY
+#if defined(QUORBEL_TEST_CORE_ONLY)
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#elif defined(QUORBEL_TEST_GUI_ONLY)
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #else

@@ -1,6 +1,5 @@
 #include "deals/dds_binding.h"
 
-#include "controls/panel_card.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
 #include "core/play_state.h"
@@ -8,7 +7,6 @@
 #include "deals/seat.h"
 
 #include <gtest/gtest.h>
-#include <QWidget>
 
 #include <dlfcn.h>
 
@@ -57,6 +55,12 @@ int ThrowingSolveBoard(deal, int, int, int, futureTricks*, int) {
   throw std::runtime_error("inside the library");
 }
 
+const TCardTricks* ValueOf(const std::vector<TCardTricks>& values, CardCode card) {
+  for (const TCardTricks& value : values)
+    if (value.Card == card) return &value;
+  return nullptr;
+}
+
 void* HideDealerPar(void* handle, const char* name) {
   return std::strcmp(name, "DealerPar") == 0 ? nullptr : dlsym(handle, name);
 }
@@ -72,11 +76,9 @@ class Solver : public ::testing::Test {
   static void TearDownTestSuite() { FreeSolverMemory(); }
 
   void SetUp() override {
-    window_ = std::make_unique<QWidget>();
-    savedTable_ = TablePanel;
     savedPhase_ = ProgramPhase;
     ProgramPhase = 2;
-    for (int p = 0; p < 4; ++p) Seats[p] = new TSeat(uint8_t(p), window_.get(), window_.get());
+    for (int p = 0; p < 4; ++p) Seats[p] = new TSeat(uint8_t(p));
     CurrentCard = 0;
   }
   void TearDown() override {
@@ -84,8 +86,6 @@ class Solver : public ::testing::Test {
       delete seat;
       seat = nullptr;
     }
-    window_.reset();
-    TablePanel = savedTable_;
     ProgramPhase = savedPhase_;
     CardsPlayed = TricksDone = DeclarerTricks = 0;
     if (!SolverEntryPoints.SolveBoard || !SolverEntryPoints.DealerPar) LoadSolverLibrary();
@@ -128,8 +128,6 @@ class Solver : public ::testing::Test {
     return -100;
   }
 
-  std::unique_ptr<QWidget> window_;
-  QWidget* savedTable_ = nullptr;
   uint8_t savedPhase_ = 0;
 };
 
@@ -230,14 +228,16 @@ TEST_F(Solver, EndPositionValuesEveryCardOfTheSeatToPlay) {
   EXPECT_EQ(ScoreOf(MakeCard(2, heart)), 0);
   EXPECT_EQ(SolverBestCard, MakeCard(3, spade));
 
-  MarkCardTricks(10, false);  // a contract of four: the cards show over- and undertricks
-  TSeat* south = Seats[South];
-  TPanelCard* spadeThree = south->Cards[south->PanelOfRank(3, spade)];
-  TPanelCard* heartTwo = south->Cards[south->PanelOfRank(2, heart)];
-  EXPECT_EQ(spadeThree->DDTricks(), 1);
-  EXPECT_TRUE(spadeThree->IsBestCard);
-  EXPECT_EQ(heartTwo->DDTricks(), -1);
-  EXPECT_FALSE(heartTwo->IsBestCard);
+  // A contract of four: the cards show over- and undertricks.
+  const std::vector<TCardTricks> values = CardTrickValues(10, false);
+  ASSERT_EQ(values.size(), 2u);
+  const TCardTricks* spadeThree = ValueOf(values, MakeCard(3, spade));
+  const TCardTricks* heartTwo = ValueOf(values, MakeCard(2, heart));
+  ASSERT_TRUE(spadeThree && heartTwo);
+  EXPECT_EQ(spadeThree->Tricks, 1);
+  EXPECT_TRUE(spadeThree->Best);
+  EXPECT_EQ(heartTwo->Tricks, -1);
+  EXPECT_FALSE(heartTwo->Best);
 }
 
 // The same position after South's spade: West is on play, and whatever West does
@@ -284,14 +284,18 @@ TEST_F(Solver, EqualCardsShowTheSameCount) {
   EXPECT_EQ(ScoreOf(MakeCard(2, heart)), 0);
   EXPECT_EQ(SolverCardResults.cards, 2);  // the king rides on the ace's entry
 
-  MarkCardTricks(10, false);
+  // The king has a value of its own, though the library names it only as equal to the ace.
+  const std::vector<TCardTricks> values = CardTrickValues(10, false);
+  EXPECT_EQ(values.size(), 3u);
   TSeat* north = Seats[North];
   for (int rank : {14, 13}) {
-    TPanelCard* card = north->Cards[north->PanelOfRank(uint8_t(rank), spade)];
-    EXPECT_EQ(card->DDTricks(), -2);
-    EXPECT_TRUE(card->IsBestCard);
+    const TCardTricks* value = ValueOf(values, MakeCard(rank, spade));
+    ASSERT_TRUE(value) << rank;
+    EXPECT_EQ(value->Tricks, -2);
+    EXPECT_TRUE(value->Best);
   }
-  EXPECT_EQ(north->Cards[north->PanelOfRank(2, heart)]->DDTricks(), -4);
+  ASSERT_TRUE(ValueOf(values, MakeCard(2, heart)));
+  EXPECT_EQ(ValueOf(values, MakeCard(2, heart))->Tricks, -4);
 
   // The chosen card stays the proposal when it is one of the best.
   const int king = north->PanelOfRank(13, spade), heartTwo = north->PanelOfRank(2, heart);

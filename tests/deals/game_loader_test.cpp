@@ -102,9 +102,7 @@ class GameLoader : public ::testing::Test {
       for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(game_.CardMasks[p][s], 0);
         EXPECT_EQ(game_.CardCounts[p][s], 0);
-        EXPECT_EQ(Seats[p]->Suits[s].Cards, 0);
       }
-      EXPECT_EQ(Seats[p]->HCP, 0);
       EXPECT_EQ(game_.ShownPoints[p], 0);
     }
   }
@@ -136,11 +134,16 @@ TEST_F(GameLoader, ValidGameFillsRecordAndSeats) {
   // Deal, seats and evaluation.
   EXPECT_EQ(game_.CardMasks, kMasks);
   EXPECT_EQ(game_.Hands[0], QStringLiteral("AK32.KQ4.A52.J73"));
+  EXPECT_EQ(game_.ShownPoints, (std::array<int32_t, 4>{17, 15, 8, 0}));
+  // Loading fills the record only: the seats on the table take the hands when
+  // the caller deals them there.
+  for (int p = 0; p < 4; ++p)
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Seats[p]->Suits[s].Cards, 0) << p << s;
+  LoadSeatsFromGame(game_);
   for (int p = 0; p < 4; ++p)
     for (int s = 0; s < 4; ++s) EXPECT_EQ(Seats[p]->Suits[s].Cards, kMasks[p][s]) << p << s;
+  Seats[North]->EvaluateHand();
   EXPECT_EQ(Seats[North]->HCP, 17);
-  EXPECT_EQ(game_.ShownPoints, (std::array<int32_t, 4>{17, 15, 8, 0}));
-  EXPECT_EQ(Seats[South]->Trump, NT);
 
   // Auction, contract, result and score.
   EXPECT_EQ(game_.AuctionCalls.size(), 9);

@@ -1,14 +1,13 @@
 #include "deals/seat.h"
 
-#include "controls/panel_card.h"
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "deals/game_record.h"
 
 #include <gtest/gtest.h>
-#include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,7 +24,7 @@ void SetHand(TSeat& seat, const char* pbnHand) {
   }
 }
 
-// The four global seats, without card controls, for the length of a test.
+// The four global seats for the length of a test.
 class HeadlessSeats {
  public:
   HeadlessSeats() {
@@ -258,13 +257,12 @@ TEST(LoadSeats, HeadlessSeatsTakeTheRecordsHands) {
   LoadSeatsFromGame(game);
   for (int p = 0; p < 4; ++p) {
     SCOPED_TRACE(p);
-    EXPECT_FALSE(Seats[p]->HasCardControls());
     EXPECT_EQ(Seats[p]->Suits[p].Cards, 0x7FFC);
     EXPECT_EQ(Seats[p]->Suits[p].Length, 13);
     EXPECT_EQ(Seats[p]->Suits[(p + 1) & 3].Length, 0);
     EXPECT_EQ(Seats[p]->TrickCard, 0);
     EXPECT_EQ(Seats[p]->LiftedCard, 0);
-    EXPECT_EQ(Seats[p]->PanelOfRank(14, uint8_t(p)), 0);
+    EXPECT_EQ(Seats[p]->PanelOfRank(14, uint8_t(p)), 1);
   }
   EXPECT_FALSE(Seats[1]->Suits[0].VoidMark);
 
@@ -274,45 +272,25 @@ TEST(LoadSeats, HeadlessSeatsTakeTheRecordsHands) {
     for (int s = 0; s < 4; ++s) EXPECT_EQ(Seats[p]->Suits[s].Cards, 0);
 }
 
-// ---- seats with card controls ----
+// ---- card places ----
 
-class SeatsOnAWindow : public ::testing::Test {
+class CardPlaces : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedTable_ = TablePanel;
-    savedPhase_ = ProgramPhase;
-    window_ = std::make_unique<QWidget>();
-    for (int p = 0; p < 4; ++p) Seats[p] = new TSeat(uint8_t(p), window_.get(), window_.get());
-  }
-  void TearDown() override {
-    for (TSeat*& seat : Seats) {
-      delete seat;
-      seat = nullptr;
-    }
-    window_.reset();
-    TablePanel = savedTable_;
-    ProgramPhase = savedPhase_;
-  }
-  std::unique_ptr<QWidget> window_;
-  QWidget* savedTable_ = nullptr;
+  void SetUp() override { savedPhase_ = ProgramPhase; }
+  void TearDown() override { ProgramPhase = savedPhase_; }
+  HeadlessSeats seats_;
   uint8_t savedPhase_ = 0;
 };
 
-TEST_F(SeatsOnAWindow, CreatesSixteenHiddenControlsMarkedWithTheSeat) {
-  for (int p = 0; p < 4; ++p) {
-    TSeat* seat = Seats[p];
-    EXPECT_TRUE(seat->HasCardControls());
-    EXPECT_EQ(seat->Trump, 4);
-    for (int i = 1; i <= 16; ++i) {
-      ASSERT_TRUE(seat->Cards[i]);
-      EXPECT_EQ(seat->Cards[i]->Seat, p);
-      EXPECT_FALSE(seat->Cards[i]->isVisibleTo(window_.get()));
-      EXPECT_EQ(seat->Cards[i]->parentWidget(), window_.get());
-    }
-  }
-}
+// Records what a seat view would be told.
+class ObserverRecord final : public TSeatObserver {
+ public:
+  void CardsDealt(const TSeat& seat) override { dealt.push_back(seat.Seat); }
+  void CardsPlayed(const TSeat& seat) override { played.push_back(seat.Seat); }
+  std::vector<int> dealt, played;
+};
 
-TEST_F(SeatsOnAWindow, DealShownForPlayPutsTrumpsFirst) {
+TEST_F(CardPlaces, DealShownForPlayPutsTrumpsFirst) {
   TFillRecord game;
   game.DealValid = true;
   game.Strain = heart;
@@ -325,55 +303,66 @@ TEST_F(SeatsOnAWindow, DealShownForPlayPutsTrumpsFirst) {
                                MakeCard(13, spade), MakeCard(11, diamond), MakeCard(3, club)};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
-    TPanelCard* card = north->Cards[i + 1];
-    EXPECT_EQ(card->CardCode(), expected[i]);
-    EXPECT_EQ(card->Tag, expected[i]);
-    EXPECT_FALSE(card->Played());
-    EXPECT_FALSE(card->isEnabled());
-    EXPECT_EQ(card->HiliteColor(), 0xFFFFFFu);
+    EXPECT_EQ(north->CardPlaces[i + 1].Card, expected[i]);
+    EXPECT_FALSE(north->CardPlaces[i + 1].Played);
   }
-  for (int i = 7; i <= 13; ++i) EXPECT_TRUE(north->Cards[i]->Played());
+  for (int i = 7; i <= 13; ++i) {
+    EXPECT_TRUE(north->CardPlaces[i].Played);
+    EXPECT_EQ(north->CardPlaces[i].Card, 0);
+  }
   EXPECT_EQ(north->PanelOfRank(11, diamond), 5);
   EXPECT_EQ(north->PanelOfRank(2, heart), 2);
+  EXPECT_EQ(north->PanelOfRank(2, spade), 0);  // not in the hand
+  EXPECT_EQ(north->PanelOfRank(0, spade), 0);  // no card at all
 
   ProgramPhase = 1;  // the same hand in the custom dealer: spades, hearts, clubs, diamonds
   north->DealCards(heart);
-  EXPECT_EQ(north->Cards[1]->CardCode(), MakeCard(14, spade));
-  EXPECT_EQ(north->Cards[3]->CardCode(), MakeCard(12, heart));
-  EXPECT_EQ(north->Cards[5]->CardCode(), MakeCard(3, club));
-  EXPECT_EQ(north->Cards[6]->CardCode(), MakeCard(11, diamond));
+  EXPECT_EQ(north->CardPlaces[1].Card, MakeCard(14, spade));
+  EXPECT_EQ(north->CardPlaces[3].Card, MakeCard(12, heart));
+  EXPECT_EQ(north->CardPlaces[5].Card, MakeCard(3, club));
+  EXPECT_EQ(north->CardPlaces[6].Card, MakeCard(11, diamond));
 }
 
-TEST_F(SeatsOnAWindow, InvalidDealEmptiesEveryHandAndHidesItsControls) {
+TEST_F(CardPlaces, InvalidDealEmptiesEveryHandAndItsPlaces) {
   TFillRecord game;
   game.DealValid = true;
   for (int p = 0; p < 4; ++p)
     for (int s = 0; s < 4; ++s) game.CardMasks[p][s] = p == s ? 0x7FFC : 0;
   LoadSeatsFromGame(game);
-  for (TSeat* seat : Seats)
-    for (int i = 1; i <= 13; ++i) seat->Cards[i]->show();
   game.DealValid = false;
   LoadSeatsFromGame(game);
   for (TSeat* seat : Seats) {
     for (const TSuitData& suit : seat->Suits) EXPECT_EQ(suit.Cards, 0);
     for (int i = 1; i <= 13; ++i) {
-      EXPECT_TRUE(seat->Cards[i]->Played());
-      EXPECT_TRUE(seat->Cards[i]->isHidden());
+      EXPECT_TRUE(seat->CardPlaces[i].Played);
+      // A card of the deal before is found in no place.
+      EXPECT_EQ(seat->CardPlaces[i].Card, 0);
     }
+    EXPECT_EQ(seat->PanelOfRank(14, seat->Seat), 0);
   }
 }
 
-TEST_F(SeatsOnAWindow, HandsNotDealtWhileNorthShowsTwoClubsTwice) {
-  for (int i : {12, 13}) {
-    Seats[North]->Cards[i]->SetSuit(club);
-    Seats[North]->Cards[i]->SetRank(2);
-  }
+TEST_F(CardPlaces, HandsNotDealtWhileNorthShowsTwoClubsTwice) {
+  for (int i : {12, 13}) Seats[North]->CardPlaces[i].Card = MakeCard(2, club);
   EXPECT_FALSE(HandsDealt());
-  Seats[North]->Cards[13]->SetRank(3);
+  Seats[North]->CardPlaces[13].Card = MakeCard(3, club);
   EXPECT_TRUE(HandsDealt());
 }
 
-TEST_F(SeatsOnAWindow, ControlsOutlivedByTheSeatAreNotFreedTwice) {
-  window_.reset();  // the window deletes its children first
-  for (TSeat* seat : Seats) EXPECT_FALSE(seat->HasCardControls());
+TEST_F(CardPlaces, TheObserverIsToldOfDealsAndPlays) {
+  ObserverRecord record;
+  Seats[East]->Observer = &record;
+  TFillRecord game;
+  game.DealValid = true;
+  for (int p = 0; p < 4; ++p)
+    for (int s = 0; s < 4; ++s) game.CardMasks[p][s] = p == s ? 0x7FFC : 0;
+  LoadSeatsFromGame(game);
+  EXPECT_EQ(record.dealt, std::vector<int>{East});
+  EXPECT_TRUE(record.played.empty());
+  Seats[East]->CardPlaces[1].Played = true;
+  Seats[East]->NotifyCardsPlayed();
+  EXPECT_EQ(record.played, std::vector<int>{East});
+  Seats[East]->Observer = nullptr;
+  Seats[East]->DealCards(NT);  // no one to tell
+  EXPECT_EQ(record.dealt.size(), 1u);
 }

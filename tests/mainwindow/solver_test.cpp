@@ -9,6 +9,7 @@
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
+#include "mainwindow/seat_view.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -62,8 +63,10 @@ TEST_F(SolverWindowTest, CreatesTheServicesOthersRelyOn) {
     ASSERT_NE(Seats[seat], nullptr);
     EXPECT_EQ(Seats[seat]->Seat, seat);
     EXPECT_TRUE(Seats[seat]->FaceUp);
-    EXPECT_EQ(Seats[seat]->HandPanel, window->HandPanels[seat]);
-    EXPECT_TRUE(Seats[seat]->HasCardControls());
+    ASSERT_NE(SeatViews[seat], nullptr);
+    EXPECT_EQ(&SeatViews[seat]->Model, Seats[seat]);
+    EXPECT_EQ(SeatViews[seat]->HandPanel, window->HandPanels[seat]);
+    EXPECT_TRUE(SeatViews[seat]->HasCardControls());
     EXPECT_EQ(window->BG[seat]->objectName(), QStringLiteral("BG%1").arg(seat + 1));
   }
   // The model's long jobs show their progress on the window's bar.
@@ -74,6 +77,7 @@ TEST_F(SolverWindowTest, CreatesTheServicesOthersRelyOn) {
   EXPECT_EQ(MainProgressBar, nullptr);
   EXPECT_EQ(TablePanel, nullptr);
   EXPECT_EQ(Seats[North], nullptr);
+  EXPECT_EQ(SeatViews[North], nullptr);
 }
 
 TEST_F(SolverWindowTest, EveryKeyPressSetsTheEscFlag) {
@@ -107,7 +111,7 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   // West leads the king of spades with a click on its card.
   const int index = west->PanelOfRank(13, spade);
   ASSERT_GT(index, 0);
-  TPanelCard* king = west->Cards[index];
+  TPanelCard* king = SeatViews[West]->Cards[index];
   ASSERT_TRUE(king->isVisible());
   const QPointF at(king->width() / 2.0, king->height() / 2.0);
   QMouseEvent press(QEvent::MouseButtonPress, at, king->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
@@ -119,6 +123,7 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
 
   EXPECT_EQ(CurrentCard, MakeCard(13, spade));
   EXPECT_EQ(west->TrickCard, MakeCard(13, spade));
+  EXPECT_TRUE(west->CardPlaces[index].Played);
   EXPECT_TRUE(king->Played());
   EXPECT_TRUE(window->Table->geometry().intersects(king->geometry()));
   EXPECT_EQ(CardsPlayed, 1);
@@ -139,12 +144,12 @@ TEST_F(SolverWindowTest, AGameWithoutAResultStillShowsItsHands) {
   ASSERT_TRUE(window->OpenDealFile(name));
   ASSERT_TRUE(DealFile->CurrentGame.DealValid);
   int shown = 0;
-  for (TSeat* seat : Seats)
-    for (int i = 1; i <= 13; ++i) shown += seat->Cards[i]->isVisible() ? 1 : 0;
+  for (TSeatView* view : SeatViews)
+    for (int i = 1; i <= 13; ++i) shown += view->Cards[i]->isVisible() ? 1 : 0;
   EXPECT_EQ(shown, 52);
   const int ace = Seats[South]->PanelOfRank(14, spade);
   ASSERT_GT(ace, 0);
-  EXPECT_TRUE(Seats[South]->Cards[ace]->isVisible());
+  EXPECT_TRUE(SeatViews[South]->Cards[ace]->isVisible());
 }
 
 TEST_F(SolverWindowTest, AFileThatCannotBeOpenedLeavesNoDealFile) {
