@@ -10,4 +10,12 @@ cmake --build build/test
 cd build/test
 status=0
 ctest --output-on-failure -j "$(nproc)" || status=$?
+cd ../..
+# The fuzz targets are built, never run here, so that they keep building; only where
+# clang can link libFuzzer programs, in a small build of their own (build/fuzz).
+if scripts/fuzz.sh check; then
+  JOBS=$(nproc) scripts/fuzz.sh build || status=1
+else
+  echo "No clang with libFuzzer: the fuzz targets are not built."
+fi
 exit $status

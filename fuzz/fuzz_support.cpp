@@ -1,0 +1,93 @@
+#include "fuzz/fuzz_support.h"
+
+#include "core/bridge_types.h"
+#include "core/user_feedback.h"
+#include "deals/open_deal_file.h"
+#include "deals/sqlite_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace fuzz {
+namespace {
+
+// Messages go nowhere and every question is answered No, so nothing destructive
+// happens and no log fills up over millions of inputs.
+class SilentFeedback final : public UserFeedback {
+ public:
+  void Information(const QString&, const QString&) override {}
+  bool YesNo(const QString&, const QString&) override { return false; }
+  bool RetryCancel(const QString&, const QString&) override { return false; }
+};
+
+// A file of many thousand games would turn one input into minutes; the loops that
+// matter have run long before.
+constexpr int kMostGames = 200;
+
+std::unique_ptr<QTemporaryDir> folder;
+
+}  // namespace
+
+void Start(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  InitCoreModules();
+  static QGuiApplication app(*argc, *argv);
+  static SilentFeedback feedback;
+  SetFeedback(&feedback);
+  // A user who has named themselves the bottom player: loading then also reads their
+  // row of each game's score tables.
+  FixedPlayerName = QStringLiteral("Me");
+  const QString shm = QStringLiteral("/dev/shm");
+  const QFileInfo info(shm);
+  const QString base = info.isDir() && info.isWritable() ? shm : QDir::tempPath();
+  folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quorbel-fuzz-XXXXXX"));
+  if (!folder->isValid()) qFatal("no temporary folder");
+}
+
+QString FreshPath(const QString& name) {
+  QDir dir(folder->path());
+  const QString stem = QFileInfo(name).completeBaseName();
+  for (const QString& file : dir.entryList({stem + QStringLiteral(".*")}, QDir::Files)) dir.remove(file);
+  return dir.filePath(name);
+}
+
+bool WriteFile(const QString& path, const uint8_t* data, size_t size) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
+}
+
+void LoadEveryGame(TBridgeINI& file) {
+  QStringList ids;
+  {
+    SqlQuery query(file.Connection);
+    if (query.Open(QStringLiteral("SELECT ID FROM Game ORDER BY ID")))
+      for (; !query.Eof() && ids.size() < kMostGames; query.Next()) ids << query.Text(0);
+  }
+  file.ReadIDRange();
+  for (const QString& id : std::as_const(ids)) {
+    file.LoadGame(id, file.CurrentGame, false);
+    file.FindSameDeals();
+    file.GetOtherTableResult();
+    file.GetTeamNames();
+    file.LoadNotes();
+    file.LoadPlayNotes();
+  }
+}
+
+void OpenAndLoadEveryGame(const QString& path) {
+  auto* file = new TBridgeINI(path, false);
+  if (file->IsValid()) {
+    // Some of the deal file's routines reach the open file through the program's one.
+    DealFile = file;
+    LoadEveryGame(*file);
+    DealFile = nullptr;
+  }
+  delete file;
+}
+
+}  // namespace fuzz

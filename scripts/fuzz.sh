@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The fuzz targets of fuzz/ (libFuzzer, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) in a build of their own, build/fuzz.
+#
+#   scripts/fuzz.sh check                     exit 0 when clang can build libFuzzer programs
+#   scripts/fuzz.sh build                     build the targets (and nothing else)
+#   scripts/fuzz.sh run [SECONDS] [TARGET...]  run each target in turn for SECONDS (default 60)
+#
+# Targets: pbn_reader lin_import html_table deal_file. Each run starts from the test
+# fixtures and from what earlier runs found (build/fuzz/corpus/TARGET). A finding (crash,
+# sanitizer report, leak, timeout) is written to build/fuzz/findings/TARGET/ and makes
+# the script fail; the log of each run is build/fuzz/logs/TARGET.log.
+# Environment: JOBS (build jobs, default 4), CXX_FUZZ (default clang++), CC_FUZZ (clang).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+root=$PWD
+build=build/fuzz
+cxx=${CXX_FUZZ:-clang++}
+cc=${CC_FUZZ:-clang}
+all_targets=(pbn_reader lin_import html_table deal_file)
+
+# A compiler that merely exists is not enough: Debian ships libFuzzer's runtime in a
+# package of its own, and without it the link fails.
+check() {
+  command -v "$cxx" >/dev/null 2>&1 || return 1
+  local dir
+  dir=$(mktemp -d)
+  printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' >"$dir/probe.cpp"
+  local ok=1
+  if "$cxx" -fsanitize=fuzzer,address,undefined "$dir/probe.cpp" -o "$dir/probe" >/dev/null 2>&1 &&
+    "$dir/probe" -runs=1 >/dev/null 2>&1; then
+    ok=0
+  fi
+  rm -rf "$dir"
+  return $ok
+}
+
+build() {
+  if ! check; then
+    echo "No clang with libFuzzer ($cxx); install clang and libclang-rt-dev." >&2
+    exit 1
+  fi
+  CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DQUORBEL_FUZZ=ON -DQUORBEL_SANITIZE=ON \
+    -DQUORBEL_TESTS=OFF -DQUORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
+  cmake --build "$build" --target fuzz_targets -j "${JOBS:-4}"
+}
+
+# The seed folder of a target, filled afresh from the fixtures.
+seeds() {
+  local target=$1 dir=$build/seeds/$1
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  case $target in
+    pbn_reader) cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* "$dir" ;;
+    lin_import) cp tests/fixtures/lin/*.lin tests/fixtures/open/*.LIN "$dir" ;;
+    html_table) cp tests/fixtures/html/*.html tests/fixtures/score_tables/*.html "$dir" ;;
+    deal_file)
+      "$build/fuzz/make_deal_file_seeds" "$dir" tests/fixtures/pbn/*.pbn tests/fixtures/open/* \
+        tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt >/dev/null
+      ;;
+    *)
+      echo "Unknown target: $target" >&2
+      exit 2
+      ;;
+  esac
+  echo "$dir"
+}
+
+run() {
+  local seconds=${1:-60}
+  shift || true
+  local targets=("$@")
+  [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+  build
+  mkdir -p "$build/logs"
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
+  local status=0
+  for target in "${targets[@]}"; do
+    local seed corpus=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
+    seed=$(seeds "$target")
+    mkdir -p "$corpus" "$findings"
+    echo "== $target for ${seconds}s"
+    if "$build/fuzz/fuzz_$target" "$corpus" "$seed" -dict=fuzz/quorbel.dict -max_total_time="$seconds" \
+      -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1; then
+      echo "   no finding"
+    else
+      echo "   FINDING, see $log and $findings/"
+      status=1
+    fi
+    local runs cov
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
+    echo "   executions: ${runs:-?}  coverage: ${cov:-?}  corpus: $(find "$corpus" -type f | wc -l) inputs"
+  done
+  return $status
+}
+
+case ${1:-} in
+  check) check ;;
+  build) build ;;
+  run)
+    shift
+    run "$@"
+    ;;
+  *)
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
