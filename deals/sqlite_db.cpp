@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 
@@ -141,6 +142,42 @@ bool SqlDatabase::ExecuteDirect(const QString& sql) {
     return false;
   }
   return true;
+}
+
+bool SqlDatabase::Attach(const QString& fileName, const QString& schema, bool readOnly) {
+  if (db_ == nullptr) {
+    SetError(SQLITE_MISUSE, QStringLiteral("The database is not open"));
+    return false;
+  }
+  ClearError();
+  // The name goes in as a bound parameter; as a URI it can carry the read-only mode
+  // (Debian builds SQLite with URI file names on).
+  QString name = fileName;
+  if (readOnly) {
+    name = QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=ro");
+  }
+  const QByteArray sql = QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema).toUtf8();
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    const QByteArray bytes = name.toUtf8();
+    rc = sqlite3_bind_text(stmt, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    lastCode_ = sqlite3_extended_errcode(db_);
+    lastError_ = QStringLiteral("%1: %2").arg(fileName, ErrorText(db_, rc));
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_OK;
+}
+
+bool SqlDatabase::Detach(const QString& schema) {
+  return ExecuteDirect(QStringLiteral("DETACH DATABASE %1").arg(schema));
 }
 
 bool SqlDatabase::InTransaction() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }

@@ -56,6 +56,13 @@ class SqlDatabase {
   // Sends the text as is, outside the transaction machinery.
   bool ExecuteDirect(const QString& sql);
 
+  // Makes the database file fileName readable under the name schema (a program
+  // constant) in this connection's statements. ATTACH must run outside a transaction:
+  // commit first. readOnly opens it so that nothing, not even a journal left beside it,
+  // is written to that file.
+  bool Attach(const QString& fileName, const QString& schema, bool readOnly);
+  bool Detach(const QString& schema);
+
   bool InTransaction() const;
   // Begins the transaction when none is open; Execute() and SqlQuery call it themselves.
   bool EnsureTransaction();

@@ -1,0 +1,690 @@
+#include "deals/pbn_writer.h"
+
+#include "core/bids.h"
+#include "core/bridge_types.h"
+#include "deals/deal_db.h"
+#include "deals/game_record.h"
+#include "deals/job_progress.h"
+#include "deals/open_deal_file.h"
+#include "deals/pbn_format.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Lines the writer builds itself (auction and play lines) are broken before they pass
+// this length, the standard's limit. Stored values and comments are written whole.
+constexpr int kMaxLine = 255;
+// The output is handed to the file in blocks of about this size.
+constexpr qsizetype kFlushBytes = qsizetype(1) << 20;
+
+const QString kCRLF = QStringLiteral("\r\n");
+const QString kOptimumHeader = QStringLiteral("Declarer;Denomination\\2R;Result\\2R");
+
+// The Game columns written among the data tags when they hold a value.
+constexpr std::array<int, 10> kDataColumns = {tpRoom, tpScore,     tpScoreIMP, tpScoreMP,  tpScorePct,
+                                              tpInc,  tpOptResult, tpOptScore, tpOptTable, tpDDLead};
+// The Game columns that may be common to all games of the scope.
+constexpr std::array<int, 9> kCommonColumns = {tpEvent, tpSite, tpDate,  tpBoard,  tpWest,
+                                               tpNorth, tpEast, tpSouth, tpScoring};
+
+using TEntry = std::pair<QString, QString>;  // name, value
+
+bool NoValue(const QString& value) { return value.isEmpty() || value == QStringLiteral("?"); }
+
+bool StartsWithNoCase(const QString& text, const char* start) {
+  return text.startsWith(QLatin1String(start), Qt::CaseInsensitive);
+}
+
+bool IsAuctionNoteKey(const QString& key) { return key.size() > 4 && StartsWithNoCase(key, "Note"); }
+bool IsPlayNoteKey(const QString& key) { return key.size() > 8 && StartsWithNoCase(key, "PlayNote"); }
+
+// Data rows that are never written as tags of their own.
+bool IsHiddenKey(const QString& key) {
+  return key == QStringLiteral("FixedPlayer") || key == QStringLiteral("NotDDPlay") ||
+         key == QStringLiteral("Quorbel_Filters") ||
+         (key.size() > 4 && key.startsWith(QStringLiteral("Note"))) ||
+         (key.size() > 8 && key.startsWith(QStringLiteral("PlayNote")));
+}
+
+// "SA", "h9": the key of a play note the main window stores by card.
+bool IsCardText(const QString& text) {
+  return text.size() == 2 && QStringLiteral("CDHScdhs").contains(text.at(0)) &&
+         QStringLiteral("23456789TJQKAtjqka").contains(text.at(1));
+}
+
+// Notes are ordered by their number where they have one, so "Note10" follows "Note9".
+bool NoteLess(const QString& a, const QString& b) {
+  bool okA = false, okB = false;
+  const qlonglong na = a.toLongLong(&okA), nb = b.toLongLong(&okB);
+  if (okA && okB && na != nb) {
+    return na < nb;
+  }
+  if (okA != okB) {
+    return okA;
+  }
+  return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+// The stored lines of a comment row: CR LF separated (other producers), else the
+// comma text the reader stores.
+QStringList CommentLines(const QString& value) {
+  if (value.contains(kCRLF)) {
+    QStringList lines = value.split(kCRLF);
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+      lines.removeLast();
+    }
+    return lines;
+  }
+  return SplitCommaText(value);
+}
+
+// One stored call as written on an auction line: the call, its note reference and its
+// NAGs apart, padded to three characters, then a blank.
+QString CallText(const QString& call) {
+  int partLength = 2;
+  if (call.size() <= 1 || call.startsWith(QLatin1Char('='))) {
+    partLength = int(call.size());
+  } else if (call.mid(1, 2) == QStringLiteral("NT")) {
+    partLength = 3;
+  } else if (call.startsWith(QLatin1Char('X')) && !call.startsWith(QStringLiteral("XX"))) {
+    partLength = 1;
+  } else if (call.startsWith(QStringLiteral("Pass"))) {
+    partLength = 4;
+  }
+  QString out = call.left(partLength);
+  QString rest = call.mid(partLength);
+  QString note;
+  const qsizetype open = rest.indexOf(QLatin1Char('='));
+  if (open >= 0) {
+    const qsizetype close = rest.indexOf(QLatin1Char('='), open + 1);
+    const qsizetype end = close < 0 ? rest.size() : close + 1;
+    note = rest.mid(open, end - open);
+    rest.remove(open, end - open);
+  }
+  QStringList pieces;
+  qsizetype from = 0;
+  for (qsizetype k = 1; k <= rest.size(); ++k) {
+    if (k == rest.size() || rest.at(k) == QLatin1Char('$')) {
+      pieces << rest.mid(from, k - from);
+      from = k;
+    }
+  }
+  // Reading joins the pieces to the call again and takes a joined "=$1" for "=$0": a
+  // NAG 1 (or 10 to 19) right behind the note reference would come back as another NAG.
+  const bool nagsFirst = !note.isEmpty() && rest.startsWith(QStringLiteral("$1"));
+  if (!note.isEmpty() && !nagsFirst) {
+    out += QLatin1Char(' ') + note;
+  }
+  for (const QString& piece : std::as_const(pieces)) {
+    if (!piece.isEmpty()) {
+      out += QLatin1Char(' ') + piece;
+    }
+  }
+  if (nagsFirst) {
+    out += QLatin1Char(' ') + note;
+  }
+  while (out.size() < 3) {
+    out += QLatin1Char(' ');
+  }
+  return out + QLatin1Char(' ');
+}
+
+// "3N" as "3NT" and "3T" as "3NT": the forms other programs read.
+QString OptimumResultText(const QString& value) {
+  if (value.size() <= 2) {
+    return value;
+  }
+  QString r = value;
+  r.remove(QLatin1Char('!'));
+  if (r.size() >= 2 && r.at(1) == QLatin1Char('T')) {
+    return r.left(1) + QStringLiteral("NT") + r.mid(2);
+  }
+  if (r.size() >= 3 && r.at(1) == QLatin1Char('N') && r.at(2) == QLatin1Char(' ')) {
+    return r.left(1) + QStringLiteral("NT") + r.mid(2);
+  }
+  return r;
+}
+
+bool IsPrefixedScoreName(const QString& name) {
+  return name == QStringLiteral("Score") || name == QStringLiteral("OptimumScore") ||
+         name == QStringLiteral("ScoreIMP") || name == QStringLiteral("ScoreMP");
+}
+
+struct TGame {
+  std::array<QString, PBNKeyCount> tags;
+  std::vector<TEntry> data;  // Data rows, comments included
+};
+
+class TPBNWriter {
+ public:
+  TPBNWriter(TBridgeINI& db, bool withComments) : db_(db), withComments_(withComments) {
+    QString columns;
+    for (int k = tpEvent; k <= tpDDLead; ++k) {
+      columns += (k == tpEvent ? QString() : QStringLiteral(",")) + TagNames[size_t(k)];
+    }
+    gameSQL_ = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Game WHERE ID=?1");
+    hasPlayer_ = db_.TableExists(QStringLiteral("Player"));
+  }
+
+  TWriteOutcome Run(const QString& fileName, int scope, const QList<int64_t>& ids, TJobProgress* progress);
+
+ private:
+  bool ReadGame(int64_t id, TGame& game, bool withPlayer);
+  void FindCommonTags(const QList<int64_t>& ids);
+  void WriteGame(const TGame& game);
+  void Line(const QString& text) {
+    out_ += text;
+    out_ += kCRLF;
+  }
+  void Tag(const QString& name, const QString& value);
+  void TagLine(const QString& name, const QString& value) {
+    Line(QLatin1Char('[') + name + QStringLiteral(" \"") + EscapePBNValue(value) + QStringLiteral("\"]"));
+  }
+  void Comments(const QString& name);
+  void Auction(const QString& text, const std::vector<TEntry>& notes);
+  void Play(QString text, const std::vector<TEntry>& notes, bool tagsFollow);
+  void Table(const QString& name, const QString& value);
+  bool Flush(bool all);
+
+  TBridgeINI& db_;
+  bool withComments_;
+  bool hasPlayer_ = false;
+  bool exportMode_ = false;
+  QString gameSQL_;
+  SqlQuery gameQuery_{db_.Connection};
+  SqlQuery dataQuery_{db_.Connection};
+  SqlQuery playerQuery_{db_.Connection};
+  QSaveFile file_;
+  QString error_;
+  QString out_;
+  QByteArray bytes_;
+  bool firstGame_ = true;
+  QHash<QString, QString> common_;        // name -> value shared by every game of the scope
+  QHash<QString, QStringList> comments_;  // lower-case tag name -> comment lines, this game
+};
+
+bool TPBNWriter::ReadGame(int64_t id, TGame& game, bool withPlayer) {
+  game.data.clear();
+  if (!gameQuery_.Prepare(gameSQL_) || !gameQuery_.Bind(1, id) || !gameQuery_.Open() || gameQuery_.Eof()) {
+    gameQuery_.Close();
+    return false;
+  }
+  game.tags[tpID] = QString::number(id);
+  for (int k = tpEvent; k <= tpDDLead; ++k) {
+    game.tags[size_t(k)] = gameQuery_.LongText(k - tpEvent);
+  }
+  gameQuery_.Close();
+  if (dataQuery_.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1")) &&
+      dataQuery_.Bind(1, id) && dataQuery_.Open()) {
+    for (; !dataQuery_.Eof(); dataQuery_.Next()) {
+      game.data.emplace_back(dataQuery_.LongText(0), dataQuery_.LongText(1));
+    }
+  }
+  dataQuery_.Close();
+  if (withPlayer && hasPlayer_) {
+    if (playerQuery_.Prepare(QStringLiteral("SELECT DDBidding,DDPlay FROM Player WHERE IDNo=?1")) &&
+        playerQuery_.Bind(1, id) && playerQuery_.Open() && !playerQuery_.Eof()) {
+      std::erase_if(game.data, [](const TEntry& e) {
+        return e.first == QStringLiteral("DDBidding") || e.first == QStringLiteral("DDPlay");
+      });
+      game.data.emplace_back(QStringLiteral("DDBidding"), playerQuery_.LongText(0));
+      game.data.emplace_back(QStringLiteral("DDPlay"), playerQuery_.LongText(1));
+    }
+    playerQuery_.Close();
+  }
+  return true;
+}
+
+// A tag is common when every game of the scope holds the first game's value and no game
+// after the first has a comment on it: "##" writes the tag once, so such a comment would
+// have no place.
+void TPBNWriter::FindCommonTags(const QList<int64_t>& ids) {
+  common_.clear();
+  if (ids.size() < 2) {
+    return;
+  }
+  TGame game;
+  if (!ReadGame(ids.first(), game, false)) {
+    return;
+  }
+  QHash<QString, QString> candidates;
+  for (int k : kCommonColumns) {
+    if (!NoValue(game.tags[size_t(k)])) {
+      candidates.insert(TagNames[size_t(k)], game.tags[size_t(k)]);
+    }
+  }
+  if (!exportMode_) {
+    for (const auto& [key, value] : game.data) {
+      if (!key.startsWith(QLatin1Char('_')) && !IsHiddenKey(key) && !NoValue(value) &&
+          key != QStringLiteral("DDBidding") && key != QStringLiteral("DDPlay") && SectionTagKind(key) == 0) {
+        candidates.insert(key, value);
+      }
+    }
+  }
+  for (qsizetype i = 1; i < ids.size() && !candidates.isEmpty(); ++i) {
+    if (!ReadGame(ids.at(i), game, false)) {
+      continue;
+    }
+    for (auto it = candidates.begin(); it != candidates.end();) {
+      const QString& name = it.key();
+      bool same = false;
+      const int column = int(std::find(TagNames.begin(), TagNames.end(), name) - TagNames.begin());
+      if (column < PBNKeyCount) {
+        same = game.tags[size_t(column)] == it.value();
+      } else {
+        for (const auto& [key, value] : game.data) {
+          if (key == name) {
+            same = value == it.value();
+            break;
+          }
+        }
+      }
+      if (same) {
+        const QString commentKey = QLatin1Char('_') + name;
+        for (const auto& entry : game.data) {
+          if (entry.first.compare(commentKey, Qt::CaseInsensitive) == 0) {
+            same = false;
+            break;
+          }
+        }
+      }
+      it = same ? std::next(it) : candidates.erase(it);
+    }
+  }
+  common_ = candidates;
+}
+
+void TPBNWriter::Comments(const QString& name) {
+  const auto it = comments_.find(name.toLower());
+  if (it == comments_.end()) {
+    return;
+  }
+  const QStringList lines = it.value();
+  comments_.erase(it);
+  if (!withComments_) {
+    return;
+  }
+  // Each stored line was read as a comment of its own ("%", ";", "{...}") or as a line
+  // of a brace comment over several lines; written back so, it reads back the same.
+  // Text from elsewhere that is no comment by itself goes inside braces.
+  bool inBraces = false;  // a brace comment of the stored lines is open
+  bool wrapped = false;   // the writer opened braces around plain text
+  for (const QString& text : lines) {
+    if (inBraces) {
+      Line(text);
+      inBraces = !text.contains(QLatin1Char('}'));
+      continue;
+    }
+    const bool comment = text.startsWith(QLatin1Char('%')) || text.startsWith(QLatin1Char(';')) ||
+                         text.startsWith(QLatin1Char('{'));
+    if (comment && wrapped) {
+      Line(QStringLiteral("}"));
+      wrapped = false;
+    }
+    if (!comment && !wrapped) {
+      Line(QStringLiteral("{"));
+      wrapped = true;
+    }
+    Line(text);
+    if (text.startsWith(QLatin1Char('{'))) {
+      inBraces = !text.mid(1).contains(QLatin1Char('}'));
+    }
+  }
+  if (inBraces || wrapped) {
+    Line(QStringLiteral("}"));
+  }
+}
+
+void TPBNWriter::Tag(const QString& name, const QString& value) {
+  QString text = value;
+  const auto common = common_.constFind(name);
+  if (common != common_.cend() && common.value() == value) {
+    if (!firstGame_) {
+      return;
+    }
+    text = QStringLiteral("##") + text;
+  }
+  if (name == QStringLiteral("Contract") && text.contains(QLatin1Char('N')) &&
+      !text.contains(QStringLiteral("NT"))) {
+    text.replace(QLatin1Char('N'), QStringLiteral("NT"));
+  }
+  TagLine(name, text);
+  Comments(name);
+}
+
+void TPBNWriter::Auction(const QString& text, const std::vector<TEntry>& notes) {
+  QStringList calls = SplitCommaText(text);
+  if (calls.size() >= 2 && !calls.at(1).isEmpty()) {
+    while (!AuctionComplete(calls)) {
+      calls << QStringLiteral("Pass");
+    }
+    TagLine(QStringLiteral("Auction"), calls.first());
+    QString line;
+    int items = 0;
+    for (qsizetype i = 1; i < calls.size(); ++i) {
+      const QString& call = calls.at(i);
+      const bool annotation = IsAnnotation(call);
+      const QString callText = CallText(call);
+      if ((items >= 4 && !annotation) || (!line.isEmpty() && line.size() + callText.size() > kMaxLine)) {
+        Line(line);
+        line.clear();
+        items = 0;
+      }
+      line += callText;
+      if (!annotation) {
+        ++items;
+      }
+    }
+    if (!line.isEmpty()) {
+      Line(line);
+    }
+    Comments(QStringLiteral("Auction"));
+  }
+  // Notes are written even without calls: they are the game's all the same, and read
+  // back as auction notes as long as no Play tag stands before them.
+  for (const auto& [number, value] : notes) {
+    TagLine(QStringLiteral("Note"), number + QLatin1Char(':') + value);
+    Comments(QStringLiteral("Note") + number);
+  }
+  if (!notes.empty()) {
+    Comments(QStringLiteral("Note"));
+  }
+}
+
+void TPBNWriter::Play(QString text, const std::vector<TEntry>& notes, bool tagsFollow) {
+  if (text.size() >= 11) {
+    text.replace(QLatin1Char(')'), QLatin1Char('='));
+    text.replace(QLatin1Char('('), QLatin1Char('='));
+  }
+  // Notes the main window keys by card stand behind their card and are numbered in
+  // order; notes read from a file keep the number they had there.
+  std::vector<QString> numbers;
+  int byCard = 0;
+  for (const auto& note : notes) {
+    numbers.push_back(IsCardText(note.first) ? QString::number(++byCard) : note.first);
+  }
+  const QStringList items = SplitCommaText(text);
+  if (!items.isEmpty() && !items.first().isEmpty()) {
+    TagLine(QStringLiteral("Play"), items.first());
+    QString line;
+    int count = 0;
+    for (qsizetype i = 1; i < items.size(); ++i) {
+      const QString& item = items.at(i);
+      QString piece = item == QStringLiteral("-") ? QStringLiteral(" - ") : QLatin1Char(' ') + item;
+      for (size_t k = 0; k < notes.size(); ++k) {
+        if (IsCardText(notes[k].first) && notes[k].first.compare(item, Qt::CaseInsensitive) == 0) {
+          piece += QStringLiteral(" =") + numbers[k] + QLatin1Char('=');
+        }
+      }
+      // A closing "*" behind a full play stays on the last line: on a line of its own
+      // it would come after the play has ended.
+      const bool closing = i == items.size() - 1 && item == QStringLiteral("*") && i > 52;
+      if (!closing && (count >= 4 || (!line.isEmpty() && line.size() + piece.size() > kMaxLine))) {
+        Line(line);
+        line.clear();
+        count = 0;
+      }
+      line += piece;
+      ++count;
+    }
+    if (!line.isEmpty()) {
+      Line(line);
+    }
+    // An unfinished play followed by a tag line is read back with "*" whether written
+    // or not; when it ends the game, it is read back as it stands.
+    const bool complete = items.size() - 1 >= 52 || items.last().startsWith(QLatin1Char('*'));
+    if (items.size() > 1 && !complete && tagsFollow) {
+      Line(QStringLiteral("*"));
+    }
+    Comments(QStringLiteral("Play"));
+  }
+  for (size_t k = 0; k < notes.size(); ++k) {
+    QString value = notes[k].second;
+    if (IsCardText(notes[k].first)) {
+      StripParenPrefix(notes[k].second, value);
+    }
+    TagLine(QStringLiteral("Note"), numbers[k] + QLatin1Char(':') + value);
+    Comments(QStringLiteral("PlayNote") + notes[k].first);
+  }
+  if (!notes.empty()) {
+    Comments(QStringLiteral("Note"));
+  }
+}
+
+void TPBNWriter::Table(const QString& name, const QString& value) {
+  const int kind = SectionTagKind(name);
+  if (kind == pbnOptimumResultTable && value.size() == DDTableTextLength) {
+    TagLine(name, kOptimumHeader);
+    for (int seat = 0; seat < 4; ++seat) {
+      for (int strain = 0; strain < 5; ++strain) {
+        const int tricks = DDTableCharValue(value.at(seat * 5 + strain));
+        Line(SeatLetters[size_t(seat)] + QLatin1Char(' ') +
+             StrainTexts[size_t(strain)].rightJustified(2, QLatin1Char(' ')) +
+             QString::number(tricks).rightJustified(3, QLatin1Char(' ')));
+      }
+    }
+  } else if (value.indexOf(QLatin1Char('\r'), 1) > 0) {
+    QStringList rows = value.split(QLatin1Char('\r'));
+    TagLine(name, rows.first());
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+      QString row = rows.at(i);
+      if (row.startsWith(QLatin1Char('\n'))) {
+        row.remove(0, 1);
+      }
+      if (!row.isEmpty()) {
+        Line(row);
+      }
+    }
+  } else if (kind == pbnOptimumPlayTable) {
+    const QStringList rows = SplitCommaText(value);
+    TagLine(name, rows.value(0));
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+      if (!rows.at(i).isEmpty()) {
+        Line(rows.at(i));
+      }
+    }
+  } else {
+    // A table value that the reader kept as a plain tag: written as one.
+    TagLine(name, value);
+  }
+  Comments(name);
+}
+
+void TPBNWriter::WriteGame(const TGame& game) {
+  comments_.clear();
+  std::vector<TEntry> list;
+  std::vector<TEntry> auctionNotes, playNotes;
+  for (const auto& [key, value] : game.data) {
+    if (key.startsWith(QLatin1Char('_'))) {
+      comments_.insert(key.mid(1).toLower(), CommentLines(value));
+    } else if (IsPlayNoteKey(key)) {
+      playNotes.emplace_back(key.mid(8), value);
+    } else if (IsAuctionNoteKey(key)) {
+      auctionNotes.emplace_back(key.mid(4), value);
+    } else {
+      list.emplace_back(key, value);
+    }
+  }
+  const auto noteOrder = [](const TEntry& a, const TEntry& b) { return NoteLess(a.first, b.first); };
+  std::sort(auctionNotes.begin(), auctionNotes.end(), noteOrder);
+  std::sort(playNotes.begin(), playNotes.end(), noteOrder);
+  for (int k : kDataColumns) {
+    if (!NoValue(game.tags[size_t(k)])) {
+      list.emplace_back(TagNames[size_t(k)], game.tags[size_t(k)]);
+    }
+  }
+  std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) {
+    return (a.first + QLatin1Char('=') + a.second)
+               .compare(b.first + QLatin1Char('=') + b.second, Qt::CaseInsensitive) < 0;
+  });
+  std::vector<TEntry> plain, tables;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& [name, value] = list[i];
+    if ((i > 0 && list[i - 1].first == name) || NoValue(value) || IsHiddenKey(name)) {
+      continue;
+    }
+    if (exportMode_ && name != QStringLiteral("Score") && name != QStringLiteral("ScorePercentage")) {
+      continue;
+    }
+    const int kind = SectionTagKind(name);
+    if (kind >= pbnOptimumPlayTable) {
+      tables.emplace_back(name, value);
+    } else if (name == QStringLiteral("OptimumResult")) {
+      plain.emplace_back(name, OptimumResultText(value));
+    } else if (IsPrefixedScoreName(name) && (value.size() < 3 || !(value.startsWith(QStringLiteral("NS")) ||
+                                                                   value.startsWith(QStringLiteral("EW"))))) {
+      plain.emplace_back(name, QStringLiteral("NS ") + value);
+    } else {
+      plain.emplace_back(name, value);
+    }
+  }
+  std::sort(tables.begin(), tables.end(), [](const TEntry& a, const TEntry& b) {
+    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+  });
+
+  // Header comments; the first game's lose the header lines of an earlier export.
+  auto header = comments_.find(QStringLiteral("header"));
+  if (firstGame_ && header != comments_.end()) {
+    QStringList& lines = header.value();
+    for (const char* mark : {"% PBN", "% EXPORT", "% Quorbel"}) {
+      if (!lines.isEmpty() && lines.first().contains(QLatin1String(mark))) {
+        lines.removeFirst();
+      }
+    }
+  }
+  Comments(QStringLiteral("HEADER"));
+  for (int k = tpEvent; k <= tpResult; ++k) {
+    if (k == tpAuction || k == tpPlay) {
+      continue;
+    }
+    QString value = game.tags[size_t(k)];
+    if (value.isEmpty() && k <= tpScoring) {
+      value = QStringLiteral("?");
+    }
+    Tag(TagNames[size_t(k)], value);
+  }
+  for (const auto& [name, value] : plain) {
+    Tag(name, value);
+  }
+  Auction(game.tags[tpAuction], auctionNotes);
+  Play(game.tags[tpPlay], playNotes, !playNotes.empty() || !tables.empty());
+  for (const auto& [name, value] : tables) {
+    Table(name, value);
+  }
+  Line(QString());
+}
+
+bool TPBNWriter::Flush(bool all) {
+  bytes_ += out_.toUtf8();
+  out_.clear();
+  if (!all && bytes_.size() < kFlushBytes) {
+    return true;
+  }
+  const bool ok = file_.write(bytes_) == bytes_.size();
+  bytes_.clear();
+  if (!ok) {
+    error_ = file_.error() == QFileDevice::NoError
+                 ? QStringLiteral("The disk is full, or the file may grow no further.")
+                 : file_.errorString();
+  }
+  return ok;
+}
+
+TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<int64_t>& ids,
+                              TJobProgress* progress) {
+  TWriteOutcome outcome;
+  exportMode_ = db_.ExportMode;
+  file_.setFileName(fileName);
+  // Unbuffered, so that a short write (a full disk, a size limit) shows in the count the
+  // write returns: through the buffer, Qt reports a block cut short as written whole.
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    outcome.kind = TWriteOutcome::Failed;
+    outcome.error = file_.errorString();
+    return outcome;
+  }
+  Line(QStringLiteral("% PBN 2.1"));
+  Line(QStringLiteral("% EXPORT"));
+  Line(QStringLiteral("% Quorbel ") + ProgramVersion + QStringLiteral(" \"") + FixedPlayerName +
+       QLatin1Char('"'));
+  Line(QString());
+  if (scope != ssCurrentGame) {
+    FindCommonTags(ids);
+    if (progress) {
+      progress->Start(int(ids.size()),
+                      QString(TrWritingSQL).replace(QStringLiteral("SQL"), QStringLiteral("PBN")));
+    }
+  }
+  TGame game;
+  bool ok = true;
+  int done = 0;
+  for (const int64_t id : ids) {
+    if (ReadGame(id, game, true)) {
+      WriteGame(game);
+      firstGame_ = false;
+      ++outcome.games;
+      ok = Flush(false);
+    }
+    ++done;
+    if (!ok) {
+      break;
+    }
+    if (progress && scope != ssCurrentGame) {
+      progress->SetProgress(done);
+      if (progress->StopRequested()) {
+        outcome.kind = TWriteOutcome::Stopped;
+        break;
+      }
+    }
+  }
+  if (ok && outcome.kind != TWriteOutcome::Stopped) {
+    ok = Flush(true) && file_.commit();
+  }
+  if (!ok) {
+    outcome.kind = TWriteOutcome::Failed;
+    outcome.error = error_.isEmpty() ? file_.errorString() : error_;
+  }
+  if (outcome.kind != TWriteOutcome::Written) {
+    file_.cancelWriting();
+    file_.commit();  // discards the file beside the target; the target stays as it was
+  }
+  if (progress && scope != ssCurrentGame) {
+    progress->Finish();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+QString EscapePBNValue(const QString& AValue) {
+  QString out;
+  out.reserve(AValue.size() + 8);
+  const qsizetype n = AValue.size();
+  for (qsizetype k = 0; k < n; ++k) {
+    const QChar c = AValue.at(k);
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      out += QLatin1Char(' ');
+    } else if (c == QLatin1Char('"')) {
+      out += QStringLiteral("\\\"");
+    } else if (c == QLatin1Char('\\')) {
+      const bool escaped =
+          k + 1 == n || AValue.at(k + 1) == QLatin1Char('"') || AValue.at(k + 1) == QLatin1Char('\\');
+      out += escaped ? QStringLiteral("\\\\") : QStringLiteral("\\");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+TWriteOutcome ExportPBN(TBridgeINI& DealFile, const QString& FileName, int AScope, bool WithComments,
+                        const QStringList& AListedIDs, TJobProgress* AProgress) {
+  const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AListedIDs);
+  TPBNWriter writer(DealFile, WithComments);
+  return writer.Run(FileName, AScope, ids, AProgress);
+}
