@@ -1,17 +1,187 @@
-// The hand grids beside each seat. For now a plain table widget: the main
-// window creates one per hand panel and keeps them by display position.
+// The program's string grid. Almost every table on screen is one: auction, double-
+// dummy, score and trick grids, the hands of the custom dealer, the file lists of
+// dialogs, the statistic grids. Every cell and title is painted by DrawBridgeCell
+// from the grid's TFormatOptions, which the grid fills with defaults and hands to
+// the owner's OnGetCellFormat. The grid sorts by a column with bridge orderings,
+// hides, measures and fits columns, widens its inline editor over empty neighbours,
+// and prints its window as one picture.
+//
+// Rows are counted as the owners count them: rows 0 .. FixedRows - 1 are the title
+// rows (painted in the header, so they stay when the rows scroll), the rest the data
+// rows. Cells(ACol, ARow) reads any of them.
 #pragma once
 
-#include <QTableWidget>
+#include "controls/format_options.h"
+#include "controls/grid_column.h"
+#include "controls/print_options.h"
 
-class TBridgeGrid : public QTableWidget {
+#include <QList>
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+#include <QStringList>
+class TBridgeGridModel;
+class TBridgeGridHeader;
+
+class TBridgeGrid : public QTableView {
   Q_OBJECT
 
  public:
-  explicit TBridgeGrid(QWidget* AOwner = nullptr) : QTableWidget(AOwner) {}
-  // Clears the selection the way the table's designers did: no cell chosen.
-  void ClearSelection() {
-    setCurrentCell(-1, -1);
-    clearSelection();
-  }
+  explicit TBridgeGrid(QWidget* AOwner = nullptr);
+  ~TBridgeGrid() override;
+
+  // ---- Shape and contents -----------------------------------------------------
+  int ColCount() const;
+  void SetColCount(int Value);  // with custom columns the columns decide
+  int RowCount() const;
+  void SetRowCount(int Value);
+  int FixedRows() const;
+  void SetFixedRows(int Value);
+  int FixedCols() const { return FFixedCols; }
+  void SetFixedCols(int Value);
+  const QString& Cells(int ACol, int ARow) const;
+  void SetCells(int ACol, int ARow, const QString& Value);
+
+  int DefaultRowHeight() const { return FDefaultRowHeight; }
+  void SetDefaultRowHeight(int Value);
+  int RowHeights(int ARow) const;
+  void SetRowHeights(int ARow, int Value);
+  int ColWidths(int ACol) const;
+  void SetColWidths(int ACol, int Value);
+  int GridLineWidth() const { return showGrid() ? 1 : 0; }
+
+  // Custom columns: when there are any, ColCount is FixedCols plus their number.
+  const QList<TGridColumn>& Columns() const { return FColumns; }
+  void AddColumn(const TGridColumn& Column);
+  void SetColumn(int AIndex, const TGridColumn& Column);
+  void ClearColumns();
+
+  // The current cell; -1 when there is none.
+  int Col() const;
+  int Row() const;
+  void SetCurrentCell(int ACol, int ARow);
+  // No cell current and none selected.
+  void ClearSelection();
+  // First data row in view, and how many data rows the view shows whole.
+  int TopRow() const;
+  void SetTopRow(int Value);
+  int VisibleRowCount() const;
+
+  // ---- Look -----------------------------------------------------------------------
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TColor FixedColor() const { return FFixedColor; }
+  void SetFixedColor(TColor Value);
+  TColor AlternateColor() const { return FAlternateColor; }
+  void SetAlternateColor(TColor Value);
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& Value);
+
+  // Cells may be edited in place (goEditing).
+  bool Editing() const { return FEditing; }
+  void SetEditing(bool Value);
+  // The current row is painted as highlighted (goRowHighlight).
+  bool RowHighlight() const { return FRowHighlight; }
+  void SetRowHighlight(bool Value);
+
+  // ---- Formatting and painting ----------------------------------------------------
+  TFormatOptions& FormatOptions() { return *FFormatOptions; }
+  const TFormatOptions& FormatOptions() const { return *FFormatOptions; }
+  TPrintOptions& PrintOptions() { return FPrintOptions; }
+
+  bool Sortable = false;
+  bool SelectionAllowed = false;  // kept with the form; nothing reads it
+  uint8_t DefaultHorzAlign = 0;
+  uint8_t DefaultVertAlign = 2;
+  // How the next sort compares cells (see TCellSorter) and in which direction:
+  // 0 ascending, 1 descending. Each sort flips the direction for the next one.
+  uint8_t SortType = 0;
+  int SortDescending = 0;
+
+  TBeginSortEvent OnBeginSort;
+  TEndSortEvent OnEndSort;
+  TFormatDrawCellEvent OnGetCellFormat;
+  // A title click on a sortable grid goes here instead of to the grid's own sort.
+  std::function<void(TBridgeGrid* Sender, bool IsColumn, int Index)> OnHeaderClick;
+  // Replaces the grid's own comparison; its result is used as it is, whatever the
+  // direction.
+  std::function<void(TBridgeGrid* Sender, int ACol, int ARow, int BCol, int BRow, int& Result)>
+      OnCompareCells;
+  // Called after the grid painted a cell, to add to it.
+  std::function<void(TBridgeGrid* Sender, int ACol, int ARow, QPainter& Canvas, const QRect& ARect,
+                     TGridDrawState AState)>
+      OnDrawCell;
+  std::function<void(TBridgeGrid* Sender)> OnEditingDone;
+
+  // Fills FormatOptions with the cell's defaults and fires OnGetCellFormat.
+  void DoGetCellFormat(int ACol, int ARow, TGridDrawState AState);
+  TGridDrawState CellDrawState(int ACol, int ARow) const;
+  // Whether the data cell is left unpainted: its custom column is invisible or the
+  // column is in HiddenColumns. Title rows and fixed columns are never hidden.
+  bool IsColumnHidden(int ACol, int ARow) const;
+  // The rows need more height than the grid has.
+  bool RowsTooTall() const;
+  // Paints one cell of the grid (title or data) into CellRect.
+  void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect);
+  // The cell's rectangle in the view, widened over the empty cells to its right
+  // while its text is wider than the column.
+  QRect CellOverflowRect(int ACol, int ARow) const;
+
+  // ---- Columns ------------------------------------------------------------------------
+  // Measures titles and contents into FormatOptions; the total of the columns'
+  // natural widths (widest text plus the padding round it).
+  int MeasureColumns();
+  // Measures, then sizes the columns: with AFill the width left over (or missing)
+  // is shared out so that the columns fill the grid exactly; without it each column
+  // takes its natural width.
+  void FitColumns(bool AFill = true);
+
+  // ---- Rows -----------------------------------------------------------------------------
+  // Sorts the data rows by column ACol in the direction SortDescending gives, then
+  // flips it. Rows whose cells compare equal keep their order.
+  void SortColumn(int ACol, int AFromRow = -1, int AToRow = 0);
+  // The order of two cells under SortType and SortDescending.
+  int CompareCells(int ACol, int ARow, int BCol, int BRow) const;
+  void ClearCells(int AFromCol);
+  void ColumnToStrings(int ACol, QStringList& AList) const;
+  // A new row below the current one, "(n)" in its first cell.
+  void InsertNumberedRow();
+  // Swaps the current row with the one above (Key 38, up arrow) or below.
+  void MoveRow(int Key);
+
+  // ---- Printing ---------------------------------------------------------------------
+  // Asks for a printer and prints AForm, the window holding the grid, as one picture.
+  void PrintAsPicture(QWidget* AForm);
+  // The printing itself, on a printer already chosen. False when nothing was printed.
+  bool PrintPicture(QWidget* AForm, QPrinter& Printer);
+
+  // A click on a title (what the header reports); IsColumn false for row titles.
+  void HeaderClick(bool IsColumn, int Index);
+
+  TBridgeGridModel* GridModel() const { return FModel; }
+
+ private:
+  friend class TBridgeGridDelegate;
+  void UpdateHeader();
+  void ApplyColumns();
+  int ColumnIndex(int ACol) const { return ACol - FFixedCols; }
+  bool HasCustomColumns() const { return !FColumns.isEmpty(); }
+  // Hidden for measuring and fitting: whatever the row, so that a hidden column
+  // of a grid with titles really disappears.
+  bool ColumnHiddenForLayout(int ACol) const;
+
+  TBridgeGridModel* FModel = nullptr;
+  TBridgeGridHeader* FHeader = nullptr;
+  std::unique_ptr<TFormatOptions> FFormatOptions;
+  TPrintOptions FPrintOptions;
+  QList<TGridColumn> FColumns;
+  std::vector<int> FFixedRowHeights;
+  int FFixedCols = 0;
+  int FDefaultRowHeight = 20;
+  TColor FColor = clWhite, FFixedColor = clBtnFace, FAlternateColor = clWhite;
+  TFont FFont;
+  bool FEditing = false, FRowHighlight = false;
 };
