@@ -751,6 +751,15 @@ bool TBDB::WriteGame(const QString& AID, TFillRecord& ARecord, bool AClear) {
   return true;
 }
 
+bool TBDB::BeginImport(TFillRecord& ARecord) {
+  if (Changed && !BufferedID.isEmpty()) {
+    WriteGame(BufferedID, ARecord, true);
+  }
+  Changed = false;
+  BufferedID.clear();
+  return !WriteFailed();
+}
+
 bool TBDB::WriteData(const QString& AID, const QString& AKey, const QString& AValue) {
   if (!Writable()) {
     return false;

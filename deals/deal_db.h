@@ -90,6 +90,11 @@ class TBDB {
   bool SetTag(const QString& AID, const QString& ATag, TFillRecord& ARecord, const QString& AValue);
   // Writes the buffered game (only when Changed); AClear prepares ARecord for the next.
   bool WriteGame(const QString& AID, TFillRecord& ARecord, bool AClear);
+  // Starts an import that writes through SetTag with ARecord as its buffer: a game
+  // still buffered is written first (ARecord is then prepared for the next, as by
+  // WriteGame), and the buffer is left empty, so that the import's first game is never
+  // taken for the continuation of another. False when a write has failed.
+  bool BeginImport(TFillRecord& ARecord);
   // Failure shows "File handling error of deal:" and returns false; nothing exits.
   bool WriteData(const QString& AID, const QString& AKey, const QString& AValue);
   bool WriteDataList(const QString& AID, const QStringList& AList);

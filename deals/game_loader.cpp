@@ -193,10 +193,6 @@ bool TFillRecord::ReadGame(const QString& ID, SqlQuery& Query) {
   if (UsePlayerTable) opened = OpenOnID(Query, kGamePlayerSQL, ID);
   // A file whose Player table has gone still shows its games.
   if (!opened) OpenOnID(Query, kGameSQL, ID);
-  // The auction is read as bytes (LongText): whatever its length or content the
-  // whole text arrives. It comes with the row, so that reading a game compiles no
-  // second statement: loops over every game of a file would pay for it each time.
-  if (!Query.Eof()) GameBids = Query.LongText(Query.ColumnIndex(QStringLiteral("Auction")));
   FillFromRow(Query);
   return ScoreComputed;
 }
@@ -227,8 +223,10 @@ void TFillRecord::FillFromRow(SqlQuery& Query) {
     return;
   }
 
-  // Auction.
-  Auction = GameBids;
+  // The auction is read as bytes (LongText): whatever its length or content the
+  // whole text arrives. It comes with the row, so that reading a game compiles no
+  // second statement: loops over every game of a file would pay for it each time.
+  Auction = Query.LongText(Query.ColumnIndex(QStringLiteral("Auction")));
   if (NoValue(Auction))
     AuctionCalls.clear();
   else

@@ -92,7 +92,6 @@ bool IsRetainedColumn(tCols code) {
 }
 
 TFillRecord* CurrentGame = nullptr;
-QString GameBids;
 const int32_t FilterCodesWidth = int32_t(QString('"' + QString(FilterCodeCount, '_') + '"').size());
 std::array<QString, FilterCodeCount> CategoryLabelLists;
 std::array<QString, 25> DDBiddingLabels;

@@ -432,8 +432,6 @@ class TFillRecord {
 // when it opens a file, frees it with the file) and sets this pointer; null
 // while no file is open.
 extern TFillRecord* CurrentGame;
-// The auction text fetched before the Game row itself when a game is loaded.
-extern QString GameBids;
 // Length of a quoted FilterCodes value: a quote, 47 letters, a quote.
 extern const int32_t FilterCodesWidth;
 // Translated row labels per category, written by the language switch.

@@ -16,7 +16,6 @@
 #include <limits>
 
 QString LinFileName;
-THand LinDeclarer = North;
 
 namespace {
 
@@ -176,17 +175,15 @@ void LinImporter::Tag(const QString& name, const QString& value) {
 }
 
 TLinImportResult LinImporter::Run(const QStringList& lines) {
-  // The record is the open file's current game: what it holds from the game shown
-  // before must not reach the first imported game. A caller's "xx" in North (keep the
-  // names it set itself) is the one value that stays.
-  if (db_.Changed && !db_.BufferedID.isEmpty()) db_.WriteGame(db_.BufferedID, rec_, true);
+  // The record may hold a game written or shown before: nothing of it may reach the
+  // first imported game. A caller's "xx" in North (keep the names it set itself) is the
+  // one value that stays.
+  const bool begun = db_.BeginImport(rec_);
   const bool keepNames = rec_.Tags[tpNorth] == QLatin1String("xx");
   for (int k = tpEvent; k <= tpPlay; ++k) rec_.Tags[k].clear();
   for (int k = tpRoom; k <= tpDDLead; ++k) rec_.Tags[k] = QStringLiteral("?");
   if (keepNames) rec_.Tags[tpNorth] = QStringLiteral("xx");
-  db_.Changed = false;
-  db_.BufferedID.clear();
-  if (db_.WriteFailed()) {
+  if (!begun) {
     result_.WriteFailed = true;
     return result_;
   }
@@ -658,9 +655,8 @@ void LinImporter::FinishBoard() {
   declarer_ = dealer_;
   if (calls_.size() > 3) {
     QString contract;
-    ContractFromCalls(calls_, dealer_, rec_, contract);
-    // Without a contract the shared declarer still names that of an earlier board.
-    if (rec_.ContractCode != BidNoBid) declarer_ = LinDeclarer;
+    const THand declarer = ContractFromCalls(calls_, dealer_, rec_, contract);
+    if (rec_.ContractCode != BidNoBid) declarer_ = declarer;
   }
   if (rec_.ContractCode == BidNoBid) ContractFromResults(place);
   const bool hasContract = rec_.ContractCode != BidNoBid;
@@ -895,13 +891,13 @@ int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProbl
   return result;
 }
 
-void ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& ARecord, QString& AContract) {
+THand ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& ARecord, QString& AContract) {
   QStringList calls;
   for (const QString& c : ACalls) {
     if (!c.startsWith(QLatin1Char('='))) calls.append(c);
   }
-  if (calls.isEmpty()) return;
   int dealer = ADealer & 3;
+  if (calls.isEmpty()) return THand(dealer);
   const QString first = calls.first().trimmed();
   if (first.size() == 1 && QStringLiteral("NESW").contains(first)) {
     dealer = SeatFromText(first);
@@ -931,17 +927,18 @@ void ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& AR
     const int strain = BidStrain(base);
     ARecord.Strain = uint8_t(strain);
     // The first of the side to name the strain plays it.
+    THand declarer = THand(dealer);
     for (qsizetype j = i; j >= 0; j -= 2) {
       const BidCode other = TextToBid(calls.at(j));
-      if (BidLevel(other) > 0 && BidStrain(other) == strain) LinDeclarer = THand((dealer + j) % 4);
+      if (BidLevel(other) > 0 && BidStrain(other) == strain) declarer = THand((dealer + j) % 4);
     }
     ARecord.DoubledState = std::min(doubled, 2);
     ARecord.ContractCode = uint8_t(base + 36 * ARecord.DoubledState);
     AContract = ContractToText(ARecord.ContractCode);
-    return;
+    return declarer;
   }
-  if (ARecord.ContractCode == BidPass) LinDeclarer = PrevSeat(dealer);
   AContract = ContractToText(ARecord.ContractCode);
+  return ARecord.ContractCode == BidPass ? PrevSeat(dealer) : THand(dealer);
 }
 
 TLinImportResult ImportLIN(const QStringList& Lines, TBDB& AFile, const QString& ADefaultDate,

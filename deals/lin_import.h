@@ -16,8 +16,6 @@ class TFillRecord;
 // The name of the file being read, shown in the message about player names. Set by
 // the caller before ImportLIN.
 extern QString LinFileName;
-// The declarer found by the last ContractFromCalls.
-extern THand LinDeclarer;
 
 struct TLinImportResult {
   // Games written: one per board of the text, numbered on from the file's highest ID.
@@ -47,12 +45,13 @@ TLinImportResult ImportLIN(const QStringList& Lines, TBDB& AFile, const QString&
 // through AProblems when given, else through Feedback(). Empty PlayItems: returns 0.
 int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProblems = nullptr);
 
-// Sets ARecord's ContractCode (with doubling), Strain and DoubledState and LinDeclarer
-// from a list of calls ("1S", "Pass", "X", "XX", alert marks allowed; entries starting
-// with "=" are skipped; a first entry that is a lone seat letter names the dealer) and
-// returns the contract text in AContract. A passed-out auction gives code 2 with the
-// seat before the dealer as declarer; a list without any readable call gives 38.
-void ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& ARecord, QString& AContract);
+// Sets ARecord's ContractCode (with doubling), Strain and DoubledState from a list of
+// calls ("1S", "Pass", "X", "XX", alert marks allowed; entries starting with "=" are
+// skipped; a first entry that is a lone seat letter names the dealer), returns the
+// contract text in AContract and the declarer as the result: the first of the side to
+// name the strain. A passed-out auction gives code 2 with the seat before the dealer
+// as declarer; a list without any readable call gives 38 and, as declarer, the dealer.
+THand ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& ARecord, QString& AContract);
 
 // The items of a LIN list value: separated by commas; a double-quoted item keeps its
 // commas; a leading "h " is dropped; a trailing comma adds no empty item.

@@ -365,8 +365,11 @@ void TBridgeINI::Convert() {
   }
 }
 
+// The games of a conversion pass through a record of its own: the current game is the
+// one the window shows, never a scratch buffer of an import.
 bool TBridgeINI::ConvertPBN() {
-  TPBNReader reader(CurrentGame, *this, &Progress());
+  TFillRecord buffer;
+  TPBNReader reader(buffer, *this, &Progress());
   // Read in place: a list of lines would cost several times the text itself.
   const bool ok = reader.RunText(sourceText_);
   if (ok) {
@@ -392,7 +395,8 @@ bool TBridgeINI::ConvertLIN() {
   }
   QStringList lines = SplitLines(sourceText_);
   sourceText_ = QString();  // the lines are all the importer needs
-  const TLinImportResult result = ImportLIN(lines, *this, date, CurrentGame);
+  TFillRecord buffer;
+  const TLinImportResult result = ImportLIN(lines, *this, date, buffer);
   return !result.WriteFailed && Commit();
 }
 

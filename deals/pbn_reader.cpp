@@ -123,13 +123,11 @@ bool TPBNReader::RunLines(int progressMax) {
   failed_ = false;
   gameNumber_ = 0;
 
-  // The record is the open file's current game: whatever it holds from the game shown
-  // before must not leak into the first imported game.
-  if (db_.Changed && !db_.BufferedID.isEmpty()) db_.WriteGame(db_.BufferedID, record_, true);
+  // The record may hold a game written or shown before: nothing of it may leak into
+  // the first imported game.
+  db_.BeginImport(record_);
   for (int k = tpEvent; k <= tpPlay; ++k) record_.Tags[k].clear();
   for (int k = tpRoom; k <= tpDDLead; ++k) record_.Tags[k] = QStringLiteral("?");
-  db_.Changed = false;
-  db_.BufferedID.clear();
 
   StartGame(true);
   if (progress_) progress_->Start(progressMax, QString());

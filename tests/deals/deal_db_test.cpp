@@ -542,6 +542,27 @@ TEST_F(DealDbTest, BufferedWriterCollectsOneGameAtATime) {
   EXPECT_EQ(Value(file, QStringLiteral("SELECT typeof(ID) FROM Game LIMIT 1")), QStringLiteral("integer"));
 }
 
+TEST_F(DealDbTest, AnImportBeginsWithAnEmptyBuffer) {
+  const QString file = Path(QStringLiteral("begin.sql"));
+  TBDB db(file, false);
+  TFillRecord record;
+  ASSERT_TRUE(db.SetTag(QStringLiteral("1"), QStringLiteral("Board"), record, QStringLiteral("7")));
+  ASSERT_TRUE(db.BeginImport(record));
+  // The game still buffered is in the file, and the next import's game 1 is a game
+  // of its own, not the rest of that one.
+  EXPECT_EQ(db.ReadGameField(QStringLiteral("1"), QStringLiteral("Board"), {}), QStringLiteral("7"));
+  EXPECT_EQ(record.Tags[tpBoard], QString());
+  EXPECT_FALSE(db.Changed);
+  EXPECT_TRUE(db.BufferedID.isEmpty());
+  ASSERT_TRUE(db.SetTag(QStringLiteral("1"), QStringLiteral("Event"), record, QStringLiteral("Next")));
+  ASSERT_TRUE(db.WriteGame(QStringLiteral("1"), record, true));
+  EXPECT_EQ(db.ReadGameField(QStringLiteral("1"), QStringLiteral("Board"), QStringLiteral("none")),
+            QStringLiteral("none"));
+  // Nothing buffered: nothing is written.
+  ASSERT_TRUE(db.BeginImport(record));
+  EXPECT_EQ(db.CountRows(QStringLiteral("Game")), 1);
+}
+
 TEST_F(DealDbTest, DataValueRules) {
   TBDB db(Path(QStringLiteral("d.sql")), false);
   struct Case {

@@ -3,6 +3,7 @@
 #include "deals/lin_import.h"
 
 #include "common/fixtures.h"
+#include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/file_helpers.h"
 #include "core/recording_feedback.h"
@@ -389,15 +390,23 @@ TEST(LinRoutines, ContractFromCallsFindsTheFirstOfTheSide) {
   TFillRecord record;
   QString contract;
   // Dealer East: E 1H, S p, W 2H, N X, E 4H, S p, W p, N X, then passes.
-  ContractFromCalls(QStringList{"1H", "Pass", "2H", "X", "4H", "Pass", "Pass", "X", "Pass", "Pass", "Pass"},
-                    East, record, contract);
+  EXPECT_EQ(ContractFromCalls(
+                QStringList{"1H", "Pass", "2H", "X", "4H", "Pass", "Pass", "X", "Pass", "Pass", "Pass"}, East,
+                record, contract),
+            East);
   EXPECT_EQ(contract, QStringLiteral("4HX"));
-  EXPECT_EQ(LinDeclarer, East);
   EXPECT_EQ(record.DoubledState, 1);
-  ContractFromCalls(QStringList{"S", "Pass", "1S", "Pass", "2S", "XX", "Pass", "Pass", "Pass"}, North, record,
-                    contract);
+  EXPECT_EQ(ContractFromCalls(QStringList{"S", "Pass", "1S", "Pass", "2S", "XX", "Pass", "Pass", "Pass"},
+                              North, record, contract),
+            West);
   EXPECT_EQ(contract, QStringLiteral("2SXX"));
-  EXPECT_EQ(LinDeclarer, West);
+  // Passed out: the seat before the dealer, as the deal file records it.
+  EXPECT_EQ(ContractFromCalls(QStringList{"Pass", "Pass", "Pass", "Pass"}, South, record, contract), East);
+  EXPECT_EQ(record.ContractCode, BidPass);
+  // No call that can be read: no contract, and a declarer of this auction, never one
+  // left from the auction before.
+  EXPECT_EQ(ContractFromCalls(QStringList{"?", "??"}, South, record, contract), South);
+  EXPECT_EQ(record.ContractCode, BidNoBid);
 }
 
 TEST(LinRoutines, ConvertLINPlayWritesRowsBySeat) {

@@ -159,6 +159,13 @@ TEST_F(OpenDealFileTest, LinIsConvertedWithTheDateOfTheFileItself) {
     EXPECT_EQ(row.section(u'|', 2, 2), QStringLiteral("2025.03.07")) << row.toStdString();
   }
   EXPECT_EQ(rows[0].section(u'|', 3, 3), QStringLiteral("Cat"));
+  // The boards went through a record of the conversion: the current game, which the
+  // window shows, holds nothing of the last board read.
+  const TFillRecord fresh;
+  EXPECT_EQ(file.CurrentGame.Tags, fresh.Tags);
+  EXPECT_EQ(file.CurrentGame.ContractCode, fresh.ContractCode);
+  EXPECT_EQ(file.CurrentGame.VulCode, fresh.VulCode);
+  EXPECT_EQ(file.CurrentGame.DeclarerSeat, fresh.DeclarerSeat);
 }
 
 TEST_F(OpenDealFileTest, FailedConversionLeavesTheEarlierDealFileUntouched) {
