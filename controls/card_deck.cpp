@@ -24,8 +24,6 @@ constexpr char kRankChars[] = "vx23456789TJQKA";
 // The strip is drawn at three times its nominal 71 x 95 cells.
 constexpr int kStripScale = 3;
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // What differs between the two styles that write honour letters.
 struct LetterStyle {
   QColor red;

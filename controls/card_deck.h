@@ -13,14 +13,13 @@
 #pragma once
 
 #include "core/bridge_types.h"
+#include "core/color.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
-
-using TColor = uint32_t;  // $00BBGGRR, blue in the high byte
 
 class TCardDeck : public QObject {
   Q_OBJECT

@@ -4,12 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
-
 TColorPanel::TColorPanel(QWidget* AOwner) : QWidget(AOwner) {
   resize(140, 140);
   FBevelWidth = 4;

@@ -1,11 +1,11 @@
 // A panel framed by a three-dimensional border in two shades of one base colour.
 #pragma once
 
+#include "core/color.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-
-using TColor = uint32_t;  // $00BBGGRR, blue in the high byte
 
 class TColorPanel : public QWidget {
   Q_OBJECT

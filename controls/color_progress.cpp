@@ -8,8 +8,6 @@
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The outline of a rectangle whose right and bottom edges are exclusive, as the
 // drawing sizes of this control are given.
 QRect Box(int left, int top, int right, int bottom) {

@@ -6,11 +6,11 @@
 // once per step. Values outside MinValue..MaxValue are clamped.
 #pragma once
 
+#include "core/color.h"
+
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
-
-using TColor = uint32_t;  // $00BBGGRR, blue in the high byte
 
 enum TColorProgressKind : int {
   ckText = 0,

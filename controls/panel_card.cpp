@@ -18,8 +18,6 @@ namespace {
 constexpr char kRankChars[] = "vx23456789TJQKA";
 constexpr int kClickMilliseconds = 500;
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 int DeckStyle() { return CardDeck ? CardDeck->Style() : 1; }
 
 // Corner size of the rounded card outline: the width of the corner ellipse.

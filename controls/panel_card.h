@@ -7,14 +7,13 @@
 #pragma once
 
 #include "core/bridge_types.h"
+#include "core/color.h"
 
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
 
 class QLabel;
-
-using TColor = uint32_t;  // $00BBGGRR, blue in the high byte
 
 // The message a card sends to its parent window when it is played.
 inline constexpr int PlayCardMessage = 1124;

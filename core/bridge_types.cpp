@@ -47,9 +47,16 @@ const QLocale& DotFormat() {
   return format;
 }
 
+int DotInt(const QString& Text, bool* Ok) {
+  bool ok = false;
+  const int v = DotFormat().toInt(Text.trimmed(), &ok);
+  if (Ok) *Ok = ok;
+  return ok ? v : 0;
+}
+
 int DotIntInRange(const QString& Text, int Lo, int Hi, bool* Ok) {
   bool good = false;
-  const int v = DotFormat().toInt(Text.trimmed(), &good);
+  const int v = DotInt(Text, &good);
   good = good && v >= Lo && v <= Hi;
   if (Ok) *Ok = good;
   return good ? v : 0;

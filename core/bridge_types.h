@@ -63,6 +63,9 @@ extern QString ProgramVersion;  // "1.00A", set by InitCoreModules
 // decimal point ".", thousands separator ",", no grouping when writing.
 const QLocale& DotFormat();
 
+// A whole number in DotFormat (blanks around it allowed); Ok false, and 0, for
+// any other text.
+int DotInt(const QString& Text, bool* Ok = nullptr);
 // A whole number in DotFormat (blanks around it allowed) when it lies in Lo..Hi;
 // Ok false, and 0, for any other text. A count or score read from a file this way
 // can be added to or negated without overflow, where a bare toInt gives anything

@@ -16,7 +16,7 @@ QString StrainSymbol(int strain) {
   return QStringLiteral("NT");
 }
 
-uint32_t StrainColor(uint8_t strain) {
+TColor StrainColor(uint8_t strain) {
   switch (strain) {
     case club: return kStrainColorBlack;
     case diamond: return kStrainColorRed;

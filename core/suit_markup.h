@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/bridge_types.h"
+#include "core/color.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,17 +15,17 @@
 extern int32_t SymbolZoom;
 
 // Colour values are $00BBGGRR (blue in the high byte), as everywhere in the program.
-inline constexpr uint32_t kStrainColorBlack = 0x000000;
-inline constexpr uint32_t kStrainColorRed = 0x221CA9;      // diamonds and hearts
-inline constexpr uint32_t kStrainColorNoTrump = 0xA70000;  // dark blue
-inline constexpr uint32_t kStrainColorOther = 0x800080;    // purple: not a strain
+inline constexpr TColor kStrainColorBlack = 0x000000;
+inline constexpr TColor kStrainColorRed = 0x221CA9;      // diamonds and hearts
+inline constexpr TColor kStrainColorNoTrump = 0xA70000;  // dark blue
+inline constexpr TColor kStrainColorOther = 0x800080;    // purple: not a strain
 
 // The symbol of a strain: the Unicode suit symbol for 0..3; for 4 the no-trump text of
 // the interface language ("SA", "Sz" or "NT"). Any other value gives an empty text.
 QString StrainSymbol(int strain);
 
 // The colour of a strain symbol ($00BBGGRR); purple for anything but 0..4.
-uint32_t StrainColor(uint8_t strain);
+TColor StrainColor(uint8_t strain);
 
 // A call or contract text with a suit marker after its first character ("1S" -> "1!S",
 // "3NT" -> "3!NT"). Empty stays empty; a text beginning with "P" becomes TrPass; a text

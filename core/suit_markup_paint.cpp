@@ -1,5 +1,6 @@
 #include "core/suit_markup_paint.h"
 
+#include "core/color.h"
 #include "core/screen_helpers.h"
 #include "core/suit_markup.h"
 
@@ -13,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QColor ToQColor(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // Text colours with which callers draw a greyed look; the symbols must stay grey too.
 bool IsGreyedTextColor(const QColor& color) {

@@ -98,7 +98,7 @@ QString FormatTwoDecimals(double X, bool Negate) { return TwoDecimals(Negate && 
 
 QString FormatPercent(double X, bool Complement) { return TwoDecimals(Complement ? 100.0 - X : X) + u'%'; }
 
-uint32_t HexToColor(const QString& S) {
+TColor HexToColor(const QString& S) {
   constexpr uint32_t kWhite = 0xFFFFFF;
   // Only six hexadecimal digits: toUInt alone would also take a sign or "0x".
   if (S.size() != 6) return kWhite;

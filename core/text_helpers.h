@@ -3,6 +3,8 @@
 // (a grapheme cluster), so no routine ever hands back half of a character.
 #pragma once
 
+#include "core/color.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -43,4 +45,4 @@ QString FormatPercent(double X, bool Complement);
 
 // RRGGBB without "#" to a colour $00BBGGRR. White ($FFFFFF) for a text shorter than
 // four characters and for any text that is not six hexadecimal digits.
-uint32_t HexToColor(const QString& S);
+TColor HexToColor(const QString& S);

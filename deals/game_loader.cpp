@@ -26,18 +26,11 @@ namespace {
 // writer stores an empty text instead for most tags. Both mean "no value".
 bool NoValue(const QString& text) { return text.isEmpty() || text == QStringLiteral("?"); }
 
-int ToInt(const QString& text, bool* ok = nullptr) {
-  bool good = false;
-  const int v = DotFormat().toInt(text.trimmed(), &good);
-  if (ok) *ok = good;
-  return good ? v : 0;
-}
-
 // The stored Result is the declarer's trick count; any other text (a
 // missing result, "?") gives no count at all, which is not the same as 0.
 bool ResultKnown(const QString& result) {
   bool ok = false;
-  const int tricks = ToInt(result, &ok);
+  const int tricks = DotInt(result, &ok);
   return ok && tricks >= 0 && tricks <= 13;
 }
 
@@ -107,7 +100,7 @@ void ForgetDerivedFields(TFillRecord& game) {
 void TagsToFields(TFillRecord& g) {
   const tGameRecord& t = g.Tags;
   g.ID = t[tpID];
-  g.IDNumber = ToInt(g.ID);
+  g.IDNumber = DotInt(g.ID);
   g.Event = t[tpEvent];
   g.Site = t[tpSite];
   g.Date = t[tpDate];
@@ -124,7 +117,7 @@ void TagsToFields(TFillRecord& g) {
   g.Declarer = t[tpDeclarer];
   g.Contract = t[tpContract];
   g.Result = t[tpResult];
-  g.TricksMade = ToInt(g.Result);
+  g.TricksMade = DotInt(g.Result);
   g.Auction = t[tpAuction];
   g.Play = t[tpPlay];
   g.Room = t[tpRoom];

@@ -68,12 +68,9 @@ int KeyCode(QStringView text) {
   return code;
 }
 
-// A whole value as an integer; ok false for anything else (blanks around allowed).
-int ToInt(const QString& text, bool* ok) { return DotFormat().toInt(text.trimmed(), ok); }
-
 int ToIntOr(const QString& text, int fallback) {
   bool ok = false;
-  const int v = ToInt(text, &ok);
+  const int v = DotInt(text, &ok);
   return ok ? v : fallback;
 }
 
@@ -324,7 +321,7 @@ void LinImporter::StartBoard(const QString& value) {
   const qsizetype comma = v.indexOf(QLatin1Char(','));
   if (comma >= 1) v.truncate(comma);
   bool ok = false;
-  int board = v.size() > 1 ? ToInt(v.mid(1), &ok) : 0;
+  int board = v.size() > 1 ? DotInt(v.mid(1), &ok) : 0;
   if (!ok || board < 1 || board > 999999) board = 1;
   BeginBoard(board, v.startsWith(QLatin1Char('c'), Qt::CaseInsensitive));
 }

@@ -14,12 +14,6 @@ const QString kTotalScoreTable = QStringLiteral("TotalScoreTable");
 const QString kScoreTable = QStringLiteral("ScoreTable");
 const QString kHTMLScores = QStringLiteral("HTMLScores");
 
-int ToInt(const QString& text) {
-  bool ok = false;
-  const int v = DotFormat().toInt(text.trimmed(), &ok);
-  return ok ? v : 0;
-}
-
 double ToDouble(const QString& text) {
   bool ok = false;
   const double v = DotFormat().toDouble(text.trimmed(), &ok);
@@ -114,7 +108,7 @@ void TFillRecord::ReadTotalScoreTable(const QString& Text) {
       const QStringList cells = SplitDelimitedText(line, ' ');
       const QString name = CellAt(cells, col[ttName]);
       const QString id = CellAt(cells, idColumn);
-      const int boards = ToInt(CellAt(cells, col[ttBoards]));
+      const int boards = DotInt(CellAt(cells, col[ttBoards]));
       const int pair = int(name.indexOf(" - "));
       if (pair >= 0) {
         AddParticipant(id, name.left(pair), boards);
@@ -263,7 +257,7 @@ void TFillRecord::ApplyBottomPlayerRow() {
       case tcContract: Contract = cell; break;
       case tcDec: Declarer = cell.toUpper(); break;
       case tcResult:
-        TricksMade = ToInt(cell);
+        TricksMade = DotInt(cell);
         haveResult = true;
         break;
       case tcScore_NS: Score = cell; break;
@@ -408,7 +402,7 @@ void TFillRecord::ReadHTMLScoreRow() {
           // is used up here: read again as a score of its own, it would replace
           // the NS score or give the EW score the wrong sign.
           // Negated as a wider number: the EW score of a page can be any int.
-          if (cell.isEmpty()) Score = QString::number(-qint64(ToInt(HTMLCell(r, c + 1))));
+          if (cell.isEmpty()) Score = QString::number(-qint64(DotInt(HTMLCell(r, c + 1))));
           ++c;
         }
         break;

@@ -32,8 +32,6 @@ constexpr TColor kFormColor = 0x5A8C48;
 constexpr int kHandPanelHeight = 150;
 constexpr int kSideHandWidth = 330;
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 }  // namespace
 
 TSolver::TSolver(QWidget* parent) : QMainWindow(parent) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 // Counts the paints that reach the control.
 class CountingProgress : public TColorProgress {

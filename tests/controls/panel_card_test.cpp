@@ -12,7 +12,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 // A window that takes played cards, as the main window does.
 class TableWindow : public QWidget, public TCardMessageTarget {

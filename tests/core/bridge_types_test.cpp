@@ -158,3 +158,29 @@ TEST(StartUp, GlobalsAndTheFileNumberFormat) {
   EXPECT_EQ(DotFormat().toDouble("1,234.5"), 1234.5);
   QLocale::setDefault(QLocale::system());
 }
+
+// Counts, board numbers and scores in files: a text that is no whole int is no
+// number at all (0 with ok false), never a part of it.
+TEST(StartUp, WholeNumbersFromFiles) {
+  struct Case {
+    const char* text;
+    int value;
+    bool ok;
+  } cases[] = {{"12", 12, true},
+               {" 7 ", 7, true},
+               {"-13", -13, true},
+               {"+4", 4, true},
+               {"", 0, false},
+               {"?", 0, false},
+               {"12a", 0, false},
+               {"3.0", 0, false},
+               {"99999999999", 0, false},
+               {"2147483647", 2147483647, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool ok = !c.ok;
+    EXPECT_EQ(DotInt(QString::fromLatin1(c.text), &ok), c.value);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(DotInt(QString::fromLatin1(c.text)), c.value);
+  }
+}
