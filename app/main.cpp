@@ -1,6 +1,7 @@
 // Quorbel: study played bridge deals.
 #include "controls/message_box_feedback.h"
 #include "core/bridge_types.h"
+#include "core/options.h"
 #include "mainwindow/solver.h"
 #include "platform/code_page.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char* argv[]) {
       status = app.exec();
     }
   }
+  // Once more after the window has gone, as the program always did at its end; a
+  // message about it must not name the window as its parent.
+  feedback.setParent(nullptr);
+  CloseSettings();
   SetFeedback(nullptr);
   return status;
 }

@@ -6,17 +6,22 @@
 #include "controls/color_progress.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
 #include "core/play_state.h"
 #include "core/progress_feedback.h"
+#include "core/screen_helpers.h"
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
 #include "mainwindow/seat_view.h"
+#include "platform/system_settings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -26,9 +31,6 @@ TSolver* Solver = nullptr;
 
 namespace {
 
-// Colours of the default scheme, $00BBGGRR.
-constexpr TColor kTableColor = 0x3C7A2E;  // green baize
-constexpr TColor kFormColor = 0x5A8C48;
 constexpr int kHandPanelHeight = 150;
 constexpr int kSideHandWidth = 330;
 
@@ -46,21 +48,27 @@ TSolver::~TSolver() {
 }
 
 void TSolver::FormCreate() {
+  // The options first: the card deck, the colours and the window's place follow them.
+  OpenSettings(platform::SettingsFolderPath());
+  cardStyle_ = Options.CardStyle;
+  MainZoom = Options.MainZoom;
+  ApplyColorScheme();
+
   auto* central = new QWidget(this);
   central->setObjectName("Back");
   central->setAutoFillBackground(true);
   QPalette pal = central->palette();
-  pal.setColor(QPalette::Window, ToQColor(kFormColor));
+  pal.setColor(QPalette::Window, ToQColor(CurrentFormColor));
   central->setPalette(pal);
   setCentralWidget(central);
-  resize(1180, 820);
+  setGeometry(Options.FormRect.ToQRect());
 
   LanguageChange();  // creates CardDeck, which the seats need
 
   Table = new TColorPanel(central);
   Table->setObjectName("Table");
-  Table->SetBaseColor(kTableColor);
-  Table->SetColor(kTableColor);
+  Table->SetBaseColor(CurrentTableColor);
+  Table->SetColor(CurrentTableColor);
   TablePanel = Table;
 
   static const char* kPanelNames[4] = {"HandNorth", "HandEast", "HandSouth", "HandWest"};
@@ -120,6 +128,7 @@ bool TSolver::OpenDealFile(const QString& FileName) {
   }
   DealFile = file;
   CurrentGame = &DealFile->CurrentGame;
+  AddRecentDealFile(QFileInfo(FileName).absoluteFilePath());
   for (TSeat* seat : Seats) seat->FaceUp = true;
   DealFile->ReadIDRange();
   // LoadGame answers whether it worked out a score, not whether the game loaded:
@@ -153,6 +162,8 @@ bool TSolver::OpenDealFile(const QString& FileName) {
 void TSolver::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  Options.FormRect = TRect::FromQRect(isMaximized() || isFullScreen() ? normalGeometry() : geometry());
+  SaveSettings();
   qApp->removeEventFilter(this);
   if (!StartupFailed) FreeSolverMemory();
   ProgramPhase = 4;
@@ -192,7 +203,7 @@ void TSolver::LanguageChange() {
 void TSolver::SetCardStyle(int Style) {
   cardStyle_ = Style;
   delete CardDeck;
-  CardDeck = new TCardDeck(this, Style, 0, CurrentLanguage);
+  CardDeck = new TCardDeck(this, Style, MainZoom, CurrentLanguage);
   for (TSeatView* view : SeatViews) {
     if (!view) continue;
     for (int i = 1; i <= 16; ++i)
@@ -205,8 +216,8 @@ void TSolver::LayoutPanels() {
   if (!Table) return;
   const QRect area = centralWidget()->rect().adjusted(8, 8, -8, -8);
   const int cardH = CardDeck ? CardDeck->CardHeight() : 96;
-  const int handH = std::max(kHandPanelHeight, cardH + 16);
-  const int sideW = kSideHandWidth;
+  const int handH = std::max(ScaleForZoom(kHandPanelHeight, MainZoom), cardH + 16);
+  const int sideW = ScaleForZoom(kSideHandWidth, MainZoom);
   HandPanels[North]->setGeometry(area.left() + sideW, area.top(), area.width() - 2 * sideW, handH);
   HandPanels[South]->setGeometry(area.left() + sideW, area.bottom() - handH, area.width() - 2 * sideW, handH);
   const int midTop = area.top() + handH + 8;
@@ -317,6 +328,14 @@ void TSolver::CardMessage(int Msg, int WParam, int LParam) {
 
 void TSolver::FormKeyPress(QChar Key) { EscapePressed = Key == QChar(27); }
 
+void TSolver::SetMainZoom(int32_t Zoom) {
+  Options.MainZoom = Zoom;
+  if (MainZoom == Zoom) return;
+  MainZoom = Zoom;
+  if (CardDeck) CardDeck->SetScreenPct(MainZoom);
+  LayoutPanels();
+}
+
 bool TSolver::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -326,6 +345,13 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
         FormKeyPress(QChar(27));
       else if (!key->text().isEmpty())
         FormKeyPress(key->text().at(0));
+      // With zooming on, Ctrl with these keys belongs to the zoom.
+      int32_t zoom = Options.MainZoom;
+      if ((key->modifiers() & Qt::ControlModifier) && Options.Zooming &&
+          ZoomKey(key->key(), key->modifiers(), zoom)) {
+        SetMainZoom(zoom);
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, event);

@@ -27,6 +27,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Card style of the deck (0..3); recreates the deck and redraws the cards.
   void SetCardStyle(int Style);
   int CardStyle() const { return cardStyle_; }
+  // The zoom the window is laid out at, and the way to change it (and the "Main" zoom
+  // of the options with it).
+  int32_t MainZoom = 0;
+  void SetMainZoom(int32_t Zoom);
   // Puts the seats' hands on screen after the seats were dealt.
   void ShowHands();
   // Opens a deal file (".sql", or a PBN or LIN file converted to one) as the

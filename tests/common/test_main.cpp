@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #if defined(QUORBEL_TEST_CORE_ONLY)
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -17,6 +19,9 @@ using TestApplication = QApplication;
 int main(int argc, char** argv) {
   InitCoreModules();
   ::testing::InitGoogleTest(&argc, argv);
+  // The main window reads and writes the user's settings: tests keep theirs apart.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   TestApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

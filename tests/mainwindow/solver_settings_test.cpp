@@ -1,0 +1,110 @@
+#include "controls/card_deck.h"
+#include "controls/color_panel.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "mainwindow/solver.h"
+#include "platform/system_settings.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+namespace {
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The window reads its settings from the test's own configuration folder (see the
+// test entry), written here before it is created.
+class SolverSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir().mkpath(platform::SettingsFolderPath()));
+    QFile::remove(File());
+  }
+  void TearDown() override {
+    window.reset();
+    CloseSettings();
+    QFile::remove(File());
+  }
+  static QString File() { return platform::SettingsFolderPath() + "/Quorbel.ini"; }
+  static void WriteSettings(const QByteArray& text) {
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  static QByteArray Saved() {
+    QFile f(File());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void PressCtrl(int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+    QApplication::sendEvent(window->Table, &press);
+  }
+
+  RecordingFeedback feedback;
+  std::unique_ptr<TSolver> window;
+};
+
+}  // namespace
+
+TEST_F(SolverSettingsTest, TakesCardStyleSchemeZoomAndPlaceFromTheSettings) {
+  WriteSettings(
+      "[Options]\r\nCardStyle=3\r\nBackgroundColor=1\r\n[ScreenSize]\r\nMain=20\r\n"
+      "[Windows]\r\nForm=50,60,1250,860\r\n");
+  window = std::make_unique<TSolver>();
+  ASSERT_NE(CardDeck, nullptr);
+  EXPECT_EQ(window->CardStyle(), 3);
+  EXPECT_EQ(CardDeck->Style(), 3);
+  EXPECT_EQ(CardDeck->ScreenPct(), 20);
+  EXPECT_EQ(window->MainZoom, 20);
+  EXPECT_EQ(window->centralWidget()->palette().color(QPalette::Window), ToQColor(SchemeFormColor(1)));
+  EXPECT_EQ(window->Table->BaseColor(), SchemeTableColor(1));
+  EXPECT_EQ(window->geometry(), QRect(50, 60, 1200, 800));
+  EXPECT_TRUE(feedback.messages().isEmpty());
+}
+
+TEST_F(SolverSettingsTest, CtrlPlusZoomsAndClosingKeepsTheNewZoom) {
+  WriteSettings("[ScreenSize]\r\nMain=20\r\n");
+  window = std::make_unique<TSolver>();
+  const int cardWidth = CardDeck->CardWidth();
+  PressCtrl(Qt::Key_Plus, "+");
+  EXPECT_EQ(window->MainZoom, 30);
+  EXPECT_EQ(Options.MainZoom, 30);
+  EXPECT_EQ(CardDeck->ScreenPct(), 30);
+  EXPECT_GT(CardDeck->CardWidth(), cardWidth);
+  PressCtrl(Qt::Key_Minus, "-");
+  PressCtrl(Qt::Key_Equal, "=");
+  EXPECT_EQ(window->MainZoom, 30);
+  window.reset();
+  EXPECT_TRUE(Saved().contains("\r\nMain=30\r\n"));
+}
+
+TEST_F(SolverSettingsTest, WithoutZoomingCtrlPlusLeavesTheZoom) {
+  WriteSettings("[Options]\r\nZooming=False\r\n[ScreenSize]\r\nMain=20\r\n");
+  window = std::make_unique<TSolver>();
+  PressCtrl(Qt::Key_Plus, "+");
+  PressCtrl(Qt::Key_0, "0");
+  EXPECT_EQ(window->MainZoom, 20);
+  EXPECT_EQ(CardDeck->ScreenPct(), 20);
+}
+
+TEST_F(SolverSettingsTest, AnOpenedFileAndItsDealFileBecomeTheNewestRecentFiles) {
+  QTemporaryDir dir;
+  const QString pbn = dir.filePath("club.pbn");
+  {
+    QFile f(pbn);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+        "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n");
+  }
+  window = std::make_unique<TSolver>();
+  ASSERT_TRUE(window->OpenDealFile(pbn));
+  EXPECT_EQ(Options.RecentFiles[0], dir.filePath("club.sql"));
+  EXPECT_EQ(Options.RecentFiles[1], pbn);
+  EXPECT_TRUE(Saved().contains(("[RecentFiles]\r\n0=" + dir.filePath("club.sql") + "\r\n1=" + pbn).toUtf8()));
+}
