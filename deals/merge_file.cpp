@@ -1,0 +1,229 @@
+#include "deals/merge_file.h"
+
+#include "core/bridge_types.h"
+#include "deals/deal_db.h"
+#include "deals/game_record.h"
+#include "deals/job_progress.h"
+#include "deals/open_deal_file.h"
+#include "deals/sqlite_db.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <vector>
+
+namespace {
+
+const QString kSource = QStringLiteral("MergeSource");
+// Games copied by one statement; Esc is seen between such steps. Small enough that a
+// stop comes at once, large enough that the statements cost little beside the copying.
+constexpr qsizetype kStep = 256;
+
+QSet<QString> Columns(SqlDatabase& db, const QString& table) {
+  QSet<QString> names;
+  SqlQuery query(db);
+  if (query.Open(QStringLiteral("PRAGMA %1.table_info(%2)").arg(kSource, table))) {
+    for (; !query.Eof(); query.Next()) {
+      names.insert(query.Text(QStringLiteral("name")).toLower());
+    }
+  }
+  return names;
+}
+
+// The source's column, or "?" when its layout lacks it.
+QString SourceColumn(const QSet<QString>& columns, const QString& alias, const QString& name) {
+  return columns.contains(name.toLower()) ? alias + name : QStringLiteral("'?'");
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+}  // namespace
+
+TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName, TJobProgress* AProgress) {
+  TMergeOutcome outcome;
+  outcome.FileName = AFileName;
+  const auto skip = [&](const QString& why) {
+    outcome.Skipped = true;
+    outcome.Why = why;
+    return outcome;
+  };
+  if (SameFile(AFileName, DealFile.FullName)) {
+    return skip(QStringLiteral("it is the file the games are merged into"));
+  }
+  if (!QFileInfo(AFileName).isFile()) {
+    return skip(QStringLiteral("no such file"));
+  }
+  {
+    SqlDatabase probe(AFileName, SqlDatabase::OpenMode::ReadOnly);
+    if (!probe.IsOpen() || !probe.IsDatabase()) {
+      return skip(QStringLiteral("it is no deal file"));
+    }
+  }
+  SqlDatabase& db = DealFile.Connection;
+  if (db.InTransaction() && !DealFile.Commit()) {
+    return skip(QStringLiteral("the changes of the open deal file could not be stored"));
+  }
+  if (!db.Attach(AFileName, kSource, true)) {
+    return skip(QStringLiteral("it cannot be read (%1)").arg(db.LastError()));
+  }
+  const QSet<QString> gameColumns = Columns(db, QStringLiteral("Game"));
+  const QSet<QString> dataColumns = Columns(db, QStringLiteral("Data"));
+  const QSet<QString> playerColumns = Columns(db, QStringLiteral("Player"));
+  if (!gameColumns.contains(QStringLiteral("id"))) {
+    db.Rollback();
+    db.Detach(kSource);
+    return skip(QStringLiteral("it is no deal file"));
+  }
+
+  SqlQuery query(db);
+  std::vector<int64_t> ids;
+  if (query.Open(QStringLiteral("SELECT ID FROM %1.Game ORDER BY ID").arg(kSource))) {
+    for (; !query.Eof(); query.Next()) {
+      ids.push_back(query.Integer(0));
+    }
+  }
+  query.Close();
+  outcome.Games = int(ids.size());
+  int64_t lastID = 0;
+  if (query.Open(QStringLiteral("SELECT coalesce(max(ID),0) FROM main.Game"))) {
+    lastID = query.Integer(0);
+  }
+  query.Close();
+
+  bool ok = true;
+  // Player rows stay only when both files keep them for the same bottom player.
+  bool samePlayer = false;
+  if (DealFile.TableExists(QStringLiteral("Player"))) {
+    QString sourcePlayer;
+    if (dataColumns.contains(QStringLiteral("key")) &&
+        query.Open(
+            QStringLiteral("SELECT Value FROM %1.Data WHERE ID=0 AND Key='FixedPlayer'").arg(kSource)) &&
+        !query.Eof()) {
+      sourcePlayer = query.LongText(0);
+    }
+    query.Close();
+    samePlayer = !sourcePlayer.isEmpty() && sourcePlayer == FixedPlayerName;
+    if (!samePlayer) {
+      ok = db.Execute(QStringLiteral("DROP TABLE main.Player"));
+      DealFile.CurrentGame.UsePlayerTable = false;
+    }
+  }
+  const bool copyPlayer = samePlayer && playerColumns.contains(QStringLiteral("idno"));
+
+  QString columns, values;
+  for (int k = tpEvent; k <= tpDDLead; ++k) {
+    columns += QLatin1Char(',') + TagNames[size_t(k)];
+    values += QLatin1Char(',') + SourceColumn(gameColumns, QStringLiteral("s."), TagNames[size_t(k)]);
+  }
+  const auto col = [&](const char* alias, const char* name) {
+    return SourceColumn(gameColumns, QLatin1String(alias), QLatin1String(name));
+  };
+  // A game is a duplicate when one with its Deal, Date and South is in the target already
+  // or comes before it in this step; games without a deal never are.
+  const QString chooseSQL =
+      QStringLiteral(
+          "INSERT INTO temp.MergeOrder (NewID, OldID) SELECT ?1 + row_number() OVER (ORDER BY s.ID), s.ID "
+          "FROM %1.Game s WHERE s.ID BETWEEN ?2 AND ?3 AND NOT (coalesce(trim(%2),'') NOT IN ('','?') AND ("
+          "EXISTS (SELECT 1 FROM main.Game g WHERE g.Deal=%2 AND g.Date IS %3 AND g.South IS %4) OR "
+          "EXISTS (SELECT 1 FROM %1.Game t WHERE t.ID BETWEEN ?2 AND s.ID - 1 AND %5=%2 AND %6 IS %3 AND "
+          "%7 IS %4)))")
+          .arg(kSource, col("s.", "Deal"), col("s.", "Date"), col("s.", "South"), col("t.", "Deal"),
+               col("t.", "Date"), col("t.", "South"));
+  const QString gameSQL =
+      QStringLiteral("INSERT INTO main.Game (ID") + columns + QStringLiteral(") SELECT m.NewID") + values +
+      QStringLiteral(" FROM temp.MergeOrder m JOIN %1.Game s ON s.ID=m.OldID WHERE m.NewID > ?1")
+          .arg(kSource);
+  const QString dataSQL =
+      QStringLiteral(
+          "INSERT INTO main.Data (ID,Key,Value) SELECT m.NewID,d.Key,d.Value FROM temp.MergeOrder "
+          "m JOIN %1.Data d ON d.ID=m.OldID WHERE m.NewID > ?1 AND m.OldID <> 0")
+          .arg(kSource);
+  QString playerColumnsText, playerValues;
+  for (size_t i = 1; i < PlayerColumnNames.size(); ++i) {
+    playerColumnsText += QLatin1Char(',') + PlayerColumnNames[i];
+    playerValues +=
+        QLatin1Char(',') + SourceColumn(playerColumns, QStringLiteral("p."), PlayerColumnNames[i]);
+  }
+  const QString playerSQL =
+      QStringLiteral("INSERT OR REPLACE INTO main.Player (IDNo") + playerColumnsText +
+      QStringLiteral(") SELECT m.NewID") + playerValues +
+      QStringLiteral(" FROM temp.MergeOrder m JOIN %1.Player p ON p.IDNo=m.OldID WHERE m.NewID > ?1")
+          .arg(kSource);
+
+  ok = ok &&
+       db.Execute(QStringLiteral(
+           "CREATE TEMP TABLE IF NOT EXISTS MergeOrder (NewID INTEGER PRIMARY KEY, OldID int)")) &&
+       db.Execute(QStringLiteral("DELETE FROM temp.MergeOrder"));
+  if (AProgress) {
+    AProgress->Start(outcome.Games, QStringLiteral("Merging ") + QFileInfo(AFileName).fileName());
+  }
+  SqlQuery choose(db), games(db), data(db), players(db);
+  int64_t next = lastID;
+  for (size_t from = 0; ok && from < ids.size(); from += size_t(kStep)) {
+    const size_t to = std::min(ids.size(), from + size_t(kStep)) - 1;
+    ok = choose.Prepare(chooseSQL) && choose.Bind(1, next) && choose.Bind(2, ids[from]) &&
+         choose.Bind(3, ids[to]) && choose.Exec();
+    const int chosen = ok ? int(db.Changes()) : 0;
+    ok = ok && games.Prepare(gameSQL) && games.Bind(1, next) && games.Exec();
+    if (ok && dataColumns.contains(QStringLiteral("key"))) {
+      ok = data.Prepare(dataSQL) && data.Bind(1, next) && data.Exec();
+    }
+    if (ok && copyPlayer) {
+      ok = players.Prepare(playerSQL) && players.Bind(1, next) && players.Exec();
+    }
+    if (!ok) {
+      break;
+    }
+    next += chosen;
+    outcome.Merged += chosen;
+    outcome.Duplicates += int(to - from + 1) - chosen;
+    if (AProgress) {
+      AProgress->SetProgress(int(to + 1));
+      if (AProgress->StopRequested() && to + 1 < ids.size()) {
+        outcome.Stopped = true;
+        break;
+      }
+    }
+  }
+  if (ok) {
+    ok = db.Execute(QStringLiteral("DELETE FROM temp.MergeOrder")) && DealFile.Commit();
+  }
+  if (!ok) {
+    outcome.Failed = true;
+    outcome.Why = db.LastError();
+    outcome.Merged = outcome.Duplicates = 0;
+    outcome.Stopped = false;
+    db.Rollback();
+  }
+  db.Detach(kSource);
+  if (AProgress) {
+    AProgress->Finish();
+  }
+  return outcome;
+}
+
+QString MergeReport(const QList<TMergeOutcome>& AOutcomes) {
+  QStringList lines;
+  for (const TMergeOutcome& o : AOutcomes) {
+    const QString name = QFileInfo(o.FileName).fileName();
+    if (o.Skipped) {
+      lines << QStringLiteral("%1: not merged, %2.").arg(name, o.Why);
+    } else if (o.Failed) {
+      lines << QStringLiteral("%1: not merged, the deal file was left as it was (%2).").arg(name, o.Why);
+    } else {
+      QString line = QStringLiteral("%1: %2 games merged, %3 duplicates skipped")
+                         .arg(name)
+                         .arg(o.Merged)
+                         .arg(o.Duplicates);
+      if (o.Stopped) {
+        line += QStringLiteral("; stopped with Esc after %1 of its %2 games")
+                    .arg(o.Merged + o.Duplicates)
+                    .arg(o.Games);
+      }
+      lines << line + QLatin1Char('.');
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,427 @@
+#include "deals/save_deals.h"
+
+#include "core/bridge_types.h"
+#include "core/file_helpers.h"
+#include "core/user_feedback.h"
+#include "deals/deal_db.h"
+#include "deals/game_record.h"
+#include "deals/job_progress.h"
+#include "deals/open_deal_file.h"
+#include "deals/pbn_writer.h"
+#include "deals/sqlite_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace {
+
+const QString kSource = QStringLiteral("SaveSource");
+constexpr qsizetype kFlushBytes = qsizetype(1) << 20;
+
+QString ShortWriteError() { return QStringLiteral("The disk is full, or the file may grow no further."); }
+
+// A free name beside the target, on its file system, for the file that replaces it.
+QString WorkFileBeside(const QString& target) {
+  for (int n = 0;; ++n) {
+    const QString name = target + QStringLiteral(".new%1").arg(n);
+    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) {
+      return name;
+    }
+  }
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo fa(a), fb(b);
+  if (fa.exists() && fb.exists()) {
+    return fa.canonicalFilePath() == fb.canonicalFilePath();
+  }
+  return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+TWriteOutcome Failure(const QString& error) {
+  TWriteOutcome outcome;
+  outcome.kind = TWriteOutcome::Failed;
+  outcome.error = error;
+  return outcome;
+}
+
+QString GameColumns(const QString& prefix) {
+  QString columns;
+  for (int k = tpEvent; k <= tpDDLead; ++k) {
+    columns += QLatin1Char(',') + prefix + TagNames[size_t(k)];
+  }
+  return columns;
+}
+
+// Copies the games listed in out's temp table SaveOrder (NewID, OldID) from the attached
+// source into out's tables Game and Data, inside out's open transaction.
+bool CopyListedGames(SqlDatabase& out) {
+  return out.Execute(QStringLiteral("INSERT INTO main.Game (ID") + GameColumns(QString()) +
+                     QStringLiteral(") SELECT o.NewID") + GameColumns(QStringLiteral("g.")) +
+                     QStringLiteral(" FROM temp.SaveOrder o JOIN ") + kSource +
+                     QStringLiteral(".Game g ON g.ID=o.OldID ORDER BY o.NewID")) &&
+         out.Execute(QStringLiteral("INSERT INTO main.Data (ID,Key,Value) SELECT o.NewID,d.Key,d.Value FROM "
+                                    "temp.SaveOrder o JOIN ") +
+                     kSource + QStringLiteral(".Data d ON d.ID=o.OldID ORDER BY o.NewID"));
+}
+
+// Fills out's temp table SaveOrder with the new IDs base+1, base+2 ... for ids.
+bool ListGames(SqlDatabase& out, const QList<int64_t>& ids, int64_t base) {
+  if (!out.Execute(QStringLiteral("CREATE TEMP TABLE SaveOrder (NewID INTEGER PRIMARY KEY, OldID int)"))) {
+    return false;
+  }
+  SqlQuery insert(out);
+  for (qsizetype i = 0; i < ids.size(); ++i) {
+    if (!insert.Prepare(QStringLiteral("INSERT INTO temp.SaveOrder (NewID, OldID) VALUES (?1, ?2)")) ||
+        !insert.Bind(1, int64_t(base + i + 1)) || !insert.Bind(2, ids.at(i)) || !insert.Exec()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The deal file as its own connection last committed it: the copies read it through a
+// second connection, which sees no uncommitted change.
+bool CommitSource(TBridgeINI& db, QString& error) {
+  if (db.Connection.InTransaction() && !db.Commit()) {
+    error = QStringLiteral("The changes of the open deal file could not be stored.");
+    return false;
+  }
+  return true;
+}
+
+void Progress(TJobProgress* progress, int count, int done) {
+  if (progress) {
+    progress->Start(count, QString(TrWritingSQL));
+    progress->SetProgress(done);
+    progress->Finish();
+  }
+}
+
+// The four hands of a PBN deal text by seat N, E, S, W; empty texts for no deal.
+std::array<QString, 4> HandsOf(const QString& deal) {
+  std::array<QString, 4> hands;
+  if (deal.size() < 3 || deal.at(1) != QLatin1Char(':')) {
+    return hands;
+  }
+  const int first = int(QStringLiteral("NESW").indexOf(deal.at(0).toUpper()));
+  if (first < 0) {
+    return hands;
+  }
+  const QStringList parts = deal.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (qsizetype k = 0; k < parts.size() && k < 4; ++k) {
+    hands[size_t((first + k) % 4)] = parts.at(k);
+  }
+  return hands;
+}
+
+QString CSVLine(const QStringList& fields) {
+  QString line;
+  for (qsizetype i = 0; i < fields.size(); ++i) {
+    if (i > 0) {
+      line += QLatin1Char(',');
+    }
+    line += CSVField(fields.at(i));
+  }
+  return line + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+QString CSVField(const QString& AValue) {
+  for (const QChar c : AValue) {
+    if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      QString quoted = AValue;
+      quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+      return QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+  }
+  return AValue;
+}
+
+QStringList CSVHeader() {
+  QStringList header = {QStringLiteral("ID"),     QStringLiteral("Event"),     QStringLiteral("Site"),
+                        QStringLiteral("Date"),   QStringLiteral("Board"),     QStringLiteral("West"),
+                        QStringLiteral("North"),  QStringLiteral("East"),      QStringLiteral("South"),
+                        QStringLiteral("Dealer"), QStringLiteral("Vulnerable")};
+  for (const QString& seat : TrSeatNames) {
+    header << seat;
+  }
+  header << QStringLiteral("Auction") << QStringLiteral("Scoring") << QStringLiteral("Declarer")
+         << QStringLiteral("Contract") << QStringLiteral("Result") << QStringLiteral("Score")
+         << QStringLiteral("ScoreIMP") << QStringLiteral("ScoreMP") << QStringLiteral("ScorePercentage")
+         << QStringLiteral("OptimumResult") << QStringLiteral("OptimumScore") << QStringLiteral("Lead")
+         << QStringLiteral("Code") << QStringLiteral("DD Bidding text");
+  return header;
+}
+
+TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs,
+                        TJobProgress* AProgress) {
+  const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
+  QSaveFile file(AFileName);
+  // Unbuffered: through Qt's buffer a block cut short by a full disk counts as written.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    return Failure(file.errorString());
+  }
+  TWriteOutcome outcome;
+  QString error;
+  QByteArray bytes = CSVLine(CSVHeader()).toUtf8();
+  const auto flush = [&](bool all) {
+    if (!all && bytes.size() < kFlushBytes) {
+      return true;
+    }
+    const bool ok = file.write(bytes) == bytes.size();
+    bytes.clear();
+    if (!ok) {
+      error = file.error() == QFileDevice::NoError ? ShortWriteError() : file.errorString();
+    }
+    return ok;
+  };
+  const bool hasPlayer = DealFile.TableExists(QStringLiteral("Player"));
+  SqlQuery game(DealFile.Connection), player(DealFile.Connection);
+  const QString gameSQL =
+      QStringLiteral("SELECT ID") + GameColumns(QString()) + QStringLiteral(" FROM Game WHERE ID=?1");
+  if (AProgress && AScope != ssCurrentGame) {
+    AProgress->Start(int(ids.size()),
+                     QString(TrWritingSQL).replace(QStringLiteral("SQL"), QStringLiteral(".csv")));
+  }
+  bool ok = true;
+  int done = 0;
+  for (const int64_t id : ids) {
+    if (game.Prepare(gameSQL) && game.Bind(1, id) && game.Open() && !game.Eof()) {
+      const auto tag = [&](int k) { return game.LongText(k - tpEvent + 1); };
+      QStringList fields;
+      fields << game.Text(0);
+      for (int k = tpEvent; k <= tpVulnerable; ++k) {
+        fields << tag(k);
+      }
+      for (const QString& hand : HandsOf(tag(tpDeal))) {
+        fields << hand;
+      }
+      const QString auction = tag(tpAuction);
+      if (auction.isEmpty() || auction == QStringLiteral("?")) {
+        fields << QString();
+      } else {
+        QString calls = auction;
+        calls.replace(QLatin1Char(','), QLatin1Char('-'));
+        calls.replace(QStringLiteral("Pass"), QStringLiteral("P"));
+        fields << (calls.size() < 4 ? QStringLiteral("Pass") : calls.mid(2));
+      }
+      for (int k : {tpScoring, tpDeclarer, tpContract, tpResult, tpScore, tpScoreIMP, tpScoreMP, tpScorePct,
+                    tpOptResult, tpOptScore, tpDDLead}) {
+        fields << tag(k);
+      }
+      QString code, label;
+      if (hasPlayer && player.Prepare(QStringLiteral("SELECT DDBidding FROM Player WHERE IDNo=?1")) &&
+          player.Bind(1, id) && player.Open() && !player.Eof()) {
+        bool numeric = false;
+        const int value = player.Text(0).trimmed().toInt(&numeric);
+        if (numeric) {
+          const int absolute = value < 0 ? -value : value;
+          code = QString::number(absolute);
+          label = absolute <= 24 ? DDBiddingLabels[size_t(absolute)] : QString();
+        }
+      }
+      player.Close();
+      fields << code << label;
+      bytes += CSVLine(fields).toUtf8();
+      ++outcome.games;
+      ok = flush(false);
+    }
+    game.Close();
+    ++done;
+    if (!ok) {
+      break;
+    }
+    if (AProgress && AScope != ssCurrentGame) {
+      AProgress->SetProgress(done);
+      if (AProgress->StopRequested()) {
+        outcome.kind = TWriteOutcome::Stopped;
+        break;
+      }
+    }
+  }
+  if (ok && outcome.kind == TWriteOutcome::Written) {
+    ok = flush(true) && file.commit();
+    if (!ok && error.isEmpty()) {
+      error = file.errorString();
+    }
+  }
+  if (!ok) {
+    outcome.kind = TWriteOutcome::Failed;
+    outcome.error = error;
+  }
+  if (outcome.kind != TWriteOutcome::Written) {
+    file.cancelWriting();
+    file.commit();
+  }
+  if (AProgress && AScope != ssCurrentGame) {
+    AProgress->Finish();
+  }
+  return outcome;
+}
+
+TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs,
+                        TJobProgress* AProgress) {
+  if (SameFile(AFileName, DealFile.FullName)) {
+    return Failure(QStringLiteral("It is the open deal file itself."));
+  }
+  const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
+  QString error;
+  if (!CommitSource(DealFile, error)) {
+    return Failure(error);
+  }
+  const QString work = WorkFileBeside(AFileName);
+  bool ok = false;
+  {
+    SqlDatabase out(work, SqlDatabase::OpenMode::Create);
+    ok = out.IsOpen() && out.Attach(DealFile.FullName, kSource, true) && out.Execute(GameTableSQL()) &&
+         out.Execute(DataTableSQL()) && ListGames(out, ids, 0) && CopyListedGames(out) &&
+         out.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)")) && out.Commit();
+    error = out.LastError();
+    if (!ok) {
+      out.Rollback();
+    }
+  }
+  if (ok && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(AFileName).constData()) != 0) {
+    ok = false;
+    error = QStringLiteral("The new file could not take the place of the old one.");
+  }
+  if (!ok) {
+    QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+    return Failure(error);
+  }
+  // A journal the old file was left with belongs to that file, not to the new one.
+  QFile::remove(AFileName + QStringLiteral("-journal"));
+  Progress(AProgress, int(ids.size()), int(ids.size()));
+  TWriteOutcome outcome;
+  outcome.games = int(ids.size());
+  return outcome;
+}
+
+TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int AScope,
+                           const QStringList& AIDs, TJobProgress* AProgress) {
+  if (SameFile(AFileName, DealFile.FullName)) {
+    return Failure(QStringLiteral("It is the open deal file itself."));
+  }
+  const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
+  QString error;
+  if (!CommitSource(DealFile, error)) {
+    return Failure(error);
+  }
+  {
+    // A deal file of an older layout takes new games only after its upgrade, which is
+    // a complete step of its own (committed, or the file left as it was).
+    SqlDatabase probe(AFileName, SqlDatabase::OpenMode::ReadOnly);
+    SqlQuery columns(probe);
+    int count = 0;
+    if (probe.IsOpen() && probe.IsDatabase() && columns.Open(QStringLiteral("PRAGMA table_info(Game)"))) {
+      for (; !columns.Eof(); columns.Next()) {
+        ++count;
+      }
+    }
+    columns.Close();
+    if (count == 0) {
+      return Failure(QStringLiteral("It is not a deal file."));
+    }
+    if (count < tpDDLead) {
+      probe.Close();
+      TBDB upgrade(AFileName, false);
+      if (!upgrade.IsValid()) {
+        return Failure(QStringLiteral("It is not a deal file."));
+      }
+    }
+  }
+  SqlDatabase out(AFileName, SqlDatabase::OpenMode::ReadWrite);
+  SqlQuery last(out);
+  bool ok = out.IsOpen() && out.Attach(DealFile.FullName, kSource, true) &&
+            last.Open(QStringLiteral("SELECT coalesce(max(ID),0) FROM main.Game"));
+  const int64_t base = ok ? last.Integer(0) : 0;
+  last.Close();
+  ok = ok && ListGames(out, ids, base) && CopyListedGames(out) && out.Commit();
+  if (!ok) {
+    error = out.LastError();
+    out.Rollback();
+    return Failure(error);
+  }
+  Progress(AProgress, int(ids.size()), int(ids.size()));
+  TWriteOutcome outcome;
+  outcome.games = int(ids.size());
+  return outcome;
+}
+
+int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, const QString& AFileName,
+                const QStringList& AIDs, TJobProgress* AProgress, const QString& APrefix,
+                const QString& AExt) {
+  QString proposed = AFileName;
+  if (proposed.isEmpty() || proposed.toUpper() == DealFile.FullName.toUpper()) {
+    proposed = QFileInfo(UniqueDatedFileName(DataFolder, APrefix + QLatin1Char(' '), AExt)).fileName();
+  }
+  DealFile.SaveAsName = proposed;
+  const QString defaultExt = AExt.toLower();
+  QString filter = QStringLiteral("SQL Bridge data file|*.sql");
+  if (defaultExt == QStringLiteral(".pbn")) {
+    filter = QStringLiteral("PBN Bridge text file|*.pbn");
+  } else if (defaultExt == QStringLiteral(".csv")) {
+    filter = QStringLiteral("CSV Spreadsheet file|*.csv");
+  }
+  QString name, ext;
+  bool append = false, existed = false;
+  for (;;) {
+    name = ADialog.ChooseFile(proposed, DataFolder, filter, defaultExt.mid(1));
+    if (name.isEmpty()) {
+      return 2;
+    }
+    proposed = name;
+    BatchAborted = false;
+    DealFile.SaveAsName = name;
+    ext = QLatin1Char('.') + QFileInfo(name).suffix().toLower();
+    if (ext != QStringLiteral(".sql") && ext != QStringLiteral(".pbn") && ext != QStringLiteral(".csv")) {
+      Feedback().Information(TrOnlyFileType);
+      continue;
+    }
+    if (SameFile(name, DealFile.FullName)) {
+      Feedback().Information(QStringLiteral("%1 is the open deal file. Choose another name.").arg(name));
+      continue;
+    }
+    existed = QFileInfo::exists(name);
+    append = false;
+    if (existed && !Feedback().YesNo(TrReplaceFile)) {
+      // Appending fits only a deal file; a PBN or CSV file is replaced or left alone.
+      if (ext != QStringLiteral(".sql") ||
+          !Feedback().YesNo(TrAppend + QLatin1Char(' ') + name + QLatin1Char('?'))) {
+        continue;
+      }
+      append = true;
+    }
+    break;
+  }
+  TWriteOutcome outcome;
+  if (append) {
+    outcome = AppendToFile(DealFile, name, AScope, AIDs, AProgress);
+  } else if (ext == QStringLiteral(".csv")) {
+    outcome = SaveAsCSV(DealFile, name, AScope, AIDs, AProgress);
+  } else if (ext == QStringLiteral(".pbn")) {
+    outcome = ExportPBN(DealFile, name, AScope, true, AIDs, AProgress);
+  } else {
+    outcome = SaveAsSQL(DealFile, name, AScope, AIDs, AProgress);
+  }
+  const QString kept = existed ? QStringLiteral("\n\n%1 was left as it was.").arg(name) : QString();
+  if (outcome.kind == TWriteOutcome::Stopped) {
+    Feedback().Information(QStringLiteral("Writing %1 was stopped; nothing was written.").arg(name) + kept);
+    return 2;
+  }
+  if (outcome.kind == TWriteOutcome::Failed) {
+    Feedback().Information(QStringLiteral("Unable to write %1:\n\n%2").arg(name, outcome.error) + kept);
+    return 0;
+  }
+  DataFolder = QFileInfo(name).absolutePath();
+  const QString message =
+      append ? TrDealAppended : QString(TrFileWritten).replace(QStringLiteral("PBN"), ext);
+  Feedback().Information(message + QLatin1Char('\n') + name);
+  return BatchAborted ? 2 : 1;
+}

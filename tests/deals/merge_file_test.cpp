@@ -1,0 +1,149 @@
+// Merging deal files: every game once (duplicates of Deal, Date and South skipped and
+// counted, games without a deal always merged), sources only read, a source that is no
+// deal file or is the target skipped by name, Esc keeping what was merged, and a write
+// failing halfway leaving the target as it was.
+#include "deals/merge_file.h"
+
+#include "common/file_size_limit.h"
+#include "common/fixtures.h"
+#include "common/job_progress_recorder.h"
+#include "core/recording_feedback.h"
+#include "deals/deal_file_probes.h"
+#include "deals/open_deal_file.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MergeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    overlap_ = Convert("overlap.pbn");
+    target_ = std::make_unique<TBridgeINI>(Convert("writer_rules.pbn"), false);
+    ASSERT_TRUE(target_->IsValid());
+  }
+  // The deal file of a fixture of the writer's folder.
+  QString Convert(const char* fixture) {
+    const QString source = dir_.filePath(QLatin1String(fixture));
+    EXPECT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/") + QLatin1String(fixture)), source));
+    TBridgeINI converted(source, false);
+    EXPECT_TRUE(converted.IsValid());
+    return converted.FullName;
+  }
+  // A deal file of `games` games of distinct deals, each with a Data row of `dataSize`.
+  QString Generated(const char* name, int games, int dataSize, const QString& gameSQL = GameTableSQL()) {
+    const QString file = dir_.filePath(QLatin1String(name));
+    SqlDatabase db(file);
+    const QString series =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) ")
+            .arg(games);
+    EXPECT_TRUE(db.Execute(gameSQL) && db.Execute(DataTableSQL()) &&
+                db.Execute(series + QStringLiteral("INSERT INTO Game (ID, Deal, Date, South) SELECT i, "
+                                                   "'N:gen' || i, '2024.01.01', 'S' FROM n")) &&
+                db.Execute(series + QStringLiteral("INSERT INTO Data (ID, Key, Value) SELECT i, 'Big', "
+                                                   "printf('%.*c', %1, 'x') FROM n")
+                                        .arg(dataSize)) &&
+                db.Commit())
+        << db.LastError().toStdString();
+    return file;
+  }
+
+  RecordingFeedback feedback_;
+  QTemporaryDir dir_;
+  QString overlap_;
+  std::unique_ptr<TBridgeINI> target_;
+};
+
+TEST_F(MergeFileTest, OverlappingFilesKeepEveryGameOnce) {
+  const QByteArray source = FileBytes(overlap_);
+  const TMergeOutcome first = MergeFile(*target_, overlap_);
+  EXPECT_FALSE(first.Skipped || first.Failed || first.Stopped) << first.Why.toStdString();
+  EXPECT_EQ(first.Games, 5);
+  EXPECT_EQ(first.Merged, 3);      // a new game and the two without a deal
+  EXPECT_EQ(first.Duplicates, 2);  // game 2 of the target, and the new game's twin
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 6);
+  EXPECT_EQ(StoredColumn(*target_, 4, QStringLiteral("Board")), QStringLiteral("7"));
+  EXPECT_EQ(StoredData(*target_, 4, QStringLiteral("Stage")), QStringLiteral("Semi"));
+  EXPECT_EQ(StoredColumn(*target_, 5, QStringLiteral("Board")), QStringLiteral("9"));
+  EXPECT_EQ(StoredData(*target_, 6, QStringLiteral("Remark")), QStringLiteral("no deal 2"));
+  // Merged again, only the games without a deal come in again.
+  const TMergeOutcome second = MergeFile(*target_, overlap_);
+  EXPECT_EQ(second.Merged, 2);
+  EXPECT_EQ(second.Duplicates, 3);
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 8);
+  EXPECT_EQ(FileBytes(overlap_), source);  // the source was only read
+  const QString report = MergeReport({first, second});
+  EXPECT_TRUE(report.contains(QStringLiteral("overlap.sql: 3 games merged, 2 duplicates skipped.")))
+      << report.toStdString();
+}
+
+TEST_F(MergeFileTest, ASourceThatIsNoDealFileOrTheTargetIsNamedAndSkipped) {
+  const QString text = dir_.filePath(QStringLiteral("notes.sql"));
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("just some text, not a database\n");
+  file.close();
+  const TMergeOutcome notDeals = MergeFile(*target_, text);
+  const TMergeOutcome itself = MergeFile(*target_, target_->FullName);
+  EXPECT_TRUE(notDeals.Skipped);
+  EXPECT_TRUE(itself.Skipped);
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3);
+  const QString report = MergeReport({notDeals, itself});
+  EXPECT_TRUE(report.contains(QStringLiteral("notes.sql: not merged, it is no deal file.")));
+  EXPECT_TRUE(report.contains(QStringLiteral("rules.sql: not merged")) ||
+              report.contains(QStringLiteral("writer_rules.sql: not merged")));
+}
+
+TEST_F(MergeFileTest, AnOlderSourceIsReadAsItIsWithQuestionMarksForMissingColumns) {
+  const QString old =
+      Generated("old.sql", 2, 10, QStringLiteral("CREATE TABLE Game (ID int, Deal, Date, South)"));
+  const QByteArray before = FileBytes(old);
+  const TMergeOutcome outcome = MergeFile(*target_, old);
+  EXPECT_EQ(outcome.Merged, 2);
+  EXPECT_EQ(StoredColumn(*target_, 4, QStringLiteral("Deal")), QStringLiteral("N:gen1"));
+  EXPECT_EQ(StoredColumn(*target_, 4, QStringLiteral("Lead")), QStringLiteral("?"));
+  EXPECT_EQ(FileBytes(old), before);  // no upgrade, no journal played back
+}
+
+TEST_F(MergeFileTest, EscStopsAfterTheGamesInHandAndKeepsThem) {
+  const QString big = Generated("many.sql", 600, 10);
+  JobProgressRecorder progress;
+  progress.stopAt = 1;
+  const TMergeOutcome outcome = MergeFile(*target_, big, &progress);
+  EXPECT_TRUE(outcome.Stopped);
+  EXPECT_GT(outcome.Merged, 0);
+  EXPECT_LT(outcome.Merged, 600);
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3 + outcome.Merged);
+  EXPECT_TRUE(MergeReport({outcome}).contains(QStringLiteral("stopped with Esc")));
+  // Committed: another connection sees the games merged before the stop.
+  SqlDatabase other(target_->FullName, SqlDatabase::OpenMode::ReadOnly);
+  SqlQuery count(other);
+  ASSERT_TRUE(count.Open(QStringLiteral("SELECT count(*) FROM Game")));
+  EXPECT_EQ(count.Integer(0), 3 + outcome.Merged);
+}
+
+TEST_F(MergeFileTest, AWriteFailingHalfwayLeavesTheTargetAsItWas) {
+  const QString big = Generated("big.sql", 300, 2000);
+  ASSERT_TRUE(target_->Commit());
+  const QByteArray before = FileBytes(target_->FullName);
+  TMergeOutcome outcome;
+  {
+    FileSizeLimit limit(before.size() + 65536);
+    outcome = MergeFile(*target_, big);
+  }
+  EXPECT_TRUE(outcome.Failed);
+  EXPECT_EQ(outcome.Merged, 0);
+  EXPECT_EQ(FileBytes(target_->FullName), before);
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3);
+}
+
+}  // namespace
