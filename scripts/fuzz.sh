@@ -42,10 +42,15 @@ build() {
     echo "No clang with libFuzzer ($cxx); install clang and libclang-rt-dev." >&2
     exit 1
   fi
+  mkdir -p "$build"
+  # Two runs started side by side share this build: one builds, the other waits.
+  exec 9>"$build/.build-lock"
+  flock 9
   CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DQUORBEL_FUZZ=ON -DQUORBEL_SANITIZE=ON \
     -DQUORBEL_TESTS=OFF -DQUORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE= \
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
   cmake --build "$build" --target fuzz_targets -j "${JOBS:-4}"
+  flock -u 9
 }
 
 # The seed folder of a target, filled afresh from the fixtures.

@@ -338,6 +338,19 @@ TEST_F(LinImportTest, MessyInputKeepsReadableBoards) {
   EXPECT_EQ(Column(7, QStringLiteral("ScoreIMP")), QStringLiteral("?"));
 }
 
+// The two rooms of one board with results whose over- and undertricks are past int.
+TEST_F(LinImportTest, ResultNumbersPastIntReadAsNoNumber) {
+  const auto r = ImportFixture(QStringLiteral("numbers_out_of_range.lin"));
+  EXPECT_EQ(r.Games, 2);
+  EXPECT_TRUE(r.Problems.isEmpty()) << r.Problems.join(QLatin1Char('|')).toStdString();
+  for (int id : {1, 2}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Column(id, QStringLiteral("Contract")), QStringLiteral("4S"));
+    EXPECT_EQ(Column(id, QStringLiteral("Result")), QStringLiteral("10"));
+    EXPECT_EQ(Column(id, QStringLiteral("Score")), QStringLiteral("420"));
+  }
+}
+
 TEST_F(LinImportTest, GarbageFileFromTheWild) {
   const auto r = ImportFixture(QStringLiteral("garbage.lin"));
   ASSERT_EQ(Games(), r.Games);
