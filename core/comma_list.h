@@ -2,12 +2,12 @@
 // elements of a font (TCommaFont).
 #pragma once
 
+#include "core/color.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-
-using TColor = uint32_t;  // $00BBGGRR, blue in the high byte
 
 // An integer as settings texts hold it: optional sign, then decimal digits, or "$" (or a
 // leading "0x") and up to eight hexadecimal digits. Nothing for any other text, and for

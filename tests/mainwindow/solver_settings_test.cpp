@@ -1,5 +1,6 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
+#include "core/color.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
@@ -14,8 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The window reads its settings from the test's own configuration folder (see the
 // test entry), written here before it is created.
