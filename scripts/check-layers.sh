@@ -2,12 +2,13 @@
 # Fails when a source file includes from a layer above its own. The include path
 # reaches every folder, so only this check keeps the order
 #   platform < core < controls < deals < mainwindow < sources < reports < app
-# Model folders (see model_layers) also include no Qt Widgets header.
+# Model folders (see model_layers) also include no Qt Widgets header and nothing of
+# controls/: windows read the model, never the other way round.
 #   scripts/check-layers.sh [ROOT]      (default: the project's own tree)
 set -uo pipefail
 root=${1:-$(dirname "$0")/..}
 layers=(platform core controls deals mainwindow sources reports app)
-model_layers=(core)
+model_layers=(core deals)
 
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
@@ -35,6 +36,9 @@ for layer in "${layers[@]}"; do
         target=${BASH_REMATCH[1]}
         if [ -n "${rank[$target]+x}" ] && [ "${rank[$target]}" -gt "${rank[$layer]}" ]; then
           echo "$rel:$line: $layer includes from $target, a layer above it: $text"
+          failures=$((failures + 1))
+        elif [ "$target" = controls ] && is_model "$layer"; then
+          echo "$rel:$line: $layer is model code and includes a control: $text"
           failures=$((failures + 1))
         fi
       elif is_model "$layer" &&
