@@ -11,8 +11,6 @@
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The cell's edges as the painter counts them: Right and Bottom lie just outside.
 struct Box {
   int Left, Top, Right, Bottom;

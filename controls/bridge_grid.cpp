@@ -17,8 +17,6 @@
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // Measuring reads this many rows from the first one in view.
 constexpr int kMeasuredRows = 51;
 // A column's natural width is its widest text plus the room the painter keeps

@@ -5,12 +5,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace {
-
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
-
 TBridgeLab::TBridgeLab(QWidget* AOwner) : QWidget(AOwner) {
   resize(53, 16);
   FFont = TFont(QStringLiteral("Tahoma"), 12, 0x000000);

@@ -3,10 +3,9 @@
 // a label set face, size, style and colour in one go.
 #pragma once
 
-#include <QFont>
-#include <cstdint>
+#include "core/color.h"
 
-using TColor = uint32_t;  // $00BBGGRR, blue in the high byte
+#include <QFont>
 
 class TFont : public QFont {
  public:

@@ -15,8 +15,6 @@ int32_t ButtonFrameWidth = 5;
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 constexpr TColor kBtnShadow = 0xA0A0A0;
 constexpr TColor kBtnHighlight = 0xFFFFFF;
 
