@@ -1,9 +1,30 @@
 #include "mainwindow/seat_view.h"
 
+#include "controls/bridge_grid.h"
+#include "controls/card_deck.h"
 #include "controls/panel_card.h"
+#include "controls/table_layout.h"
 #include "core/cards.h"
+#include "core/play_state.h"
+#include "core/screen_helpers.h"
+
+#include <QDebug>
+#include <QVariantAnimation>
 
 std::array<TSeatView*, 4> SeatViews{};
+std::array<TBridgeGrid*, 4> SeatGrids{};
+int32_t PlayDelay = 0;
+
+namespace {
+
+int DeckStyle() { return CardDeck ? CardDeck->Style() : 0; }
+QSize CardSize() { return CardDeck ? QSize(CardDeck->CardWidth(), CardDeck->CardHeight()) : QSize(71, 95); }
+int Zoom() { return CardDeck ? CardDeck->ScreenPct() : 0; }
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kNotBestTint = 0xDDDDFB;  // pink: the card gives away a trick
+
+}  // namespace
 
 TSeatView::TSeatView(TSeat& seat, QWidget* cardParent, QWidget* handPanel)
     : Model(seat), HandPanel(handPanel), CardParent(cardParent) {
@@ -18,6 +39,8 @@ TSeatView::TSeatView(TSeat& seat, QWidget* cardParent, QWidget* handPanel)
 }
 
 TSeatView::~TSeatView() {
+  if (slide_) slide_->stop();
+  delete slide_.data();
   if (Model.Observer == this) Model.Observer = nullptr;
   for (auto& card : Cards) delete card.data();
 }
@@ -28,6 +51,8 @@ TPanelCard* TSeatView::CardOf(uint8_t rank, uint8_t suit) const {
 }
 
 void TSeatView::CardsDealt(const TSeat& seat) {
+  FinishSlide();
+  valuesMarked_ = false;
   for (int i = 1; i <= 13; ++i) {
     TPanelCard* card = Cards[i];
     if (!card) continue;
@@ -58,4 +83,293 @@ void TSeatView::MarkCardTricks(const std::vector<TCardTricks>& values) {
     card->IsBestCard = value.Best;
     card->SetDDTricks(value.Tricks);
   }
+  valuesMarked_ = !values.empty();
+}
+
+QRect TSeatView::TableRect() const {
+  if (!TablePanel || !CardParent) return {};
+  return QRect(TablePanel->mapTo(CardParent, QPoint(0, 0)), TablePanel->size());
+}
+
+QRect TSeatView::PanelRect() const {
+  if (!HandPanel || !CardParent) return {};
+  if (HandPanel == CardParent) return HandPanel->rect();
+  return QRect(HandPanel->mapTo(CardParent, QPoint(0, 0)), HandPanel->size());
+}
+
+void TSeatView::ShowHand() {
+  if (DeckStyle() == 0) {
+    if (Model.FaceUp)
+      ShowHandGrid();
+    else
+      ShowCardBacks();
+    return;
+  }
+  if (TBridgeGrid* grid = SeatGrids[Model.Position & 3]) grid->hide();
+  if (Model.FaceUp)
+    ShowCardFaces();
+  else
+    ShowCardBacks();
+}
+
+void TSeatView::ShowCardFaces() {
+  if (DeckStyle() == 0) {
+    ShowHandGrid();
+    return;
+  }
+  TFaceUpHand hand;
+  hand.Style = DeckStyle();
+  hand.Position = Model.Position;
+  hand.HandPanel = PanelRect();
+  hand.Table = TableRect();
+  hand.Card = CardSize();
+  for (int s = 0; s < 4; ++s) hand.Lengths[size_t(s)] = Model.Suits[size_t(s)].Length;
+  hand.Suits.assign(13, -1);
+  for (int i = 1; i <= 13; ++i) {
+    const TCardPlace& place = Model.CardPlaces[size_t(i)];
+    if (place.Card != 0 && !place.Played && i != Model.LiftedCard)
+      hand.Suits[size_t(i - 1)] = CardSuit(place.Card);
+  }
+  const auto at = FaceUpLayout(hand);
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = Cards[size_t(i)];
+    if (!card) continue;
+    if (card->size() != hand.Card) card->resize(hand.Card);
+    if (!at[size_t(i - 1)]) continue;
+    card->SetShowBack(false);
+    card->Chosen = Model.Seat == SeatToPlay && i == Model.ChosenCard;
+    card->LoadPicture();
+    card->raise();
+    card->move(*at[size_t(i - 1)]);
+    card->show();
+  }
+  if (HandPanel) HandPanel->update();
+}
+
+void TSeatView::ShowCardBacks() {
+  if (TBridgeGrid* grid = SeatGrids[Model.Position & 3]) grid->hide();
+  if (DeckStyle() == 0 && Model.FaceUp) {
+    ShowHandGrid();
+    return;
+  }
+  const QSize size = CardSize();
+  const TCardRow row =
+      FaceDownRow(Model.Position, PanelRect(), TableRect(), size, Zoom(), Model.TotalCards());
+  QPoint at = row.First;
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = Cards[size_t(i)];
+    const TCardPlace& place = Model.CardPlaces[size_t(i)];
+    if (!card || place.Card == 0 || place.Played || i == Model.LiftedCard) continue;
+    card->SetShowBack(true);
+    card->setGeometry(QRect(at, size));
+    card->LoadPicture();
+    card->raise();
+    card->show();
+    at += row.Step;
+  }
+  if (HandPanel) HandPanel->update();
+}
+
+void TSeatView::HideHandControls() {
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = Cards[size_t(i)];
+    const TCardPlace& place = Model.CardPlaces[size_t(i)];
+    // Cards on the table stay.
+    if (card && !place.Played && i != Model.LiftedCard) card->hide();
+  }
+}
+
+void TSeatView::ShowHandGrid() {
+  TBridgeGrid* grid = SeatGrids[Model.Position & 3];
+  if (!grid || !Model.FaceUp) return;
+  HideHandControls();
+  grid->setProperty("Tag", int(Model.Seat));
+  const bool counts = Model.Seat == SeatToPlay;
+  const int longest = Model.LongestSuit();
+  const int columnWidth = ScaleForZoom(HandGridColumnWidth(longest, counts), Zoom());
+  const int suitWidth = ScaleForZoom(22, Zoom());
+  const int columns = std::max(longest, 13);
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  grid->SetColCount(columns + 1);
+  grid->SetRowCount(4);
+  grid->SetColWidths(0, suitWidth);
+  for (int c = 1; c <= columns; ++c) grid->SetColWidths(c, columnWidth);
+  for (int suit = 0; suit < 4; ++suit) {
+    const int row = 3 - suit;
+    grid->SetCells(0, row, QStringLiteral("!") + StrainLetters[size_t(suit)]);
+    const QString ranks = RanksToLocalText(Model.Suits[size_t(suit)].Cards);
+    const bool mayPlay = counts && (TrickPosition == 1 || suit == (LedSuit & 3) ||
+                                    Model.Suits[size_t(LedSuit & 3)].Length == 0);
+    int col = 1;
+    for (QChar ch : ranks) {
+      QString text(ch);
+      if (mayPlay) {
+        const int rank = RankOfChar(ch);
+        TPanelCard* card = rank > 0 ? CardOf(uint8_t(rank), uint8_t(suit)) : nullptr;
+        if (!card) {
+          // A hand that no longer matches its controls: say so where developers
+          // look and show the rank bare, rather than stop the user with a box.
+          qWarning() << "error showing" << ranks << "of seat" << Model.Seat;
+        } else {
+          text += TrickCountText(card->DDTricks());
+        }
+      }
+      grid->SetCells(col++, row, text);
+    }
+    for (; col <= columns; ++col) grid->SetCells(col, row, QString());
+  }
+  // The grid fits the longest suit; the left one is as wide as its own panel.
+  const QRect panel = HandPanel ? HandPanel->rect() : QRect();
+  const int rowHeight = ScaleForZoom(20, Zoom());
+  grid->SetDefaultRowHeight(rowHeight);
+  const int height = 4 * rowHeight + 4;
+  const int wanted = suitWidth + longest * columnWidth + 4;
+  const int top = std::max(0, (panel.height() - height) / 2);
+  switch (Model.Position & 3) {
+    case 3: grid->setGeometry(2, top, std::max(0, panel.width() - 2), height); break;
+    case 1: grid->setGeometry(0, top, std::min(wanted, panel.width()), height); break;
+    default: {
+      const int width = std::min(wanted, panel.width());
+      grid->setGeometry((panel.width() - width) / 2, top, width, height);
+    }
+  }
+  grid->show();
+  grid->viewport()->update();
+}
+
+void TSeatView::SetTrickSpot() {
+  const QPoint spot = TrickSpot(TableRect(), CardSize(), Model.Position);
+  Model.TrickSpotLeft = spot.x();
+  Model.TrickSpotTop = spot.y();
+}
+
+void TSeatView::MoveCardToTable(bool Redraw) {
+  FinishSlide();
+  const int index = Model.LiftedCard;
+  TPanelCard* card = index >= 1 && index <= 16 ? Cards[size_t(index)].data() : nullptr;
+  if (!card) {
+    qWarning() << "no card control lifted for seat" << Model.Seat;
+    return;
+  }
+  card->SetShowBack(false);
+  card->SetPlayed(true);
+  card->setEnabled(false);
+  card->Chosen = false;
+  ResetCardPanels();
+  const QPoint spot(Model.TrickSpotLeft, Model.TrickSpotTop);
+  const int style = DeckStyle();
+  // A card the solver judged costly lies pink on the table.
+  card->SetHiliteColor(valuesMarked_ && !card->IsBestCard ? kNotBestTint : kWhite);
+  valuesMarked_ = false;
+  card->LoadPicture();
+  if (card->HiliteColor() != kWhite) card->TintPicture();
+  if (style != 0 && Model.FaceUp && Redraw) ShowHand();
+  card->resize(CardSize());
+  if (PlayDelay == 0 || style == 0) {
+    card->hide();
+    card->move(spot);
+    card->raise();
+    card->show();
+    card->update();
+  } else {
+    card->raise();
+    card->show();
+    const QPoint start = card->pos();
+    auto* slide = new QVariantAnimation(card);
+    slide->setStartValue(0);
+    slide->setEndValue(SlideSteps);
+    slide->setDuration(SlideMilliseconds);
+    QPointer<TPanelCard> guarded(card);
+    QObject::connect(slide, &QVariantAnimation::valueChanged, card,
+                     [guarded, start, spot](const QVariant& v) {
+                       if (guarded) guarded->move(SlidePosition(start, spot, v.toInt(), SlideSteps));
+                     });
+    slide_ = slide;
+    slidingCard_ = card;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+  }
+  if (TablePanel) TablePanel->update();
+}
+
+bool TSeatView::Sliding() const { return slide_ && slide_->state() == QAbstractAnimation::Running; }
+
+void TSeatView::FinishSlide() {
+  if (!slide_) return;
+  QVariantAnimation* slide = slide_;
+  slide_ = nullptr;
+  // Jumping to the end moves the card onto its spot; stopping then deletes the animation.
+  slide->setCurrentTime(slide->duration());
+  slide->stop();
+  if (slidingCard_) slidingCard_->move(Model.TrickSpotLeft, Model.TrickSpotTop);
+  slidingCard_ = nullptr;
+}
+
+void TSeatView::EnablePlayableCards(bool OnPlay) {
+  const int led = LedSuit & 3;
+  const bool voidInLed = Model.Suits[size_t(led)].Length == 0;
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = Cards[size_t(i)];
+    if (!card) continue;
+    const bool playable = OnPlay && card->isVisible() && i != Model.LiftedCard && !card->Played() &&
+                          (TrickPosition == 1 || card->Suit() == led || voidInLed);
+    card->setEnabled(playable);
+  }
+}
+
+void TSeatView::ResetCardPanels() {
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = Cards[size_t(i)];
+    if (!card) continue;
+    card->SetDDTricks(99);
+    if (i != Model.LiftedCard) card->SetHiliteColor(kWhite);
+  }
+}
+
+int TSeatView::PanelOfCard(int Card) const {
+  for (int i = 1; i <= 13; ++i) {
+    const TPanelCard* card = Cards[size_t(i)];
+    if (card && ((1 << card->Rank()) | card->Suit()) == Card) return i;
+  }
+  return 14;
+}
+
+void ResetAllCardPanels() {
+  for (TSeatView* view : SeatViews)
+    if (view) view->ResetCardPanels();
+}
+
+void HideAllCards() {
+  for (TSeatView* view : SeatViews) {
+    if (!view) continue;
+    view->FinishSlide();
+    for (int i = 1; i <= 13; ++i)
+      if (TPanelCard* card = view->Cards[size_t(i)]) card->hide();
+    if (view->HandPanel) view->HandPanel->update();
+  }
+}
+
+void ShowPartnerHand(uint8_t Seat) {
+  TSeat* seat = Seats[Seat & 3];
+  TSeat* partner = Seats[PartnerOf(Seat & 3)];
+  if (!seat || !partner) return;
+  partner->OwnHand = seat->OwnHand;
+  partner->FaceUp = true;
+  if (TSeatView* view = SeatViews[partner->Seat & 3]) view->ShowHand();
+}
+
+int PanelOfCardToPlay(int Card) {
+  if (Card == 0) return -1;
+  const TSeatView* view = SeatViews[SeatToPlay & 3];
+  if (!view) return 14;
+  for (int i = 1; i <= 13; ++i) {
+    const TPanelCard* card = view->Cards[size_t(i)];
+    if (card && card->Suit() == (Card & 3) && card->Rank() == CardRank(Card)) return i;
+  }
+  return 14;
+}
+
+void FinishAllSlides() {
+  for (TSeatView* view : SeatViews)
+    if (view) view->FinishSlide();
 }

@@ -1,17 +1,33 @@
 // The card controls of one seat of the table: a view of the seat model
 // (deals/seat.h) that follows its card places whenever the seat says they
-// changed. Laying the cards out on the table is the main window's.
+// changed, lays the hand out at its display position (face up, face down, or
+// as text in its hand grid in card style 0), moves a played card onto its spot
+// of the table and enables the cards that may be played. The arithmetic of
+// the layouts is controls/table_layout.h's.
 #pragma once
 
 #include "deals/dds_binding.h"
 #include "deals/seat.h"
 
 #include <QPointer>
+#include <QRect>
 #include <array>
+#include <cstdint>
 #include <vector>
 
+class QVariantAnimation;
 class QWidget;
+class TBridgeGrid;
 class TPanelCard;
+
+// The hand grids of card style 0 by display position (0 top .. 3 left); set by
+// the main window, null before.
+extern std::array<TBridgeGrid*, 4> SeatGrids;
+// How a played card reaches the table: 0 jumps there, any other value slides it
+// in 20 steps over 200 ms (never in style 0, where hands are text).
+extern int32_t PlayDelay;
+inline constexpr int SlideSteps = 20;
+inline constexpr int SlideMilliseconds = 200;
 
 class TSeatView final : public TSeatObserver {
  public:
@@ -39,7 +55,56 @@ class TSeatView final : public TSeatObserver {
 
   void CardsDealt(const TSeat& seat) override;
   void CardsPlayed(const TSeat& seat) override;
+
+  // ---- the hand on the table ----
+  // Style 0: the hand grid when face up; picture styles: faces or backs.
+  void ShowHand();
+  // Face-up layout of the cards not played (the grid in style 0).
+  void ShowCardFaces();
+  // Face-down layout of the cards not played; in style 0 a face-up hand shows
+  // its grid instead.
+  void ShowCardBacks();
+  // Fills and shows the hand grid of this seat's position; nothing when the
+  // hand is face down. The seat to play shows the trick count of each card it
+  // may play behind its rank.
+  void ShowHandGrid();
+  // Where this seat's card lies on the trick (the model's TrickSpotLeft/Top).
+  void SetTrickSpot();
+  // Plays the control LiftedCard onto the table: jumps or slides (PlayDelay).
+  // With Redraw the face-up hand closes up without it.
+  void MoveCardToTable(bool Redraw);
+  // A card that is sliding lands on its spot at once.
+  void FinishSlide();
+  bool Sliding() const;
+  // Enables exactly the cards this seat may play now, when OnPlay.
+  void EnablePlayableCards(bool OnPlay);
+  // No trick counts on the cards; every card but the lifted one untinted.
+  void ResetCardPanels();
+  // Index 1..13 of the control showing Card, 14 when none does.
+  int PanelOfCard(int Card) const;
+
+  QRect TableRect() const;  // the table panel in the card parent's coordinates
+  QRect PanelRect() const;  // the hand panel likewise
+
+ private:
+  void HideHandControls();
+
+  QPointer<QVariantAnimation> slide_;
+  QPointer<TPanelCard> slidingCard_;
+  // The solver marked the cards of this position, so IsBestCard means something.
+  bool valuesMarked_ = false;
 };
 
 // The views of Seats, by seat; null until the main window creates them.
 extern std::array<TSeatView*, 4> SeatViews;
+
+void ResetAllCardPanels();
+// Hides cards 1..13 of every seat and repaints the hand panels.
+void HideAllCards();
+// The partner of Seat takes its OwnHand, turns face up and is shown.
+void ShowPartnerHand(uint8_t Seat);
+// Index 1..13 of the control of SeatToPlay showing Card; -1 for no card, 14
+// when the seat to play holds no such control.
+int PanelOfCardToPlay(int Card);
+// Every sliding card lands.
+void FinishAllSlides();

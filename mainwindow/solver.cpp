@@ -4,6 +4,7 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
+#include "controls/table_layout.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
 #include "core/option_helpers.h"
@@ -14,6 +15,7 @@
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
+#include "deals/play_engine.h"
 #include "deals/seat.h"
 #include "mainwindow/seat_view.h"
 #include "platform/system_settings.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +36,22 @@ namespace {
 
 constexpr int kHandPanelHeight = 150;
 constexpr int kSideHandWidth = 330;
+
+// Message 1124 as it waits in the event queue, with the card it plays: the card
+// control's own mouse handling ends before the card moves, and a later click
+// cannot change which card this one plays.
+class TPlayCardEvent : public QEvent {
+ public:
+  static constexpr QEvent::Type Kind = QEvent::Type(QEvent::User + PlayCardMessage);
+  TPlayCardEvent(int card, int how) : QEvent(Kind), Card(card), How(how) {}
+  const int Card;
+  const int How;
+};
+
+// A contract was bid: the deal can be played.
+bool HasContract(const TFillRecord& game) {
+  return game.ContractCode >= 3 && game.ContractCode != 38 && game.ContractCode != 74;
+}
 
 }  // namespace
 
@@ -79,8 +98,22 @@ void TSolver::FormCreate() {
     auto* grid = new TBridgeGrid(panel);
     grid->setObjectName(QStringLiteral("BG%1").arg(seat + 1));
     grid->ClearSelection();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setShowGrid(false);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setFocusPolicy(Qt::NoFocus);
+    // Column 0 holds suit markup, drawn as the suit's symbol.
+    grid->OnGetCellFormat = [](QObject*, int ACol, int, TGridDrawState, TFormatOptions& format) {
+      format.TextKind = ACol == 0 ? 1 : 0;
+      format.HorzAlign = ACol == 0 ? 2 : 0;
+      format.VertAlign = 2;
+    };
+    connect(grid, &QAbstractItemView::clicked, this,
+            [this, seat](const QModelIndex& index) { LetterMouseUp(seat, index.column(), index.row()); });
     grid->hide();  // filled by the hand display once a deal shows
     BG[seat] = grid;
+    SeatGrids[seat] = grid;  // display position = seat while the table is not turned
   }
 
   // Seats in seat order; their card controls live on the window itself so
@@ -117,6 +150,8 @@ void TSolver::FormShow() {
 }
 
 bool TSolver::OpenDealFile(const QString& FileName) {
+  FinishAllSlides();
+  CleanTable();
   delete DealFile;
   DealFile = nullptr;
   dealShown_ = false;
@@ -143,16 +178,18 @@ bool TSolver::OpenDealFile(const QString& FileName) {
     ProgramPhase = 2;
     LoadSeatsFromGame(game);
     for (TSeat* seat : Seats) seat->Trump = game.Strain;
-    CardsPlayed = 0;
-    TricksDone = 0;
-    CurrentCard = 0;
     // The opening lead comes from declarer's left; a passed-out or unknown
     // contract leaves the dealer's left-hand opponent on play.
-    const bool contract = game.ContractCode >= 3 && game.ContractCode != 38 && game.ContractCode != 74;
-    SeatToPlay = TrickLeader = uint8_t(NextSeat(contract ? game.DeclarerSeat : game.DealerSeat));
+    SeatToPlay = uint8_t(NextSeat(HasContract(game) ? game.DeclarerSeat : game.DealerSeat));
+    CardsPlayed = 0;
+    ReplayRecordedPlay(DealFile->CurrentGame);
+    ResetPlayState();
+    SeatToPlay = TrickLeader = uint8_t(NextSeat(HasContract(game) ? game.DeclarerSeat : game.DealerSeat));
     for (TSeat* seat : Seats) seat->EvaluateHand();
   }
+  SetTrickSpots();
   ShowHands();
+  BeforeEachPlay();
   QString caption;
   DealFile->FileCaption(caption);
   setWindowTitle("Quorbel " + ProgramVersion + " -  " + caption);
@@ -167,6 +204,7 @@ void TSolver::FormDestroy() {
   qApp->removeEventFilter(this);
   if (!StartupFailed) FreeSolverMemory();
   ProgramPhase = 4;
+  SeatGrids.fill(nullptr);
   // The views first: each one lets go of its seat.
   for (TSeatView*& view : SeatViews) {
     delete view;
@@ -214,6 +252,7 @@ void TSolver::SetCardStyle(int Style) {
 
 void TSolver::LayoutPanels() {
   if (!Table) return;
+  FinishAllSlides();
   const QRect area = centralWidget()->rect().adjusted(8, 8, -8, -8);
   const int cardH = CardDeck ? CardDeck->CardHeight() : 96;
   const int handH = std::max(ScaleForZoom(kHandPanelHeight, MainZoom), cardH + 16);
@@ -227,103 +266,139 @@ void TSolver::LayoutPanels() {
   Table->setGeometry(area.left() + sideW, midTop, area.width() - 2 * sideW, midH);
   PBar->setGeometry(area.left(), area.bottom() - 24, sideW - 8, 20);
   ConvertLabel->setGeometry(area.left(), area.bottom() - 48, sideW - 8, 20);
+  if (!Seats[North]) return;
+  SetTrickSpots();
+  // Cards of the trick follow their spots.
   for (int seat = North; seat <= West; ++seat) {
-    // The grid sits at the far end of a top or bottom hand, at the start of a side hand.
-    QWidget* panel = HandPanels[seat];
-    BG[seat]->setGeometry(IsNorthSouth(seat) ? panel->width() - 210 : 0, 0, 210, panel->height());
+    TSeatView* view = SeatViews[seat];
+    if (!view || Seats[seat]->TrickCard == 0) continue;
+    const int index = view->PanelOfCard(Seats[seat]->TrickCard);
+    if (index <= 13 && view->Cards[index]) {
+      view->Cards[index]->resize(CardDeck->CardWidth(), CardDeck->CardHeight());
+      view->Cards[index]->move(Seats[seat]->TrickSpotLeft, Seats[seat]->TrickSpotTop);
+    }
   }
-  if (Seats[North]) ShowHands();
+  ShowHands();
+}
+
+void TSolver::SetTrickSpots() {
+  for (TSeatView* view : SeatViews)
+    if (view) view->SetTrickSpot();
 }
 
 void TSolver::ShowHands() {
   if (!dealShown_) {
-    for (TSeatView* view : SeatViews)
-      if (view)
-        for (int i = 1; i <= 16; ++i)
-          if (TPanelCard* card = view->Cards[i]) card->hide();
+    HideAllCards();
+    for (TBridgeGrid* grid : BG) grid->hide();
     return;
   }
-  for (int seat = North; seat <= West; ++seat) PlaceHandCards(seat);
+  for (TSeatView* view : SeatViews)
+    if (view) view->ShowHand();
+  EnableCards();
 }
 
-void TSolver::PlaceHandCards(int seat) {
-  TSeat* s = Seats[seat];
-  TSeatView* view = SeatViews[seat];
-  if (!s || !view || !CardDeck) return;
-  QWidget* panel = HandPanels[seat];
-  const QRect box(panel->mapTo(centralWidget(), QPoint(0, 0)), panel->size());
-  const int w = CardDeck->CardWidth();
-  const int h = CardDeck->CardHeight();
-  std::vector<TPanelCard*> cards;
-  for (int i = 1; i <= 13; ++i) {
-    TPanelCard* card = view->Cards[i];
-    const TCardPlace& place = s->CardPlaces[i];
-    if (!card || place.Played) continue;
-    if (place.Card != 0 && s->Suits[CardSuit(place.Card)].HasCard(CardRank(place.Card)))
-      cards.push_back(card);
-    else
-      card->hide();
-  }
-  if (cards.empty()) return;
-  // Overlap the cards so the corner index of each stays visible, and centre the fan.
-  const int n = int(cards.size());
-  const int step = n > 1 ? std::min(int(w * 0.42), (box.width() - w) / (n - 1)) : 0;
-  const int fanWidth = w + step * (n - 1);
-  int x = box.left() + std::max(0, (box.width() - fanWidth) / 2);
-  const int y = box.top() + std::max(0, (box.height() - h) / 2);
-  for (TPanelCard* card : cards) {
-    card->setGeometry(x, y, w, h);
-    card->SetShowBack(!s->FaceUp);
-    card->LoadPicture();
-    card->setEnabled(true);
-    card->show();
-    card->raise();
-    x += step;
-  }
+void TSolver::EnableCards() {
+  const bool onPlay = dealShown_ && DealFile && HasContract(DealFile->CurrentGame) && CardsPlayed < 52;
+  for (int seat = North; seat <= West; ++seat)
+    if (SeatViews[seat]) SeatViews[seat]->EnablePlayableCards(onPlay && seat == SeatToPlay);
 }
 
-void TSolver::PlaceTrickCard(int seat, TPanelCard* card) {
-  if (!card || !Table || !CardDeck) return;
-  const QRect t = Table->geometry();
-  const int w = CardDeck->CardWidth();
-  const int h = CardDeck->CardHeight();
-  const QPoint c = t.center();
-  static const QPoint kOffset[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-  const QPoint at(c.x() - w / 2 + kOffset[seat].x() * int(w * 0.9),
-                  c.y() - h / 2 + kOffset[seat].y() * int(h * 0.55));
-  card->setGeometry(QRect(at, QSize(w, h)));
-  card->raise();
-  card->show();
+void TSolver::CleanTable() {
+  for (int seat = North; seat <= West; ++seat) {
+    TSeat* s = Seats[seat];
+    TSeatView* view = SeatViews[seat];
+    if (!s || !view) continue;
+    view->FinishSlide();
+    if (s->TrickCard != 0) {
+      const int index = view->PanelOfCard(s->TrickCard);
+      if (index <= 13 && view->Cards[index]) view->Cards[index]->hide();
+    }
+    s->TrickCard = 0;
+    s->LiftedCard = 0;
+  }
+  TrickCompleted = false;
+  if (Table) Table->update();
+}
+
+void TSolver::BeforeEachPlay() {
+  TrickCompleted = TrickPosition == 4 && CardsPlayed > 0 && CardsPlayed % 4 == 0;
+  SelectSeatToPlay();
+  ResetAllCardPanels();
+  // The hand grids show the trick counts of the seat to play only.
+  if (CardDeck && CardDeck->Style() == 0)
+    for (TSeatView* view : SeatViews)
+      if (view && dealShown_) view->ShowHand();
+  EnableCards();
 }
 
 void TSolver::MakePlay(int How) {
   Q_UNUSED(How);
-  if (CurrentCard == 0) return;
-  const int suit = CardSuit(CurrentCard);
-  const int rank = CardRank(CurrentCard);
+  // A card still sliding lands before the next one moves.
+  FinishAllSlides();
+  if (!DealFile || !dealShown_ || !HasContract(DealFile->CurrentGame) || CardsPlayed >= 52) return;
+  TFillRecord& game = DealFile->CurrentGame;
+  SelectSeatToPlay();
   TSeat* seat = Seats[SeatToPlay & 3];
   TSeatView* view = SeatViews[SeatToPlay & 3];
-  const int index = seat ? seat->PanelOfRank(uint8_t(rank), uint8_t(suit)) : 0;
-  if (!seat || !view || index == 0) return;
-  seat->TrickCard = CurrentCard;
-  seat->CardPlaces[index].Played = true;
-  seat->NotifyCardsPlayed();
-  PlaceTrickCard(SeatToPlay & 3, view->Cards[index]);
-
-  const bool leads = CardsPlayed % 4 == 0;
-  if (leads) TrickLeader = SeatToPlay;
-  AddCardToTrick(SeatToPlay, leads, seat->Trump);
-  ++CardsPlayed;
+  if (!seat || !view) return;
+  // A card the seat to play does not hold (a stale request, a card already on
+  // the table) or one that does not follow suit is not played.
+  if (!IsPlayableCard(*seat, CurrentCard)) {
+    qDebug() << "card" << CardToText(CurrentCard) << "is not playable by seat" << SeatToPlay;
+    return;
+  }
+  if (CardsPlayed == 0) ShowPartnerHand(game.DeclarerSeat);
+  if (TrickPosition == 1) CleanTable();
+  const int index = seat->PanelOfRank(uint8_t(CardRank(CurrentCard)), uint8_t(CardSuit(CurrentCard)));
+  seat->LiftedCard = uint8_t(index);
   LastSeat = SeatToPlay;
-  SeatToPlay = CardsPlayed % 4 == 0 ? WinningSeat : uint8_t(NextSeat(SeatToPlay));
-  TricksDone = CardsPlayed / 4;
-  PlaceHandCards(LastSeat);
+  view->MoveCardToTable(true);
+  seat->TrickCard = CurrentCard;
+  const bool fourth = TrickPosition == 4;
+  PlayCard(game);
+  if (fourth) TrickCompleted = true;
+  view->ShowHand();
+  if (view->HandPanel) view->HandPanel->repaint();
+  BeforeEachPlay();
+}
+
+void TSolver::ButUndoTrick() {
+  FinishAllSlides();
+  if (!DealFile || CardsPlayed == 0) return;
+  CleanTable();
+  UndoTrick(DealFile->CurrentGame);
+  ResetAllCardPanels();
+  ShowHands();
+  BeforeEachPlay();
+}
+
+void TSolver::LetterMouseUp(int Position, int Col, int Row) {
+  if (!dealShown_ || Col < 1 || Row < 0 || Row > 3) return;
+  TBridgeGrid* grid = SeatGrids[Position & 3];
+  if (!grid) return;
+  const int seatIndex = grid->property("Tag").toInt();
+  if (seatIndex != SeatToPlay) return;
+  const QString text = grid->Cells(Col, Row);
+  if (text.isEmpty()) return;
+  const int rank = RankOfChar(text.at(0));
+  if (rank == 0) return;
+  CurrentCard = MakeCard(rank, 3 - Row);
+  MakePlay(1);
 }
 
 void TSolver::CardMessage(int Msg, int WParam, int LParam) {
-  Q_UNUSED(WParam);
   Q_UNUSED(LParam);
-  if (Msg == PlayCardMessage) MakePlay(1);
+  if (Msg == PlayCardMessage) QCoreApplication::postEvent(this, new TPlayCardEvent(CurrentCard, WParam));
+}
+
+bool TSolver::event(QEvent* event) {
+  if (event->type() == TPlayCardEvent::Kind) {
+    const auto* play = static_cast<const TPlayCardEvent*>(event);
+    CurrentCard = play->Card;
+    MakePlay(play->How);
+    return true;
+  }
+  return QMainWindow::event(event);
 }
 
 void TSolver::FormKeyPress(QChar Key) { EscapePressed = Key == QChar(27); }

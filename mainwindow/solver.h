@@ -22,8 +22,17 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
 
   // Rebuilds every translated text and the card deck for the interface language.
   void LanguageChange();
-  // Plays CurrentCard from the seat to play: the card goes to the table.
+  // Plays CurrentCard for the seat to play: the card goes to the table (a
+  // card still sliding lands first) and the engine plays it. A card the seat
+  // does not hold, or one that does not follow suit, is ignored.
   void MakePlay(int How);
+  // Takes back the trick in progress, or the last complete one at the start of
+  // a trick; nothing when no card has been played.
+  void ButUndoTrick();
+  // A click on a hand grid of card style 0 (display position, cell).
+  void LetterMouseUp(int Position, int Col, int Row);
+  // The trick just completed still lies on the table.
+  bool TrickCompleted = false;
   // Card style of the deck (0..3); recreates the deck and redraws the cards.
   void SetCardStyle(int Style);
   int CardStyle() const { return cardStyle_; }
@@ -38,6 +47,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // the user has been told why.
   bool OpenDealFile(const QString& FileName);
 
+  // Message 1124 of a card control is posted to this window, so the card's
+  // mouse handling ends before the card is played.
   void CardMessage(int Msg, int WParam, int LParam) override;
 
   TColorPanel* Table = nullptr;
@@ -53,15 +64,20 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void FormCreate();
   void FormShow();
   void FormDestroy();
   void FormKeyPress(QChar Key);
-  void PlaceHandCards(int seat);
-  void PlaceTrickCard(int seat, TPanelCard* card);
   void LayoutPanels();
+  void SetTrickSpots();
+  // Takes the cards of the last trick off the table.
+  void CleanTable();
+  // Prepares the next card: its place in the trick, the playable cards.
+  void BeforeEachPlay();
+  void EnableCards();
 
   bool shownOnce_ = false;
   bool destroyed_ = false;

@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+
+#include <set>
 
 namespace {
 
@@ -42,6 +45,33 @@ class SolverWindowTest : public ::testing::Test {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(kDeal);
     return name;
+  }
+
+  // A click as a user makes it: press and release within half a second.
+  static void Click(TPanelCard* card) {
+    ASSERT_TRUE(card);
+    const QPointF at(card->width() / 2.0, card->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(card, &press);
+    QApplication::sendEvent(card, &release);
+  }
+  // Delivers the messages posted to the window, and nothing else: no timer
+  // runs a slide on meanwhile.
+  void DeliverPlayMessages() { QCoreApplication::sendPostedEvents(window.get(), 0); }
+  // A card asked for as a card control asks: its code, then message 1124.
+  void PlayAt(CardCode card) {
+    CurrentCard = card;
+    window->CardMessage(PlayCardMessage, 1, 0);
+    DeliverPlayMessages();
+  }
+  static std::set<CardCode> EnabledCards(int seat) {
+    std::set<CardCode> cards;
+    for (int i = 1; i <= 13; ++i)
+      if (SeatViews[seat]->Cards[i]->isEnabled()) cards.insert(SeatViews[seat]->Cards[i]->CardCode());
+    return cards;
   }
 
   RecordingFeedback feedback;
@@ -94,6 +124,7 @@ TEST_F(SolverWindowTest, EveryKeyPressSetsTheEscFlag) {
 }
 
 TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
+  window->SetCardStyle(2);
   window->show();
   ASSERT_TRUE(window->OpenDealFile(WritePbn()));
   ASSERT_NE(DealFile, nullptr);
@@ -113,22 +144,166 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   ASSERT_GT(index, 0);
   TPanelCard* king = SeatViews[West]->Cards[index];
   ASSERT_TRUE(king->isVisible());
-  const QPointF at(king->width() / 2.0, king->height() / 2.0);
-  QMouseEvent press(QEvent::MouseButtonPress, at, king->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, king->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(king, &press);
-  QApplication::sendEvent(king, &release);
+  Click(king);
+  // The message waits in the queue until the card's mouse handling is over.
+  EXPECT_EQ(CardsPlayed, 0);
+  DeliverPlayMessages();
 
   EXPECT_EQ(CurrentCard, MakeCard(13, spade));
   EXPECT_EQ(west->TrickCard, MakeCard(13, spade));
   EXPECT_TRUE(west->CardPlaces[index].Played);
   EXPECT_TRUE(king->Played());
-  EXPECT_TRUE(window->Table->geometry().intersects(king->geometry()));
+  EXPECT_EQ(king->pos(), QPoint(west->TrickSpotLeft, west->TrickSpotTop));  // no slide: it jumped
+  EXPECT_TRUE(window->Table->geometry().contains(king->geometry()));
   EXPECT_EQ(CardsPlayed, 1);
   EXPECT_EQ(SeatToPlay, North);
   EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
+}
+
+TEST_F(SolverWindowTest, AClickDuringASlideLandsTheSlidingCardFirst) {
+  window->SetCardStyle(1);
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  PlayDelay = 1;
+  // West on lead: every card of West may be played, nobody else's.
+  EXPECT_EQ(EnabledCards(West).size(), 13u);
+  EXPECT_TRUE(EnabledCards(North).empty());
+
+  TPanelCard* king = SeatViews[West]->CardOf(13, spade);
+  const QPoint kingFrom = king->pos();
+  Click(king);
+  DeliverPlayMessages();
+  EXPECT_EQ(CardsPlayed, 1);
+  EXPECT_TRUE(SeatViews[West]->Sliding());
+  EXPECT_EQ(king->pos(), kingFrom);  // on its way, not yet there
+
+  // North holds spades: only its four spades may follow.
+  std::set<CardCode> expected;
+  for (int rank : {14, 12, 7, 4}) expected.insert(MakeCard(rank, spade));
+  EXPECT_EQ(EnabledCards(North), expected);
+
+  TPanelCard* ace = SeatViews[North]->CardOf(14, spade);
+  Click(ace);
+  DeliverPlayMessages();
+  // The king lay down on its spot before the ace set off.
+  EXPECT_FALSE(SeatViews[West]->Sliding());
+  EXPECT_EQ(king->pos(), QPoint(Seats[West]->TrickSpotLeft, Seats[West]->TrickSpotTop));
+  EXPECT_EQ(CardsPlayed, 2);
+  EXPECT_TRUE(SeatViews[North]->Sliding());
+
+  // The slide ends by itself on the spot.
+  QElapsedTimer clock;
+  clock.start();
+  while (SeatViews[North]->Sliding() && clock.elapsed() < 5000) QApplication::processEvents();
+  EXPECT_FALSE(SeatViews[North]->Sliding());
+  EXPECT_EQ(ace->pos(), QPoint(Seats[North]->TrickSpotLeft, Seats[North]->TrickSpotTop));
+  PlayDelay = 0;
+}
+
+TEST_F(SolverWindowTest, CardsTheSeatToPlayMayNotPlayAreIgnored) {
+  window->SetCardStyle(2);
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  PlayAt(MakeCard(13, spade));  // West leads a spade
+  ASSERT_EQ(CardsPlayed, 1);
+  struct Case {
+    const char* id;
+    CardCode card;
+  } cases[] = {
+      {"another seat's card", MakeCard(6, spade)},  // East's
+      {"the card on the table", MakeCard(13, spade)},
+      {"a revoke", MakeCard(13, heart)},  // North holds spades
+      {"no card", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    PlayAt(c.card);
+    EXPECT_EQ(CardsPlayed, 1);
+    EXPECT_EQ(SeatToPlay, North);
+    EXPECT_EQ(Seats[North]->Suits[heart].Length, 3);
+  }
+  EXPECT_TRUE(feedback.messages().isEmpty());
+}
+
+TEST_F(SolverWindowTest, AFinishedTrickStaysUntilTheNextCardAndCounts) {
+  window->SetCardStyle(2);
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  for (CardCode card : {MakeCard(12, heart), MakeCard(13, heart), MakeCard(3, heart), MakeCard(2, heart)})
+    PlayAt(card);
+  ASSERT_EQ(CardsPlayed, 4);
+  EXPECT_EQ(DeclarerTricks, 1);  // North's king won it for declarer
+  EXPECT_EQ(SeatToPlay, North);
+  EXPECT_TRUE(window->TrickCompleted);
+  TPanelCard* queen = SeatViews[West]->CardOf(12, heart);
+  EXPECT_TRUE(queen->isVisible());
+  PlayAt(MakeCard(4, spade));
+  // The next lead clears the table of the last trick.
+  EXPECT_FALSE(queen->isVisible());
+  EXPECT_EQ(Seats[West]->TrickCard, 0);
+  EXPECT_EQ(Seats[North]->TrickCard, MakeCard(4, spade));
+  EXPECT_FALSE(window->TrickCompleted);
+}
+
+TEST_F(SolverWindowTest, UndoAndResizeFirstEndASlide) {
+  window->SetCardStyle(3);
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  PlayDelay = 1;
+  PlayAt(MakeCard(13, spade));
+  TPanelCard* king = SeatViews[West]->CardOf(13, spade);
+  ASSERT_TRUE(SeatViews[West]->Sliding());
+  window->resize(window->width() - 60, window->height() - 40);
+  EXPECT_FALSE(SeatViews[West]->Sliding());
+  EXPECT_EQ(king->pos(), QPoint(Seats[West]->TrickSpotLeft, Seats[West]->TrickSpotTop));
+  EXPECT_TRUE(window->Table->geometry().contains(king->geometry()));
+
+  PlayAt(MakeCard(14, spade));
+  ASSERT_TRUE(SeatViews[North]->Sliding());
+  window->ButUndoTrick();
+  EXPECT_FALSE(SeatViews[North]->Sliding());
+  EXPECT_EQ(CardsPlayed, 0);
+  EXPECT_EQ(SeatToPlay, West);
+  EXPECT_FALSE(king->Played());
+  EXPECT_TRUE(king->isEnabled());
+  EXPECT_TRUE(window->HandPanels[West]->geometry().intersects(king->geometry()));
+  EXPECT_TRUE(Seats[North]->Suits[spade].HasCard(14));
+  // Nothing left to take back.
+  window->ButUndoTrick();
+  EXPECT_EQ(CardsPlayed, 0);
+  PlayDelay = 0;
+}
+
+TEST_F(SolverWindowTest, HandsAsTextShowTrickCountsOfTheSeatToPlay) {
+  window->SetCardStyle(0);
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  TBridgeGrid* grid = SeatGrids[3];  // West, on the left
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->Cells(0, 0), "!S");
+  SeatViews[West]->MarkCardTricks({{MakeCard(13, spade), 0, true}, {MakeCard(12, heart), -3, false}});
+  SeatViews[West]->ShowHandGrid();
+  EXPECT_EQ(grid->Cells(1, 0), QString::fromUtf16(u"K˭"));
+  EXPECT_EQ(grid->Cells(2, 0), "T");  // no count marked
+  EXPECT_EQ(grid->Cells(1, 1), QString::fromUtf16(u"Q⁻³"));
+  EXPECT_EQ(grid->Cells(5, 0), "3");
+  EXPECT_EQ(grid->Cells(6, 0), "");
+  // North is not to play: no counts.
+  EXPECT_EQ(SeatGrids[0]->Cells(1, 0), "A");
+  // The left grid is as wide as its own panel.
+  EXPECT_EQ(grid->width(), window->HandPanels[West]->width() - 2);
+  // No card control shows a hand as text.
+  for (int i = 1; i <= 13; ++i) EXPECT_FALSE(SeatViews[West]->Cards[i]->isVisible());
+
+  // A click on a rank plays that card; a played card goes on the table as a picture.
+  window->LetterMouseUp(3, 1, 1);  // the queen of hearts
+  EXPECT_EQ(CardsPlayed, 1);
+  EXPECT_EQ(Seats[West]->TrickCard, MakeCard(12, heart));
+  EXPECT_TRUE(SeatViews[West]->CardOf(12, heart)->isVisible());
+  EXPECT_EQ(grid->Cells(1, 1), "7");
+  // A click on a grid whose seat is not to play does nothing.
+  window->LetterMouseUp(2, 1, 0);
+  EXPECT_EQ(CardsPlayed, 1);
 }
 
 TEST_F(SolverWindowTest, AGameWithoutAResultStillShowsItsHands) {
@@ -140,6 +315,7 @@ TEST_F(SolverWindowTest, AGameWithoutAResultStillShowsItsHands) {
       "pn|Eve,Fay,Gus,Hal|st||md|2SAK862HT652DT7CKQ,SQ7HK3DAQ2C965432,S9543HQJ984D83CJ7,|rh||"
       "ah|Board 8|sv|n|mb|p|mb|1N|mb|p|mb|3N|mb|p|mb|p|mb|p|pg||\n");
   f.close();
+  window->SetCardStyle(2);
   window->show();
   ASSERT_TRUE(window->OpenDealFile(name));
   ASSERT_TRUE(DealFile->CurrentGame.DealValid);

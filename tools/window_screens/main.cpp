@@ -1,16 +1,67 @@
 // Pictures of the main window with a deal dealt into the four seats, once per
-// card style, for people to look at:
+// card style, and of the card play in hands as text (style 0) and in pictures
+// (style 2): the start of play, a trick with two cards out and the trick
+// counts of the seat to play, and East's hand face down. For people to look at:
 //   window_screens DEALFILE OUTFOLDER
-// Run it under xvfb-run (or QT_QPA_PLATFORM=offscreen) after building the target.
+// The first deal of DEALFILE should have a contract and a recorded play of at
+// least two cards. Run it under xvfb-run (or QT_QPA_PLATFORM=offscreen) after
+// building the target.
 #include "controls/message_box_feedback.h"
 #include "core/bridge_types.h"
+#include "core/play_state.h"
 #include "core/recording_feedback.h"
+#include "deals/dds_binding.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "deals/play_engine.h"
+#include "deals/seat.h"
+#include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <cstdio>
+
+namespace {
+
+bool Save(TSolver& solver, const QString& name) {
+  QApplication::processEvents();
+  const bool saved = solver.grab().save(name);
+  std::printf("%s\n", qPrintable(name));
+  return saved;
+}
+
+// The double-dummy value of every card the seat to play may play, on its cards.
+void ShowTrickCounts() {
+  const TFillRecord& game = DealFile->CurrentGame;
+  const bool defenders = game.DefendersOnPlay();
+  SolvePosition(3, defenders, game.Strain, -1);
+  TSeatView* view = SeatViews[SeatToPlay & 3];
+  view->MarkCardTricks(CardTrickValues(game.Level + 6, defenders));
+  view->ShowHand();
+}
+
+// The play pictures of one card style; false when a picture could not be written.
+bool PlayPictures(TSolver& solver, const QString& file, const QString& out, int style) {
+  solver.SetCardStyle(style);
+  if (!solver.OpenDealFile(file)) return false;
+  ShowTrickCounts();
+  bool ok = Save(solver, QStringLiteral("%1/play_start_style%2.png").arg(out).arg(style));
+  for (int i = 0; i < 2; ++i) {
+    CurrentCard = NextRecordedCard(DealFile->CurrentGame);
+    solver.MakePlay(1);
+  }
+  ShowTrickCounts();
+  ok = Save(solver, QStringLiteral("%1/play_two_cards_out_style%2.png").arg(out).arg(style)) && ok;
+  Seats[East]->FaceUp = false;
+  solver.ShowHands();
+  ok = Save(solver, QStringLiteral("%1/play_east_face_down_style%2.png").arg(out).arg(style)) && ok;
+  Seats[East]->FaceUp = true;
+  return ok;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   InitCoreModules();
@@ -34,11 +85,10 @@ int main(int argc, char* argv[]) {
     }
     for (int style = 0; style <= 3 && status == 0; ++style) {
       solver.SetCardStyle(style);
-      app.processEvents();
-      const QString name = QStringLiteral("%1/main_window_style%2.png").arg(out).arg(style);
-      if (!solver.grab().save(name)) status = 1;
-      std::printf("%s\n", qPrintable(name));
+      if (!Save(solver, QStringLiteral("%1/main_window_style%2.png").arg(out).arg(style))) status = 1;
     }
+    for (int style : {0, 2})
+      if (status == 0 && !PlayPictures(solver, QString::fromLocal8Bit(argv[1]), out, style)) status = 1;
   }
   for (const QString& text : feedback.texts()) std::fprintf(stderr, "message: %s\n", qPrintable(text));
   return status;
