@@ -1,9 +1,9 @@
 #include "deals/merge_file.h"
 
 #include "core/bridge_types.h"
+#include "core/progress_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
-#include "deals/job_progress.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 
@@ -41,7 +41,7 @@ bool SameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName, TJobProgress* AProgress) {
+TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   TMergeOutcome outcome;
   outcome.FileName = AFileName;
   const auto skip = [&](const QString& why) {
@@ -156,9 +156,8 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName, TJobProg
        db.Execute(QStringLiteral(
            "CREATE TEMP TABLE IF NOT EXISTS MergeOrder (NewID INTEGER PRIMARY KEY, OldID int)")) &&
        db.Execute(QStringLiteral("DELETE FROM temp.MergeOrder"));
-  if (AProgress) {
-    AProgress->Start(outcome.Games, QStringLiteral("Merging ") + QFileInfo(AFileName).fileName());
-  }
+  EscapePressed = false;
+  Progress().Start(outcome.Games, QStringLiteral("Merging ") + QFileInfo(AFileName).fileName());
   SqlQuery choose(db), games(db), data(db), players(db);
   int64_t next = lastID;
   for (size_t from = 0; ok && from < ids.size(); from += size_t(kStep)) {
@@ -179,12 +178,11 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName, TJobProg
     next += chosen;
     outcome.Merged += chosen;
     outcome.Duplicates += int(to - from + 1) - chosen;
-    if (AProgress) {
-      AProgress->SetProgress(int(to + 1));
-      if (AProgress->StopRequested() && to + 1 < ids.size()) {
-        outcome.Stopped = true;
-        break;
-      }
+    Progress().SetProgress(int(to + 1));
+    Progress().ProcessEvents();
+    if (EscapePressed && to + 1 < ids.size()) {
+      outcome.Stopped = true;
+      break;
     }
   }
   if (ok) {
@@ -198,9 +196,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName, TJobProg
     db.Rollback();
   }
   db.Detach(kSource);
-  if (AProgress) {
-    AProgress->Finish();
-  }
+  Progress().Finish();
   return outcome;
 }
 

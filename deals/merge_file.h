@@ -7,7 +7,6 @@
 #include <QString>
 
 class TBridgeINI;
-class TJobProgress;
 
 struct TMergeOutcome {
   QString FileName;
@@ -24,8 +23,9 @@ struct TMergeOutcome {
 // last one, with their Data rows (those of ID 0 excepted) and, when both files keep
 // Player rows for the same bottom player, their Player rows; when they do not, the
 // target's Player table is dropped, as it would no longer cover every game. Runs in one
-// transaction: committed when done or stopped, rolled back on failure.
-TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName, TJobProgress* AProgress = nullptr);
+// transaction: committed when done or stopped (Esc), rolled back on failure. Shows its
+// progress through the progress feedback in force.
+TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName);
 
 // The closing message of a merge: per source the games merged and the duplicates
 // skipped, or why it was skipped, stopped or failed.

@@ -2,9 +2,9 @@
 
 #include "core/bids.h"
 #include "core/bridge_types.h"
+#include "core/progress_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
-#include "deals/job_progress.h"
 #include "deals/open_deal_file.h"
 #include "deals/pbn_format.h"
 
@@ -172,7 +172,7 @@ class TPBNWriter {
     hasPlayer_ = db_.TableExists(QStringLiteral("Player"));
   }
 
-  TWriteOutcome Run(const QString& fileName, int scope, const QList<int64_t>& ids, TJobProgress* progress);
+  TWriteOutcome Run(const QString& fileName, int scope, const QList<int64_t>& ids);
 
  private:
   bool ReadGame(int64_t id, TGame& game, bool withPlayer);
@@ -596,8 +596,7 @@ bool TPBNWriter::Flush(bool all) {
   return ok;
 }
 
-TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<int64_t>& ids,
-                              TJobProgress* progress) {
+TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<int64_t>& ids) {
   TWriteOutcome outcome;
   exportMode_ = db_.ExportMode;
   file_.setFileName(fileName);
@@ -615,10 +614,9 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
   Line(QString());
   if (scope != ssCurrentGame) {
     FindCommonTags(ids);
-    if (progress) {
-      progress->Start(int(ids.size()),
-                      QString(TrWritingSQL).replace(QStringLiteral("SQL"), QStringLiteral("PBN")));
-    }
+    EscapePressed = false;
+    Progress().Start(int(ids.size()),
+                     QString(TrWritingSQL).replace(QStringLiteral("SQL"), QStringLiteral("PBN")));
   }
   TGame game;
   bool ok = true;
@@ -634,9 +632,10 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
     if (!ok) {
       break;
     }
-    if (progress && scope != ssCurrentGame) {
-      progress->SetProgress(done);
-      if (progress->StopRequested()) {
+    if (scope != ssCurrentGame) {
+      Progress().SetProgress(done);
+      Progress().ProcessEvents();
+      if (EscapePressed) {
         outcome.kind = TWriteOutcome::Stopped;
         break;
       }
@@ -653,8 +652,8 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
     file_.cancelWriting();
     file_.commit();  // discards the file beside the target; the target stays as it was
   }
-  if (progress && scope != ssCurrentGame) {
-    progress->Finish();
+  if (scope != ssCurrentGame) {
+    Progress().Finish();
   }
   return outcome;
 }
@@ -683,8 +682,8 @@ QString EscapePBNValue(const QString& AValue) {
 }
 
 TWriteOutcome ExportPBN(TBridgeINI& DealFile, const QString& FileName, int AScope, bool WithComments,
-                        const QStringList& AListedIDs, TJobProgress* AProgress) {
+                        const QStringList& AListedIDs) {
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AListedIDs);
   TPBNWriter writer(DealFile, WithComments);
-  return writer.Run(FileName, AScope, ids, AProgress);
+  return writer.Run(FileName, AScope, ids);
 }

@@ -14,14 +14,14 @@
 #include <QStringList>
 
 class TBridgeINI;
-class TJobProgress;
 
 // Writes the games of AScope into FileName through a file beside it, which replaces
 // FileName only when every game was written; a failure or a stop leaves FileName as it
 // was (or absent). AListedIDs serves scope 4. WithComments writes the stored comments.
-// The deal file is only read; its current game and deal list are left alone.
+// The deal file is only read; its current game and deal list are left alone. Shows its
+// progress through the progress feedback in force and stops on Esc.
 TWriteOutcome ExportPBN(TBridgeINI& DealFile, const QString& FileName, int AScope, bool WithComments,
-                        const QStringList& AListedIDs = {}, TJobProgress* AProgress = nullptr);
+                        const QStringList& AListedIDs = {});
 
 // The text of a tag value between its double quotes: a quote as \", a backslash doubled
 // where it stands before a quote, a backslash or the end (so "Result\2R" stays as other

@@ -2,10 +2,10 @@
 
 #include "core/bridge_types.h"
 #include "core/file_helpers.h"
+#include "core/progress_feedback.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
-#include "deals/job_progress.h"
 #include "deals/open_deal_file.h"
 #include "deals/pbn_writer.h"
 #include "deals/sqlite_db.h"
@@ -93,12 +93,11 @@ bool CommitSource(TBridgeINI& db, QString& error) {
   return true;
 }
 
-void Progress(TJobProgress* progress, int count, int done) {
-  if (progress) {
-    progress->Start(count, QString(TrWritingSQL));
-    progress->SetProgress(done);
-    progress->Finish();
-  }
+// A copy done by one statement shows where it ended.
+void ShowDone(int count) {
+  Progress().Start(count, QString(TrWritingSQL));
+  Progress().SetProgress(count);
+  Progress().Finish();
 }
 
 // The four hands of a PBN deal text by seat N, E, S, W; empty texts for no deal.
@@ -158,8 +157,7 @@ QStringList CSVHeader() {
   return header;
 }
 
-TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs,
-                        TJobProgress* AProgress) {
+TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs) {
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
   QSaveFile file(AFileName);
   // Unbuffered: through Qt's buffer a block cut short by a full disk counts as written.
@@ -184,8 +182,9 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
   SqlQuery game(DealFile.Connection), player(DealFile.Connection);
   const QString gameSQL =
       QStringLiteral("SELECT ID") + GameColumns(QString()) + QStringLiteral(" FROM Game WHERE ID=?1");
-  if (AProgress && AScope != ssCurrentGame) {
-    AProgress->Start(int(ids.size()),
+  if (AScope != ssCurrentGame) {
+    EscapePressed = false;
+    Progress().Start(int(ids.size()),
                      QString(TrWritingSQL).replace(QStringLiteral("SQL"), QStringLiteral(".csv")));
   }
   bool ok = true;
@@ -236,9 +235,10 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
     if (!ok) {
       break;
     }
-    if (AProgress && AScope != ssCurrentGame) {
-      AProgress->SetProgress(done);
-      if (AProgress->StopRequested()) {
+    if (AScope != ssCurrentGame) {
+      Progress().SetProgress(done);
+      Progress().ProcessEvents();
+      if (EscapePressed) {
         outcome.kind = TWriteOutcome::Stopped;
         break;
       }
@@ -258,14 +258,13 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
     file.cancelWriting();
     file.commit();
   }
-  if (AProgress && AScope != ssCurrentGame) {
-    AProgress->Finish();
+  if (AScope != ssCurrentGame) {
+    Progress().Finish();
   }
   return outcome;
 }
 
-TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs,
-                        TJobProgress* AProgress) {
+TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs) {
   if (SameFile(AFileName, DealFile.FullName)) {
     return Failure(QStringLiteral("It is the open deal file itself."));
   }
@@ -297,14 +296,14 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
   }
   // A journal the old file was left with belongs to that file, not to the new one.
   QFile::remove(AFileName + QStringLiteral("-journal"));
-  Progress(AProgress, int(ids.size()), int(ids.size()));
+  ShowDone(int(ids.size()));
   TWriteOutcome outcome;
   outcome.games = int(ids.size());
   return outcome;
 }
 
 TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int AScope,
-                           const QStringList& AIDs, TJobProgress* AProgress) {
+                           const QStringList& AIDs) {
   if (SameFile(AFileName, DealFile.FullName)) {
     return Failure(QStringLiteral("It is the open deal file itself."));
   }
@@ -348,15 +347,14 @@ TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int A
     out.Rollback();
     return Failure(error);
   }
-  Progress(AProgress, int(ids.size()), int(ids.size()));
+  ShowDone(int(ids.size()));
   TWriteOutcome outcome;
   outcome.games = int(ids.size());
   return outcome;
 }
 
 int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, const QString& AFileName,
-                const QStringList& AIDs, TJobProgress* AProgress, const QString& APrefix,
-                const QString& AExt) {
+                const QStringList& AIDs, const QString& APrefix, const QString& AExt) {
   QString proposed = AFileName;
   if (proposed.isEmpty() || proposed.toUpper() == DealFile.FullName.toUpper()) {
     proposed = QFileInfo(UniqueDatedFileName(DataFolder, APrefix + QLatin1Char(' '), AExt)).fileName();
@@ -402,13 +400,13 @@ int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, c
   }
   TWriteOutcome outcome;
   if (append) {
-    outcome = AppendToFile(DealFile, name, AScope, AIDs, AProgress);
+    outcome = AppendToFile(DealFile, name, AScope, AIDs);
   } else if (ext == QStringLiteral(".csv")) {
-    outcome = SaveAsCSV(DealFile, name, AScope, AIDs, AProgress);
+    outcome = SaveAsCSV(DealFile, name, AScope, AIDs);
   } else if (ext == QStringLiteral(".pbn")) {
-    outcome = ExportPBN(DealFile, name, AScope, true, AIDs, AProgress);
+    outcome = ExportPBN(DealFile, name, AScope, true, AIDs);
   } else {
-    outcome = SaveAsSQL(DealFile, name, AScope, AIDs, AProgress);
+    outcome = SaveAsSQL(DealFile, name, AScope, AIDs);
   }
   const QString kept = existed ? QStringLiteral("\n\n%1 was left as it was.").arg(name) : QString();
   if (outcome.kind == TWriteOutcome::Stopped) {

@@ -6,8 +6,8 @@
 
 #include "common/file_size_limit.h"
 #include "common/fixtures.h"
-#include "common/job_progress_recorder.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "deals/deal_file_probes.h"
 #include "deals/open_deal_file.h"
 
@@ -116,9 +116,9 @@ TEST_F(MergeFileTest, AnOlderSourceIsReadAsItIsWithQuestionMarksForMissingColumn
 
 TEST_F(MergeFileTest, EscStopsAfterTheGamesInHandAndKeepsThem) {
   const QString big = Generated("many.sql", 600, 10);
-  JobProgressRecorder progress;
-  progress.stopAt = 1;
-  const TMergeOutcome outcome = MergeFile(*target_, big, &progress);
+  RecordingProgress progress;
+  progress.escapeAt = 1;
+  const TMergeOutcome outcome = MergeFile(*target_, big);
   EXPECT_TRUE(outcome.Stopped);
   EXPECT_GT(outcome.Merged, 0);
   EXPECT_LT(outcome.Merged, 600);

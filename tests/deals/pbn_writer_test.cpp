@@ -6,8 +6,8 @@
 #include "common/deal_file_compare.h"
 #include "common/file_size_limit.h"
 #include "common/fixtures.h"
-#include "common/job_progress_recorder.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "deals/open_deal_file.h"
 
 #include <gtest/gtest.h>
@@ -108,31 +108,11 @@ TEST_F(PBNWriterTest, WritesTheExportFormatInTheStandardsOrder) {
   for (const QString& line : game) {
     if (line.startsWith(QLatin1Char('['))) tagNames << line.mid(1, line.indexOf(QLatin1Char(' ')) - 1);
   }
-  const QStringList expected = {"Event",
-                                "Site",
-                                "Date",
-                                "Board",
-                                "West",
-                                "North",
-                                "East",
-                                "South",
-                                "Dealer",
-                                "Vulnerable",
-                                "Deal",
-                                "Scoring",
-                                "Declarer",
-                                "Contract",
-                                "Result",
-                                "Annotator",
-                                "NAGs",
-                                "OptimumScore",
-                                "Score",
-                                "ScorePercentage",
-                                "Stage",
-                                "Auction",
-                                "Note",
-                                "Play",
-                                "OptimumResultTable",
+  const QStringList expected = {"Event",     "Site",    "Date",         "Board",    "West",
+                                "North",     "East",    "South",        "Dealer",   "Vulnerable",
+                                "Deal",      "Scoring", "Declarer",     "Contract", "Result",
+                                "Annotator", "NAGs",    "OptimumScore", "Score",    "ScorePercentage",
+                                "Stage",     "Auction", "Note",         "Play",     "OptimumResultTable",
                                 "ScoreTable"};
   EXPECT_EQ(tagNames, expected);
   EXPECT_TRUE(game.contains(QStringLiteral("[Event \"##Club \\\"Night\\\" \\ Pairs\"]")));
@@ -253,13 +233,13 @@ TEST_F(PBNWriterTest, ExportModeWritesOnlyScoreAndPercentageOfTheDataTags) {
 
 TEST_F(PBNWriterTest, EscStopsTheExportAndLeavesNoFile) {
   const QString target = dir_.filePath(QStringLiteral("stopped.pbn"));
-  JobProgressRecorder progress;
-  progress.stopAt = 1;
-  const TWriteOutcome outcome = ExportPBN(*deals_, target, ssWholeFile, true, {}, &progress);
+  RecordingProgress progress;
+  progress.escapeAt = 1;
+  const TWriteOutcome outcome = ExportPBN(*deals_, target, ssWholeFile, true);
   EXPECT_EQ(outcome.kind, TWriteOutcome::Stopped);
   EXPECT_FALSE(QFile::exists(target));
-  EXPECT_EQ(progress.max, 3);
-  EXPECT_TRUE(progress.finished);
+  EXPECT_EQ(progress.maxValue, 3);
+  EXPECT_EQ(progress.finishes, 1);
   EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("stopped*")}, QDir::Files | QDir::Hidden).size(), 0);
 }
 

@@ -6,9 +6,9 @@
 
 #include "common/file_size_limit.h"
 #include "common/fixtures.h"
-#include "common/job_progress_recorder.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "deals/deal_file_probes.h"
 #include "deals/open_deal_file.h"
 #include "deals/pbn_writer.h"
@@ -223,7 +223,7 @@ TEST_F(SaveDealsTest, TheDialogFlowReplacesAppendsOrAsksAgain) {
     feedback_.Script({false});
     ScriptedChooser dialog;
     dialog.names = {Path("games.txt"), Path("existing.pbn"), Path("fresh.pbn")};
-    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, nullptr, QStringLiteral("DD"),
+    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, QStringLiteral("DD"),
                           QStringLiteral(".PBN")),
               1);
     EXPECT_EQ(dialog.proposals.size(), 3);
@@ -244,7 +244,7 @@ TEST_F(SaveDealsTest, TheDialogFlowReplacesAppendsOrAsksAgain) {
     ScriptedChooser dialog;
     dialog.names = {existingSQL};
     deals_->CurrentGame.ID = QStringLiteral("1");
-    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssCurrentGame, QString(), {}, nullptr, QStringLiteral("DD"),
+    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssCurrentGame, QString(), {}, QStringLiteral("DD"),
                           QStringLiteral(".sql")),
               1);
     TBDB saved(existingSQL, false);
@@ -257,7 +257,7 @@ TEST_F(SaveDealsTest, TheDialogFlowReplacesAppendsOrAsksAgain) {
   {
     SCOPED_TRACE("cancelled");
     ScriptedChooser dialog;
-    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, nullptr, QStringLiteral("DD"),
+    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, QStringLiteral("DD"),
                           QStringLiteral(".csv")),
               2);
     EXPECT_EQ(dialog.filters.first(), QStringLiteral("CSV Spreadsheet file|*.csv csv"));
@@ -267,7 +267,7 @@ TEST_F(SaveDealsTest, TheDialogFlowReplacesAppendsOrAsksAgain) {
     feedback_.clear();
     ScriptedChooser dialog;
     dialog.names = {deals_->FullName};
-    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, deals_->FullName, {}, nullptr, QStringLiteral("DD"),
+    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, deals_->FullName, {}, QStringLiteral("DD"),
                           QStringLiteral(".sql")),
               2);
     EXPECT_NE(dialog.proposals.first(), deals_->FullName);
@@ -278,15 +278,15 @@ TEST_F(SaveDealsTest, TheDialogFlowReplacesAppendsOrAsksAgain) {
 
 TEST_F(SaveDealsTest, EscStopsASaveAndTheCallerSaysSo) {
   ASSERT_TRUE(WriteBytes(Path("kept.csv"), "old\r\n"));
-  JobProgressRecorder progress;
-  progress.stopAt = 1;
+  RecordingProgress progress;
+  progress.escapeAt = 1;
   feedback_.clear();
   feedback_.Script({true});
   ScriptedChooser dialog;
   dialog.names = {Path("kept.csv")};
-  EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, &progress, QStringLiteral("DD"),
-                        QStringLiteral(".csv")),
-            2);
+  EXPECT_EQ(
+      SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, QStringLiteral("DD"), QStringLiteral(".csv")),
+      2);
   EXPECT_EQ(FileBytes(Path("kept.csv")), QByteArray("old\r\n"));
   ASSERT_EQ(feedback_.texts().size(), 2);
   EXPECT_TRUE(feedback_.texts().at(1).contains(QStringLiteral("stopped")));
