@@ -71,8 +71,10 @@ std::unique_ptr<TBridgeGrid> MakeGrid(int rows) {
   return grid;
 }
 
+// Built once per size; emptied before the application object goes.
+std::map<int, std::unique_ptr<TBridgeGrid>> grids;
+
 TBridgeGrid& SharedGrid(int rows) {
-  static std::map<int, std::unique_ptr<TBridgeGrid>> grids;
   auto& g = grids[rows];
   if (!g) g = MakeGrid(rows);
   return *g;
@@ -140,5 +142,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  grids.clear();
   return 0;
 }

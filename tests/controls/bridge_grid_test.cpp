@@ -343,3 +343,50 @@ TEST(BridgeGrid, ChangingShapeKeepsContents) {
   EXPECT_EQ(grid->FixedRows(), 0);
   grid->SortColumn(0);  // nothing to sort
 }
+
+TEST(BridgeGrid, InlineEditorCoversTheEmptyCellsToTheRight) {
+  auto grid = MakeGrid(4, 3);
+  for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 50);
+  grid->SetCells(0, 2, QString(20, u'W'));
+  grid->SetCells(1, 2, "");
+  grid->SetCells(2, 2, "");
+  grid->SetCells(3, 2, "x");
+  grid->SetEditing(true);
+  int done = 0;
+  grid->OnEditingDone = [&](TBridgeGrid*) { ++done; };
+  grid->resize(300, 150);
+  grid->show();
+  QApplication::processEvents();
+  const QModelIndex index = grid->model()->index(2 - grid->FixedRows(), 0);
+  grid->setCurrentIndex(index);
+  grid->edit(index);
+  QApplication::processEvents();
+  QWidget* editor = grid->indexWidget(index);
+  if (editor == nullptr) editor = grid->viewport()->findChild<QWidget*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->width(), 150 - 1 - 4);
+  grid->setFocus();
+  grid->closePersistentEditor(index);
+  QApplication::processEvents();
+  // Closing the editor the ordinary way: commit and close.
+  grid->edit(index);
+  QApplication::processEvents();
+  QMetaObject::invokeMethod(grid->itemDelegate(), "closeEditor",
+                            Q_ARG(QWidget*, grid->viewport()->findChild<QWidget*>()));
+  QApplication::processEvents();
+  EXPECT_GE(done, 1);
+}
+
+TEST(BridgeGrid, OwnerFormattingIsAskedOnlyForCellsInsideTheGrid) {
+  auto grid = MakeGrid(2, 2);
+  std::vector<std::pair<int, int>> asked;
+  grid->OnGetCellFormat = [&](QObject*, int col, int row, TGridDrawState, TFormatOptions&) {
+    asked.push_back({col, row});
+  };
+  grid->DoGetCellFormat(5, 1, 0);
+  grid->DoGetCellFormat(1, 9, 0);
+  EXPECT_TRUE(asked.empty());
+  grid->MeasureColumns();
+  // Each column's title and both data rows were formatted for measuring.
+  EXPECT_EQ(asked.size(), 6u);
+}
