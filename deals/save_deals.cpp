@@ -219,7 +219,8 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
         bool numeric = false;
         const int value = player.Text(0).trimmed().toInt(&numeric);
         if (numeric) {
-          const int absolute = value < 0 ? -value : value;
+          // Wider than the stored number: the lowest int has no negation in int.
+          const qint64 absolute = value < 0 ? -qint64(value) : value;
           code = QString::number(absolute);
           label = absolute <= 24 ? DDBiddingLabels[size_t(absolute)] : QString();
         }

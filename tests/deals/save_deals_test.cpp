@@ -144,6 +144,28 @@ TEST_F(SaveDealsTest, CSVHonoursTheScope) {
   EXPECT_TRUE(listed.at(2).startsWith("1,"));
 }
 
+TEST_F(SaveDealsTest, CSVCodeOfTheBiddingClassIsItsSize) {
+  ASSERT_TRUE(deals_->Connection.Execute(QStringLiteral("CREATE TABLE Player (IDNo int, DDBidding)")));
+  ASSERT_TRUE(deals_->Connection.Execute(
+      QStringLiteral("INSERT INTO Player VALUES (1, '-3'), (2, '-2147483648'), (3, 'none')")));
+  ASSERT_TRUE(deals_->Commit());
+  const QString target = Path("classes.csv");
+  ASSERT_EQ(SaveAsCSV(*deals_, target, ssWholeFile).games, 3);
+  const QList<QByteArray> lines = FileBytes(target).split('\n');
+  ASSERT_EQ(lines.size(), 5);
+  struct Case {
+    int line;
+    const char* code;
+  } cases[] = {{1, "3"}, {2, "2147483648"}, {3, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const QList<QByteArray> fields = lines.at(c.line).trimmed().split(',');
+    ASSERT_GE(fields.size(), 2);
+    EXPECT_EQ(fields.at(fields.size() - 2), QByteArray(c.code));
+  }
+  EXPECT_TRUE(lines.at(2).trimmed().endsWith(",2147483648,")) << "a class past the labels has none";
+}
+
 TEST_F(SaveDealsTest, ANewDealFileHoldsTheScopeInItsOrderUnderNewIDs) {
   deals_->DealListSQL = QStringLiteral("SELECT ID,Date,Deal FROM Game WHERE Board<>'2' ORDER BY ID DESC");
   const QString target = Path("filtered.sql");
