@@ -133,6 +133,7 @@ void TSolver::FormCreate() {
   MainProgressBar = PBar;
   MainProgressLabel = ConvertLabel;
   SetProgressFeedback(&progress_);
+  AddSaveCommands();
 
   // Key preview: every key press in any control of this window passes here first.
   qApp->installEventFilter(this);

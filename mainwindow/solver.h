@@ -7,11 +7,13 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QLabel;
 class TBridgeGrid;
 class TColorPanel;
 class TColorProgress;
+class TSaveTargetChooser;
 
 class TSolver : public QMainWindow, public TCardMessageTarget {
   Q_OBJECT
@@ -58,6 +60,13 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool StartupFailed = false;
   TColorProgress* PBar = nullptr;
   QLabel* ConvertLabel = nullptr;
+  // Where the save commands ask for the target file; made on first use, and replaced
+  // by tests.
+  std::shared_ptr<TSaveTargetChooser> SaveDialog;
+
+ public slots:
+  // "Save entire file for Pemmet": the whole file as PBN in export mode.
+  void SavePemmetClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -68,6 +77,7 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
 
  private:
   void FormCreate();
+  void AddSaveCommands();
   void FormShow();
   void FormDestroy();
   void FormKeyPress(QChar Key);
