@@ -329,9 +329,9 @@ void TSeatView::ResetCardPanels() {
 int TSeatView::PanelOfCard(int Card) const {
   for (int i = 1; i <= 13; ++i) {
     const TPanelCard* card = Cards[size_t(i)];
-    if (card && ((1 << card->Rank()) | card->Suit()) == Card) return i;
+    if (card && Card != 0 && card->CardCode() == Card) return i;
   }
-  return 14;
+  return 0;
 }
 
 void ResetAllCardPanels() {
@@ -359,14 +359,8 @@ void ShowPartnerHand(uint8_t Seat) {
 }
 
 int PanelOfCardToPlay(int Card) {
-  if (Card == 0) return -1;
   const TSeatView* view = SeatViews[SeatToPlay & 3];
-  if (!view) return 14;
-  for (int i = 1; i <= 13; ++i) {
-    const TPanelCard* card = view->Cards[size_t(i)];
-    if (card && card->Suit() == (Card & 3) && card->Rank() == CardRank(Card)) return i;
-  }
-  return 14;
+  return view ? view->PanelOfCard(Card) : 0;
 }
 
 void FinishAllSlides() {

@@ -80,7 +80,8 @@ class TSeatView final : public TSeatObserver {
   void EnablePlayableCards(bool OnPlay);
   // No trick counts on the cards; every card but the lifted one untinted.
   void ResetCardPanels();
-  // Index 1..13 of the control showing Card, 14 when none does.
+  // Index 1..13 of the control showing Card, 0 when none does (14 is a real
+  // control, so it cannot stand for none).
   int PanelOfCard(int Card) const;
 
   QRect TableRect() const;  // the table panel in the card parent's coordinates
@@ -103,8 +104,8 @@ void ResetAllCardPanels();
 void HideAllCards();
 // The partner of Seat takes its OwnHand, turns face up and is shown.
 void ShowPartnerHand(uint8_t Seat);
-// Index 1..13 of the control of SeatToPlay showing Card; -1 for no card, 14
-// when the seat to play holds no such control.
+// Index 1..13 of the control of SeatToPlay showing Card; 0 for no card and
+// when no such control of the seat to play shows it.
 int PanelOfCardToPlay(int Card);
 // Every sliding card lands.
 void FinishAllSlides();

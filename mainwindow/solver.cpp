@@ -71,6 +71,7 @@ void TSolver::FormCreate() {
   OpenSettings(platform::SettingsFolderPath());
   cardStyle_ = Options.CardStyle;
   MainZoom = Options.MainZoom;
+  PlayDelay = Options.SlidingCards ? 1 : 0;
   ApplyColorScheme();
 
   auto* central = new QWidget(this);
@@ -274,7 +275,7 @@ void TSolver::LayoutPanels() {
     TSeatView* view = SeatViews[seat];
     if (!view || Seats[seat]->TrickCard == 0) continue;
     const int index = view->PanelOfCard(Seats[seat]->TrickCard);
-    if (index <= 13 && view->Cards[index]) {
+    if (index > 0 && view->Cards[index]) {
       view->Cards[index]->resize(CardDeck->CardWidth(), CardDeck->CardHeight());
       view->Cards[index]->move(Seats[seat]->TrickSpotLeft, Seats[seat]->TrickSpotTop);
     }
@@ -312,7 +313,7 @@ void TSolver::CleanTable() {
     view->FinishSlide();
     if (s->TrickCard != 0) {
       const int index = view->PanelOfCard(s->TrickCard);
-      if (index <= 13 && view->Cards[index]) view->Cards[index]->hide();
+      if (index > 0 && view->Cards[index]) view->Cards[index]->hide();
     }
     s->TrickCard = 0;
     s->LiftedCard = 0;

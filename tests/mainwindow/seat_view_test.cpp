@@ -143,3 +143,28 @@ TEST_F(SeatViewTest, AViewGoneLeavesItsSeatUntold) {
   DealOneSuitEach();
   EXPECT_EQ(seats_[North]->CardPlaces[1].Card, MakeCard(14, club));
 }
+
+TEST_F(SeatViewTest, ControlsAreFoundByCardAndNoneIsZero) {
+  DealOneSuitEach();  // seat p holds suit p: clubs North, diamonds East...
+  for (int p = 0; p < 4; ++p) SeatViews[p] = views_[p].get();
+  SeatToPlay = East;
+  struct Case {
+    const char* id;
+    int seat;
+    CardCode card;
+    int panel;
+  } cases[] = {
+      {"the first card", East, MakeCard(14, diamond), 1},   {"the last card", East, MakeCard(2, diamond), 13},
+      {"another seat's card", East, MakeCard(14, club), 0}, {"no card", East, 0, 0},
+      {"a club of North", North, MakeCard(10, club), 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(views_[c.seat]->PanelOfCard(c.card), c.panel);
+    if (c.seat == East) {
+      EXPECT_EQ(PanelOfCardToPlay(c.card), c.panel);
+    }
+  }
+  SeatToPlay = North;
+  SeatViews.fill(nullptr);
+}

@@ -125,6 +125,7 @@ TEST_F(SolverWindowTest, EveryKeyPressSetsTheEscFlag) {
 
 TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   window->SetCardStyle(2);
+  PlayDelay = 0;
   window->show();
   ASSERT_TRUE(window->OpenDealFile(WritePbn()));
   ASSERT_NE(DealFile, nullptr);
@@ -261,8 +262,8 @@ TEST_F(SolverWindowTest, UndoAndResizeFirstEndASlide) {
   PlayAt(MakeCard(14, spade));
   ASSERT_TRUE(SeatViews[North]->Sliding());
   window->ButUndoTrick();
+  EXPECT_EQ(CardsPlayed, 0);  // the trick in progress: both cards back
   EXPECT_FALSE(SeatViews[North]->Sliding());
-  EXPECT_EQ(CardsPlayed, 0);
   EXPECT_EQ(SeatToPlay, West);
   EXPECT_FALSE(king->Played());
   EXPECT_TRUE(king->isEnabled());
@@ -271,6 +272,31 @@ TEST_F(SolverWindowTest, UndoAndResizeFirstEndASlide) {
   // Nothing left to take back.
   window->ButUndoTrick();
   EXPECT_EQ(CardsPlayed, 0);
+  PlayDelay = 0;
+}
+
+TEST_F(SolverWindowTest, ANewDealFirstEndsASlide) {
+  window->SetCardStyle(2);
+  window->show();
+  const QString file = WritePbn();
+  ASSERT_TRUE(window->OpenDealFile(file));
+  PlayDelay = 1;
+  PlayAt(MakeCard(13, spade));
+  ASSERT_TRUE(SeatViews[West]->Sliding());
+  ASSERT_TRUE(window->OpenDealFile(file));
+  EXPECT_FALSE(SeatViews[West]->Sliding());
+  EXPECT_EQ(CardsPlayed, 0);
+  EXPECT_EQ(SeatToPlay, West);
+  EXPECT_EQ(Seats[West]->TrickCard, 0);
+  TPanelCard* king = SeatViews[West]->CardOf(13, spade);
+  EXPECT_FALSE(king->Played());
+  EXPECT_TRUE(window->HandPanels[West]->geometry().intersects(king->geometry()));
+  // No timer moves it afterwards.
+  const QPoint at = king->pos();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 300) QApplication::processEvents();
+  EXPECT_EQ(king->pos(), at);
   PlayDelay = 0;
 }
 
