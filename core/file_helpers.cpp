@@ -8,8 +8,41 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
+#include <array>
 
 namespace {
+
+// The block in which a source file is read: big enough for few system calls, small
+// beside a file of a hundred thousand games.
+constexpr qint64 kSourceBlock = qint64(1) << 20;
+
+// Where a block of bytes may be cut without splitting a UTF-8 sequence: before the
+// last byte that is not a continuation byte among the final four. UTF-8 text is valid
+// exactly when both sides of such a cut are.
+qsizetype Utf8Cut(const QByteArray& bytes) {
+  const qsizetype n = bytes.size();
+  for (qsizetype k = n - 1; k >= 0 && k >= n - 4; --k) {
+    if ((uchar(bytes.at(k)) & 0xC0) != 0x80) {
+      return k;
+    }
+  }
+  return n;
+}
+
+// Windows-1252 for the bytes 0x80..0x9F, taken from the shared decoder: a lone such
+// byte is never UTF-8, so the decoder reads it as Windows-1252.
+const std::array<char16_t, 32>& Cp1252High() {
+  static const std::array<char16_t, 32> table = [] {
+    std::array<char16_t, 32> high{};
+    for (int b = 0; b < 32; ++b) {
+      const QString one = DecodeUnknownText(QByteArray(1, char(0x80 + b)));
+      high[size_t(b)] = one.size() == 1 ? one.at(0).unicode() : char16_t(0x80 + b);
+    }
+    return high;
+  }();
+  return table;
+}
 
 // Qt's UTF-16 and UTF-32 decoders pass unpaired surrogates through; such a text has no
 // UTF-8 form, so each becomes U+FFFD here.
@@ -178,3 +211,104 @@ QString BackupFileName(const QString& FileName, const QDate& Today) {
 }
 
 QString SpecialFolderPath(int Csidl) { return platform::StandardFolderPath(Csidl); }
+
+bool ReadSourceText(const QString& name, QString& text, QString& error) {
+  const QFileInfo info(name);
+  if (info.isDir()) {
+    error = name + QStringLiteral(" is a folder, not a file.");
+    return false;
+  }
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("Cannot open ") + name + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  const auto readFailed = [&] {
+    error = QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString();
+    return false;
+  };
+  const auto decodeWhole = [&] {
+    if (!file.seek(0)) {
+      return readFailed();
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+      return readFailed();
+    }
+    text = DecodeUnknownText(bytes);
+    return true;
+  };
+  const QByteArray head = file.peek(4);
+  if (file.error() != QFileDevice::NoError) {
+    return readFailed();
+  }
+  const QByteArrayView mark(head);
+  if (mark.startsWith(QByteArrayView("\xFF\xFE", 2)) || mark.startsWith(QByteArrayView("\xFE\xFF", 2)) ||
+      mark.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+    return decodeWhole();
+  }
+  const qint64 offset = mark.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  // Neither decoding makes more UTF-16 units than there are bytes.
+  QString out(qsizetype(std::max<qint64>(0, file.size() - offset)), Qt::Uninitialized);
+  qsizetype written = 0;
+  const auto append = [&](qsizetype room) {
+    if (written + room > out.size()) {
+      out.resize(written + room);  // a file that grew while it was read
+    }
+    return out.data() + written;
+  };
+  // Read as UTF-8, cut between sequences so that each piece is checked on its own;
+  // the first invalid piece sends the whole file to Windows-1252.
+  if (!file.seek(offset)) {
+    return readFailed();
+  }
+  QStringDecoder decoder(QStringConverter::Utf8);
+  QByteArray pending;
+  bool utf8 = true;
+  for (bool last = false; !last;) {
+    const QByteArray block = file.read(kSourceBlock);
+    if (file.error() != QFileDevice::NoError) {
+      return readFailed();
+    }
+    last = block.isEmpty();
+    pending += block;
+    const qsizetype cut = last ? pending.size() : Utf8Cut(pending);
+    const QByteArrayView piece = QByteArrayView(pending).first(cut);
+    if (!piece.isValidUtf8()) {
+      utf8 = false;
+      break;
+    }
+    written = decoder.appendToBuffer(append(decoder.requiredSpace(piece.size())), piece) - out.constData();
+    pending.remove(0, cut);
+  }
+  if (!utf8) {
+    // Only the Western code page has a byte-for-byte table here; the others, some of
+    // them multi-byte, go through the shared decoder.
+    if (offset > 0 || platform::SystemCodePage() != "windows-1252") {
+      return decodeWhole();
+    }
+    if (!file.seek(0)) {
+      return readFailed();
+    }
+    written = 0;
+    const auto& high = Cp1252High();
+    for (;;) {
+      const QByteArray block = file.read(kSourceBlock);
+      if (file.error() != QFileDevice::NoError) {
+        return readFailed();
+      }
+      if (block.isEmpty()) {
+        break;
+      }
+      QChar* at = append(block.size());
+      for (const char c : block) {
+        const auto b = uchar(c);
+        *at++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+      }
+      written = at - out.constData();
+    }
+  }
+  out.truncate(written);
+  text = std::move(out);
+  return true;
+}

@@ -21,6 +21,14 @@ QStringList SplitLines(const QString& Text);
 // was and ErrorText (when given) says why. Never throws.
 bool LoadTextFileUTF8(QStringList& Strings, const QString& FileName, QString* ErrorText = nullptr);
 
+// Reads a whole file into Text, decoded as DecodeUnknownText decodes its bytes, without
+// ever holding the bytes of the whole file beside its text: a large PBN file would
+// otherwise need three times its size before its first game is read. A file that is
+// not UTF-8 is read a second time; UTF-16 and UTF-32 files and broken UTF-8 behind a
+// byte-order mark are rare enough to be decoded whole. False with Error set ("Cannot
+// open ...", "... is a folder, not a file.") when the file cannot be read.
+bool ReadSourceText(const QString& FileName, QString& Text, QString& Error);
+
 // True when the file does not exist or was deleted. When it exists and cannot be deleted,
 // says "Close <FileName> which is open in another program." through Feedback() and
 // returns False.

@@ -138,7 +138,9 @@ QString PlayerTableSQL() {
 // ---------------------------------------------------------------------------
 // Opening
 
-TBDB::TBDB(const QString& AFileName, bool ACheckDuplicates) {
+TBDB::TBDB(const QString& AFileName, bool ACheckDuplicates) { OpenFile(AFileName, ACheckDuplicates); }
+
+void TBDB::OpenFile(const QString& AFileName, bool ACheckDuplicates) {
   CheckDuplicatesOnOpen = ACheckDuplicates;
   SetFileName(AFileName);
   BufferedID.clear();

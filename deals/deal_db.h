@@ -145,6 +145,13 @@ class TBDB {
   QString BareName;
   QString SaveAsName;
 
+ protected:
+  // A database that opens no file yet (IsValid() False): an owner that first checks
+  // what it was asked to open calls OpenFile only when the request stands.
+  TBDB() = default;
+  // What the public constructor does; once only, on an object made by TBDB().
+  void OpenFile(const QString& AFileName, bool ACheckDuplicates);
+
  private:
   bool OpenExisting();
   bool HasColumns(const QString& ATable, const QStringList& AColumns);

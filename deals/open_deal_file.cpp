@@ -4,179 +4,18 @@
 #include "core/date_helpers.h"
 #include "core/file_helpers.h"
 #include "deals/lin_import.h"
+#include "deals/open_request.h"
 #include "deals/pbn_reader.h"
-#include "platform/code_page.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
-
-TBridgeINI* DealFile = nullptr;
-const std::array<QString, 2> RoomNames = {QStringLiteral("Open"), QStringLiteral("Closed")};
-
-QString TrAppend = QStringLiteral("Append to the end of this file:");
-QString TrDealAppended = QStringLiteral("Deal(s) appended to file");
-QString TrOnlyFileType = QStringLiteral("Only .sql or .pbn file types are allowed");
-QString TrFileWritten = QStringLiteral("PBN file written");
-QString TrReplaceFile = QStringLiteral("Replace this existing file");
-QString TrBadBids = QStringLiteral("Illegal Bid - file not updated.");
-QString TrWritingSQL = QStringLiteral("Writing SQL file");
 
 namespace {
 
 const QString kDealListSQL = QStringLiteral(
     "SELECT ID,Date,Deal From Game INNER JOIN Player ON ID = IDNo WHERE FP>='0' ORDER BY ID ASC");
-
-// Swallows what the database would say about the name it is given for a refused
-// request; the request's own message is shown instead.
-class QuietFeedback final : public UserFeedback {
- public:
-  void Information(const QString&, const QString&) override {}
-  bool YesNo(const QString&, const QString&) override { return false; }
-  bool RetryCancel(const QString&, const QString&) override { return false; }
-};
-
-// A name below a regular file: no such database can ever be created or opened.
-QString UnopenableName() { return QStringLiteral("/dev/null/quorbel-refused.sql"); }
-
-// The block in which a source file is read: big enough for few system calls, small
-// beside a file of a hundred thousand games.
-constexpr qint64 kSourceBlock = qint64(1) << 20;
-
-// Where a block of bytes may be cut without splitting a UTF-8 sequence: before the
-// last byte that is not a continuation byte among the final four. UTF-8 text is valid
-// exactly when both sides of such a cut are.
-qsizetype Utf8Cut(const QByteArray& bytes) {
-  const qsizetype n = bytes.size();
-  for (qsizetype k = n - 1; k >= 0 && k >= n - 4; --k) {
-    if ((uchar(bytes.at(k)) & 0xC0) != 0x80) {
-      return k;
-    }
-  }
-  return n;
-}
-
-// Windows-1252 for the bytes 0x80..0x9F, taken from the shared decoder: a lone such
-// byte is never UTF-8, so the decoder reads it as Windows-1252.
-const std::array<char16_t, 32>& Cp1252High() {
-  static const std::array<char16_t, 32> table = [] {
-    std::array<char16_t, 32> high{};
-    for (int b = 0; b < 32; ++b) {
-      const QString one = DecodeUnknownText(QByteArray(1, char(0x80 + b)));
-      high[size_t(b)] = one.size() == 1 ? one.at(0).unicode() : char16_t(0x80 + b);
-    }
-    return high;
-  }();
-  return table;
-}
-
-// Reads a source file and decodes it as LoadTextFileUTF8 does (DecodeUnknownText),
-// without ever holding the bytes of the whole file beside its text: a large PBN file
-// would otherwise need three times its size before the first game is read. A file
-// that is not UTF-8 is read a second time; UTF-16 and UTF-32 files and broken UTF-8
-// behind a byte-order mark are rare enough to be decoded whole.
-bool ReadSourceText(const QString& name, QString& text, QString& error) {
-  const QFileInfo info(name);
-  if (info.isDir()) {
-    error = name + QStringLiteral(" is a folder, not a file.");
-    return false;
-  }
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("Cannot open ") + name + QStringLiteral(": ") + file.errorString();
-    return false;
-  }
-  const auto readFailed = [&] {
-    error = QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString();
-    return false;
-  };
-  const auto decodeWhole = [&] {
-    if (!file.seek(0)) {
-      return readFailed();
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-      return readFailed();
-    }
-    text = DecodeUnknownText(bytes);
-    return true;
-  };
-  const QByteArray head = file.peek(4);
-  if (file.error() != QFileDevice::NoError) {
-    return readFailed();
-  }
-  const QByteArrayView mark(head);
-  if (mark.startsWith(QByteArrayView("\xFF\xFE", 2)) || mark.startsWith(QByteArrayView("\xFE\xFF", 2)) ||
-      mark.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
-    return decodeWhole();
-  }
-  const qint64 offset = mark.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  // Neither decoding makes more UTF-16 units than there are bytes.
-  QString out(qsizetype(std::max<qint64>(0, file.size() - offset)), Qt::Uninitialized);
-  qsizetype written = 0;
-  const auto append = [&](qsizetype room) {
-    if (written + room > out.size()) {
-      out.resize(written + room);  // a file that grew while it was read
-    }
-    return out.data() + written;
-  };
-  // Read as UTF-8, cut between sequences so that each piece is checked on its own;
-  // the first invalid piece sends the whole file to Windows-1252.
-  if (!file.seek(offset)) {
-    return readFailed();
-  }
-  QStringDecoder decoder(QStringConverter::Utf8);
-  QByteArray pending;
-  bool utf8 = true;
-  for (bool last = false; !last;) {
-    const QByteArray block = file.read(kSourceBlock);
-    if (file.error() != QFileDevice::NoError) {
-      return readFailed();
-    }
-    last = block.isEmpty();
-    pending += block;
-    const qsizetype cut = last ? pending.size() : Utf8Cut(pending);
-    const QByteArrayView piece = QByteArrayView(pending).first(cut);
-    if (!piece.isValidUtf8()) {
-      utf8 = false;
-      break;
-    }
-    written = decoder.appendToBuffer(append(decoder.requiredSpace(piece.size())), piece) - out.constData();
-    pending.remove(0, cut);
-  }
-  if (!utf8) {
-    // Only the Western code page has a byte-for-byte table here; the others, some of
-    // them multi-byte, go through the shared decoder.
-    if (offset > 0 || platform::SystemCodePage() != "windows-1252") {
-      return decodeWhole();
-    }
-    if (!file.seek(0)) {
-      return readFailed();
-    }
-    written = 0;
-    const auto& high = Cp1252High();
-    for (;;) {
-      const QByteArray block = file.read(kSourceBlock);
-      if (file.error() != QFileDevice::NoError) {
-        return readFailed();
-      }
-      if (block.isEmpty()) {
-        break;
-      }
-      QChar* at = append(block.size());
-      for (const char c : block) {
-        const auto b = uchar(c);
-        *at++ = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
-      }
-      written = at - out.constData();
-    }
-  }
-  out.truncate(written);
-  text = std::move(out);
-  return true;
-}
 
 bool IsPassEntry(const QString& entry) {
   return entry == QStringLiteral("Pass") || (entry.size() > 4 && entry.at(4) == QLatin1Char('=')) ||
@@ -245,58 +84,18 @@ int TSortedStringList::IndexOf(const QString& AText) const {
 }
 
 // ---------------------------------------------------------------------------
-// The request
-
-TOpenRequest::TOpenRequest(const QString& AFileName) : databaseName_(AFileName) {
-  const QString suffix = QFileInfo(AFileName).suffix().toUpper();
-  if (suffix == QStringLiteral("SQL")) {
-    kind_ = Kind::SQL;
-  } else if (suffix == QStringLiteral("PBN")) {
-    kind_ = Kind::PBN;
-  } else if (suffix == QStringLiteral("LIN")) {
-    kind_ = Kind::LIN;
-  }
-  sourceName_ = AFileName;
-  if (kind_ == Kind::Other) {
-    refusal_ = QStringLiteral("Only .PBN, .LIN and .SQL files can be read.");
-  } else if (kind_ != Kind::SQL) {
-    // The source is read before the deal file of its name is created, so that a
-    // missing or unreadable source leaves an earlier conversion as it was.
-    QString error;
-    if (!QFileInfo::exists(AFileName)) {
-      refusal_ = QStringLiteral("File not found:  ") + AFileName;
-    } else if (!ReadSourceText(AFileName, sourceText_, error)) {
-      refusal_ = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
-    }
-  }
-  if (Refused()) {
-    databaseName_ = UnopenableName();
-    previous_ = &Feedback();
-    quiet_ = std::make_unique<QuietFeedback>();
-    SetFeedback(quiet_.get());
-  }
-}
-
-TOpenRequest::~TOpenRequest() { EndQuiet(); }
-
-void TOpenRequest::EndQuiet() {
-  if (quiet_) {
-    SetFeedback(previous_);
-    quiet_.reset();
-  }
-}
-
-// ---------------------------------------------------------------------------
 // Creating
 
-TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates)
-    : TOpenRequest(AFileName), TBDB(DatabaseName(), ACheckDuplicates) {
-  if (Refused()) {
-    EndQuiet();
-    // The names stay those of the request, for captions and messages.
+TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates) {
+  TOpenRequest request = TOpenRequest::Check(AFileName);
+  if (request.Refused()) {
+    // No file is made or opened; the names are those of the request, for captions.
+    CheckDuplicatesOnOpen = ACheckDuplicates;
     SetFileName(AFileName);
-    IsSQLFile = kind_ == Kind::SQL;
-    Feedback().Information(refusal_);
+    IsSQLFile = request.FileKind == TOpenRequest::Kind::SQL;
+    Feedback().Information(request.Refusal);
+  } else {
+    OpenFile(AFileName, ACheckDuplicates);
   }
   if (::CurrentGame == nullptr) {
     ::CurrentGame = &CurrentGame;
@@ -305,8 +104,8 @@ TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates)
   ExportPlayerClasses = true;
   ExportMode = false;
   DealListSQL = kDealListSQL;
-  if (!Refused() && IsValid() && !IsSQLFile) {
-    Convert();
+  if (IsValid() && !IsSQLFile) {
+    Convert(request);
   }
   if (IsValid() && Connection.InTransaction()) {
     Commit();
@@ -319,7 +118,7 @@ TBridgeINI::~TBridgeINI() {
   }
 }
 
-void TBridgeINI::Convert() {
+void TBridgeINI::Convert(TOpenRequest& ARequest) {
   const bool replacing = ReplacementPending();
   if (ConversionStarting) {
     ConversionStarting(*this);
@@ -330,19 +129,20 @@ void TBridgeINI::Convert() {
     return Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)"));
   };
   bool ok = true;
-  if (!sourceText_.isEmpty()) {
+  if (!ARequest.SourceText.isEmpty()) {
     Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDeal"));
-    ok = kind_ == Kind::PBN ? ConvertPBN() : ConvertLIN();
+    ok =
+        ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(ARequest.SourceText) : ConvertLIN(ARequest);
     ok = ok && indexDeals();
   }
   // The text of a large file is not kept for the life of the open file.
-  sourceText_ = QString();
+  ARequest.SourceText = QString();
   ok = ok && !WriteFailed() && Commit();
   if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
     // A source without a single deal is more likely a broken download than the
     // user's wish to empty the deal file converted before.
-    Feedback().Information(
-        QStringLiteral("No deals were found in %1.\n\n%2 was left as it was.").arg(sourceName_, FullName));
+    Feedback().Information(QStringLiteral("No deals were found in %1.\n\n%2 was left as it was.")
+                               .arg(ARequest.FileName, FullName));
     DiscardReplacement();
     return;
   }
@@ -352,26 +152,26 @@ void TBridgeINI::Convert() {
   if (!ok) {
     if (ReplacementPending()) {
       DiscardReplacement();
-      Feedback().Information(
-          QStringLiteral("%1 could not be converted.\n\n%2 was left as it was.").arg(sourceName_, FullName));
+      Feedback().Information(QStringLiteral("%1 could not be converted.\n\n%2 was left as it was.")
+                                 .arg(ARequest.FileName, FullName));
     } else {
       Rollback();
       // The games committed before the failure stay, and are looked up by deal.
       if (indexDeals()) {
         Commit();
       }
-      Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(sourceName_));
+      Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(ARequest.FileName));
     }
   }
 }
 
 // The games of a conversion pass through a record of its own: the current game is the
 // one the window shows, never a scratch buffer of an import.
-bool TBridgeINI::ConvertPBN() {
+bool TBridgeINI::ConvertPBN(const QString& AText) {
   TFillRecord buffer;
   TPBNReader reader(buffer, *this, &Progress());
   // Read in place: a list of lines would cost several times the text itself.
-  const bool ok = reader.RunText(sourceText_);
+  const bool ok = reader.RunText(AText);
   if (ok) {
     CheckDeclarers();
   }
@@ -382,19 +182,19 @@ bool TBridgeINI::ConvertPBN() {
   return ok;
 }
 
-bool TBridgeINI::ConvertLIN() {
-  const QFileInfo source(sourceName_);
+bool TBridgeINI::ConvertLIN(TOpenRequest& ARequest) {
+  const QFileInfo source(ARequest.FileName);
   LinFileName = source.fileName();
   QString date = DateFromFileName(LinFileName);
   if (date.isEmpty()) {
     // The source itself: on a case-sensitive file system "Club.LIN" has no "Club.lin".
-    const QDateTime stamp = GetFileDate(sourceName_);
+    const QDateTime stamp = GetFileDate(ARequest.FileName);
     if (stamp.isValid()) {
       date = stamp.toString(QStringLiteral("yyyy.MM.dd"));
     }
   }
-  QStringList lines = SplitLines(sourceText_);
-  sourceText_ = QString();  // the lines are all the importer needs
+  QStringList lines = SplitLines(ARequest.SourceText);
+  ARequest.SourceText = QString();  // the lines are all the importer needs
   TFillRecord buffer;
   const TLinImportResult result = ImportLIN(lines, *this, date, buffer);
   return !result.WriteFailed && Commit();

@@ -1,13 +1,14 @@
 // The open deal file: a deal database together with the game record of the current
-// deal, the lists the main window shows for it, and the program-wide state around
-// it (the one open file and the translated texts of the deal-file messages). Its
-// long jobs report through core/progress_feedback.h.
+// deal and the lists the main window shows for it. The program-wide state around it
+// (the one open file, the translated texts of its messages) is in
+// deal_file_globals.h; its long jobs report through core/progress_feedback.h.
 #pragma once
 
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
+#include "deals/deal_file_globals.h"
 #include "deals/game_record.h"
 
 #include <QList>
@@ -18,23 +19,7 @@
 #include <functional>
 #include <memory>
 
-class TBridgeINI;
-
-// The one open deal file of the program; whoever opens another one deletes the
-// current object first and assigns the new one.
-extern TBridgeINI* DealFile;
-// "Open", "Closed"
-extern const std::array<QString, 2> RoomNames;
-
-// Messages of the save routines and of the auction editor; the main window sets
-// them whenever the language changes.
-extern QString TrAppend;
-extern QString TrDealAppended;
-extern QString TrOnlyFileType;
-extern QString TrFileWritten;
-extern QString TrReplaceFile;
-extern QString TrBadBids;
-extern QString TrWritingSQL;
+struct TOpenRequest;
 
 // The bidding grid's cells as texts: rows of cells, columns West, North, East, South.
 using TAuctionGridCells = QList<QStringList>;
@@ -54,37 +39,7 @@ class TSortedStringList {
   QStringList items_;
 };
 
-// What is settled about a file name before the database is touched: whether it can
-// be read at all, and for a PBN or LIN file its decoded text (one copy only: the
-// readers work on it in place or split it themselves). It stands first among the bases
-// of TBridgeINI so that a bad name or a missing source never reaches the database.
-class TOpenRequest {
- protected:
-  enum class Kind { SQL, PBN, LIN, Other };
-  explicit TOpenRequest(const QString& AFileName);
-  ~TOpenRequest();
-  TOpenRequest(const TOpenRequest&) = delete;
-  TOpenRequest& operator=(const TOpenRequest&) = delete;
-
-  // The name handed to the database: AFileName, or one that cannot be opened when
-  // the request is refused.
-  const QString& DatabaseName() const { return databaseName_; }
-  bool Refused() const { return !refusal_.isEmpty(); }
-  // Puts back the feedback in force before the request silenced the database.
-  void EndQuiet();
-
-  Kind kind_ = Kind::Other;
-  QString sourceName_;
-  QString sourceText_;
-  QString refusal_;  // the message for the user; empty when the request stands
-
- private:
-  QString databaseName_;
-  std::unique_ptr<UserFeedback> quiet_;
-  UserFeedback* previous_ = nullptr;
-};
-
-class TBridgeINI : private TOpenRequest, public TBDB {
+class TBridgeINI : public TBDB {
  public:
   // Opens AFileName: a ".sql" deal file, or a PBN or LIN file converted into the deal
   // file of the same name with the extension ".sql". A conversion over an existing
@@ -142,9 +97,9 @@ class TBridgeINI : private TOpenRequest, public TBDB {
   int32_t OtherResult = 0;
 
  private:
-  void Convert();
-  bool ConvertPBN();
-  bool ConvertLIN();
+  void Convert(TOpenRequest& ARequest);
+  bool ConvertPBN(const QString& AText);
+  bool ConvertLIN(TOpenRequest& ARequest);
   void AssignRooms();
 
   SqlQuery notesQuery_{Connection};

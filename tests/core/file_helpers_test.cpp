@@ -223,3 +223,42 @@ TEST(FileHelpers, ReadingAFileGivesTheLinesOfItsDecodedText) {
     EXPECT_EQ(lines, SplitLines(DecodeUnknownText(bytes)));
   }
 }
+
+TEST(FileHelpers, SourceTextIsTheDecodedTextOfTheWholeFile) {
+  // Read in blocks of 1 MiB: a character cut by a block's end must come out whole, and
+  // a byte that is not UTF-8 after the first block sends the whole file to the code page.
+  const qsizetype block = qsizetype(1) << 20;
+  QByteArray acrossBlocks(block - 1, 'a');
+  acrossBlocks += "\xE2\x82\xAC and on";
+  QByteArray lateCodePage = QByteArray(block + 10, 'b') + "caf\xE9";
+  lateCodePage.prepend("\xC3\xA9");
+  const QByteArray cases[] = {acrossBlocks,
+                              lateCodePage,
+                              "",
+                              "\xEF\xBB\xBFN\xC3\xA9",
+                              "\xEF\xBB\xBF\xE9 broken behind a mark",
+                              QByteArray("\xFF\xFEN\x00\r\x00", 6),
+                              "line\n\xE2\x82"};
+  QTemporaryDir dir;
+  int id = 0;
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(id);
+    const QString name = dir.filePath(QString::number(id++));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QString text = QStringLiteral("old");
+    QString error;
+    ASSERT_TRUE(ReadSourceText(name, text, error));
+    EXPECT_EQ(text, DecodeUnknownText(bytes));
+    EXPECT_TRUE(error.isEmpty());
+  }
+  for (const QString& name : {dir.filePath("missing.pbn"), dir.path()}) {
+    SCOPED_TRACE(name.toStdString());
+    QString text;
+    QString error;
+    EXPECT_FALSE(ReadSourceText(name, text, error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+}

@@ -300,6 +300,7 @@ TEST_F(OpenDealFileTest, RefusedNamesTouchNoFile) {
       EXPECT_EQ(file.GameCount, 0);
     }
     EXPECT_EQ(FileBytes(Path(c.earlier)), seed);
+    EXPECT_EQ(&Feedback(), &feedback_) << "a refusal silences nothing";
     ASSERT_EQ(feedback_.texts().size(), 1) << feedback_.texts().join(u'\n').toStdString();
     EXPECT_TRUE(feedback_.texts()[0].startsWith(c.message)) << feedback_.texts()[0].toStdString();
     EXPECT_TRUE(Leftovers().isEmpty());

@@ -1,0 +1,31 @@
+#include "deals/open_request.h"
+
+#include "core/file_helpers.h"
+
+#include <QFileInfo>
+
+TOpenRequest TOpenRequest::Check(const QString& AFileName) {
+  TOpenRequest request;
+  request.FileName = AFileName;
+  const QString suffix = QFileInfo(AFileName).suffix().toUpper();
+  if (suffix == QStringLiteral("SQL")) {
+    request.FileKind = Kind::SQL;
+  } else if (suffix == QStringLiteral("PBN")) {
+    request.FileKind = Kind::PBN;
+  } else if (suffix == QStringLiteral("LIN")) {
+    request.FileKind = Kind::LIN;
+  }
+  if (request.FileKind == Kind::Other) {
+    request.Refusal = QStringLiteral("Only .PBN, .LIN and .SQL files can be read.");
+  } else if (request.FileKind != Kind::SQL) {
+    // The source is read before the deal file of its name is created, so that a
+    // missing or unreadable source leaves an earlier conversion as it was.
+    QString error;
+    if (!QFileInfo::exists(AFileName)) {
+      request.Refusal = QStringLiteral("File not found:  ") + AFileName;
+    } else if (!ReadSourceText(AFileName, request.SourceText, error)) {
+      request.Refusal = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
+    }
+  }
+  return request;
+}
