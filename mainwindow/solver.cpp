@@ -258,7 +258,9 @@ void TSolver::LayoutPanels() {
   const QRect area = centralWidget()->rect().adjusted(8, 8, -8, -8);
   const int cardH = CardDeck ? CardDeck->CardHeight() : 96;
   const int handH = std::max(ScaleForZoom(kHandPanelHeight, MainZoom), cardH + 16);
-  const int sideW = ScaleForZoom(kSideHandWidth, MainZoom);
+  // Zoomed side hands never take more than the middle keeps, or the top and bottom
+  // fans would hide their cards' corners.
+  const int sideW = std::min(ScaleForZoom(kSideHandWidth, MainZoom), area.width() / 3);
   HandPanels[North]->setGeometry(area.left() + sideW, area.top(), area.width() - 2 * sideW, handH);
   HandPanels[South]->setGeometry(area.left() + sideW, area.bottom() - handH, area.width() - 2 * sideW, handH);
   const int midTop = area.top() + handH + 8;
