@@ -864,11 +864,12 @@ QString TBDB::ReadData(const QString& AID, const QString& AKey, const QString& A
     return ADefault;
   }
   QString value = ADefault;
-  if (WorkQuery.Prepare(QStringLiteral("SELECT Value FROM Data WHERE ID=?1 AND lower(Key)=lower(?2)")) &&
-      WorkQuery.BindID(1, AID) && WorkQuery.Bind(2, AKey) && WorkQuery.Open() && !WorkQuery.Eof()) {
-    value = WorkQuery.LongText(0);
+  SqlQuery& query = dataReader_;
+  if (query.Prepare(QStringLiteral("SELECT Value FROM Data WHERE ID=?1 AND lower(Key)=lower(?2)")) &&
+      query.BindID(1, AID) && query.Bind(2, AKey) && query.Open() && !query.Eof()) {
+    value = query.LongText(0);
   }
-  WorkQuery.Close();
+  query.Close();
   return value;
 }
 

@@ -124,8 +124,8 @@ class TBDB {
   SqlQuery GameQuery{Connection};
   // The row set behind the database grids of the reports.
   SqlQuery GridQuery{Connection};
-  // The upgrade, LoadGame and the note readers; ReadData and CheckDuplicates run on
-  // it too, so no caller may walk its rows across those calls.
+  // The upgrade, LoadGame and the note readers; CheckDuplicates runs on it too, so
+  // no caller may walk its rows across those calls.
   SqlQuery WorkQuery{Connection};
   SqlQuery SameDealQuery{Connection};
   // The list of deals the main window walks; its text is DealListSQL.
@@ -174,6 +174,9 @@ class TBDB {
   // LoadDataRows keeps its statement compiled here: on WorkQuery it would be compiled
   // afresh for every game that LoadGame reads, as LoadGame leaves WorkQuery on the row.
   SqlQuery dataRowsReader_{Connection};
+  // ReadData's own statement: on WorkQuery it would close the row LoadGame leaves
+  // there for its caller.
+  SqlQuery dataReader_{Connection};
 };
 
 // The kind of a PBN section tag: "Auction" 3, "Play" 4, "OptimumPlayTable" 5,

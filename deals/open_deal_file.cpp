@@ -256,14 +256,22 @@ void TBridgeINI::AssignRooms() {
 
 void TBridgeINI::SaveOptimumToSameDeals() {
   CurrentGame.OptimumResultTable = PackDDTable(CurrentGame.DDTable);
+  // The blank parts contract and seats. Where the solver's "-" does that ("4S-NS",
+  // "3NT-NS") it becomes the blank: the fixed position would cut "3NT" to "3N -NS".
+  // A passed par ("pass", "Pass") has no seats to part.
   QString& par = CurrentGame.OptimumResult;
+  const qsizetype dash = par.indexOf(QLatin1Char('-'));
   const qsizetype x = par.indexOf(QLatin1Char('X'));
-  if (x >= 0) {
-    if (x + 1 < par.size()) {
-      par[x + 1] = QLatin1Char(' ');
+  if (dash >= 0 && dash + 1 < par.size() && QStringView(u"NESW").contains(par.at(dash + 1))) {
+    par[dash] = QLatin1Char(' ');
+  } else if (!par.startsWith(QLatin1Char('p'), Qt::CaseInsensitive)) {
+    if (x >= 0) {
+      if (x + 1 < par.size()) {
+        par[x + 1] = QLatin1Char(' ');
+      }
+    } else if (par.size() > 2) {
+      par[2] = QLatin1Char(' ');
     }
-  } else if (!par.startsWith(QLatin1Char('P')) && par.size() > 2) {
-    par[2] = QLatin1Char(' ');
   }
   for (const QString& id : CurrentGame.TableIDs) {
     UpdateGameField(id, QStringLiteral("OptimumResult"), CurrentGame.OptimumResult);

@@ -1,0 +1,340 @@
+#include "deals/dd_completion.h"
+
+#include "core/bids.h"
+#include "core/progress_feedback.h"
+#include "core/user_feedback.h"
+#include "deals/dds_binding.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// A deal text starts with the dealer's letter when no Dealer tag names one.
+bool NoValueDealer(const QString& s) { return s.isEmpty() || s == QStringLiteral("?"); }
+
+// One deal of phase 1 and every game holding it.
+struct TBatchDeal {
+  QString pbn;  // normalised deal text for the library
+  int dealer = 0;
+  int vul = 0;
+  QStringList ids;
+};
+
+struct TSolvedDeal {
+  TDDTable table{};
+  QString parContract;
+  QString parScore;
+  bool ok = false;
+};
+
+struct TSolvedBatch {
+  int code = 1;  // the library's answer to the table call
+  std::vector<TSolvedDeal> deals;
+};
+
+// Every call of this module into the library passes here: one lock, nothing
+// thrown past it.
+std::mutex& LibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// The library's own threads take the deals of one call on all cores.
+TSolvedBatch SolveBatch(const std::vector<TBatchDeal>& batch) {
+  TSolvedBatch out;
+  out.deals.resize(batch.size());
+  if (!SolverEntryPoints.CalcAllTablesPBN || !SolverEntryPoints.DealerPar) {
+    out.code = -1;
+    return out;
+  }
+  auto deals = std::make_unique<TDDTableDeals>();
+  auto results = std::make_unique<TDDTableResults>();
+  auto pars = std::make_unique<TDDParResultsAll>();
+  deals->noOfTables = int(batch.size());
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const QByteArray text = batch[i].pbn.toLatin1();
+    qstrncpy(deals->deals[i].cards, text.constData(), sizeof(deals->deals[i].cards));
+  }
+  int filter[DDS_STRAINS] = {0, 0, 0, 0, 0};
+  std::lock_guard<std::mutex> guard(LibraryLock());
+  try {
+    out.code = SolverEntryPoints.CalcAllTablesPBN(deals.get(), -1, filter, results.get(), pars.get());
+  } catch (...) {
+    out.code = -1;
+  }
+  if (out.code != 1) return out;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    TSolvedDeal& d = out.deals[i];
+    TableResultToDDTable(results->results[i], d.table);
+    TDDDealerPar par{};
+    int r = -1;
+    try {
+      r = SolverEntryPoints.DealerPar(&results->results[i], &par, batch[i].dealer, batch[i].vul);
+    } catch (...) {
+      r = -1;
+    }
+    d.ok = r == 1;
+    if (d.ok) {
+      d.parContract = PickParContract(par.contracts, par.number);
+      d.parScore =
+          QStringLiteral("NS ") + QString::number(d.parContract == QStringLiteral("pass") ? 0 : par.score);
+    }
+  }
+  return out;
+}
+
+// The deal as the library reads it, from the masks the deal check filled:
+// whatever spacing or first seat the file used, the text fits the library's slot.
+QString SolverDealText(const TFillRecord& g) {
+  QString text = QStringLiteral("N:");
+  for (int seat = 0; seat < 4; ++seat) {
+    if (seat > 0) text += QLatin1Char(' ');
+    for (int suit = 3; suit >= 0; --suit) {
+      for (int rank = 14; rank >= 2; --rank)
+        if (g.CardMasks[size_t(seat)][size_t(suit)] & (1 << rank))
+          text += QLatin1Char("xx23456789TJQKA"[rank]);
+      if (suit > 0) text += QLatin1Char('.');
+    }
+  }
+  return text;
+}
+
+// Waits for the worker while the caller's events run, so the window repaints
+// and Esc is seen.
+template <class T>
+T Await(std::future<T>& f) {
+  using namespace std::chrono_literals;
+  while (f.wait_for(15ms) != std::future_status::ready) Progress().ProcessEvents();
+  return f.get();
+}
+
+int CountOf(TBridgeINI& file, const QString& sql) {
+  SqlQuery q(file.Connection);
+  const int n = q.Open(sql) && !q.Eof() ? int(q.Integer(0)) : 0;
+  q.Close();
+  return n;
+}
+
+bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TSolvedBatch& solved,
+                QStringList& problems) {
+  if (solved.code != 1) {
+    const int m = solved.code < 0 ? -solved.code : solved.code;
+    problems << (m >= 1 && m <= 13 ? SolverErrorTexts[size_t(m)]
+                                   : QStringLiteral("Error calculating DD results"));
+    return true;  // the games keep no table and are taken again next time
+  }
+  SqlQuery q(file.Connection);
+  if (!q.Prepare(QStringLiteral(
+          "UPDATE Game SET OptimumResultTable=?2, OptimumResult=?3, OptimumScore=?4 WHERE ID=?1")))
+    return false;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const TSolvedDeal& d = solved.deals[i];
+    const QString table = PackDDTable(d.table);
+    for (const QString& id : batch[i].ids) {
+      // Without par the table alone is stored; phase 2 works the par out from it.
+      const QStringList values = d.ok ? QStringList{id, table, d.parContract, d.parScore}
+                                      : QStringList{id, table, QStringLiteral("?"), QStringLiteral("?")};
+      if (!q.Prepare(q.Sql()) || !q.BindID(1, id) || !q.Bind(2, values[1]) || !q.Bind(3, values[2]) ||
+          !q.Bind(4, values[3]) || !q.Exec())
+        return false;
+    }
+  }
+  return file.Commit();
+}
+
+TCompletionResult CompleteTables(TBridgeINI& file, int count, QStringList& problems) {
+  // The rows are read first: the batches commit while the selection would still
+  // be open, and games of one deal must be gathered before their deal is solved.
+  std::vector<TBatchDeal> deals;
+  TFillRecord check;
+  int rows = 0;
+  {
+    SqlQuery q(file.Connection);
+    if (!q.Open(QStringLiteral("SELECT ID, Deal, Dealer, Vulnerable FROM Game WHERE "
+                               "coalesce(length(OptimumResultTable),0) < 18 ORDER BY Deal ASC")))
+      return TCompletionResult::Failed;
+    QString previous;
+    bool previousValid = false;
+    for (; !q.Eof(); q.Next(), ++rows) {
+      const QString id = q.Text(0);
+      const QString deal = q.LongText(1);
+      if (!deals.empty() && previousValid && deal == previous) {
+        deals.back().ids << id;
+        continue;
+      }
+      previous = deal;
+      check.Deal = deal;
+      previousValid = check.CheckDeal();
+      if (!previousValid) {
+        problems << QStringLiteral("# ") + id + QStringLiteral("\r\nDeal error:\r\n") + deal;
+        if (!file.UpdateGameField(id, QStringLiteral("OptimumResultTable"), QStringLiteral("?")))
+          return TCompletionResult::Failed;
+        continue;
+      }
+      const QString dealer = q.Text(2);
+      TBatchDeal d;
+      d.pbn = SolverDealText(check);
+      d.dealer = NoValueDealer(dealer) ? int(SeatFromText(deal)) : int(SeatFromText(dealer));
+      d.vul = SolverVulnerability(q.Text(3));
+      d.ids << id;
+      deals.push_back(std::move(d));
+    }
+    q.Close();
+  }
+  if (!file.Commit()) return TCompletionResult::Failed;
+
+  Progress().Start(std::max(count, rows), QString());
+  Progress().SetProgress(0);
+  int stored = 0;
+  std::future<TSolvedBatch> inFlight;
+  std::vector<TBatchDeal> current;
+  size_t next = 0;
+  auto launch = [&]() {
+    const size_t end = std::min(deals.size(), next + size_t(SolverBatchSize));
+    std::vector<TBatchDeal> batch(deals.begin() + ptrdiff_t(next), deals.begin() + ptrdiff_t(end));
+    next = end;
+    inFlight = std::async(std::launch::async, [batch]() { return SolveBatch(batch); });
+    return batch;
+  };
+  if (!deals.empty()) current = launch();
+  while (!current.empty()) {
+    const TSolvedBatch solved = Await(inFlight);
+    std::vector<TBatchDeal> batch = std::move(current);
+    current.clear();
+    // The next batch is solved while this one is written.
+    if (!EscapePressed && next < deals.size()) current = launch();
+    if (!WriteBatch(file, batch, solved, problems)) {
+      if (!current.empty()) Await(inFlight);
+      file.Rollback();
+      return TCompletionResult::Failed;
+    }
+    for (const TBatchDeal& d : batch) stored += int(d.ids.size());
+    Progress().SetProgress(stored);
+    Progress().ProcessEvents();
+    const bool stop = EscapePressed;
+    if (stop && !current.empty()) {
+      // The batch already handed to the library finishes and is kept.
+      const TSolvedBatch last = Await(inFlight);
+      const bool ok = WriteBatch(file, current, last, problems);
+      current.clear();
+      if (!ok) {
+        file.Rollback();
+        return TCompletionResult::Failed;
+      }
+    }
+    if (stop) return TCompletionResult::Aborted;
+  }
+  return TCompletionResult::Done;
+}
+
+TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
+  const int m =
+      CountOf(file, QStringLiteral("SELECT count(*) AS KT FROM Game WHERE OptimumScore NOT LIKE 'N%' "
+                                   "OR OptimumResult = '?'"));
+  if (m == 0) return TCompletionResult::Done;
+  struct Row {
+    QString id, table, dealer, deal, vul;
+  };
+  std::vector<Row> rows;
+  {
+    SqlQuery q(file.Connection);
+    if (!q.Open(QStringLiteral("SELECT ID, OptimumResultTable, Dealer, Deal, Vulnerable FROM Game WHERE "
+                               "(OptimumScore NOT LIKE 'N%') OR (OptimumResult = '?') ORDER BY ID")))
+      return TCompletionResult::Failed;
+    for (; !q.Eof(); q.Next()) rows.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4)});
+    q.Close();
+  }
+  Progress().Start(int(rows.size()), QString());
+  SqlQuery w(file.Connection);
+  const QString update = QStringLiteral("UPDATE Game SET OptimumResult=?2, OptimumScore=?3 WHERE ID=?1");
+  TFillRecord g;
+  int i = 0;
+  for (const Row& row : rows) {
+    ++i;
+    if ((i % 64) == 0) {
+      Progress().SetProgress(i);
+      Progress().ProcessEvents();
+    }
+    if (EscapePressed) {
+      file.Commit();
+      return TCompletionResult::Aborted;
+    }
+    // Without its own table a par would be that of another deal.
+    if (row.table.size() != DDTableTextLength) continue;
+    g.OptimumResultTable = row.table;
+    g.ParseDDTable();
+    TDDTableResult table{};
+    DDTableToTableResult(g.DDTable, table);
+    const int dealer =
+        NoValueDealer(row.dealer) ? int(SeatFromText(row.deal)) : int(SeatFromText(row.dealer));
+    TDDDealerPar par{};
+    int r = -1;
+    {
+      std::lock_guard<std::mutex> guard(LibraryLock());
+      if (SolverEntryPoints.DealerPar) {
+        try {
+          r = SolverEntryPoints.DealerPar(&table, &par, dealer, SolverVulnerability(row.vul));
+        } catch (...) {
+          r = -1;
+        }
+      }
+    }
+    if (r != 1) {
+      problems << QStringLiteral("Error calculating DD results: # ") + row.id;
+      continue;
+    }
+    const QString contract = PickParContract(par.contracts, par.number);
+    const QString score =
+        QStringLiteral("NS ") + QString::number(contract == QStringLiteral("pass") ? 0 : par.score);
+    if (!w.Prepare(update) || !w.BindID(1, row.id) || !w.Bind(2, contract) || !w.Bind(3, score) ||
+        !w.Exec()) {
+      file.Rollback();
+      return TCompletionResult::Failed;
+    }
+  }
+  return file.Commit() ? TCompletionResult::Done : TCompletionResult::Failed;
+}
+
+}  // namespace
+
+QString PickParContract(const char (*Contracts)[10], int Number) {
+  QString best;
+  int lowest = 110;
+  for (int i = 0; i < Number && i < 10; ++i) {
+    const QString text = QString::fromLatin1(Contracts[i], int(qstrnlen(Contracts[i], 10)));
+    const int code = StripDouble(TextToBid(text));
+    if (code < lowest) {
+      lowest = code;
+      best = text;
+    }
+  }
+  if (best.isEmpty()) return QStringLiteral("pass");
+  best.replace(QLatin1Char('*'), QLatin1Char('X'));
+  best.remove(QLatin1Char('\\'));
+  const qsizetype dash = best.indexOf(QLatin1Char('-'));
+  if (dash >= 0 && dash + 1 < best.size() && QStringView(u"NESW").contains(best.at(dash + 1)))
+    best[dash] = QLatin1Char(' ');
+  return best;
+}
+
+TCompletionResult CompleteDDResults(TBridgeINI& File) {
+  if (!File.IsValid() || File.IsReadOnly()) return TCompletionResult::Failed;
+  BatchAborted = false;
+  QStringList problems;
+  TCompletionResult result = TCompletionResult::Done;
+  const int n = CountOf(File, QStringLiteral("SELECT count(*) AS KT FROM Game WHERE "
+                                             "coalesce(length(OptimumResultTable),0) < 18 OR "
+                                             "coalesce(length(OptimumResult),0) < 4"));
+  if (n > 0) result = CompleteTables(File, n, problems);
+  if (result == TCompletionResult::Done) result = CompletePar(File, problems);
+  BatchAborted = result == TCompletionResult::Aborted;
+  Progress().Finish();
+  if (!problems.isEmpty()) Feedback().Information(problems.join(QStringLiteral("\r\n")));
+  return result;
+}

@@ -1,0 +1,25 @@
+// Completion of the double-dummy tables and par of every game of the open deal
+// file, before its Player table is built.
+#pragma once
+
+#include <QString>
+
+class TBridgeINI;
+
+enum class TCompletionResult { Done, Aborted, Failed };
+
+// Progress shows through Progress(). Phase 1 solves the tables of every deal that lacks one, SolverBatchSize
+// distinct deals per library call, on a worker thread while the caller's events
+// keep running; each batch's tables and par are written to every game holding
+// the deal and committed as soon as the batch is solved, so an abort or a crash
+// loses no finished batch. Esc (EscapePressed) lets the batch in flight finish
+// and be stored, then stops; phase 2 is skipped. Phase 2 works out the par of
+// games that have a table but no par in its final form ("NS " and the score).
+// Invalid deals are marked "?" and reported once at the end; they do not stop
+// the run.
+TCompletionResult CompleteDDResults(TBridgeINI& File);
+
+// Of the par contracts the solver gives ("3N-NS+1", "4S*-EW-2"), the one with the
+// lowest bid code ("pass" when none), with "*" as "X", "\" removed and the blank
+// the deal file keeps between contract and seats ("3N NS+1").
+QString PickParContract(const char (*Contracts)[10], int Number);

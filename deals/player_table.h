@@ -1,0 +1,28 @@
+// Table Player of the open deal file: one row per game seen from the bottom
+// player, with the 47 category codes the filter report counts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TBridgeINI;
+class TFillRecord;
+
+// The bottom-player name that builds each game for its declarer.
+inline const QString DeclarerAsBottom = QStringLiteral("**Declarer**");
+
+// Finds BottomSeat for FixedPlayerName and computes the 47 filter codes, the
+// bidding class and the fields they need on a loaded game. Returns whether the
+// bottom player was found. A problem (a contract code out of range, a contract
+// none of the class rules covers) is appended to Problems.
+bool ComputeFilterCodes(TFillRecord& Game, QStringList* Problems = nullptr);
+
+enum class TBuildResult { Done, Aborted, Failed };
+
+// Rebuilds table Player for FixedPlayerName, showing its progress through
+// Progress(). Esc (EscapePressed) or a failed write rolls back to the last
+// commit, so the file keeps its earlier table;
+// per-game problems are shown once at the end. On success the Player table and
+// the program version are committed, the file is compacted and its deal list
+// reads through the new table.
+TBuildResult BuildPlayerTable(TBridgeINI& File);
