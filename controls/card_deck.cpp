@@ -72,9 +72,18 @@ const QImage& TCardDeck::Face(int Suit, int RankIndex) const {
   return FFaces[Suit][RankIndex];
 }
 
+QImage TCardDeck::SharedPicture(const QString& Key, const std::function<QImage()>& Make) const {
+  const auto found = FPictures.constFind(Key);
+  if (found != FPictures.constEnd()) return *found;
+  // Tints of drawn faces are the only open-ended part of the key.
+  if (FPictures.size() >= 512) FPictures.clear();
+  return *FPictures.insert(Key, Make());
+}
+
 void TCardDeck::SetScreenPct(int Value) {
   if (Value == FScreenPct) return;
   FScreenPct = Value;
+  FPictures.clear();
   auto scale = [this](int v) {
     const int s = ScaleForZoom(v, FScreenPct);
     if (FStyle != 2) return s;
@@ -87,6 +96,7 @@ void TCardDeck::SetScreenPct(int Value) {
 void TCardDeck::SetBackColor(TColor Value) {
   if (Value == FBackColor) return;
   FBackColor = Value;
+  FPictures.clear();
   if (FBack.width() <= 80 || FBack.height() <= 20) return;
   const QRgb key = FBack.pixel(80, 20);
   const QColor to = ToQColor(Value);

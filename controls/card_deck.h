@@ -15,11 +15,13 @@
 #include "core/bridge_types.h"
 #include "core/color.h"
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TCardDeck : public QObject {
   Q_OBJECT
@@ -57,6 +59,12 @@ class TCardDeck : public QObject {
   // BaseWidth x BaseHeight. Draw them into a target rectangle, never 1:1.
   const QImage& Face(int Suit, int RankIndex) const;
 
+  // Pictures made from this deck for the card controls (faces and backs at
+  // screen size, the faces style 3 draws), made once and shared by every card;
+  // a new zoom or back colour starts afresh, and they go with the deck. Key
+  // holds all else that tells two pictures apart.
+  QImage SharedPicture(const QString& Key, const std::function<QImage()>& Make) const;
+
  private:
   void BuildFaces();
   void ApplyHonourLetters();
@@ -70,6 +78,7 @@ class TCardDeck : public QObject {
   int FCardWidth = 0;
   int FCardHeight = 0;
   std::array<std::array<QImage, 15>, 4> FFaces;
+  mutable QHash<QString, QImage> FPictures;
   int FBaseHeight = 95;
   int FBaseWidth = 71;
 };

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <cmath>
+#include <functional>
 
 QWidget* TablePanel = nullptr;
 
@@ -68,6 +69,77 @@ QPainterPath FittedPath(const QString& text, const QFont& font, const QRectF& bo
   return t.map(path);
 }
 
+// A deck picture at cw x ch (times ratio) with its corners cut away.
+QImage ScaledPicture(const QImage& source, int cw, int ch, qreal dpr, int style) {
+  // Resampled for the screen's pixel density too, so cards stay sharp on dense
+  // screens; smooth scaling keeps pips and letters clean at every zoom.
+  const QSize pixels(int(std::lround(cw * dpr)), int(std::lround(ch * dpr)));
+  QImage scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+  scaled.setDevicePixelRatio(1);  // strip faces carry a ratio of their own
+  // The corners are cut away here, anti-aliased, rather than by a window mask,
+  // whose stair-stepped edge shows on a coloured table.
+  QImage masked(pixels, QImage::Format_ARGB32);
+  masked.fill(Qt::transparent);
+  {
+    QPainter p(&masked);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(dpr, dpr);
+    p.fillPath(CardOutline(QSizeF(cw, ch), CornerSize(style, cw)), Qt::black);
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.drawImage(0, 0, scaled);
+  }
+  masked.setDevicePixelRatio(dpr);
+  return masked;
+}
+
+// The face of display style 3, drawn by the program rather than copied.
+void PaintOwnFace(QPainter& p, double W, double H, int suitIndex, int rankIndex, TColor hilite, TLang lang,
+                  int zoom) {
+  const bool red = suitIndex == 1 || suitIndex == 2;
+  const QColor ink = red ? QColor(0xA9, 0x1C, 0x22) : QColor(Qt::black);
+  const double corner = ScaleForZoom(8, zoom);
+  p.setBrush(ToQColor(hilite));
+  p.setPen(QPen(ink, 2));
+  p.drawRoundedRect(QRectF(1, 1, W - 3, H - 3), corner / 2, corner / 2);
+
+  QString rank = (rankIndex >= 0 && rankIndex <= 14) ? QString(QChar(kRankChars[rankIndex])) : QString();
+  if (rankIndex >= 11 && rankIndex <= 14 && lang >= 0 && lang <= 9)
+    rank = HonourLetters[lang].mid(rankIndex - 11, 1);
+  if (rank == QLatin1String("T")) rank = QStringLiteral("10");
+  if (rank == QLatin1String("k")) rank = QStringLiteral("kn");  // the knight of language 4
+  const QString suit = SuitSymbols[suitIndex & 3];
+
+  // Large indices: the rank over its suit, top left and again bottom right,
+  // both upright. Boxes are fractions of the card so the face keeps its
+  // proportions at every zoom; the left index fits the part of the card that
+  // stays visible in a fanned hand.
+  const QFont rankFont = IndexRankFont(1.0);
+  const QFont suitFont = IndexSuitFont(1.0);
+  const double bw = W * 0.27;
+  p.setPen(Qt::NoPen);
+  for (const QPointF& at : {QPointF(W * 0.045, H * 0.045), QPointF(W * 0.685, H * 0.50)}) {
+    p.fillPath(FittedPath(rank, rankFont, QRectF(at.x(), at.y(), bw, H * 0.22), true), ink);
+    p.fillPath(FittedPath(suit, suitFont, QRectF(at.x(), at.y() + H * 0.27, bw, H * 0.18), false), ink);
+  }
+  if (rankIndex >= 2) {
+    const double s = H * 0.26;
+    p.fillPath(FittedPath(suit, suitFont, QRectF((W - s) / 2, H * 0.34, s, s), false), ink);
+  }
+}
+
+QImage OwnFacePicture(int cw, int ch, qreal dpr, int suit, int rank, TColor hilite, TLang lang, int zoom) {
+  QImage face(QSize(int(std::lround(cw * dpr)), int(std::lround(ch * dpr))),
+              QImage::Format_ARGB32_Premultiplied);
+  face.fill(Qt::transparent);
+  face.setDevicePixelRatio(dpr);
+  QPainter p(&face);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  PaintOwnFace(p, cw, ch, suit, rank, hilite, lang, zoom);
+  return face;
+}
+
 }  // namespace
 
 TPanelCard::TPanelCard(QWidget* AOwner) : QWidget(AOwner) {
@@ -94,7 +166,14 @@ TPanelCard::~TPanelCard() = default;
 void TPanelCard::SetDDTricks(int Value) {
   if (Value == FDDTricks) return;
   FDDTricks = Value;
+  UpdateTrickLabel();
   update();
+}
+
+void TPanelCard::SetHiliteColor(TColor Value) {
+  if (Value == FHiliteColor) return;
+  FHiliteColor = Value;
+  if (DeckStyle() == 3 && !FShowBack) LoadPicture();
 }
 
 void TPanelCard::SetShowBack(bool Value) {
@@ -106,34 +185,32 @@ void TPanelCard::SetShowBack(bool Value) {
 
 void TPanelCard::LoadPicture() {
   if (!CardDeck) return;
-  const QImage& source = FShowBack ? CardDeck->BackPicture() : CardDeck->Face(FSuit, FRank);
   const int cw = CardDeck->CardWidth(), ch = CardDeck->CardHeight();
-  if (source.isNull() || cw <= 0 || ch <= 0) {
+  if (cw <= 0 || ch <= 0) {
     FPicture = QImage();
     return;
   }
-  // Resampled for the screen's pixel density too, so cards stay sharp on dense
-  // screens; smooth scaling keeps pips and letters clean at every zoom.
+  if (size() != QSize(cw, ch)) resize(cw, ch);
+  UpdateTrickLabel();
+  const int style = CardDeck->Style();
   const qreal dpr = devicePixelRatioF();
-  const QSize pixels(int(std::lround(cw * dpr)), int(std::lround(ch * dpr)));
-  QImage scaled = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_ARGB32);
-  scaled.setDevicePixelRatio(1);  // strip faces carry a ratio of their own
-  // The corners are cut away here, anti-aliased, rather than by a window mask,
-  // whose stair-stepped edge shows on a coloured table.
-  QImage masked(pixels, QImage::Format_ARGB32);
-  masked.fill(Qt::transparent);
-  {
-    QPainter p(&masked);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(dpr, dpr);
-    p.fillPath(CardOutline(QSizeF(cw, ch), CornerSize(CardDeck->Style(), cw)), Qt::black);
-    p.resetTransform();
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.drawImage(0, 0, scaled);
+  const QString size = QStringLiteral(" %1x%2@%3").arg(cw).arg(ch).arg(dpr);
+  if (style == 3 && !FShowBack) {
+    const TLang lang = CardDeck->Language();
+    const int zoom = CardDeck->ScreenPct();
+    const QString key = QStringLiteral("drawn %1 %2 %3").arg(FSuit).arg(FRank).arg(FHiliteColor) + size;
+    FPicture = CardDeck->SharedPicture(
+        key, [&] { return OwnFacePicture(cw, ch, dpr, FSuit, FRank, FHiliteColor, lang, zoom); });
+    return;
   }
-  masked.setDevicePixelRatio(dpr);
-  FPicture = masked;
+  const QImage& source = FShowBack ? CardDeck->BackPicture() : CardDeck->Face(FSuit, FRank);
+  if (source.isNull()) {
+    FPicture = QImage();
+    return;
+  }
+  const QString key =
+      (FShowBack ? QStringLiteral("back") : QStringLiteral("face %1 %2").arg(FSuit).arg(FRank)) + size;
+  FPicture = CardDeck->SharedPicture(key, [&] { return ScaledPicture(source, cw, ch, dpr, style); });
 }
 
 void TPanelCard::TintPicture() {
@@ -151,7 +228,12 @@ void TPanelCard::TintPicture() {
 }
 
 void TPanelCard::UpdateTrickLabel() {
-  if (!CardDeck) return;
+  if (FShowBack) {
+    FTrickLabel->hide();
+    return;
+  }
+  // Hands shown as text (style 0) carry their counts in the grid, not on cards.
+  if (!CardDeck || CardDeck->Style() == 0) return;
   FTrickLabel->setVisible(FDDTricks != 99);
   const int top = int(std::lround(CardDeck->CardHeight() * CardDeck->LabelPosition()));
   TColor colour;
@@ -178,26 +260,19 @@ void TPanelCard::UpdateTrickLabel() {
 }
 
 void TPanelCard::paintEvent(QPaintEvent*) {
+  // Only drawing here: the picture, the size and the label were set when what
+  // the card shows changed.
   const int cw = CardDeck ? CardDeck->CardWidth() : width();
   const int ch = CardDeck ? CardDeck->CardHeight() : height();
-  if (size() != QSize(cw, ch)) resize(cw, ch);
   const int style = DeckStyle();
 
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  if (style == 3) {
-    PaintOwnFace(p);
-  } else if (!FPicture.isNull()) {
+  if (!FPicture.isNull())
     p.drawImage(QRectF(0, 0, cw, ch), FPicture);
-  } else {
+  else
     p.fillPath(CardOutline(QSizeF(cw, ch), CornerSize(style, cw)), Qt::white);
-  }
-
-  if (FShowBack)
-    FTrickLabel->hide();
-  else if (style != 0)
-    UpdateTrickLabel();
 
   QPen pen;
   if (Chosen && !FShowBack) {
@@ -210,45 +285,6 @@ void TPanelCard::paintEvent(QPaintEvent*) {
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(0.5, 0.5, cw - 1, ch - 1), corner / 2, corner / 2);
-}
-
-void TPanelCard::PaintOwnFace(QPainter& p) {
-  if (FShowBack) {
-    if (!FPicture.isNull()) p.drawImage(QRectF(0, 0, width(), height()), FPicture);
-    return;
-  }
-  const double W = width(), H = height();
-  const bool red = FSuit == 1 || FSuit == 2;
-  const QColor ink = red ? QColor(0xA9, 0x1C, 0x22) : QColor(Qt::black);
-  const int zoom = CardDeck ? CardDeck->ScreenPct() : 0;
-  const double corner = ScaleForZoom(8, zoom);
-  p.setBrush(ToQColor(FHiliteColor));
-  p.setPen(QPen(ink, 2));
-  p.drawRoundedRect(QRectF(1, 1, W - 3, H - 3), corner / 2, corner / 2);
-
-  QString rank = (FRank >= 0 && FRank <= 14) ? QString(QChar(kRankChars[FRank])) : QString();
-  const TLang lang = CardDeck ? CardDeck->Language() : 0;
-  if (FRank >= 11 && FRank <= 14 && lang >= 0 && lang <= 9) rank = HonourLetters[lang].mid(FRank - 11, 1);
-  if (rank == QLatin1String("T")) rank = QStringLiteral("10");
-  if (rank == QLatin1String("k")) rank = QStringLiteral("kn");  // the knight of language 4
-  const QString suit = SuitSymbols[FSuit & 3];
-
-  // Large indices: the rank over its suit, top left and again bottom right,
-  // both upright. Boxes are fractions of the card so the face keeps its
-  // proportions at every zoom; the left index fits the part of the card that
-  // stays visible in a fanned hand.
-  const QFont rankFont = IndexRankFont(1.0);
-  const QFont suitFont = IndexSuitFont(1.0);
-  const double bw = W * 0.27;
-  p.setPen(Qt::NoPen);
-  for (const QPointF& at : {QPointF(W * 0.045, H * 0.045), QPointF(W * 0.685, H * 0.50)}) {
-    p.fillPath(FittedPath(rank, rankFont, QRectF(at.x(), at.y(), bw, H * 0.22), true), ink);
-    p.fillPath(FittedPath(suit, suitFont, QRectF(at.x(), at.y() + H * 0.27, bw, H * 0.18), false), ink);
-  }
-  if (FRank >= 2) {
-    const double s = H * 0.26;
-    p.fillPath(FittedPath(suit, suitFont, QRectF((W - s) / 2, H * 0.34, s, s), false), ink);
-  }
 }
 
 void TPanelCard::mousePressEvent(QMouseEvent* event) {

@@ -44,9 +44,11 @@ class TPanelCard : public QWidget {
   // Double-dummy trick count shown on the card; 99 = none.
   int DDTricks() const { return FDDTricks; }
   void SetDDTricks(int Value);  // repaints on change
-  // Background tint of the face; white ($FFFFFF) = none. The caller repaints.
+  // Background tint of the face; white ($FFFFFF) = none. A face the card draws
+  // itself (style 3) takes it at once; for the others the caller tints the
+  // picture (TintPicture). The caller repaints.
   TColor HiliteColor() const { return FHiliteColor; }
-  void SetHiliteColor(TColor Value) { FHiliteColor = Value; }
+  void SetHiliteColor(TColor Value);
   // Starts False; the seats set it when they deal.
   bool Played() const { return FPlayed; }
   void SetPlayed(bool Value) { FPlayed = Value; }
@@ -61,8 +63,11 @@ class TPanelCard : public QWidget {
   // (1 shl Rank) or Suit.
   int CardCode() const { return (1 << FRank) | FSuit; }
 
-  // Copies the back or the face of (Suit, Rank) from CardDeck at the deck's
-  // card size.
+  // Takes the back or the face of (Suit, Rank) at the deck's card size and the
+  // screen's pixel ratio, and the deck's card size as its own. Pictures are
+  // shared between cards: each is made once per card, size, style and pixel
+  // ratio. Painting only draws the picture, so whoever changes what a card
+  // shows (suit, rank, deck, zoom) calls this afterwards.
   void LoadPicture();
   // Gives every light pixel of the picture (each of red, green and blue within
   // 80 of HiliteColor) exactly the colour HiliteColor.
@@ -95,7 +100,6 @@ class TPanelCard : public QWidget {
   bool Dragging() const { return FDownX >= 0; }
 
  private:
-  void PaintOwnFace(class QPainter& p);
   void UpdateTrickLabel();
   bool OverlapsTable() const;
   void RestoreDownPlace();

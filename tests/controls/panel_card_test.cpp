@@ -141,15 +141,51 @@ TEST_F(PanelCardTest, BackHidesTheLabelAndReloadsOnlyOnChange) {
   EXPECT_EQ(image.pixel(35, 47), qRgb(0, 0, 128)) << "the navy back (not a face)";
 }
 
-TEST_F(PanelCardTest, TakesTheDeckSizeOnItsNextPaint) {
+TEST_F(PanelCardTest, TakesTheDeckSizeWithItsPictureAndPaintingChangesNoGeometry) {
   TPanelCard* card = NewCard(1, 5, QPoint(0, 0));
+  EXPECT_EQ(card->size(), QSize(71, 95));
   card->resize(30, 30);
   card->grab();
-  EXPECT_EQ(card->size(), QSize(71, 95));
+  EXPECT_EQ(card->size(), QSize(30, 30)) << "a paint event only draws";
   CardDeck->SetScreenPct(50);
   card->LoadPicture();
-  card->grab();
   EXPECT_EQ(card->size(), QSize(106, 142));
+  EXPECT_EQ(card->Picture().deviceIndependentSize(), QSizeF(106, 142));
+}
+
+TEST_F(PanelCardTest, CardsShareOnePicturePerCardSizeAndStyle) {
+  TPanelCard* first = NewCard(2, 7, QPoint(0, 0));
+  TPanelCard* second = NewCard(2, 7, QPoint(80, 0));
+  TPanelCard* other = NewCard(2, 8, QPoint(160, 0));
+  EXPECT_EQ(first->Picture().cacheKey(), second->Picture().cacheKey());
+  EXPECT_NE(first->Picture().cacheKey(), other->Picture().cacheKey());
+  const qint64 shared = first->Picture().cacheKey();
+  first->grab();
+  second->grab();
+  EXPECT_EQ(first->Picture().cacheKey(), shared) << "painting draws the picture it has";
+
+  // A tint belongs to one card: the shared picture keeps its white.
+  first->SetHiliteColor(0xDDDDFB);
+  first->TintPicture();
+  EXPECT_EQ(second->Picture().pixel(35, 5), qRgb(255, 255, 255));
+  second->LoadPicture();
+  EXPECT_EQ(second->Picture().pixel(35, 5), qRgb(255, 255, 255));
+
+  // Another size, or a back of another colour, is another picture.
+  CardDeck->SetScreenPct(20);
+  second->LoadPicture();
+  EXPECT_NE(second->Picture().cacheKey(), shared);
+  second->SetShowBack(true);
+  const qint64 navy = second->Picture().cacheKey();
+  CardDeck->SetBackColor(0x00FF00);
+  second->LoadPicture();
+  EXPECT_NE(second->Picture().cacheKey(), navy);
+  const QImage back = second->Picture();
+  int green = 0;
+  for (int y = 0; y < back.height(); ++y)
+    for (int x = 0; x < back.width(); ++x)
+      green += qGreen(back.pixel(x, y)) > 200 && qRed(back.pixel(x, y)) < 50;
+  EXPECT_GT(green, back.width() * back.height() / 4) << "the new colour, not the old picture";
 }
 
 TEST_F(PanelCardTest, TintTurnsTheLightBackgroundIntoTheHighlight) {
