@@ -39,11 +39,11 @@ class SolverWindowTest : public ::testing::Test {
   }
   void TearDown() override { window.reset(); }
 
-  QString WritePbn() {
-    const QString name = dir.filePath("club.pbn");
+  QString WritePbn(const char* text = kDeal, const char* fileName = "club.pbn") {
+    const QString name = dir.filePath(fileName);
     QFile f(name);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kDeal);
+    f.write(text);
     return name;
   }
 
@@ -246,6 +246,56 @@ TEST_F(SolverWindowTest, AFinishedTrickStaysUntilTheNextCardAndCounts) {
   EXPECT_FALSE(window->TrickCompleted);
 }
 
+TEST_F(SolverWindowTest, PlaysADealThroughTrickByTrick) {
+  // Each hand one suit: North spades, East hearts, South diamonds, West clubs.
+  // South plays four spades; West leads a club, North ruffs and then leads
+  // spades to the end.
+  const char* oneSuitEach =
+      "[Event \"Club night\"]\n[Board \"2\"]\n[Dealer \"E\"]\n[Vulnerable \"NS\"]\n"
+      "[Deal \"N:AKQJT98765432... .AKQJT98765432.. ..AKQJT98765432. ...AKQJT98765432\"]\n"
+      "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"13\"]\n"
+      "[Auction \"E\"]\nPass 1S Pass 2S\nPass 4S Pass Pass\nPass\n";
+  window->SetCardStyle(1);
+  PlayDelay = 0;
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn(oneSuitEach, "suits.pbn")));
+  ASSERT_EQ(SeatToPlay, West);
+  const char* ranks = "AKQJT98765432";
+  for (int t = 0; t < 13; ++t) {
+    SCOPED_TRACE(t);
+    const int rank = CardRank(TextToCard(QStringLiteral("S") + QLatin1Char(ranks[t])));
+    for (int i = 0; i < 4; ++i) {
+      const int seat = SeatToPlay;
+      // Seat p holds suit 3 - p... North spades (3), East hearts (2), South
+      // diamonds (1), West clubs (0).
+      const CardCode card = MakeCard(rank, 3 - seat);
+      if (i == 1 && t > 0) {
+        // The card that led this trick, asked for again, is refused.
+        PlayAt(Seats[LastSeat]->TrickCard);
+        EXPECT_EQ(SeatToPlay, seat);
+      }
+      PlayAt(card);
+      ASSERT_EQ(Seats[seat]->TrickCard, card);
+    }
+    EXPECT_EQ(TricksDone, t + 1);
+    EXPECT_EQ(DeclarerTricks, t + 1);
+    EXPECT_EQ(SeatToPlay, North);
+    EXPECT_TRUE(window->TrickCompleted);
+    // The finished trick lies on the table until the next lead.
+    int onTable = 0;
+    for (TSeatView* view : SeatViews)
+      for (int i = 1; i <= 13; ++i)
+        onTable += view->Cards[i]->Played() && view->Cards[i]->isVisible() ? 1 : 0;
+    EXPECT_EQ(onTable, 4);
+  }
+  EXPECT_EQ(CardsPlayed, 52);
+  EXPECT_EQ(DealFile->CurrentGame.PlayHistory[52].Seat, North);
+  // Nothing more to play, nothing to click.
+  for (TSeatView* view : SeatViews) EXPECT_TRUE(EnabledCards(view->Model.Seat).empty());
+  PlayAt(MakeCard(2, spade));
+  EXPECT_EQ(CardsPlayed, 52);
+}
+
 TEST_F(SolverWindowTest, UndoAndResizeFirstEndASlide) {
   window->SetCardStyle(3);
   window->show();
@@ -327,6 +377,11 @@ TEST_F(SolverWindowTest, HandsAsTextShowTrickCountsOfTheSeatToPlay) {
   EXPECT_EQ(Seats[West]->TrickCard, MakeCard(12, heart));
   EXPECT_TRUE(SeatViews[West]->CardOf(12, heart)->isVisible());
   EXPECT_EQ(grid->Cells(1, 1), "7");
+  // North must follow to the heart: counts show on its hearts alone.
+  SeatViews[North]->MarkCardTricks({{MakeCard(14, spade), 1, true}, {MakeCard(13, heart), 2, true}});
+  SeatViews[North]->ShowHandGrid();
+  EXPECT_EQ(SeatGrids[0]->Cells(1, 1), QString::fromUtf16(u"K²"));
+  EXPECT_EQ(SeatGrids[0]->Cells(1, 0), "A");
   // A click on a grid whose seat is not to play does nothing.
   window->LetterMouseUp(2, 1, 0);
   EXPECT_EQ(CardsPlayed, 1);
