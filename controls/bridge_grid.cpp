@@ -324,6 +324,14 @@ void TBridgeGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& 
   } else {
     Painter.fillRect(CellRect, ToQColor(FColor));
   }
+  if (state & gdFocused) {
+    // The current cell of a focused grid shows where typing and arrow keys act.
+    Painter.save();
+    Painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(CellRect.adjusted(0, 0, -1, -1));
+    Painter.restore();
+  }
   if (OnDrawCell) OnDrawCell(this, ACol, ARow, Painter, CellRect, state);
 }
 
@@ -536,6 +544,33 @@ bool TBridgeGrid::PrintPicture(QWidget* AForm, QPrinter& Printer) {
   SetColor(oldColor);
   SetTopRow(FixedRows());
   return printed;
+}
+
+void TBridgeGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (FRevertingCurrent || !current.isValid()) {
+    QTableView::currentChanged(current, previous);
+    return;
+  }
+  bool canSelect = true;
+  if (OnSelectCell) OnSelectCell(this, current.column(), current.row() + FixedRows(), canSelect);
+  if (!canSelect) {
+    // Put the old cell back; the selection model is in the middle of its change, so
+    // the way back waits for it to finish.
+    QMetaObject::invokeMethod(
+        this,
+        [this, previous = QPersistentModelIndex(previous)] {
+          FRevertingCurrent = true;
+          if (previous.isValid())
+            setCurrentIndex(previous);
+          else
+            ClearSelection();
+          FRevertingCurrent = false;
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  QTableView::currentChanged(current, previous);
+  if (OnSelection) OnSelection(this, current.column(), current.row() + FixedRows());
 }
 
 void TBridgeGrid::HeaderClick(bool IsColumn, int Index) {

@@ -115,6 +115,11 @@ class TBridgeGrid : public QTableView {
                      TGridDrawState AState)>
       OnDrawCell;
   std::function<void(TBridgeGrid* Sender)> OnEditingDone;
+  // Asked before a cell becomes current (by click, key or code); clearing CanSelect
+  // keeps the current cell where it was.
+  std::function<void(TBridgeGrid* Sender, int ACol, int ARow, bool& CanSelect)> OnSelectCell;
+  // Told after a cell became current.
+  std::function<void(TBridgeGrid* Sender, int ACol, int ARow)> OnSelection;
 
   // Fills FormatOptions with the cell's defaults and fires OnGetCellFormat.
   void DoGetCellFormat(int ACol, int ARow, TGridDrawState AState);
@@ -163,6 +168,9 @@ class TBridgeGrid : public QTableView {
 
   TBridgeGridModel* GridModel() const { return FModel; }
 
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
  private:
   friend class TBridgeGridDelegate;
   void UpdateHeader();
@@ -184,4 +192,5 @@ class TBridgeGrid : public QTableView {
   TColor FColor = clWhite, FFixedColor = clBtnFace, FAlternateColor = clWhite;
   TFont FFont;
   bool FEditing = false, FRowHighlight = false;
+  bool FRevertingCurrent = false;
 };

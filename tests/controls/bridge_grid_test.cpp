@@ -390,3 +390,18 @@ TEST(BridgeGrid, OwnerFormattingIsAskedOnlyForCellsInsideTheGrid) {
   // Each column's title and both data rows were formatted for measuring.
   EXPECT_EQ(asked.size(), 6u);
 }
+
+TEST(BridgeGrid, OwnerMayRefuseACellBecomingCurrent) {
+  auto grid = MakeGrid(3, 3);
+  std::vector<std::pair<int, int>> selected;
+  grid->OnSelectCell = [](TBridgeGrid*, int col, int, bool& canSelect) { canSelect = col != 2; };
+  grid->OnSelection = [&](TBridgeGrid*, int col, int row) { selected.push_back({col, row}); };
+  grid->SetCurrentCell(1, 2);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 2);
+  grid->SetCurrentCell(2, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{{1, 2}}));
+}
