@@ -268,3 +268,26 @@ TEST(IniModel, DateTimeWrittenUnderALocaleWithDotTimesReadsBackEqual) {
   EXPECT_EQ(ini->ReadDateTime("S", "old", QDateTime()), when);
   QLocale::setDefault(before);
 }
+
+TEST(IniModel, RandomBytesLoadAndWriteBackAsCrLfUtf8) {
+  // Bytes drawn mostly from the characters the parser cares about, with a fixed seed.
+  const char alphabet[] = "[]=;\"' \t\r\n\r\nab\xC3\xA9\xFF\xFE\xEF\xBB\xBF\x80";
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    QByteArray bytes;
+    const int length = int(next() % 400);
+    for (int i = 0; i < length; ++i) bytes += alphabet[next() % (sizeof(alphabet) - 1)];
+    auto ini = Parse(bytes);
+    ini->WriteString("S", "k", "v");
+    const QByteArray written = ini->FileBytes();
+    EXPECT_TRUE(QString::fromUtf8(written).toUtf8() == written);
+    EXPECT_FALSE(written.contains("\n\n"));
+    EXPECT_EQ(written.count('\n'), written.count("\r\n"));
+    EXPECT_EQ(Parse(written)->ReadString("S", "k", "-"), "v");
+  }
+}
