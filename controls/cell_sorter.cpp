@@ -57,6 +57,32 @@ int CompareNatural(const QString& a, const QString& b) {
   return int(a.size() - i > 0) - int(b.size() - j > 0);
 }
 
+// The program's own date texts ("2024.05.01", also with "-" and a time of day) read
+// without the locale's slow pattern matching; nullopt for any other text.
+std::optional<qint64> ReadProgramDate(const QString& t) {
+  const auto digits = [&](qsizetype from, qsizetype count, int& value) {
+    value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+      if (i >= t.size() || !IsDigit(t[i])) return false;
+      value = value * 10 + (t[i].unicode() - u'0');
+    }
+    return true;
+  };
+  int y, m, d, hh = 0, mm = 0, ss = 0;
+  if (t.size() != 10 && t.size() != 16 && t.size() != 19) return std::nullopt;
+  const QChar sep = t.size() > 4 ? t[4] : QChar();
+  if ((sep != u'.' && sep != u'-') || t[7] != sep) return std::nullopt;
+  if (!digits(0, 4, y) || !digits(5, 2, m) || !digits(8, 2, d)) return std::nullopt;
+  if (t.size() > 10) {
+    if (t[10] != u' ' || t[13] != u':' || !digits(11, 2, hh) || !digits(14, 2, mm)) return std::nullopt;
+    if (t.size() == 19 && (t[16] != u':' || !digits(17, 2, ss))) return std::nullopt;
+  }
+  const QDate date(y, m, d);
+  const QTime time(hh, mm, ss);
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  return QDateTime(date, time).toMSecsSinceEpoch();
+}
+
 template <class T>
 int Cmp(const T& a, const T& b) {
   return a < b ? -1 : b < a ? 1 : 0;
@@ -97,6 +123,11 @@ TCellSortKey TCellSorter::Key(const QString& Text) const {
     case 10: {
       const QString t = Text.trimmed();
       k.Group = 0;
+      if (const std::optional<qint64> ms = ReadProgramDate(t)) {
+        k.Group = 1;
+        k.Integer = *ms;
+        break;
+      }
       for (const QString& f : FImpl->DateFormats) {
         QDateTime dt = locale.toDateTime(t, f);
         if (!dt.isValid()) {

@@ -58,23 +58,42 @@ TEST(PanelButton, RoundingIsLimitedToHalfTheHeight) {
 }
 
 TEST(PanelButton, PressingLowersFaceAndShiftsCaption) {
-  TPanelButton button;
-  button.SetCaption("OK");
-  button.SetFont(TFont(QFont("DejaVu Sans", 10), 0x0000FF));
-  int clicks = 0;
-  QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
-  const QImage up = button.grab().toImage();
-  Mouse(button, QEvent::MouseButtonPress);
-  EXPECT_TRUE(button.Pressed());
-  const QImage down = button.grab().toImage();
-  Mouse(button, QEvent::MouseButtonRelease);
-  EXPECT_FALSE(button.Pressed());
-  EXPECT_EQ(clicks, 1);
-  const QPoint a = InkCorner(up, Rgb(0x0000FF)), b = InkCorner(down, Rgb(0x0000FF));
-  EXPECT_EQ(b - a, QPoint(4, 2));  // 2 + s(2) across, 2 down
-  // The face starts s(2) lower while down: its top row is not face colour then.
-  EXPECT_EQ(up.pixel(77, 3), Rgb(button.Color()));
-  EXPECT_EQ(button.grab().toImage(), up);
+  // The caption moves 2 pixels and one zoom step right, 2 pixels down; the face
+  // starts one zoom step lower (its colour a row below that: the face's own outline
+  // takes the first row).
+  struct Case {
+    int zoom;
+    QPoint shift;
+    int faceDrop;
+  } cases[] = {{0, QPoint(4, 2), 2 - 1}, {50, QPoint(5, 2), 3 - 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    ButtonZoom = c.zoom;
+    TPanelButton button;
+    button.resize(154, 30);
+    button.SetCaption("OK");
+    button.SetColor(0x00FFFF);
+    button.SetFont(TFont(QFont("DejaVu Sans", 10), 0x0000FF));
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    const QImage up = button.grab().toImage();
+    Mouse(button, QEvent::MouseButtonPress);
+    EXPECT_TRUE(button.Pressed());
+    const QImage down = button.grab().toImage();
+    Mouse(button, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(button.Pressed());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(InkCorner(down, Rgb(0x0000FF)) - InkCorner(up, Rgb(0x0000FF)), c.shift);
+    // The first row of face colour in the button's middle column.
+    const auto faceTop = [](const QImage& image) {
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(40, y) == qRgb(255, 255, 0)) return y;
+      return -1;
+    };
+    EXPECT_EQ(faceTop(down) - faceTop(up), c.faceDrop);
+    EXPECT_EQ(button.grab().toImage(), up);
+  }
+  ButtonZoom = 0;
 }
 
 TEST(PanelButton, DisabledLooksDisabled) {
