@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 struct TCellSorter::Impl {
@@ -22,7 +23,24 @@ double ReadNumber(const QLocale& locale, QString text, bool* okOut = nullptr) {
   text.remove(u',');
   text = text.trimmed();
   bool ok = false;
-  double v = locale.toDouble(text, &ok);
+  double v = 0;
+  // Plain digits with a point read alike in the file format and in every locale
+  // whose decimal separator is a point; std::from_chars reads them many times faster
+  // than the locale's parser, which matters for a column of 100,000 numbers.
+  if (text.size() > 0 && text.size() < 40 && locale.decimalPoint() == QStringLiteral(".")) {
+    char buffer[40];
+    bool plain = true;
+    for (qsizetype i = 0; i < text.size() && plain; ++i) {
+      const char16_t c = text[i].unicode();
+      plain = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+      buffer[i] = char(c);
+    }
+    if (plain) {
+      const auto [end, ec] = std::from_chars(buffer, buffer + text.size(), v);
+      ok = ec == std::errc() && end == buffer + text.size();
+    }
+  }
+  if (!ok) v = locale.toDouble(text, &ok);
   if (!ok) v = QLocale::c().toDouble(text, &ok);
   // A NaN would break the order of every row it meets.
   if (!ok || std::isnan(v)) v = 0, ok = false;
