@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/progress_feedback.h"
 #include "core/user_feedback.h"
+#include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -20,74 +21,9 @@ bool NoValueDealer(const QString& s) { return s.isEmpty() || s == QStringLiteral
 
 // One deal of phase 1 and every game holding it.
 struct TBatchDeal {
-  QString pbn;  // normalised deal text for the library
-  int dealer = 0;
-  int vul = 0;
+  TTableRequest request;
   QStringList ids;
 };
-
-struct TSolvedDeal {
-  TDDTable table{};
-  QString parContract;
-  QString parScore;
-  bool ok = false;
-};
-
-struct TSolvedBatch {
-  int code = 1;  // the library's answer to the table call
-  std::vector<TSolvedDeal> deals;
-};
-
-// Every call of this module into the library passes here: one lock, nothing
-// thrown past it.
-std::mutex& LibraryLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-// The library's own threads take the deals of one call on all cores.
-TSolvedBatch SolveBatch(const std::vector<TBatchDeal>& batch) {
-  TSolvedBatch out;
-  out.deals.resize(batch.size());
-  if (!SolverEntryPoints.CalcAllTablesPBN || !SolverEntryPoints.DealerPar) {
-    out.code = -1;
-    return out;
-  }
-  auto deals = std::make_unique<TDDTableDeals>();
-  auto results = std::make_unique<TDDTableResults>();
-  auto pars = std::make_unique<TDDParResultsAll>();
-  deals->noOfTables = int(batch.size());
-  for (size_t i = 0; i < batch.size(); ++i) {
-    const QByteArray text = batch[i].pbn.toLatin1();
-    qstrncpy(deals->deals[i].cards, text.constData(), sizeof(deals->deals[i].cards));
-  }
-  int filter[DDS_STRAINS] = {0, 0, 0, 0, 0};
-  std::lock_guard<std::mutex> guard(LibraryLock());
-  try {
-    out.code = SolverEntryPoints.CalcAllTablesPBN(deals.get(), -1, filter, results.get(), pars.get());
-  } catch (...) {
-    out.code = -1;
-  }
-  if (out.code != 1) return out;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    TSolvedDeal& d = out.deals[i];
-    TableResultToDDTable(results->results[i], d.table);
-    TDDDealerPar par{};
-    int r = -1;
-    try {
-      r = SolverEntryPoints.DealerPar(&results->results[i], &par, batch[i].dealer, batch[i].vul);
-    } catch (...) {
-      r = -1;
-    }
-    d.ok = r == 1;
-    if (d.ok) {
-      d.parContract = PickParContract(par.contracts, par.number);
-      d.parScore =
-          QStringLiteral("NS ") + QString::number(d.parContract == QStringLiteral("pass") ? 0 : par.score);
-    }
-  }
-  return out;
-}
 
 // The deal as the library reads it, from the masks the deal check filled:
 // whatever spacing or first seat the file used, the text fits the library's slot.
@@ -121,7 +57,7 @@ int CountOf(TBridgeINI& file, const QString& sql) {
   return n;
 }
 
-bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TSolvedBatch& solved,
+bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TTableBatch& solved,
                 QStringList& problems) {
   if (solved.code != 1) {
     const int m = solved.code < 0 ? -solved.code : solved.code;
@@ -134,12 +70,12 @@ bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TS
           "UPDATE Game SET OptimumResultTable=?2, OptimumResult=?3, OptimumScore=?4 WHERE ID=?1")))
     return false;
   for (size_t i = 0; i < batch.size(); ++i) {
-    const TSolvedDeal& d = solved.deals[i];
+    const TTableAnswer& d = solved.answers[i];
     const QString table = PackDDTable(d.table);
     for (const QString& id : batch[i].ids) {
       // Without par the table alone is stored; phase 2 works the par out from it.
-      const QStringList values = d.ok ? QStringList{id, table, d.parContract, d.parScore}
-                                      : QStringList{id, table, QStringLiteral("?"), QStringLiteral("?")};
+      const QStringList values = d.parOk ? QStringList{id, table, d.parContract, d.parScore}
+                                         : QStringList{id, table, QStringLiteral("?"), QStringLiteral("?")};
       if (!q.Prepare(q.Sql()) || !q.BindID(1, id) || !q.Bind(2, values[1]) || !q.Bind(3, values[2]) ||
           !q.Bind(4, values[3]) || !q.Exec())
         return false;
@@ -179,9 +115,9 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, QStringList& probl
       }
       const QString dealer = q.Text(2);
       TBatchDeal d;
-      d.pbn = SolverDealText(check);
-      d.dealer = NoValueDealer(dealer) ? int(SeatFromText(deal)) : int(SeatFromText(dealer));
-      d.vul = SolverVulnerability(q.Text(3));
+      d.request.pbn = SolverDealText(check);
+      d.request.dealer = NoValueDealer(dealer) ? int(SeatFromText(deal)) : int(SeatFromText(dealer));
+      d.request.vul = SolverVulnerability(q.Text(3));
       d.ids << id;
       deals.push_back(std::move(d));
     }
@@ -192,19 +128,21 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, QStringList& probl
   Progress().Start(std::max(count, rows), QString());
   Progress().SetProgress(0);
   int stored = 0;
-  std::future<TSolvedBatch> inFlight;
+  std::future<TTableBatch> inFlight;
   std::vector<TBatchDeal> current;
   size_t next = 0;
   auto launch = [&]() {
     const size_t end = std::min(deals.size(), next + size_t(SolverBatchSize));
     std::vector<TBatchDeal> batch(deals.begin() + ptrdiff_t(next), deals.begin() + ptrdiff_t(end));
     next = end;
-    inFlight = std::async(std::launch::async, [batch]() { return SolveBatch(batch); });
+    std::vector<TTableRequest> requests;
+    for (const TBatchDeal& d : batch) requests.push_back(d.request);
+    inFlight = std::async(std::launch::async, [requests]() { return SolveTables(requests); });
     return batch;
   };
   if (!deals.empty()) current = launch();
   while (!current.empty()) {
-    const TSolvedBatch solved = Await(inFlight);
+    const TTableBatch solved = Await(inFlight);
     std::vector<TBatchDeal> batch = std::move(current);
     current.clear();
     // The next batch is solved while this one is written.
@@ -220,7 +158,7 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, QStringList& probl
     const bool stop = EscapePressed;
     if (stop && !current.empty()) {
       // The batch already handed to the library finishes and is kept.
-      const TSolvedBatch last = Await(inFlight);
+      const TTableBatch last = Await(inFlight);
       const bool ok = WriteBatch(file, current, last, problems);
       current.clear();
       if (!ok) {
@@ -276,7 +214,7 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
     TDDDealerPar par{};
     int r = -1;
     {
-      std::lock_guard<std::mutex> guard(LibraryLock());
+      std::lock_guard<std::mutex> guard(SolverLibraryLock());
       if (SolverEntryPoints.DealerPar) {
         try {
           r = SolverEntryPoints.DealerPar(&table, &par, dealer, SolverVulnerability(row.vul));
@@ -302,26 +240,6 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
 }
 
 }  // namespace
-
-QString PickParContract(const char (*Contracts)[10], int Number) {
-  QString best;
-  int lowest = 110;
-  for (int i = 0; i < Number && i < 10; ++i) {
-    const QString text = QString::fromLatin1(Contracts[i], int(qstrnlen(Contracts[i], 10)));
-    const int code = StripDouble(TextToBid(text));
-    if (code < lowest) {
-      lowest = code;
-      best = text;
-    }
-  }
-  if (best.isEmpty()) return QStringLiteral("pass");
-  best.replace(QLatin1Char('*'), QLatin1Char('X'));
-  best.remove(QLatin1Char('\\'));
-  const qsizetype dash = best.indexOf(QLatin1Char('-'));
-  if (dash >= 0 && dash + 1 < best.size() && QStringView(u"NESW").contains(best.at(dash + 1)))
-    best[dash] = QLatin1Char(' ');
-  return best;
-}
 
 TCompletionResult CompleteDDResults(TBridgeINI& File) {
   if (!File.IsValid() || File.IsReadOnly()) return TCompletionResult::Failed;

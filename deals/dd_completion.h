@@ -18,8 +18,3 @@ enum class TCompletionResult { Done, Aborted, Failed };
 // Invalid deals are marked "?" and reported once at the end; they do not stop
 // the run.
 TCompletionResult CompleteDDResults(TBridgeINI& File);
-
-// Of the par contracts the solver gives ("3N-NS+1", "4S*-EW-2"), the one with the
-// lowest bid code ("pass" when none), with "*" as "X", "\" removed and the blank
-// the deal file keeps between contract and seats ("3N NS+1").
-QString PickParContract(const char (*Contracts)[10], int Number);

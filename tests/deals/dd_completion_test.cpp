@@ -2,6 +2,8 @@
 // checked against the library called directly on the same deals.
 #include "deals/dd_completion.h"
 
+#include "deals/dd_batches.h"
+
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "core/recording_progress.h"
