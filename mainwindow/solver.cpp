@@ -244,12 +244,19 @@ void TSolver::SetCardStyle(int Style) {
   cardStyle_ = Style;
   delete CardDeck;
   CardDeck = new TCardDeck(this, Style, MainZoom, CurrentLanguage);
+  FinishAllSlides();
   for (TSeatView* view : SeatViews) {
     if (!view) continue;
-    for (int i = 1; i <= 16; ++i)
-      if (TPanelCard* card = view->Cards[i]) card->LoadPicture();
+    for (int i = 1; i <= 16; ++i) {
+      TPanelCard* card = view->Cards[i];
+      if (!card) continue;
+      card->LoadPicture();
+      // A card tinted on the table keeps its tint in the new pictures.
+      if (card->HiliteColor() != 0xFFFFFF) card->TintPicture();
+    }
   }
-  if (Seats[North]) ShowHands();
+  // Cards of another size need other trick spots and hand rows.
+  LayoutPanels();
 }
 
 void TSolver::LayoutPanels() {

@@ -2,6 +2,7 @@
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
+#include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
 #include "core/cards.h"
@@ -323,6 +324,23 @@ TEST_F(SolverWindowTest, UndoAndResizeFirstEndASlide) {
   window->ButUndoTrick();
   EXPECT_EQ(CardsPlayed, 0);
   PlayDelay = 0;
+}
+
+TEST_F(SolverWindowTest, ANewCardStyleMovesTheTrickToItsNewSpots) {
+  window->SetCardStyle(1);
+  PlayDelay = 0;
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  PlayAt(MakeCard(13, spade));
+  TPanelCard* king = SeatViews[West]->CardOf(13, spade);
+  for (int style : {2, 0, 3}) {
+    SCOPED_TRACE(style);
+    window->SetCardStyle(style);
+    EXPECT_EQ(king->pos(), QPoint(Seats[West]->TrickSpotLeft, Seats[West]->TrickSpotTop));
+    EXPECT_EQ(king->size(), QSize(CardDeck->CardWidth(), CardDeck->CardHeight()));
+    EXPECT_TRUE(king->isVisible());
+    EXPECT_EQ(SeatGrids[0]->isVisible(), style == 0);
+  }
 }
 
 TEST_F(SolverWindowTest, ANewDealFirstEndsASlide) {
