@@ -25,7 +25,9 @@ inline constexpr int PlayCardMessage = 1124;
 class TCardMessageTarget {
  public:
   virtual ~TCardMessageTarget() = default;
-  // Called synchronously; the main window answers PlayCardMessage with MakePlay(1).
+  // Called synchronously, from inside the card's mouse handling. The main
+  // window therefore posts PlayCardMessage to itself and plays the card
+  // (MakePlay(1)) once the card's handling has ended.
   virtual void CardMessage(int Msg, int WParam, int LParam) = 0;
 };
 

@@ -389,11 +389,17 @@ TEST_F(SolverWindowTest, HandsAsTextShowTrickCountsOfTheSeatToPlay) {
   // No card control shows a hand as text.
   for (int i = 1; i <= 13; ++i) EXPECT_FALSE(SeatViews[West]->Cards[i]->isVisible());
 
-  // A click on a rank plays that card; a played card goes on the table as a picture.
+  // A click on a rank plays that card; a played card goes on the table as a
+  // picture, and never slides there from a hand that is text.
+  PlayDelay = 1;
   window->LetterMouseUp(3, 1, 1);  // the queen of hearts
+  PlayDelay = 0;
   EXPECT_EQ(CardsPlayed, 1);
   EXPECT_EQ(Seats[West]->TrickCard, MakeCard(12, heart));
-  EXPECT_TRUE(SeatViews[West]->CardOf(12, heart)->isVisible());
+  TPanelCard* queen = SeatViews[West]->CardOf(12, heart);
+  EXPECT_TRUE(queen->isVisible());
+  EXPECT_FALSE(SeatViews[West]->Sliding());
+  EXPECT_EQ(queen->pos(), QPoint(Seats[West]->TrickSpotLeft, Seats[West]->TrickSpotTop));
   EXPECT_EQ(grid->Cells(1, 1), "7");
   // North must follow to the heart: counts show on its hearts alone.
   SeatViews[North]->MarkCardTricks({{MakeCard(14, spade), 1, true}, {MakeCard(13, heart), 2, true}});
