@@ -8,12 +8,17 @@
 #
 # OUTPUT_DIR defaults to build/pbn-corpus (under the build tree, never committed);
 # COUNT defaults to 10000 and 100000. Writes deals-COUNT.pbn; an existing file is kept.
+# SEED in the environment deals another set of the same sizes, deals-COUNT-sSEED.pbn
+# (two files of different deals, for merging).
 set -eu
 
 out=${1:-build/pbn-corpus}
 [ $# -gt 0 ] && shift
 counts=${*:-10000 100000}
 dealer=${DEALER:-/usr/games/dealer}
+seed=${SEED:-20261214}
+suffix=
+[ "$seed" = 20261214 ] || suffix="-s$seed"
 
 if [ ! -x "$dealer" ]; then
   echo "dealer not found at $dealer (Debian package 'dealer')" >&2
@@ -22,11 +27,11 @@ fi
 mkdir -p "$out"
 
 for count in $counts; do
-  target="$out/deals-$count.pbn"
+  target="$out/deals-$count$suffix.pbn"
   [ -s "$target" ] && { echo "$target exists"; continue; }
   script=$(mktemp)
   printf 'generate %s\nproduce %s\naction printpbn\n' "$count" "$count" > "$script"
-  "$dealer" -s 20261214 "$script" | awk '
+  "$dealer" -s "$seed" "$script" | awk '
     BEGIN {
       print "% PBN 2.1"
       print "% EXPORT"

@@ -17,14 +17,21 @@ inline QString PbnCorpusFolder() {
 }
 
 // The corpus file of the given size, made when it is missing; empty, with the
-// reason in why, when it cannot be.
-inline QString PbnCorpusFile(int64_t games, QString& why) {
-  const QString file = QDir(PbnCorpusFolder()).filePath(QStringLiteral("deals-%1.pbn").arg(games));
+// reason in why, when it cannot be. A seed other than 0 deals another set of games.
+inline QString PbnCorpusFile(int64_t games, QString& why, int seed = 0) {
+  const QString file = QDir(PbnCorpusFolder())
+                           .filePath(seed == 0 ? QStringLiteral("deals-%1.pbn").arg(games)
+                                               : QStringLiteral("deals-%1-s%2.pbn").arg(games).arg(seed));
   if (QFileInfo(file).size() > 0) return file;
   const QString script =
       QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_pbn_corpus.sh");
   QProcess maker;
   maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (seed != 0) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SEED"), QString::number(seed));
+    maker.setProcessEnvironment(environment);
+  }
   maker.start(QStringLiteral("/bin/sh"), {script, PbnCorpusFolder(), QString::number(games)});
   if (!maker.waitForFinished(600000) || maker.exitCode() != 0 || QFileInfo(file).size() == 0) {
     why = QStringLiteral("missing %1 and %2 could not make it").arg(file, script);

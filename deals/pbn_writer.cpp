@@ -156,6 +156,29 @@ bool IsPrefixedScoreName(const QString& name) {
          name == QStringLiteral("ScoreIMP") || name == QStringLiteral("ScoreMP");
 }
 
+void AppendEscaped(QString& out, const QString& value) {
+  const qsizetype n = value.size();
+  const QChar* text = value.constData();
+  qsizetype plain = 0;  // start of the run of characters copied as they are
+  for (qsizetype k = 0; k < n; ++k) {
+    const char16_t c = text[k].unicode();
+    if (c != u'\t' && c != u'\r' && c != u'\n' && c != u'"' && c != u'\\') {
+      continue;
+    }
+    out.append(text + plain, k - plain);
+    plain = k + 1;
+    if (c == u'"') {
+      out += QStringLiteral("\\\"");
+    } else if (c == u'\\') {
+      const bool escaped = k + 1 == n || text[k + 1] == QLatin1Char('"') || text[k + 1] == QLatin1Char('\\');
+      out += escaped ? QStringLiteral("\\\\") : QStringLiteral("\\");
+    } else {
+      out += QLatin1Char(' ');
+    }
+  }
+  out.append(text + plain, n - plain);
+}
+
 struct TGame {
   std::array<QString, PBNKeyCount> tags;
   std::vector<TEntry> data;  // Data rows, comments included
@@ -183,8 +206,13 @@ class TPBNWriter {
     out_ += kCRLF;
   }
   void Tag(const QString& name, const QString& value);
+  // Built in place: a file of a hundred thousand games has millions of tag lines.
   void TagLine(const QString& name, const QString& value) {
-    Line(QLatin1Char('[') + name + QStringLiteral(" \"") + EscapePBNValue(value) + QStringLiteral("\"]"));
+    out_ += QLatin1Char('[');
+    out_ += name;
+    out_ += QStringLiteral(" \"");
+    AppendEscaped(out_, value);
+    out_ += QStringLiteral("\"]\r\n");
   }
   void Comments(const QString& name);
   void Auction(const QString& text, const std::vector<TEntry>& notes);
@@ -203,10 +231,12 @@ class TPBNWriter {
   QSaveFile file_;
   QString error_;
   QString out_;
-  QByteArray bytes_;
+  QString scratch_;  // the line being built, reused
   bool firstGame_ = true;
-  QHash<QString, QString> common_;        // name -> value shared by every game of the scope
-  QHash<QString, QStringList> comments_;  // lower-case tag name -> comment lines, this game
+  // Both lists are short (a few entries) and looked at for every tag: searched in
+  // order, which costs less than hashing each name.
+  std::vector<TEntry> common_;                             // name, value shared by every game of the scope
+  std::vector<std::pair<QString, QStringList>> comments_;  // tag name, comment lines (this game)
 };
 
 bool TPBNWriter::ReadGame(int64_t id, TGame& game, bool withPlayer) {
@@ -253,59 +283,95 @@ void TPBNWriter::FindCommonTags(const QList<int64_t>& ids) {
   if (!ReadGame(ids.first(), game, false)) {
     return;
   }
-  QHash<QString, QString> candidates;
+  std::vector<std::pair<int, QString>> columns;  // Game column, the first game's value
   for (int k : kCommonColumns) {
     if (!NoValue(game.tags[size_t(k)])) {
-      candidates.insert(TagNames[size_t(k)], game.tags[size_t(k)]);
+      columns.emplace_back(k, game.tags[size_t(k)]);
     }
   }
+  QHash<QString, QString> data;  // Data key, the first game's value
   if (!exportMode_) {
     for (const auto& [key, value] : game.data) {
       if (!key.startsWith(QLatin1Char('_')) && !IsHiddenKey(key) && !NoValue(value) &&
           key != QStringLiteral("DDBidding") && key != QStringLiteral("DDPlay") && SectionTagKind(key) == 0) {
-        candidates.insert(key, value);
+        data.insert(key, value);
       }
     }
   }
-  for (qsizetype i = 1; i < ids.size() && !candidates.isEmpty(); ++i) {
-    if (!ReadGame(ids.at(i), game, false)) {
-      continue;
-    }
-    for (auto it = candidates.begin(); it != candidates.end();) {
-      const QString& name = it.key();
-      bool same = false;
-      const int column = int(std::find(TagNames.begin(), TagNames.end(), name) - TagNames.begin());
-      if (column < PBNKeyCount) {
-        same = game.tags[size_t(column)] == it.value();
-      } else {
-        for (const auto& [key, value] : game.data) {
-          if (key == name) {
-            same = value == it.value();
-            break;
-          }
-        }
-      }
-      if (same) {
-        const QString commentKey = QLatin1Char('_') + name;
-        for (const auto& entry : game.data) {
-          if (entry.first.compare(commentKey, Qt::CaseInsensitive) == 0) {
-            same = false;
-            break;
-          }
-        }
-      }
-      it = same ? std::next(it) : candidates.erase(it);
+  // The tags commented on in any game but the first: one look at the keys of the file
+  // rather than one per game (a comment outside a smaller scope rules a tag out too,
+  // which only costs the repeated tag).
+  SqlQuery& query = dataQuery_;
+  if (query.Open(QStringLiteral("SELECT DISTINCT lower(substr(Key,2)) FROM Data WHERE Key LIKE '\\_%' "
+                                "ESCAPE '\\' AND ID<>?1"),
+                 {QString::number(ids.first())})) {
+    for (; !query.Eof(); query.Next()) {
+      const QString tag = query.Text(0);
+      std::erase_if(columns, [&](const auto& c) { return TagNames[size_t(c.first)].toLower() == tag; });
+      data.removeIf([&](const auto& it) { return it.key().toLower() == tag; });
     }
   }
-  common_ = candidates;
+  query.Close();
+  const auto columnSQL = [&] {
+    QString sql;
+    for (const auto& column : columns) {
+      sql +=
+          (sql.isEmpty() ? QStringLiteral("SELECT ") : QStringLiteral(",")) + TagNames[size_t(column.first)];
+    }
+    return sql + QStringLiteral(" FROM Game WHERE ID=?1");
+  };
+  QString sql = columnSQL();
+  SqlQuery columnQuery(db_.Connection);
+  for (qsizetype i = 1; i < ids.size() && (!columns.empty() || !data.isEmpty()); ++i) {
+    if (!columns.empty() && columnQuery.Prepare(sql) && columnQuery.Bind(1, ids.at(i)) &&
+        columnQuery.Open() && !columnQuery.Eof()) {
+      const size_t before = columns.size();
+      std::vector<std::pair<int, QString>> still;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        if (columnQuery.LongText(int(c)) == columns[c].second) {
+          still.push_back(columns[c]);
+        }
+      }
+      columns.swap(still);
+      if (columns.size() != before) {
+        sql = columnSQL();
+      }
+    }
+    columnQuery.Close();
+    if (!data.isEmpty()) {
+      QHash<QString, QString> still;
+      if (query.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1")) &&
+          query.Bind(1, ids.at(i)) && query.Open()) {
+        for (; !query.Eof(); query.Next()) {
+          const auto it = data.constFind(query.LongText(0));
+          if (it != data.cend() && query.LongText(1) == it.value()) {
+            still.insert(it.key(), it.value());
+          }
+        }
+      }
+      query.Close();
+      data.swap(still);
+    }
+  }
+  for (const auto& [k, value] : columns) {
+    common_.emplace_back(TagNames[size_t(k)], value);
+  }
+  for (auto it = data.cbegin(); it != data.cend(); ++it) {
+    common_.emplace_back(it.key(), it.value());
+  }
 }
 
 void TPBNWriter::Comments(const QString& name) {
-  const auto it = comments_.find(name.toLower());
+  if (comments_.empty()) {
+    return;
+  }
+  const auto it = std::find_if(comments_.begin(), comments_.end(), [&](const auto& entry) {
+    return entry.first.compare(name, Qt::CaseInsensitive) == 0;
+  });
   if (it == comments_.end()) {
     return;
   }
-  const QStringList lines = it.value();
+  const QStringList lines = std::move(it->second);
   comments_.erase(it);
   if (!withComments_) {
     return;
@@ -343,8 +409,9 @@ void TPBNWriter::Comments(const QString& name) {
 
 void TPBNWriter::Tag(const QString& name, const QString& value) {
   QString text = value;
-  const auto common = common_.constFind(name);
-  if (common != common_.cend() && common.value() == value) {
+  const auto common = std::find_if(common_.cbegin(), common_.cend(),
+                                   [&](const TEntry& entry) { return entry.first == name; });
+  if (common != common_.cend() && common->second == value) {
     if (!firstGame_) {
       return;
     }
@@ -412,25 +479,39 @@ void TPBNWriter::Play(QString text, const std::vector<TEntry>& notes, bool tagsF
   const QStringList items = SplitCommaText(text);
   if (!items.isEmpty() && !items.first().isEmpty()) {
     TagLine(QStringLiteral("Play"), items.first());
-    QString line;
+    QString& line = scratch_;
+    line.resize(0);
     int count = 0;
     for (qsizetype i = 1; i < items.size(); ++i) {
       const QString& item = items.at(i);
-      QString piece = item == QStringLiteral("-") ? QStringLiteral(" - ") : QLatin1Char(' ') + item;
+      const bool dash = item == QLatin1StringView("-");
+      size_t note = notes.size();
       for (size_t k = 0; k < notes.size(); ++k) {
         if (IsCardText(notes[k].first) && notes[k].first.compare(item, Qt::CaseInsensitive) == 0) {
-          piece += QStringLiteral(" =") + numbers[k] + QLatin1Char('=');
+          note = k;
         }
       }
+      const qsizetype pieceSize =
+          (dash ? 3 : item.size() + 1) + (note < notes.size() ? numbers[note].size() + 3 : 0);
       // A closing "*" behind a full play stays on the last line: on a line of its own
       // it would come after the play has ended.
-      const bool closing = i == items.size() - 1 && item == QStringLiteral("*") && i > 52;
-      if (!closing && (count >= 4 || (!line.isEmpty() && line.size() + piece.size() > kMaxLine))) {
+      const bool closing = i == items.size() - 1 && item == QLatin1StringView("*") && i > 52;
+      if (!closing && (count >= 4 || (!line.isEmpty() && line.size() + pieceSize > kMaxLine))) {
         Line(line);
-        line.clear();
+        line.resize(0);
         count = 0;
       }
-      line += piece;
+      if (dash) {
+        line += QLatin1StringView(" - ");
+      } else {
+        line += QLatin1Char(' ');
+        line += item;
+      }
+      if (note < notes.size()) {
+        line += QLatin1StringView(" =");
+        line += numbers[note];
+        line += QLatin1Char('=');
+      }
       ++count;
     }
     if (!line.isEmpty()) {
@@ -502,7 +583,7 @@ void TPBNWriter::WriteGame(const TGame& game) {
   std::vector<TEntry> auctionNotes, playNotes;
   for (const auto& [key, value] : game.data) {
     if (key.startsWith(QLatin1Char('_'))) {
-      comments_.insert(key.mid(1).toLower(), CommentLines(value));
+      comments_.emplace_back(key.mid(1), CommentLines(value));
     } else if (IsPlayNoteKey(key)) {
       playNotes.emplace_back(key.mid(8), value);
     } else if (IsAuctionNoteKey(key)) {
@@ -519,10 +600,20 @@ void TPBNWriter::WriteGame(const TGame& game) {
       list.emplace_back(TagNames[size_t(k)], game.tags[size_t(k)]);
     }
   }
-  std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) {
-    return (a.first + QLatin1Char('=') + a.second)
-               .compare(b.first + QLatin1Char('=') + b.second, Qt::CaseInsensitive) < 0;
-  });
+  {
+    // Sorted by "name=value" without regard to case, each text made once.
+    std::vector<std::pair<QString, TEntry>> keyed;
+    keyed.reserve(list.size());
+    for (auto& entry : list) {
+      keyed.emplace_back(entry.first + QLatin1Char('=') + entry.second, std::move(entry));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) {
+      list[i] = std::move(keyed[i].second);
+    }
+  }
   std::vector<TEntry> plain, tables;
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& [name, value] = list[i];
@@ -549,9 +640,11 @@ void TPBNWriter::WriteGame(const TGame& game) {
   });
 
   // Header comments; the first game's lose the header lines of an earlier export.
-  auto header = comments_.find(QStringLiteral("header"));
+  auto header = std::find_if(comments_.begin(), comments_.end(), [](const auto& entry) {
+    return entry.first.compare(QStringLiteral("HEADER"), Qt::CaseInsensitive) == 0;
+  });
   if (firstGame_ && header != comments_.end()) {
-    QStringList& lines = header.value();
+    QStringList& lines = header->second;
     for (const char* mark : {"% PBN", "% EXPORT", "% Quorbel"}) {
       if (!lines.isEmpty() && lines.first().contains(QLatin1String(mark))) {
         lines.removeFirst();
@@ -581,13 +674,12 @@ void TPBNWriter::WriteGame(const TGame& game) {
 }
 
 bool TPBNWriter::Flush(bool all) {
-  bytes_ += out_.toUtf8();
-  out_.clear();
-  if (!all && bytes_.size() < kFlushBytes) {
+  if (!all && out_.size() < kFlushBytes) {
     return true;
   }
-  const bool ok = file_.write(bytes_) == bytes_.size();
-  bytes_.clear();
+  const QByteArray bytes = out_.toUtf8();
+  out_.resize(0);  // keeps its capacity for the next block
+  const bool ok = file_.write(bytes) == bytes.size();
   if (!ok) {
     error_ = file_.error() == QFileDevice::NoError
                  ? QStringLiteral("The disk is full, or the file may grow no further.")
@@ -607,6 +699,7 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
     outcome.error = file_.errorString();
     return outcome;
   }
+  out_.reserve(kFlushBytes + kFlushBytes / 8);
   Line(QStringLiteral("% PBN 2.1"));
   Line(QStringLiteral("% EXPORT"));
   Line(QStringLiteral("% Quorbel ") + ProgramVersion + QStringLiteral(" \"") + FixedPlayerName +
@@ -662,22 +755,7 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
 
 QString EscapePBNValue(const QString& AValue) {
   QString out;
-  out.reserve(AValue.size() + 8);
-  const qsizetype n = AValue.size();
-  for (qsizetype k = 0; k < n; ++k) {
-    const QChar c = AValue.at(k);
-    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      out += QLatin1Char(' ');
-    } else if (c == QLatin1Char('"')) {
-      out += QStringLiteral("\\\"");
-    } else if (c == QLatin1Char('\\')) {
-      const bool escaped =
-          k + 1 == n || AValue.at(k + 1) == QLatin1Char('"') || AValue.at(k + 1) == QLatin1Char('\\');
-      out += escaped ? QStringLiteral("\\\\") : QStringLiteral("\\");
-    } else {
-      out += c;
-    }
-  }
+  AppendEscaped(out, AValue);
   return out;
 }
 
