@@ -29,6 +29,7 @@ TTableBatch SolveTables(const std::vector<TTableRequest>& requests) {
   }
   int filter[DDS_STRAINS] = {0, 0, 0, 0, 0};
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
+  EnsureSolverMemory();
   try {
     out.code = SolverEntryPoints.CalcAllTablesPBN(deals.get(), -1, filter, results.get(), pars.get());
   } catch (...) {
@@ -77,6 +78,7 @@ std::vector<int> SolveLeads(const std::vector<TLeadRequest>& requests) {
   }
   int r = -1;
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
+  EnsureSolverMemory();
   try {
     r = SolverEntryPoints.SolveAllChunksBin(in.get(), out.get(), 1);
   } catch (...) {

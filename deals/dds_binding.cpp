@@ -135,12 +135,27 @@ int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup) {
   return 0;
 }
 
+namespace {
+bool solverMemoryFreed = false;
+}
+
 void FreeSolverMemory() {
   if (!SolverEntryPoints.FreeMemory) return;
   try {
     SolverEntryPoints.FreeMemory();
+    solverMemoryFreed = true;
   } catch (...) {
     // Shutting down: nothing left to report it to.
+  }
+}
+
+void EnsureSolverMemory() {
+  if (!solverMemoryFreed || !SolverEntryPoints.SetMaxThreads) return;
+  try {
+    SolverEntryPoints.SetMaxThreads(0);
+    solverMemoryFreed = false;
+  } catch (...) {
+    // The solve that follows reports the library's state.
   }
 }
 
@@ -148,6 +163,7 @@ void FreeSolverMemory() {
 
 int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardResults& Results) {
   int r = kAccessError;
+  EnsureSolverMemory();
   if (SolverEntryPoints.SolveBoard) {
     try {
       r = SolverEntryPoints.SolveBoard(Deal, Target, Solutions, Mode, &Results, 0);
@@ -161,6 +177,7 @@ int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardRe
 
 int CallCalcAllTables(int Count) {
   if (!SolverEntryPoints.CalcAllTablesPBN) return kAccessError;
+  EnsureSolverMemory();
   TableDeals.noOfTables = Count;
   try {
     return SolverEntryPoints.CalcAllTablesPBN(&TableDeals, -1, TrumpFilter.data(), &TableResults,

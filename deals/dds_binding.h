@@ -91,6 +91,11 @@ int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup = nullptr);
 // Releases the library's working memory; called once at shut-down. Harmless when
 // the library is not loaded.
 void FreeSolverMemory();
+// Debian's libdds 2.9 crashes in its next solve once FreeMemory has run (its
+// per-thread tables are gone, not rebuilt); SetMaxThreads builds them again. The
+// guarded calls and the batch jobs call this first, so a solve after
+// FreeSolverMemory works.
+void EnsureSolverMemory();
 
 // Solves the position on the main table for SeatToPlay; returns the declaring
 // side's total tricks, or 0 after a failure (a low card is then in CurrentCard).

@@ -206,3 +206,29 @@ TEST_F(LeadClasses, TeamIMPsFromTheOtherTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Debian's libdds crashed in the first batch solved after FreeMemory: its thread
+// tables were gone. Found when the binding's tests, which free the memory at
+// their end, ran before these.
+TEST(SolverMemory, BatchesSolveAfterTheMemoryWasFreed) {
+  ASSERT_EQ(LoadSolverLibrary(), 0);
+  FreeSolverMemory();
+  TLeadRequest q;
+  TFillRecord g;
+  g.Deal = QStringLiteral("N:AK32.KQ4.A52.J73 QJ9.AJ5.KJ4.K652 T87.T98.QT98.AQ8 654.7632.763.T94");
+  ASSERT_TRUE(g.CheckDeal());
+  g.DeclarerSeat = North;
+  g.Strain = NT;
+  g.PlayItems = {QStringLiteral("E"), QStringLiteral("SQ")};
+  ASSERT_TRUE(SetupOpeningLead(g, q));
+  const std::vector<int> tricks = SolveLeads({q});
+  ASSERT_EQ(tricks.size(), 1u);
+  EXPECT_GE(tricks[0], 0);
+  FreeSolverMemory();
+  const TTableBatch tables = SolveTables({{QString(g.Deal), 0, 0}});
+  EXPECT_EQ(tables.code, 1);
+}
+
+}  // namespace
