@@ -14,9 +14,9 @@
 namespace {
 
 const QString kSource = QStringLiteral("MergeSource");
-// Games copied by one statement; Esc is seen between such steps. Small enough that a
-// stop comes at once, large enough that the statements cost little beside the copying.
-constexpr qsizetype kStep = 256;
+// Games copied by one statement; Esc is seen between such steps (some 70 ms of work
+// each): a stop comes at once, and the statements cost little beside the copying.
+constexpr qsizetype kStep = 4096;
 
 QSet<QString> Columns(SqlDatabase& db, const QString& table) {
   QSet<QString> names;

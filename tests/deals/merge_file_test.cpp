@@ -115,13 +115,13 @@ TEST_F(MergeFileTest, AnOlderSourceIsReadAsItIsWithQuestionMarksForMissingColumn
 }
 
 TEST_F(MergeFileTest, EscStopsAfterTheGamesInHandAndKeepsThem) {
-  const QString big = Generated("many.sql", 600, 10);
+  const QString big = Generated("many.sql", 10000, 10);
   RecordingProgress progress;
   progress.escapeAt = 1;
   const TMergeOutcome outcome = MergeFile(*target_, big);
   EXPECT_TRUE(outcome.Stopped);
   EXPECT_GT(outcome.Merged, 0);
-  EXPECT_LT(outcome.Merged, 600);
+  EXPECT_LT(outcome.Merged, 10000);
   EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3 + outcome.Merged);
   EXPECT_TRUE(MergeReport({outcome}).contains(QStringLiteral("stopped with Esc")));
   // Committed: another connection sees the games merged before the stop.
