@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QShowEvent>
 
 TSolver* Solver = nullptr;
@@ -440,7 +441,15 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::MouseButtonRelease && watched == Table &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    TableClick();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TSolver::TableClick() {
+  FinishAllSlides();
+  if (TrickCompleted) CleanTable();
 }
 
 void TSolver::showEvent(QShowEvent* event) {

@@ -31,6 +31,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Takes back the trick in progress, or the last complete one at the start of
   // a trick; nothing when no card has been played.
   void ButUndoTrick();
+  // A click on the table: a finished trick is taken off it.
+  void TableClick();
   // A click on a hand grid of card style 0 (display position, cell).
   void LetterMouseUp(int Position, int Col, int Row);
   // The trick just completed still lies on the table.

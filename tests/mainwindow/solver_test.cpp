@@ -247,6 +247,36 @@ TEST_F(SolverWindowTest, AFinishedTrickStaysUntilTheNextCardAndCounts) {
   EXPECT_FALSE(window->TrickCompleted);
 }
 
+TEST_F(SolverWindowTest, AClickOnTheTableTakesAFinishedTrickOff) {
+  window->SetCardStyle(2);
+  PlayDelay = 0;
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  const QPointF middle(window->Table->width() / 2.0, window->Table->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, middle, window->Table->mapToGlobal(middle), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, middle, window->Table->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  PlayAt(MakeCard(12, heart));
+  TPanelCard* queen = SeatViews[West]->CardOf(12, heart);
+  // A trick under way stays.
+  QApplication::sendEvent(window->Table, &press);
+  QApplication::sendEvent(window->Table, &release);
+  EXPECT_TRUE(queen->isVisible());
+  EXPECT_EQ(Seats[West]->TrickCard, MakeCard(12, heart));
+  for (CardCode card : {MakeCard(13, heart), MakeCard(3, heart), MakeCard(2, heart)}) PlayAt(card);
+  ASSERT_TRUE(window->TrickCompleted);
+  QApplication::sendEvent(window->Table, &press);
+  QApplication::sendEvent(window->Table, &release);
+  EXPECT_FALSE(queen->isVisible());
+  EXPECT_FALSE(window->TrickCompleted);
+  EXPECT_EQ(Seats[West]->TrickCard, 0);
+  EXPECT_EQ(CardsPlayed, 4);
+  // Play goes on from the trick's winner.
+  PlayAt(MakeCard(4, spade));
+  EXPECT_EQ(CardsPlayed, 5);
+}
+
 TEST_F(SolverWindowTest, PlaysADealThroughTrickByTrick) {
   // Each hand one suit: North spades, East hearts, South diamonds, West clubs.
   // South plays four spades; West leads a club, North ruffs and then leads
