@@ -3,7 +3,6 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "mainwindow/solver.h"
-#include "platform/code_page.h"
 
 #include <QApplication>
 
@@ -12,8 +11,6 @@ int main(int argc, char* argv[]) {
   InitCoreModules();
 
   QApplication app(argc, argv);
-  // Decided once, before any file is read.
-  platform::InitSystemCodePage();
   QApplication::setApplicationName("Quorbel");
   QApplication::setApplicationVersion(ProgramVersion);
 

@@ -122,6 +122,7 @@ const std::vector<TOptionKey>& OptionKeys() {
         Bool("Options", "SlidingCards", &T::SlidingCards, false),
         Bool("Options", "Zooming", &T::Zooming, true),
         Bool("Options", "WestArea", &T::WestArea, false),
+        Text("CodePage", &T::CodePage, ""),
 
         Zoom("About", &T::AboutZoom),
         Zoom("BP", &T::BPZoom),

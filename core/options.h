@@ -51,6 +51,10 @@ struct TOption {
        PrintInfo = false, PrintFourColors = false, PrintNames = false, PrintIDNo = false;
   tOptArray BBONames, ACBLNos, RecentFiles, ClubGames, NightGames;
   bool ShowHeader = false;
+  // The code page of files that are neither UTF-8 nor marked as UTF-16, for a user whose
+  // files come from another country than his desktop: "1250", "Big5"... Empty: the one
+  // of the desktop's language.
+  QString CodePage;
 
   // A window's rectangle by its key in [Windows] ("Form", "ScoreBoard" ...) and a
   // window's zoom by its key in [ScreenSize] ("Main", "Opt" ...). An unknown key is a

@@ -18,6 +18,7 @@
 #include "deals/play_engine.h"
 #include "deals/seat.h"
 #include "mainwindow/seat_view.h"
+#include "platform/code_page.h"
 #include "platform/system_settings.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ TSolver::~TSolver() {
 void TSolver::FormCreate() {
   // The options first: the card deck, the colours and the window's place follow them.
   OpenSettings(platform::SettingsFolderPath());
+  // Decided once, before any file is read.
+  platform::InitSystemCodePage(Options.CodePage);
   cardStyle_ = Options.CardStyle;
   MainZoom = Options.MainZoom;
   PlayDelay = Options.SlidingCards ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "mainwindow/solver.h"
+#include "platform/code_page.h"
 #include "platform/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QTemporaryDir>
 
 namespace {
@@ -106,4 +108,20 @@ TEST_F(SolverSettingsTest, AnOpenedFileAndItsDealFileBecomeTheNewestRecentFiles)
   EXPECT_EQ(Options.RecentFiles[0], dir.filePath("club.sql"));
   EXPECT_EQ(Options.RecentFiles[1], pbn);
   EXPECT_TRUE(Saved().contains(("[RecentFiles]\r\n0=" + dir.filePath("club.sql") + "\r\n1=" + pbn).toUtf8()));
+}
+
+// Files of unknown encoding read in the code page the settings name, whatever the desktop.
+TEST_F(SolverSettingsTest, CodePageSettingDecidesHowOldFilesRead) {
+  for (const auto& [setting, chosen] : {std::pair<QByteArray, QByteArray>{"1250", "windows-1250"},
+                                        {"Big5", "Big5"},
+                                        {"", platform::AnsiCodePageFor(QLocale::system())}}) {
+    SCOPED_TRACE(setting.toStdString());
+    WriteSettings("[Options]\r\nCodePage=" + setting + "\r\n");
+    window = std::make_unique<TSolver>();
+    EXPECT_EQ(Options.CodePage, QString::fromLatin1(setting));
+    EXPECT_EQ(platform::SystemCodePage(), chosen);
+    window.reset();
+    CloseSettings();
+  }
+  platform::InitSystemCodePage(QStringLiteral("1252"));
 }
