@@ -62,12 +62,25 @@ int DotIntInRange(const QString& Text, int Lo, int Hi, bool* Ok) {
   return good ? v : 0;
 }
 
-void InitCoreModules() {
+void ResetCoreGlobals() {
+  TrPass = QStringLiteral("Pass");
   TrSeatNames = SeatNames;
   TrSeatLetters = SeatLetters;
-  TrPass = "Pass";
+  TrStrainNames = {"Club", "Diamond", "Heart", "Spade", "NT"};
+  TrVulNames = {"None", "N-S", "E-W", "Both"};
   ScreenDPI = 96;
+  CurrentLanguage = 0;
+  CurrentFormColor = CurrentPanelColor = CurrentTableColor = CurrentGridColor = 0;
+  FixedPlayerName.clear();
+  ProgramPhase = 0;
+  DataFolder.clear();
+  SettingsFolder.clear();
+  ProgramFolder.clear();
   ProgramVersion = QStringLiteral("1.00A");
+}
+
+void InitCoreModules() {
+  ResetCoreGlobals();
   DotFormat();
 }
 

@@ -43,7 +43,8 @@ extern const std::array<uint32_t, 5> SuitColors4;  // $00BBGGRR
 extern const std::array<uint32_t, 5> SuitColors2;
 bool IsSANTLanguage(TLang lang);
 
-// Globals of the core, set at start-up and by the language change.
+// Globals of the core, set at start-up and by the language change; ResetCoreGlobals
+// puts every one of them back.
 extern QString TrPass;
 extern std::array<QString, 4> TrSeatNames;
 extern std::array<QString, 4> TrSeatLetters;
@@ -72,7 +73,10 @@ int DotInt(const QString& Text, bool* Ok = nullptr);
 // up to the limits of int.
 int DotIntInRange(const QString& Text, int Lo, int Hi, bool* Ok = nullptr);
 
-// Resets the globals to their start-up values; main() calls it first of all.
+// The globals of the core above back at their start-up values: English texts, 96 dpi,
+// language 0, no colours, no bottom player, no folders, the program's version.
+void ResetCoreGlobals();
+// ResetCoreGlobals, and the number format made; main() calls it first of all.
 void InitCoreModules();
 
 // Seat arithmetic. Arguments are seat ordinals within the ranges named.

@@ -91,6 +91,11 @@ void ClearHTMLGrid() {
     for (auto& cell : row) cell.clear();
 }
 
+void ResetHTMLTableGlobals() {
+  ClearHTMLGrid();
+  HTMLHeaders.fill(QString());
+}
+
 int ReadHTMLTable(const QString& Html) {
   HTMLHeaders.fill(QString());
   static const std::pair<const char16_t*, const char16_t*> kReplacements[] = {

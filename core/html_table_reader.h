@@ -31,3 +31,5 @@ QString HTMLCell(int Row, int Col);
 
 // Empties every cell of HTMLGrid.
 void ClearHTMLGrid();
+// Empties HTMLGrid and HTMLHeaders: the globals of this reader as at start-up.
+void ResetHTMLTableGlobals();

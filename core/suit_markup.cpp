@@ -2,6 +2,8 @@
 
 int32_t SymbolZoom = 0;
 
+void ResetSuitMarkupGlobals() { SymbolZoom = 0; }
+
 namespace {
 
 constexpr TLang kHungarian = 22;

@@ -13,6 +13,8 @@
 // Zoom percentage (added to 100) for the small vertical offsets of drawn symbols.
 // 0 at start-up; nothing in the program changes it.
 extern int32_t SymbolZoom;
+// SymbolZoom back at 0.
+void ResetSuitMarkupGlobals();
 
 // Colour values are $00BBGGRR (blue in the high byte), as everywhere in the program.
 inline constexpr TColor kStrainColorBlack = 0x000000;

@@ -98,6 +98,14 @@ std::array<QString, 25> DDBiddingLabels;
 int32_t FixedScoreRow = -1;
 int32_t FixedScoreColumn = -1;
 
+void ResetGameRecordGlobals() {
+  CurrentGame = nullptr;
+  CategoryLabelLists.fill(QString());
+  DDBiddingLabels.fill(QString());
+  FixedScoreRow = -1;
+  FixedScoreColumn = -1;
+}
+
 // ---------------------------------------------------------------------------
 
 void TWrappedList::Add(const QString& text, std::unique_ptr<ObjWrapper> object) {

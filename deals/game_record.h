@@ -441,3 +441,7 @@ extern std::array<QString, 25> DDBiddingLabels;
 // the retained cell that identified the bottom player; -1 when not found.
 extern int32_t FixedScoreRow;
 extern int32_t FixedScoreColumn;
+
+// The globals above back at their start-up values: no current game (the pointer only;
+// the record belongs to the open deal file), no labels, no bottom player's row.
+void ResetGameRecordGlobals();

@@ -17,6 +17,8 @@
 
 QString LinFileName;
 
+void ResetLinImportGlobals() { LinFileName.clear(); }
+
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");

@@ -16,6 +16,8 @@ class TFillRecord;
 // The name of the file being read, shown in the message about player names. Set by
 // the caller before ImportLIN.
 extern QString LinFileName;
+// LinFileName empty, as at start-up.
+void ResetLinImportGlobals();
 
 struct TLinImportResult {
   // Games written: one per board of the text, numbered on from the file's highest ID.

@@ -184,3 +184,27 @@ TEST(StartUp, WholeNumbersFromFiles) {
     EXPECT_EQ(DotInt(QString::fromLatin1(c.text)), c.value);
   }
 }
+
+TEST(CoreGlobals, ResetPutsBackEveryStartValue) {
+  TrPass = QStringLiteral("Passe");
+  TrSeatNames[0] = TrSeatLetters[0] = TrStrainNames[4] = TrVulNames[3] = QStringLiteral("x");
+  ScreenDPI = 144;
+  CurrentLanguage = 5;
+  CurrentFormColor = CurrentPanelColor = CurrentTableColor = CurrentGridColor = 0x123456;
+  FixedPlayerName = QStringLiteral("Me");
+  ProgramPhase = 3;
+  DataFolder = SettingsFolder = ProgramFolder = ProgramVersion = QStringLiteral("/x");
+  ResetCoreGlobals();
+  EXPECT_EQ(TrPass, QStringLiteral("Pass"));
+  EXPECT_EQ(TrSeatNames, SeatNames);
+  EXPECT_EQ(TrSeatLetters, SeatLetters);
+  EXPECT_EQ(TrStrainNames[4], QStringLiteral("NT"));
+  EXPECT_EQ(TrVulNames[3], QStringLiteral("Both"));
+  EXPECT_EQ(ScreenDPI, 96);
+  EXPECT_EQ(CurrentLanguage, 0);
+  EXPECT_EQ(CurrentFormColor | CurrentPanelColor | CurrentTableColor | CurrentGridColor, 0u);
+  EXPECT_TRUE(FixedPlayerName.isEmpty());
+  EXPECT_EQ(ProgramPhase, 0);
+  EXPECT_TRUE(DataFolder.isEmpty() && SettingsFolder.isEmpty() && ProgramFolder.isEmpty());
+  EXPECT_EQ(ProgramVersion, QStringLiteral("1.00A"));
+}

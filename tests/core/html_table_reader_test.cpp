@@ -153,3 +153,13 @@ TEST(HtmlCellText, HTMLCellOutsideTheGridIsEmpty) {
   EXPECT_EQ(HTMLCell(-1, 0), "");
   EXPECT_EQ(HTMLCell(51, 0), "");
 }
+
+TEST(HTMLTableReader, ResetEmptiesGridAndHeaders) {
+  ASSERT_GT(ReadHTMLTable(QStringLiteral("<table><tr><th>Board</th></tr><tr><td>7</td></tr></table>")), 0);
+  ASSERT_FALSE(HTMLHeaders[0].isEmpty());
+  ResetHTMLTableGlobals();
+  EXPECT_TRUE(HTMLHeaders[0].isEmpty());
+  for (int r = 0; r < HTMLGridRows; ++r) {
+    for (int c = 0; c < HTMLGridCols; ++c) ASSERT_TRUE(HTMLCell(r, c).isEmpty()) << r << "," << c;
+  }
+}

@@ -57,7 +57,7 @@ class GameLoader : public ::testing::Test {
       delete seat;
       seat = nullptr;
     }
-    CardsPlayed = 0;
+    ResetPlayState();
   }
 
   // Writes one game through the importers' buffered writer: tags not given

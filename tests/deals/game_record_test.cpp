@@ -167,7 +167,6 @@ TEST(GameRecordCards, CardMissing) {
 
 TEST(GameRecordCards, DefendersOnPlayComparesSides) {
   TFillRecord r;
-  const uint8_t saved = SeatToPlay;
   r.DeclarerSeat = North;
   SeatToPlay = East;
   EXPECT_TRUE(r.DefendersOnPlay());
@@ -176,7 +175,7 @@ TEST(GameRecordCards, DefendersOnPlayComparesSides) {
   r.DeclarerSeat = West;
   SeatToPlay = East;
   EXPECT_FALSE(r.DefendersOnPlay());
-  SeatToPlay = saved;
+  ResetPlayState();
 }
 
 TEST(GameRecordCards, SetFilterCodeWritesLetterFromA) {
@@ -436,3 +435,17 @@ TEST(GameRecordDeal, AGameWithoutDealShowsNoHandsOfThePreviousGame) {
 }
 
 }  // namespace
+
+TEST(GameRecordGlobals, ResetPutsBackEveryStartValue) {
+  TFillRecord record;
+  CurrentGame = &record;
+  CategoryLabelLists[3] = DDBiddingLabels[24] = QStringLiteral("label");
+  FixedScoreRow = 4;
+  FixedScoreColumn = 2;
+  ResetGameRecordGlobals();
+  EXPECT_EQ(CurrentGame, nullptr);
+  EXPECT_TRUE(CategoryLabelLists[3].isEmpty());
+  EXPECT_TRUE(DDBiddingLabels[24].isEmpty());
+  EXPECT_EQ(FixedScoreRow, -1);
+  EXPECT_EQ(FixedScoreColumn, -1);
+}
