@@ -1,0 +1,161 @@
+// The Player-table jobs on files made with Debian's dealer (bench/make_pbn_corpus.sh:
+// auctions, plays, results and scores added): completing the double-dummy tables and
+// par of 320 deals against the bare library call on the same deals in the same run,
+// and building the Player table of 10,000 and 100,000 games whose tables and par are
+// present (one table and par written into every game: the build's speed does not
+// depend on their values), with its commit and compaction.
+//
+// Run one size per process to read its own peak memory, e.g.
+//   bench_player_table --benchmark_filter='BM_BuildPlayerTable/100000'
+#include "core/bridge_types.h"
+#include "core/recording_feedback.h"
+#include "deals/dd_batches.h"
+#include "deals/dd_completion.h"
+#include "deals/dds_binding.h"
+#include "deals/deal_db.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "deals/player_table.h"
+#include "deals/sqlite_db.h"
+#include "pbn_corpus.h"
+
+#include <benchmark/benchmark.h>
+#include <dds/dll.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kCompletionDeals = 320;
+
+// The corpus converted once into a deal file in dir; empty after marking the
+// benchmark skipped.
+QString ConvertedCorpus(benchmark::State& state, int64_t games, QTemporaryDir& dir) {
+  QString why;
+  const QString corpus = PbnCorpusFile(games, why);
+  if (corpus.isEmpty()) {
+    state.SkipWithError(qPrintable(why));
+    return {};
+  }
+  const QString pbn = dir.filePath(QStringLiteral("deals.pbn"));
+  if (!dir.isValid() || !QFile::link(QFileInfo(corpus).absoluteFilePath(), pbn)) {
+    state.SkipWithError("cannot link the corpus file");
+    return {};
+  }
+  { TBridgeINI converted(pbn, false); }
+  return dir.filePath(QStringLiteral("deals.sql"));
+}
+
+// The first kCompletionDeals deals of the 10,000-game corpus as the library reads them.
+std::vector<QString> CorpusDeals(TBridgeINI& file) {
+  std::vector<QString> deals;
+  SqlQuery q(file.Connection);
+  if (q.Open(QStringLiteral("SELECT Deal FROM Game ORDER BY ID LIMIT ?1"),
+             {QString::number(kCompletionDeals)}))
+    for (; !q.Eof(); q.Next()) deals.push_back(q.Text(0));
+  q.Close();
+  return deals;
+}
+
+void BM_CompleteDDResults(benchmark::State& state) {
+  if (LoadSolverLibrary() != 0) return state.SkipWithError("no solver library");
+  QTemporaryDir dir;
+  const QString sql = ConvertedCorpus(state, 10000, dir);
+  if (sql.isEmpty()) return;
+  RecordingFeedback feedback;
+  auto file = std::make_unique<TBridgeINI>(sql, false);
+  // Only the first deals lack their table and par.
+  if (!file->Connection.Execute(QStringLiteral("UPDATE Game SET OptimumResultTable='88888555558888855555', "
+                                               "OptimumResult='2N NS', OptimumScore='NS 120'")) ||
+      !file->Commit())
+    return state.SkipWithError("cannot prepare the deal file");
+  for (auto _ : state) {
+    state.PauseTiming();
+    file->Connection.Execute(QStringLiteral("UPDATE Game SET OptimumResultTable='', OptimumResult='', "
+                                            "OptimumScore='' WHERE ID <= %1")
+                                 .arg(kCompletionDeals));
+    file->Commit();
+    state.ResumeTiming();
+    if (CompleteDDResults(*file) != TCompletionResult::Done) return state.SkipWithError("completion failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kCompletionDeals);
+  DDSInfo info{};
+  GetDDSInfo(&info);
+  state.counters["threads"] = info.noOfThreads;
+}
+BENCHMARK(BM_CompleteDDResults)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same deals through the library's table call alone, in its batches, with the
+// par of each: what completion cannot beat.
+void BM_BareCalcAllTablesPBN(benchmark::State& state) {
+  if (LoadSolverLibrary() != 0) return state.SkipWithError("no solver library");
+  QTemporaryDir dir;
+  const QString sql = ConvertedCorpus(state, 10000, dir);
+  if (sql.isEmpty()) return;
+  std::vector<QString> deals;
+  {
+    TBridgeINI file(sql, false);
+    deals = CorpusDeals(file);
+  }
+  if (int(deals.size()) != kCompletionDeals) return state.SkipWithError("too few deals");
+  auto in = std::make_unique<ddTableDealsPBN>();
+  auto res = std::make_unique<ddTablesRes>();
+  auto par = std::make_unique<allParResults>();
+  int filter[5] = {0, 0, 0, 0, 0};
+  for (auto _ : state) {
+    for (size_t from = 0; from < deals.size(); from += MAXNOOFTABLES) {
+      in->noOfTables = MAXNOOFTABLES;
+      for (int i = 0; i < MAXNOOFTABLES; ++i)
+        qstrncpy(in->deals[i].cards, deals[from + size_t(i)].toLatin1().constData(), 80);
+      if (CalcAllTablesPBN(in.get(), -1, filter, res.get(), par.get()) != 1)
+        return state.SkipWithError("library failed");
+      for (int i = 0; i < MAXNOOFTABLES; ++i) {
+        parResultsDealer p{};
+        DealerPar(&res->results[i], &p, 0, 0);
+        benchmark::DoNotOptimize(p.score);
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kCompletionDeals);
+}
+BENCHMARK(BM_BareCalcAllTablesPBN)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BuildPlayerTable(benchmark::State& state) {
+  const int64_t games = state.range(0);
+  QTemporaryDir dir;
+  const QString sql = ConvertedCorpus(state, games, dir);
+  if (sql.isEmpty()) return;
+  RecordingFeedback feedback;
+  auto file = std::make_unique<TBridgeINI>(sql, false);
+  if (!file->Connection.Execute(QStringLiteral("UPDATE Game SET OptimumResultTable='675A855934674985583"
+                                               "4', "
+                                               "OptimumResult='4S N', OptimumScore='NS 420', Lead='1'")) ||
+      !file->Commit())
+    return state.SkipWithError("cannot prepare the deal file");
+  FixedPlayerName = QStringLiteral("**South**");
+  const double before = PeakMegabytes();
+  for (auto _ : state) {
+    if (BuildPlayerTable(*file) != TBuildResult::Done) return state.SkipWithError("build failed");
+  }
+  if (file->CountRows(QStringLiteral("Player")) != games) return state.SkipWithError("rows missing");
+  state.SetItemsProcessed(state.iterations() * games);
+  state.counters["peak_MB_before"] = before;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_BuildPlayerTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  InitCoreModules();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,374 @@
+#include "controls/bridge_grid_db.h"
+
+#include "controls/bridge_cell_painter.h"
+#include "controls/color_progress.h"
+#include "core/color.h"
+#include "core/row_source.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <list>
+#include <map>
+
+// ---------------------------------------------------------------------------
+// The model: rows read a page at a time, the last pages kept.
+
+class TBridgeGridDBModel : public QAbstractTableModel {
+ public:
+  explicit TBridgeGridDBModel(TBridgeGridDB* AGrid) : FGrid(AGrid) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(FCount); }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : FGrid->ColumnCount();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return FGrid->CellText(index.column(), index.row() + 1);
+  }
+
+  bool Reset(TRowSource* source, const QString& sql) {
+    beginResetModel();
+    FSource = source;
+    FSQL = sql;
+    FPages.clear();
+    FOrder.clear();
+    FFields.clear();
+    FCount = 0;
+    bool ok = false;
+    if (FSource && !sql.isEmpty()) {
+      FCount = FSource->RowCount(sql);
+      ok = FCount >= 0 && FSource->ColumnNames(sql, FFields);
+      if (!ok) FCount = 0;
+    }
+    endResetModel();
+    return ok;
+  }
+  void ColumnsChanged() {
+    beginResetModel();
+    endResetModel();
+  }
+  // The query's column of a field name, -1 when it has none.
+  int FieldIndex(const QString& name) const {
+    for (int i = 0; i < FFields.size(); ++i)
+      if (FFields.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+  const QStringList* Row(int64_t row) const {
+    if (row < 0 || row >= FCount || !FSource) return nullptr;
+    const int64_t page = row / kPageRows;
+    auto it = FPages.find(page);
+    if (it == FPages.end()) {
+      std::vector<QStringList> rows;
+      FSource->FetchRows(FSQL, page * kPageRows, kPageRows, rows);
+      it = FPages.emplace(page, std::move(rows)).first;
+      FOrder.push_back(page);
+      // A page scrolled far out of view is read again when it comes back.
+      if (FOrder.size() > kPagesKept) {
+        FPages.erase(FOrder.front());
+        FOrder.pop_front();
+        it = FPages.find(page);
+      }
+    }
+    const size_t i = size_t(row - page * kPageRows);
+    return i < it->second.size() ? &it->second[i] : nullptr;
+  }
+
+  const QString& SQL() const { return FSQL; }
+  int64_t Count() const { return FCount; }
+
+ private:
+  static constexpr int kPageRows = 256;
+  static constexpr size_t kPagesKept = 16;
+  TBridgeGridDB* FGrid;
+  TRowSource* FSource = nullptr;
+  QString FSQL;
+  QStringList FFields;
+  int64_t FCount = 0;
+  mutable std::map<int64_t, std::vector<QStringList>> FPages;
+  mutable std::list<int64_t> FOrder;
+};
+
+namespace {
+
+class Delegate : public QStyledItemDelegate {
+ public:
+  explicit Delegate(TBridgeGridDB* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    FGrid->PaintCell(*painter, index.column(), index.row() + 1, option.rect);
+  }
+
+ private:
+  TBridgeGridDB* FGrid;
+};
+
+class Header : public QHeaderView {
+ public:
+  explicit Header(TBridgeGridDB* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {
+    setSectionsClickable(true);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    painter->save();
+    FGrid->PaintCell(*painter, logicalIndex, 0, rect);
+    painter->restore();
+  }
+
+ private:
+  TBridgeGridDB* FGrid;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TBridgeGridDB::TBridgeGridDB(QWidget* AOwner) : QTableView(AOwner), FModel(new TBridgeGridDBModel(this)) {
+  FormatOptions.HighlightSelection = true;
+  QFont f(QStringLiteral("Tahoma"), 9);
+  setFont(f);
+  setModel(FModel.get());
+  setItemDelegate(new Delegate(this));
+  setHorizontalHeader(new Header(this));
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section >= 0 && section < ColumnCount() && OnTitleClick) OnTitleClick(section);
+  });
+}
+
+TBridgeGridDB::~TBridgeGridDB() {
+  // The view lets go of the model before the model goes.
+  setModel(nullptr);
+}
+
+void TBridgeGridDB::SetRowSource(TRowSource* ASource) {
+  FSource = ASource;
+  FModel->Reset(FSource, FModel->SQL());
+}
+
+bool TBridgeGridDB::SetSQL(const QString& ASQL) { return FModel->Reset(FSource, ASQL); }
+const QString& TBridgeGridDB::SQL() const { return FModel->SQL(); }
+int64_t TBridgeGridDB::RecordCount() const { return FModel->Count(); }
+
+void TBridgeGridDB::AddColumn(const TDBGridColumn& AColumn) {
+  FColumns.push_back(AColumn);
+  FModel->ColumnsChanged();
+  for (int c = 0; c < ColumnCount(); ++c) setColumnWidth(c, FColumns[size_t(c)].Column.Width);
+}
+
+void TBridgeGridDB::ClearColumns() {
+  FColumns.clear();
+  FModel->ColumnsChanged();
+}
+
+QString TBridgeGridDB::CellText(int ACol, int ARow) const {
+  if (ACol < 0 || ACol >= ColumnCount()) return {};
+  if (ARow == 0) return FColumns[size_t(ACol)].Column.Title.Caption;
+  const int field = FModel->FieldIndex(FColumns[size_t(ACol)].FieldName);
+  const QStringList* row = FModel->Row(ARow - 1);
+  return row && field >= 0 && field < row->size() ? row->at(field) : QString();
+}
+
+TGridDrawState TBridgeGridDB::CellDrawState(int ACol, int ARow) const {
+  TGridDrawState state = 0;
+  if (ARow < 1) return gdFixed;
+  const QModelIndex index = FModel->index(ARow - 1, ACol);
+  if (hasFocus() && currentIndex() == index) state |= gdFocused;
+  if (selectionModel() && selectionModel()->isSelected(index)) state |= gdSelected;
+  return state;
+}
+
+void TBridgeGridDB::DoGetCellFormat(int ACol, int ARow) {
+  if (ACol < 0 || ACol >= ColumnCount()) return;
+  const TGridColumn& c = FColumns[size_t(ACol)].Column;
+  if (ARow < 1) {
+    FormatOptions.Font = c.Title.Font;
+    FormatOptions.CellColor = c.Title.Color;
+  } else {
+    FormatOptions.Font = c.Font;
+    FormatOptions.CellColor = clWhite;
+  }
+  FormatOptions.HorzAlign = DefaultHorzAlign;
+  FormatOptions.VertAlign = DefaultVertAlign;
+  FormatOptions.FixedRowCount = 1;
+  FormatOptions.TextKind = 0;
+  FormatOptions.Decimals = 0;
+  FormatOptions.Boxed = false;
+  FormatOptions.BorderSides = 15;
+  FormatOptions.BorderMode = 0;
+  FormatOptions.BorderColor = 0;
+  FormatOptions.Raised = false;
+  FormatOptions.CellState = CellDrawState(ACol, ARow);
+  FormatOptions.HighlightSelection = true;
+  if (OnGetCellFormat) OnGetCellFormat(this, ACol, ARow, FormatOptions.CellState, FormatOptions);
+}
+
+void TBridgeGridDB::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect) {
+  const QString text = CellText(ACol, ARow);
+  Painter.save();
+  Painter.setClipRect(CellRect);
+  if (text.isEmpty()) {
+    // An empty cell keeps the plain background.
+    Painter.fillRect(CellRect, ARow < 1 ? palette().button() : palette().base());
+  } else {
+    DoGetCellFormat(ACol, ARow);
+    DrawBridgeCell(Painter, ACol, ARow, CellRect.adjusted(3, 0, -3, 0), FormatOptions.CellState, text,
+                   FormatOptions);
+  }
+  Painter.restore();
+}
+
+bool TBridgeGridDB::FitColumns() {
+  if (FormatOptions.VisibleColumns == 0) return false;
+  const int s = FormatOptions.RowsOverflow ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int last = std::min(FormatOptions.LastColumn, ColumnCount() - 1);
+  int need = s;
+  std::vector<int> widths(size_t(std::max(last + 1, 0)), 0);
+  for (int c = 0; c <= last; ++c) {
+    widths[size_t(c)] = std::max(FormatOptions.ContentWidth(c), FormatOptions.TitleWidth(c));
+    need += widths[size_t(c)];
+  }
+  const int visible = FormatOptions.VisibleColumns > 0 ? FormatOptions.VisibleColumns : last + 1;
+  if (visible <= 0 || last < 0) return false;
+  const int share = (width() - need) / visible;
+  int used = s;
+  for (int c = 0; c <= last; ++c) {
+    widths[size_t(c)] += share;
+    used += widths[size_t(c)];
+  }
+  widths[size_t(last)] += width() - used - 1;
+  for (int c = 0; c <= last; ++c) setColumnWidth(c, std::max(widths[size_t(c)], 0));
+  return width() < need;
+}
+
+QString SortTerm(const QString& n, uint8_t AKind, const QString& dir) {
+  switch (AKind) {
+    case 3: return n + QStringLiteral(" COLLATE NOCASE");
+    case 4:
+    case 5: return QStringLiteral("Cast(") + n + QStringLiteral(" as Real)");
+    case 6:
+      return QStringLiteral("instr(") + n + QStringLiteral(", \"%\")<>0, Cast(") + n +
+             QStringLiteral(" as Real)");
+    case 7:
+    case 8: return QStringLiteral("Cast(") + n + QStringLiteral(" as Integer)");
+    case 12:
+    case 16:
+      return QStringLiteral("Case SUBSTR(") + n + QStringLiteral(",1,1) WHEN '' then -2 ") +
+             QStringLiteral("WHEN 'P' then 0 ELSE Substr(") + n + QStringLiteral(",1,1) END ") + dir +
+             QStringLiteral(", CASE SUBSTR(") + n +
+             (AKind == 12 ? QStringLiteral(",2,1) WHEN 'C' THEN 1 ")
+                          : QStringLiteral(",3,1) WHEN 'C' THEN 1 ")) +
+             QStringLiteral("WHEN 'D' THEN 2 WHEN 'H' THEN 3  WHEN 'S' THEN 4 ") +
+             QStringLiteral("  WHEN 'N' THEN 5 ELSE 0 END ") + dir + QStringLiteral(", Substr(") + n +
+             QStringLiteral(",4,9)");
+    default: return n;
+  }
+}
+
+QString ReplaceOrderBy(const QString& ASQL, const QString& ATerm, const QString& ADir) {
+  // The ORDER BY of the query itself: a word ORDER at the top level, outside texts,
+  // quoted names and brackets, followed by BY. A column such as Border or a text
+  // holding "order" is no clause.
+  qsizetype cut = -1;
+  QChar quote;
+  int depth = 0;
+  auto identChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+  for (qsizetype i = 0; i < ASQL.size(); ++i) {
+    const QChar c = ASQL.at(i);
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+      quote = c;
+    } else if (c == QLatin1Char('[')) {
+      quote = QLatin1Char(']');
+    } else if (c == QLatin1Char('(')) {
+      ++depth;
+    } else if (c == QLatin1Char(')')) {
+      --depth;
+    } else if (depth == 0 && (i == 0 || !identChar(ASQL.at(i - 1))) &&
+               ASQL.mid(i, 5).compare(QStringLiteral("ORDER"), Qt::CaseInsensitive) == 0 &&
+               (i + 5 >= ASQL.size() || !identChar(ASQL.at(i + 5)))) {
+      qsizetype j = i + 5;
+      while (j < ASQL.size() && ASQL.at(j).isSpace()) ++j;
+      if (j > i + 5 && ASQL.mid(j, 2).compare(QStringLiteral("BY"), Qt::CaseInsensitive) == 0 &&
+          (j + 2 >= ASQL.size() || !identChar(ASQL.at(j + 2))))
+        cut = i;
+    }
+  }
+  return (cut >= 0 ? ASQL.left(cut) : ASQL) + QStringLiteral(" ORDER BY ") + ATerm + ADir;
+}
+
+void TBridgeGridDB::SetSortSQL(int AColumn, QString& ASQL) {
+  FormatOptions.SortedColumn = AColumn;
+  const QString dir = FormatOptions.SortAscending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+  ASQL = ReplaceOrderBy(ASQL, SortTerm(FormatOptions.SortColumnName, FormatOptions.SortKind, dir), dir);
+}
+
+bool TBridgeGridDB::ExportCSV(const QString& AFileName, const QString& ASQL, TColorProgress* AProgress) {
+  auto fail = [AProgress]() {
+    if (AProgress) AProgress->hide();
+    return false;
+  };
+  if (!FSource) return fail();
+  QSaveFile file(AFileName);
+  if (!file.open(QIODevice::WriteOnly)) return fail();
+  auto clean = [](QString s) {
+    s.replace(QLatin1Char(','), QLatin1Char(':'));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+  };
+  QByteArray line;
+  for (const TDBGridColumn& c : FColumns) {
+    QString title = c.Column.Title.Caption;
+    title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    line += clean(title).toUtf8() + ',';
+  }
+  line += "\r\n";
+  if (file.write(line) != line.size()) return fail();
+  QStringList fields;
+  if (!FSource->ColumnNames(ASQL, fields)) return fail();
+  std::vector<int> index;
+  for (const TDBGridColumn& c : FColumns) {
+    int found = -1;
+    for (int i = 0; i < fields.size(); ++i)
+      if (fields.at(i).compare(c.FieldName, Qt::CaseInsensitive) == 0) found = i;
+    if (found < 0) return fail();  // a column without its field
+    index.push_back(found);
+  }
+  int64_t j = 0;
+  if (AProgress) {
+    AProgress->SetProgress(0);
+    AProgress->SetMinValue(0);
+    AProgress->SetMaxValue(int(FSource->RowCount(ASQL)));
+    AProgress->raise();
+    AProgress->show();
+  }
+  bool written = true;
+  QByteArray buffer;
+  const bool ok = FSource->ForEachRow(ASQL, [&](const QStringList& row) {
+    for (int i : index) buffer += clean(row.value(i)).toUtf8() + ',';
+    buffer += "\r\n";
+    ++j;
+    if (buffer.size() > (1 << 16)) {
+      written = file.write(buffer) == buffer.size();
+      buffer.clear();
+    }
+    if (AProgress && (j % 256) == 0) AProgress->SetProgress(int(j));
+    return written;
+  });
+  if (!ok || !written || file.write(buffer) != buffer.size() || !file.commit()) return fail();
+  if (AProgress) AProgress->SetProgress(int(j));
+  return true;
+}
