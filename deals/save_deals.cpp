@@ -146,8 +146,9 @@ QStringList CSVHeader() {
                         QStringLiteral("Date"),   QStringLiteral("Board"),     QStringLiteral("West"),
                         QStringLiteral("North"),  QStringLiteral("East"),      QStringLiteral("South"),
                         QStringLiteral("Dealer"), QStringLiteral("Vulnerable")};
-  for (const QString& seat : TrSeatNames) {
-    header << seat;
+  // Before the language is applied (tools without the main window) the English names.
+  for (size_t seat = 0; seat < TrSeatNames.size(); ++seat) {
+    header << (TrSeatNames[seat].isEmpty() ? SeatNames[seat] : TrSeatNames[seat]);
   }
   header << QStringLiteral("Auction") << QStringLiteral("Scoring") << QStringLiteral("Declarer")
          << QStringLiteral("Contract") << QStringLiteral("Result") << QStringLiteral("Score")

@@ -6,6 +6,7 @@
 
 #include "common/file_size_limit.h"
 #include "common/fixtures.h"
+#include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "core/recording_progress.h"
 #include "deals/deal_file_probes.h"
@@ -84,6 +85,50 @@ TEST_F(MergeFileTest, OverlappingFilesKeepEveryGameOnce) {
   const QString report = MergeReport({first, second});
   EXPECT_TRUE(report.contains(QStringLiteral("overlap.sql: 3 games merged, 2 duplicates skipped.")))
       << report.toStdString();
+}
+
+TEST_F(MergeFileTest, PlayerRowsStayOnlyForTheSameBottomPlayer) {
+  struct Case {
+    const char* id;
+    const char* sourcePlayer;
+    bool kept;
+  } cases[] = {{"same bottom player", "Ann", true}, {"another bottom player", "Bob", false}};
+  const QString saved = FixedPlayerName;
+  FixedPlayerName = QStringLiteral("Ann");
+  const QString base = target_->FullName;
+  target_.reset();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    target_.reset();
+    const QString fresh = dir_.filePath(QStringLiteral("target%1.sql").arg(++n));
+    ASSERT_TRUE(QFile::copy(base, fresh));
+    target_ = std::make_unique<TBridgeINI>(fresh, false);
+    ASSERT_TRUE(target_->CreatePlayerTable());
+    ASSERT_TRUE(target_->Commit());
+    const QString source = Generated("players.sql", 2, 1);
+    {
+      SqlDatabase db(source);
+      ASSERT_TRUE(
+          db.Execute(PlayerTableSQL()) &&
+          db.Execute(QStringLiteral("INSERT INTO Player (IDNo, DDBidding) VALUES (1, '-3'), (2, '5')")) &&
+          db.Execute(QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (0, 'FixedPlayer', '%1')")
+                         .arg(QLatin1String(c.sourcePlayer))) &&
+          db.Commit());
+    }
+    const TMergeOutcome outcome = MergeFile(*target_, source);
+    EXPECT_EQ(outcome.Merged, 2);
+    EXPECT_EQ(target_->TableExists(QStringLiteral("Player")), c.kept);
+    if (c.kept) {
+      SqlQuery row(target_->Connection);
+      ASSERT_TRUE(row.Open(QStringLiteral("SELECT DDBidding FROM Player WHERE IDNo=4")));
+      EXPECT_EQ(row.Text(0), QStringLiteral("-3"));
+    }
+    // The Data row of ID 0 belongs to the source file, not to a game.
+    EXPECT_EQ(StoredData(*target_, 0, QStringLiteral("FixedPlayer")), QStringLiteral("<none>"));
+    QFile::remove(source);
+  }
+  FixedPlayerName = saved;
 }
 
 TEST_F(MergeFileTest, ASourceThatIsNoDealFileOrTheTargetIsNamedAndSkipped) {

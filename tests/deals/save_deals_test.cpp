@@ -187,10 +187,20 @@ TEST_F(SaveDealsTest, AppendingPutsTheGamesAfterTheLastID) {
   deals_->CurrentGame.ID = QStringLiteral("2");
   const TWriteOutcome outcome = AppendToFile(*deals_, target, ssCurrentGame);
   ASSERT_EQ(outcome.kind, TWriteOutcome::Written) << outcome.error.toStdString();
-  TBDB saved(target, false);
-  EXPECT_EQ(saved.CountRows(QStringLiteral("Game")), 4);
-  EXPECT_EQ(StoredColumn(saved, 4, QStringLiteral("Board")), QStringLiteral("2"));
-  EXPECT_EQ(StoredData(saved, 4, QStringLiteral("Remark")), QStringLiteral("ends in a backslash \\"));
+  {
+    TBDB saved(target, false);
+    EXPECT_EQ(saved.CountRows(QStringLiteral("Game")), 4);
+    EXPECT_EQ(StoredColumn(saved, 4, QStringLiteral("Board")), QStringLiteral("2"));
+    EXPECT_EQ(StoredData(saved, 4, QStringLiteral("Remark")), QStringLiteral("ends in a backslash \\"));
+  }
+  // A scoreboard selection appends the games selected, in their order.
+  ASSERT_EQ(AppendToFile(*deals_, target, ssListedGames, {QStringLiteral("000003"), QStringLiteral("000001")})
+                .games,
+            2);
+  TBDB again(target, false);
+  EXPECT_EQ(again.CountRows(QStringLiteral("Game")), 6);
+  EXPECT_EQ(StoredColumn(again, 5, QStringLiteral("Board")), QStringLiteral("3"));
+  EXPECT_EQ(StoredColumn(again, 6, QStringLiteral("Board")), QStringLiteral("1"));
 }
 
 TEST_F(SaveDealsTest, AWriteFailingHalfwayLeavesEveryKindOfTargetAsItWas) {
