@@ -340,9 +340,10 @@ void TFillRecord::ReadDDTable() {
       bool ok = false;
       ParTricks += DotIntInRange(down, -ParTricks, 0, &ok);
       if (!ok) {
+        // No count of undertricks: ten down, as for a text that is no number.
         ParTricks -= 10;
-        // More undertricks than the contract has tricks: the text is in error,
-        // whatever the size of the number.
+        // A number, but more undertricks than the contract has tricks (of any size,
+        // also past int): the text is in error.
         const QString digits = down.trimmed().mid(1);
         const bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
                                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
