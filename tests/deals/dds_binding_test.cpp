@@ -73,7 +73,9 @@ void* HideSolveBoard(void* handle, const char* name) {
 class Solver : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(LoadSolverLibrary(), 0); }
-  static void TearDownTestSuite() { FreeSolverMemory(); }
+  // No FreeSolverMemory here: the library's working memory is the whole test
+  // program's, and its batch calls crash on a later suite's worker threads once
+  // it was freed. The program too frees it once, at its end.
 
   void SetUp() override {
     savedPhase_ = ProgramPhase;
@@ -306,6 +308,28 @@ TEST_F(Solver, EqualCardsShowTheSameCount) {
   EXPECT_EQ(SolverBestCard & 3, spade);
   SolvePosition(3, false, NT, 17);  // no such control
   EXPECT_EQ(SolverBestCard & 3, spade);
+}
+
+// One reset clears every result of the binding; the loaded library stays.
+TEST_F(Solver, ResetForgetsEveryResultButNotTheLibrary) {
+  Position("AK.2..", ".AKQ..", "...432", "..432.", North, 10, 6);
+  ASSERT_EQ(SolvePosition(3, false, NT, 0), 8);
+  TrumpFilter[2] = 1;
+  BatchDealInfo[3].Vul = QStringLiteral("NS");
+  TableResults.noOfBoards = 5;
+  DealerParResult.number = 2;
+  ResetSolverResults();
+  EXPECT_EQ(SolverTricks, 0);
+  EXPECT_EQ(SolverBestCard, 0);
+  EXPECT_EQ(SolverCardResults.cards, 0);
+  EXPECT_TRUE(CardTrickValues(0, false).empty());
+  EXPECT_EQ(SolverDeal.remainCards[North][0], 0u);
+  EXPECT_EQ(TrumpFilter[2], 0);
+  EXPECT_TRUE(BatchDealInfo[3].Vul.isEmpty());
+  EXPECT_EQ(TableResults.noOfBoards, 0);
+  EXPECT_EQ(DealerParResult.number, 0);
+  EXPECT_NE(SolverEntryPoints.SolveBoard, nullptr);
+  EXPECT_EQ(SolvePosition(3, false, NT, 0), 8);
 }
 
 TEST_F(Solver, FailedSolveIsReportedAndLeavesALowCard) {
