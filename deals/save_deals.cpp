@@ -357,6 +357,11 @@ TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int A
 
 int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, const QString& AFileName,
                 const QStringList& AIDs, const QString& APrefix, const QString& AExt) {
+  if (ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs).isEmpty()) {
+    // A file of no games would be reported as written, and read back as nothing.
+    Feedback().Information(QStringLiteral("There are no games to save."));
+    return 2;
+  }
   QString proposed = AFileName;
   if (proposed.isEmpty() || proposed.toUpper() == DealFile.FullName.toUpper()) {
     proposed = QFileInfo(UniqueDatedFileName(DataFolder, APrefix + QLatin1Char(' '), AExt)).fileName();

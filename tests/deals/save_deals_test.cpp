@@ -287,6 +287,18 @@ TEST_F(SaveDealsTest, TheDialogFlowReplacesAppendsOrAsksAgain) {
     EXPECT_EQ(said.at(2), TrDealAppended + QLatin1Char('\n') + existingSQL);
   }
   {
+    SCOPED_TRACE("no game in the scope: nothing to ask for");
+    feedback_.clear();
+    ScriptedChooser dialog;
+    dialog.names = {Path("none.pbn")};
+    EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssListedGames, QString(), {QStringLiteral("77")},
+                          QStringLiteral("DD"), QStringLiteral(".pbn")),
+              2);
+    EXPECT_TRUE(dialog.proposals.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path("none.pbn")));
+    EXPECT_EQ(feedback_.texts(), QStringList{QStringLiteral("There are no games to save.")});
+  }
+  {
     SCOPED_TRACE("cancelled");
     ScriptedChooser dialog;
     EXPECT_EQ(SaveDealsAs(*deals_, dialog, ssWholeFile, QString(), {}, QStringLiteral("DD"),
