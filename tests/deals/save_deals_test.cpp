@@ -181,6 +181,22 @@ TEST_F(SaveDealsTest, ANewDealFileHoldsTheScopeInItsOrderUnderNewIDs) {
   EXPECT_FALSE(saved.TableExists(QStringLiteral("Player")));
 }
 
+TEST_F(SaveDealsTest, FileNamesWithMarksOfAddressesAreReadAsNames) {
+  // The open file is read through a file address: "#", "?", "%" and blanks in its
+  // name must not cut or change it.
+  const QString folder = dir_.filePath(QStringLiteral("club #1? 100% Zoë"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString source = folder + QStringLiteral("/night #2?.pbn");
+  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+  TBridgeINI odd(source, false);
+  ASSERT_TRUE(odd.IsValid());
+  const QString target = folder + QStringLiteral("/copy #3?.sql");
+  const TWriteOutcome outcome = SaveAsSQL(odd, target, ssWholeFile);
+  ASSERT_EQ(outcome.kind, TWriteOutcome::Written) << outcome.error.toStdString();
+  TBDB saved(target, false);
+  EXPECT_EQ(saved.CountRows(QStringLiteral("Game")), 3);
+}
+
 TEST_F(SaveDealsTest, AppendingPutsTheGamesAfterTheLastID) {
   const QString target = Path("target.sql");
   ASSERT_EQ(SaveAsSQL(*deals_, target, ssWholeFile).kind, TWriteOutcome::Written);
