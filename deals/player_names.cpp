@@ -1,0 +1,74 @@
+#include "deals/player_names.h"
+
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+
+namespace {
+
+const char* const kSeatColumns[] = {"North", "East", "South", "West"};
+
+}  // namespace
+
+void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord) {
+  ARecord.Participants.Clear();
+  ARecord.ParticipantIDs.clear();
+  SqlQuery q(File.Connection);
+  bool total = false;
+  if (q.Open(QStringLiteral("SELECT Value FROM Data WHERE Key='TotalScoreTable' ORDER BY ID ASC LIMIT 1")) &&
+      !q.Eof()) {
+    total = true;
+    const QString text = q.LongText(0);
+    q.Close();
+    ARecord.ReadTotalScoreTable(text);
+  }
+  q.Close();
+  if (!total &&
+      q.Open(QStringLiteral("SELECT Value FROM Data WHERE Key='ScoreTable' ORDER BY ID ASC LIMIT 1")) &&
+      !q.Eof()) {
+    const QString text = q.LongText(0);
+    q.Close();
+    ARecord.ReadScoreTable(text);
+  }
+  q.Close();
+  File.Notes.clear();
+  QStringList html;
+  if (q.Open(QStringLiteral("SELECT Value FROM Data WHERE Key='HTMLScores' ORDER BY ID ASC")))
+    for (; !q.Eof(); q.Next()) html << q.LongText(0);
+  q.Close();
+  for (const QString& text : html) ARecord.ReadHTMLScores(text, File.Notes);
+  if (!ARecord.Participants.IsEmpty()) return;
+  for (const char* column : kSeatColumns) {
+    const QString c = QString::fromLatin1(column);
+    if (!q.Open(
+            QStringLiteral("SELECT %1, COUNT(*) AS num FROM Game WHERE %1<>'' GROUP BY %1 ORDER BY num DESC")
+                .arg(c)))
+      continue;
+    for (; !q.Eof(); q.Next()) {
+      const QString name = q.Text(0);
+      if (name.isEmpty() || name == QStringLiteral("?")) continue;
+      ARecord.AddParticipant(name, name, int32_t(q.Integer(1)));
+    }
+    q.Close();
+  }
+}
+
+int RenamePlayer(TBridgeINI& File, const QString& ACurrent, const QString& ANew) {
+  if (!File.IsValid() || File.IsReadOnly()) return -1;
+  SqlQuery q(File.Connection);
+  int total = 0;
+  for (const char* column : kSeatColumns) {
+    const QString c = QString::fromLatin1(column);
+    // The seat columns compare without regard to case (COLLATE NOCASE).
+    if (!q.Open(QStringLiteral("SELECT count(*) FROM Game WHERE %1=?1").arg(c), {ACurrent})) {
+      File.Rollback();
+      return -1;
+    }
+    total += int(q.Integer(0));
+    q.Close();
+    if (!q.Exec(QStringLiteral("UPDATE Game SET %1=?2 WHERE %1=?1").arg(c), {ACurrent, ANew})) {
+      File.Rollback();
+      return -1;
+    }
+  }
+  return File.Commit() ? total : -1;
+}

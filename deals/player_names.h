@@ -1,0 +1,19 @@
+// The names of the open deal file's players, for choosing the bottom player, and
+// correcting a player's name throughout the file.
+#pragma once
+
+#include <QString>
+
+class TBridgeINI;
+class TFillRecord;
+
+// Fills ARecord's Participants and ParticipantIDs: from the event's total-score
+// table, else its first score table, and its HTML score tables; when these name
+// nobody, from the seat columns of table Game, one entry per name and seat with its
+// number of games.
+void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord);
+
+// Renames ACurrent (in any letter case) to ANew in the seat columns of every game
+// and commits. Returns the number of seat entries renamed, -1 when a write failed
+// (nothing is then changed).
+int RenamePlayer(TBridgeINI& File, const QString& ACurrent, const QString& ANew);

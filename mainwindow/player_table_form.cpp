@@ -1,0 +1,128 @@
+#include "mainwindow/player_table_form.h"
+
+#include "controls/color_progress.h"
+#include "core/bridge_types.h"
+#include "core/color.h"
+#include "core/options.h"
+#include "deals/dd_completion.h"
+#include "deals/lead_classes.h"
+#include "deals/open_deal_file.h"
+#include "deals/player_table.h"
+#include "mainwindow/seat_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+TPlayerTableForm::TPlayerTableForm(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
+  setWindowTitle(QStringLiteral("Creating Player Table"));
+  setFixedSize(719, 138);
+  Label2 = new QLabel(QStringLiteral("Click column title to sort"), this);
+  Label2->setGeometry(16, 29, 687, 18);
+  Label2->setAlignment(Qt::AlignCenter);
+  QFont bold(QStringLiteral("Tahoma"));
+  bold.setPixelSize(13);
+  bold.setBold(true);
+  Label2->setFont(bold);
+  PBar = new TColorProgress(this);
+  PBar->setGeometry(16, 76, 686, 20);
+  PBar->SetBackColor(0xFF0000);  // blue
+  PBar->SetForeColor(0x00FF00);  // lime
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(25);
+  connect(Timer1, &QTimer::timeout, this, &TPlayerTableForm::Timer1Timer);
+}
+
+void TPlayerTableForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  EscapePressed = false;
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ToQColor(CurrentPanelColor));
+  setPalette(p);
+  setWindowTitle(QStringLiteral("Creating Player Table") + QStringLiteral("  -  ") + FixedPlayerName);
+  SetLabel(QStringLiteral("Calculating DD Results"));
+  PBar->SetBackColor(0xFFFFFF);
+  PBar->SetProgress(0);
+  if (!FWorking) Timer1->start();
+}
+
+void TPlayerTableForm::keyPressEvent(QKeyEvent* event) {
+  EscapePressed = event->key() == Qt::Key_Escape;
+  if (!EscapePressed) QDialog::keyPressEvent(event);
+}
+
+void TPlayerTableForm::reject() {
+  // Only the end of the work closes the form.
+  EscapePressed = true;
+}
+
+void TPlayerTableForm::mousePressEvent(QMouseEvent* event) {
+  raise();
+  QDialog::mousePressEvent(event);
+}
+
+void TPlayerTableForm::SetLabel(const QString& text) {
+  Label2->setText(text);
+  Label2->repaint();
+}
+
+void TPlayerTableForm::Timer1Timer() {
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  SetupScoreboard();
+  QApplication::restoreOverrideCursor();
+  SetLabel(QStringLiteral("Click column title to sort"));
+  done(EscapePressed ? 2 : 1);
+}
+
+void TPlayerTableForm::SetupScoreboard() {
+  FWorking = true;
+  ProgressFeedback* previous = &Progress();
+  SetProgressFeedback(this);
+  ProgramPhase = 5;
+  const QString player = FixedPlayerName;
+  const QString earlier = FFile.ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString());
+  // Each step keeps what it finished; Esc skips the steps after it.
+  bool go = CompleteDDResults(FFile) != TCompletionResult::Aborted && !EscapePressed;
+  if (go) {
+    PBar->SetForeColor(0xFFFF00);
+    SetLabel(QStringLiteral("Calculating DD Leads"));
+    go = ClassifyLeads(FFile) != TLeadsResult::Aborted && !EscapePressed;
+  }
+  if (go) {
+    Options.FixedPlayer = player;
+    SetLabel(QStringLiteral("Creating Player Table") + QStringLiteral("  -  ") + player);
+    TeamIMPs(FFile);
+    HideAllCards();
+    // The bottom player is stored with the new table, in one commit: a stopped or
+    // failed build leaves the file with its earlier table and bottom player.
+    PBar->SetForeColor(0x00FF00);
+    go = FFile.SetFixedPlayer(player, false) && BuildPlayerTable(FFile) == TBuildResult::Done;
+  }
+  // Stopped: the bottom player stays the one the file's table was built for.
+  if (!go && !earlier.isEmpty()) FixedPlayerName = earlier;
+  SetProgressFeedback(previous == this ? nullptr : previous);
+  FWorking = false;
+}
+
+void TPlayerTableForm::Start(int maxValue, const QString& caption) {
+  PBar->SetProgress(0);
+  PBar->SetMinValue(0);
+  PBar->SetMaxValue(maxValue);
+  PBar->raise();
+  PBar->show();
+  if (!caption.isEmpty()) SetLabel(caption);
+}
+
+void TPlayerTableForm::SetProgress(int value) { PBar->SetProgress(value); }
+void TPlayerTableForm::Finish() { PBar->SetProgress(PBar->MaxValue()); }
+void TPlayerTableForm::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void TPlayerTableForm::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  else
+    QApplication::restoreOverrideCursor();
+}

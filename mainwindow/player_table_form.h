@@ -1,0 +1,51 @@
+// The small window in which everything table Player depends on is brought up to
+// date for the bottom player: double-dummy tables and par, opening-lead classes,
+// team IMPs, then the table itself. It starts its work 25 ms after it shows and
+// closes itself: result 1 when the work ran to its end, 2 when Esc stopped it.
+#pragma once
+
+#include "core/progress_feedback.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+class TBridgeINI;
+class TColorProgress;
+
+class TPlayerTableForm : public QDialog, private ProgressFeedback {
+  Q_OBJECT
+
+ public:
+  // File must stay open while the form is shown.
+  explicit TPlayerTableForm(TBridgeINI& File, QWidget* AOwner = nullptr);
+
+  // The whole work; the timer runs it. Public for tests and for callers that show no
+  // window.
+  void SetupScoreboard();
+
+  QLabel* Label2 = nullptr;
+  TColorProgress* PBar = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Esc and the window's close button stop the work, they never close the form.
+  void reject() override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void Timer1Timer();
+  void SetLabel(const QString& text);
+
+  // The progress of the jobs, on PBar.
+  void Start(int maxValue, const QString& caption) override;
+  void SetProgress(int value) override;
+  void Finish() override;
+  void ProcessEvents() override;
+  void SetBusy(bool busy) override;
+
+  TBridgeINI& FFile;
+  QTimer* Timer1 = nullptr;
+  bool FWorking = false;
+};

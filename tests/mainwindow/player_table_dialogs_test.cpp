@@ -1,0 +1,177 @@
+// The bottom-player dialog and the Player-table form on a small deal file. With
+// QUORBEL_SHOTS set to a folder, the windows are also saved there as pictures (run
+// under xvfb-run to look at them as a user would see them).
+#include "controls/bridge_grid.h"
+#include "core/bridge_types.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "deals/dds_binding.h"
+#include "deals/deal_db.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/player_table_form.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kDeal = QStringLiteral("N:AK32.KQ4.A52.J73 QJ9.AJ5.KJ4.K652 T87.T98.QT98.AQ8 654.7632.763.T94");
+
+void Shot(QWidget& w, const char* name) {
+  const QString folder = qEnvironmentVariable("QUORBEL_SHOTS");
+  if (folder.isEmpty()) return;
+  w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name));
+}
+
+class PlayerTableDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(LoadSolverLibrary(), 0); }
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (int p = 0; p < 4; ++p) Seats[p] = new TSeat(uint8_t(p));
+    name_ = dir_.filePath(QStringLiteral("dialogs.sql"));
+    {
+      TBDB db(name_, false);
+      ASSERT_TRUE(db.IsValid());
+      // Ann sits North in 10 games and South in 5, Bob East in 15, Cid West in 15.
+      for (int i = 1; i <= 15; ++i) {
+        const bool annNorth = i <= 10;
+        std::map<QString, QString> tags = {
+            {QStringLiteral("Deal"), kDeal},
+            {QStringLiteral("Dealer"), QStringLiteral("N")},
+            {QStringLiteral("Vulnerable"), QStringLiteral("None")},
+            {QStringLiteral("North"), annNorth ? QStringLiteral("Ann") : QStringLiteral("O'Neil \"Jr\"")},
+            {QStringLiteral("South"), annNorth ? QStringLiteral("Dan") : QStringLiteral("ann")},
+            {QStringLiteral("East"), QStringLiteral("Bob")},
+            {QStringLiteral("West"), QStringLiteral("Cid")},
+            {QStringLiteral("Declarer"), QStringLiteral("S")},
+            {QStringLiteral("Contract"), QStringLiteral("3NT")},
+            {QStringLiteral("Result"), QStringLiteral("9")},
+            {QStringLiteral("Auction"), QStringLiteral("N,1C,Pass,1NT,Pass,3NT,Pass,Pass,Pass")},
+            {QStringLiteral("Play"), QStringLiteral("W,H7")},
+            {QStringLiteral("Score"), QStringLiteral("NS 400")},
+            {QStringLiteral("Scoring"), QStringLiteral("IMP")},
+            {QStringLiteral("ScoreIMP"), QStringLiteral("NS 1")}};
+        TFillRecord w;
+        for (const auto& [k, v] : tags) ASSERT_TRUE(db.SetTag(QString::number(i), k, w, v));
+        ASSERT_TRUE(db.WriteGame(QString::number(i), w, true));
+      }
+      ASSERT_TRUE(db.Commit());
+    }
+    file_ = std::make_unique<TBridgeINI>(name_, false);
+    ASSERT_TRUE(file_->IsValid());
+    FixedPlayerName.clear();
+    Options.FixedPlayer.clear();
+    Options.BottomSeat = 4;
+    ApplyColorScheme();
+    EscapePressed = false;
+  }
+  void TearDown() override {
+    file_.reset();
+    for (TSeat*& seat : Seats) {
+      delete seat;
+      seat = nullptr;
+    }
+    FixedPlayerName.clear();
+    EscapePressed = false;
+  }
+  int PlayerRows() { return file_->CountRows(QStringLiteral("Player")); }
+
+  QTemporaryDir dir_;
+  QString name_;
+  RecordingFeedback feedback_;
+  std::unique_ptr<TBridgeINI> file_;
+};
+
+TEST_F(PlayerTableDialogs, NamesFromTheGamesMostGamesFirst) {
+  TGetFixedPlayer dialog(*file_);
+  dialog.show();
+  dialog.SetupNameGrid();
+  TBridgeGrid& grid = *dialog.NameGrid;
+  // Ann's 10 games North and 5 South ("ann") add up; equal counts by name.
+  ASSERT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("Ann"));
+  EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("15"));
+  EXPECT_EQ(grid.Cells(0, 2), QStringLiteral("Bob"));
+  EXPECT_EQ(grid.Cells(0, 3), QStringLiteral("Cid"));
+  EXPECT_EQ(grid.Cells(1, 4), QStringLiteral("10"));  // Dan
+  EXPECT_EQ(grid.Cells(0, 5), QStringLiteral("O'Neil \"Jr\""));
+  Shot(dialog, "bottom-player-dialog.png");
+}
+
+TEST_F(PlayerTableDialogs, SeatChoiceAndEsc) {
+  TGetFixedPlayer dialog(*file_);
+  dialog.ShowPlayerTableForm = false;
+  dialog.SetupNameGrid();
+  dialog.SetSeatItem(3);
+  dialog.SelectPlayerBtnClick();
+  EXPECT_EQ(dialog.result(), 1);
+  EXPECT_EQ(FixedPlayerName, QStringLiteral("**West**"));
+  EXPECT_EQ(Options.BottomSeat, 3);
+  TGetFixedPlayer again(*file_);
+  again.reject();
+  EXPECT_EQ(again.result(), 11);
+}
+
+TEST_F(PlayerTableDialogs, RenamingReachesEverySeatInAnyCaseAndIsCommitted) {
+  TGetFixedPlayer dialog(*file_);
+  dialog.SetupNameGrid();
+  dialog.CurrentName->setText(QStringLiteral("ANN"));
+  dialog.NewName->setText(QStringLiteral("Anne O'Hara"));
+  dialog.ChangeNameBtnClick();
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  EXPECT_EQ(feedback_.texts().last(), QStringLiteral("15 name records now = 'Anne O''Hara'"));
+  file_.reset();
+  file_ = std::make_unique<TBridgeINI>(name_, false);
+  EXPECT_EQ(file_->ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()),
+            QStringLiteral("Anne O'Hara"));
+  EXPECT_EQ(file_->ReadGameField(QStringLiteral("12"), QStringLiteral("South"), QString()),
+            QStringLiteral("Anne O'Hara"));
+  feedback_.clear();
+  TGetFixedPlayer empty(*file_);
+  empty.ChangeNameBtnClick();
+  EXPECT_EQ(feedback_.texts(), QStringList{QStringLiteral("Please insert both Current and New Names")});
+}
+
+TEST_F(PlayerTableDialogs, FormBuildsEverythingAndClosesWithOne) {
+  FixedPlayerName = QStringLiteral("Bob");
+  TPlayerTableForm form(*file_);
+  // Grab the window while it works, at the first step it shows.
+  QTimer::singleShot(60, &form, [&form]() { Shot(form, "player-table-form.png"); });
+  EXPECT_EQ(form.exec(), 1);
+  EXPECT_EQ(PlayerRows(), 15);
+  EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString()),
+            QStringLiteral("Bob"));
+  EXPECT_EQ(file_->ReadGameField(QStringLiteral("1"), QStringLiteral("OptimumResultTable"), QString()).size(),
+            20);
+  EXPECT_EQ(Options.FixedPlayer, QStringLiteral("Bob"));
+}
+
+TEST_F(PlayerTableDialogs, EscInTheFormKeepsTheEarlierTableAndPlayer) {
+  FixedPlayerName = QStringLiteral("Bob");
+  {
+    TPlayerTableForm form(*file_);
+    ASSERT_EQ(form.exec(), 1);
+  }
+  FixedPlayerName = QStringLiteral("Cid");
+  TPlayerTableForm form(*file_);
+  // Esc as soon as the work runs: the tables are done, the build is stopped.
+  QTimer::singleShot(0, &form, []() { EscapePressed = true; });
+  QTimer::singleShot(30, &form, []() { EscapePressed = true; });
+  EXPECT_EQ(form.exec(), 2);
+  EXPECT_EQ(PlayerRows(), 15);
+  EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString()),
+            QStringLiteral("Bob"));
+  EXPECT_EQ(FixedPlayerName, QStringLiteral("Bob"));
+}
+
+}  // namespace
