@@ -10,6 +10,8 @@
 # COUNT defaults to 10000 and 100000. Writes deals-COUNT.pbn; an existing file is kept.
 # SEED in the environment deals another set of the same sizes, deals-COUNT-sSEED.pbn
 # (two files of different deals, for merging).
+# A COUNT written plain-COUNT writes plain-COUNT.pbn instead: dealer's own output with
+# seed 1, deals only (no auction, play or result), as a user's simulation file is.
 set -eu
 
 out=${1:-build/pbn-corpus}
@@ -27,6 +29,19 @@ fi
 mkdir -p "$out"
 
 for count in $counts; do
+  case $count in
+    plain-*)
+      target="$out/$count.pbn"
+      [ -s "$target" ] && { echo "$target exists"; continue; }
+      # A fixed name: dealer writes the name of its input into every Event tag.
+      script="$out/$count.dealer"
+      printf 'generate %s\nproduce %s\naction printpbn\n' "${count#plain-}" "${count#plain-}" > "$script"
+      "$dealer" -s 1 "$script" | grep -v '^Generated\|^Produced\|^Initial random\|^Time needed' > "$target.tmp"
+      mv "$target.tmp" "$target"
+      echo "$target: $(wc -c < "$target") bytes"
+      continue
+      ;;
+  esac
   target="$out/deals-$count$suffix.pbn"
   [ -s "$target" ] && { echo "$target exists"; continue; }
   script=$(mktemp)

@@ -312,3 +312,167 @@ bool ReadSourceText(const QString& name, QString& text, QString& error) {
   text = std::move(out);
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// TSourceLines
+
+TSourceLines::TSourceLines() = default;
+TSourceLines::~TSourceLines() = default;
+
+bool TSourceLines::Open(const QString& FileName, QString& Error) {
+  const auto fail = [&](const QString& why) {
+    Error = error_ = why;
+    file_.reset();
+    return false;
+  };
+  if (QFileInfo(FileName).isDir()) return fail(FileName + QStringLiteral(" is a folder, not a file."));
+  file_ = std::make_unique<QFile>(FileName);
+  if (!file_->open(QIODevice::ReadOnly))
+    return fail(QStringLiteral("Cannot open ") + FileName + QStringLiteral(": ") + file_->errorString());
+  size_ = file_->size();
+  if (!Fill()) return fail(error_);
+  const QByteArrayView head(buffer_);
+  const auto wide = [&](QStringConverter::Encoding encoding, qsizetype mark) {
+    coding_ = Coding::Wide;
+    wideDecoder_ = QStringDecoder(encoding);
+    wideBytes_ = 0;
+    wideUnit_ = encoding == QStringConverter::Utf32LE || encoding == QStringConverter::Utf32BE ? 4 : 2;
+    pos_ = mark;
+    consumed_ = mark;
+  };
+  if (head.startsWith("\xEF\xBB\xBF")) {
+    coding_ = Coding::Utf8;
+    pos_ = consumed_ = 3;
+  } else if (head.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))) {
+    wide(QStringConverter::Utf32LE, 4);
+  } else if (head.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))) {
+    wide(QStringConverter::Utf32BE, 4);
+  } else if (head.startsWith("\xFF\xFE")) {
+    wide(QStringConverter::Utf16LE, 2);
+  } else if (head.startsWith("\xFE\xFF")) {
+    wide(QStringConverter::Utf16BE, 2);
+  } else {
+    // The first block decides; a character cut by its end is judged with the next.
+    const QByteArrayView first = eof_ || file_->atEnd() ? head : head.first(Utf8Cut(buffer_));
+    coding_ = first.isValidUtf8() ? Coding::Utf8OrCodePage : Coding::CodePage;
+  }
+  Error.clear();
+  error_.clear();
+  return true;
+}
+
+bool TSourceLines::Fill() {
+  if (pos_ > 0) {
+    buffer_.remove(0, pos_);
+    pos_ = 0;
+  }
+  const qsizetype old = buffer_.size();
+  buffer_.resize(old + kSourceBlock);
+  const qint64 got = file_->read(buffer_.data() + old, kSourceBlock);
+  buffer_.resize(old + std::max<qint64>(0, got));
+  if (got < 0 || file_->error() != QFileDevice::NoError) {
+    error_ = QStringLiteral("Cannot read ") + file_->fileName() + QStringLiteral(": ") + file_->errorString();
+    eof_ = true;
+    return false;
+  }
+  if (got == 0) eof_ = true;
+  return true;
+}
+
+bool TSourceLines::NextBytes(QByteArrayView& Line) {
+  qsizetype from = 0;  // searched so far, counted from pos_
+  for (;;) {
+    const char* data = buffer_.constData();
+    const qsizetype n = buffer_.size();
+    qsizetype i = pos_ + from;
+    while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
+    if (i < n && !(data[i] == '\r' && i + 1 == n && !eof_)) {
+      Line = QByteArrayView(data + pos_, i - pos_);
+      const qsizetype next = i + 1 + (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n' ? 1 : 0);
+      consumed_ += next - pos_;
+      pos_ = next;
+      return true;
+    }
+    if (eof_) {
+      if (pos_ >= n) return false;
+      Line = QByteArrayView(data + pos_, n - pos_);
+      consumed_ += n - pos_;
+      pos_ = n;
+      return true;
+    }
+    from = i - pos_;
+    if (!Fill()) return false;
+  }
+}
+
+bool TSourceLines::NextWide(QString& Line) {
+  for (qsizetype from = widePos_;;) {
+    const QChar* data = wide_.constData();
+    const qsizetype n = wide_.size();
+    qsizetype i = from;
+    while (i < n && data[i] != u'\r' && data[i] != u'\n') ++i;
+    const bool end = i < n && !(data[i] == u'\r' && i + 1 == n && !eof_);
+    if (end || (eof_ && pos_ >= buffer_.size())) {
+      if (!end && widePos_ >= n) return false;
+      Line = wide_.mid(widePos_, i - widePos_);
+      ReplaceLoneSurrogates(Line);
+      widePos_ = end ? i + 1 + (data[i] == u'\r' && i + 1 < n && data[i + 1] == u'\n' ? 1 : 0) : n;
+      consumed_ = file_->pos() - (buffer_.size() - pos_);
+      return true;
+    }
+    // More text: the bytes not yet decoded, then another block.
+    wide_.remove(0, widePos_);
+    from = i - widePos_;
+    widePos_ = 0;
+    if (pos_ >= buffer_.size() && !eof_ && !Fill()) return false;
+    const QByteArrayView bytes = QByteArrayView(buffer_).sliced(pos_);
+    wideBytes_ += bytes.size();
+    wide_ += wideDecoder_.decode(bytes);
+    pos_ = buffer_.size();
+    // A character cut off by the end of the file is a broken one, as in DecodeUnknownText.
+    if (eof_ && wideBytes_ % wideUnit_ != 0) {
+      wide_ += QChar::ReplacementCharacter;
+      wideBytes_ = 0;
+    }
+  }
+}
+
+QString TSourceLines::DecodeLine(QByteArrayView Bytes) const {
+  switch (coding_) {
+    case Coding::Utf8: return QString::fromUtf8(Bytes);
+    case Coding::CodePage: return platform::DecodeSystemCodePage(Bytes);
+    default: return Bytes.isValidUtf8() ? QString::fromUtf8(Bytes) : platform::DecodeSystemCodePage(Bytes);
+  }
+}
+
+bool TSourceLines::Next(QString& Line) {
+  if (!file_) return false;
+  if (coding_ == Coding::Wide) return NextWide(Line);
+  QByteArrayView bytes;
+  if (!NextBytes(bytes)) return false;
+  Line = DecodeLine(bytes);
+  return true;
+}
+
+bool TSourceLines::SurveyFile(const QString& FileName, Survey& Result, QString& Error) {
+  Result = Survey();
+  TSourceLines source;
+  if (!source.Open(FileName, Error)) return false;
+  if (source.coding_ == Coding::Wide) {
+    QString line;
+    for (; source.Next(line); ++Result.Lines)
+      if (line.contains(u'}')) Result.LastBraceLine = Result.Lines;
+  } else {
+    QByteArrayView bytes;
+    for (; source.NextBytes(bytes); ++Result.Lines) {
+      // In a code page of two-byte characters the byte of "}" can be the second half
+      // of a character: only the decoded line tells.
+      if (!bytes.contains('}')) continue;
+      const bool asUtf8 =
+          source.coding_ == Coding::Utf8 || (source.coding_ == Coding::Utf8OrCodePage && bytes.isValidUtf8());
+      if (asUtf8 || source.DecodeLine(bytes).contains(u'}')) Result.LastBraceLine = Result.Lines;
+    }
+  }
+  Error = source.error_;
+  return Error.isEmpty();
+}

@@ -5,7 +5,12 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <memory>
+
+class QFile;
 
 // Bytes of unknown encoding to text: a UTF-8, UTF-16 LE/BE or UTF-32 LE/BE byte-order
 // mark decides; without one, valid UTF-8 is UTF-8 and anything else is in the system's
@@ -28,6 +33,63 @@ bool LoadTextFileUTF8(QStringList& Strings, const QString& FileName, QString* Er
 // byte-order mark are rare enough to be decoded whole. False with Error set ("Cannot
 // open ...", "... is a folder, not a file.") when the file cannot be read.
 bool ReadSourceText(const QString& FileName, QString& Text, QString& Error);
+
+// A text file read as a stream of lines, in blocks, so that a file of any size costs
+// one block and the line being read, never the whole text. The encoding is found as
+// DecodeUnknownText finds it, except that it is decided from the first block: a
+// byte-order mark (UTF-8, UTF-16, UTF-32) decides; without one, a first block that is
+// not UTF-8 puts every line in the system's code page, and after a first block that
+// is, each line is read as UTF-8 when it is UTF-8 and in the code page otherwise.
+// Lines end at CR LF, LF or CR; a final line break adds no empty line.
+class TSourceLines {
+ public:
+  TSourceLines();
+  ~TSourceLines();
+  TSourceLines(const TSourceLines&) = delete;
+  TSourceLines& operator=(const TSourceLines&) = delete;
+
+  // False with Error set ("Cannot open ...", "... is a folder, not a file.") when the
+  // file cannot be read.
+  bool Open(const QString& FileName, QString& Error);
+  // The next line without its line break; false at the end of the text or when a
+  // read failed (Error() then says why).
+  bool Next(QString& Line);
+  const QString& Error() const { return error_; }
+  // Bytes of the file taken so far, and the file's size when it was opened.
+  qint64 Position() const { return consumed_; }
+  qint64 Size() const { return size_; }
+
+  // What a reader that looks ahead needs to know of the whole file, found in one
+  // pass over its bytes without keeping any of it: the number of lines and the index
+  // of the last line that holds a "}" (-1 when none does).
+  struct Survey {
+    qsizetype Lines = 0;
+    qsizetype LastBraceLine = -1;
+  };
+  static bool SurveyFile(const QString& FileName, Survey& Result, QString& Error);
+
+ private:
+  bool Fill();
+  bool NextBytes(QByteArrayView& Line);
+  bool NextWide(QString& Line);
+  QString DecodeLine(QByteArrayView Bytes) const;
+
+  std::unique_ptr<QFile> file_;
+  QString error_;
+  QByteArray buffer_;  // bytes read and not yet taken, from pos_ on
+  qsizetype pos_ = 0;
+  bool eof_ = false;
+  qint64 consumed_ = 0;
+  qint64 size_ = 0;
+  // The encoding: a UTF-16 or UTF-32 mark decodes block by block into wide_;
+  // otherwise lines are split in bytes and decoded one by one.
+  enum class Coding { Utf8, Utf8OrCodePage, CodePage, Wide } coding_ = Coding::Utf8;
+  QStringDecoder wideDecoder_;
+  QString wide_;
+  qsizetype widePos_ = 0;
+  qint64 wideBytes_ = 0;  // decoded so far, to find a character cut off at the end
+  int wideUnit_ = 2;
+};
 
 // True when the file does not exist or was deleted. When it exists and cannot be deleted,
 // says "Close <FileName> which is open in another program." through Feedback() and

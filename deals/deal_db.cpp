@@ -5,11 +5,13 @@
 #include "core/user_feedback.h"
 #include "deals/game_record.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
+#include <vector>
 
 const std::array<QString, 15> PlayerColumnNames = {
     QStringLiteral("IDNo"),    QStringLiteral("Bottom"),      QStringLiteral("Partner"),
@@ -40,20 +42,31 @@ const QHash<QString, int>& TagIndex() {
   return index;
 }
 
-// TagIndex for a name in any case. Importers write tag after tag, nearly always in
-// the spelling of TagNames: those are found without making a lower-case copy.
+// TagIndex for a name in any case: the highest ordinal whose name is equal ignoring
+// case. Importers call it for every tag they write, so it neither hashes nor makes a
+// lower-case copy: the few names of the same length are compared in place.
 int TagOrdinal(const QString& name, int absent) {
-  static const QHash<QString, int> exact = [] {
-    QHash<QString, int> h;
-    for (int k = 0; k < PBNKeyCount; ++k) {
-      if (TagIndex().value(TagNames[k].toLower()) == k) {
-        h.insert(TagNames[k], k);
+  constexpr int kLongest = 24;
+  static const std::array<std::vector<int>, kLongest + 1> byLength = [] {
+    std::array<std::vector<int>, kLongest + 1> table;
+    for (int k = PBNKeyCount - 1; k >= 0; --k) {
+      if (TagNames[k].size() <= kLongest) {
+        table[size_t(TagNames[k].size())].push_back(k);
       }
     }
-    return h;
+    return table;
   }();
-  const auto found = exact.constFind(name);
-  return found != exact.cend() ? found.value() : TagIndex().value(name.toLower(), absent);
+  const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; };
+  if (name.isEmpty() || name.size() > kLongest) {
+    return absent;
+  }
+  const char16_t first = fold(name.at(0).unicode());
+  for (const int k : byLength[size_t(name.size())]) {
+    if (fold(TagNames[k].at(0).unicode()) == first && name.compare(TagNames[k], Qt::CaseInsensitive) == 0) {
+      return k;
+    }
+  }
+  return absent;
 }
 
 // The canonical name of a Game column, or empty when the text is none. Column names
@@ -339,6 +352,66 @@ void TBDB::DiscardReplacement() {
   QFile::remove(workName_ + QStringLiteral("-journal"));
   workName_.clear();
   valid_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Bulk writing
+
+bool TBDB::BeginBulkWrite() {
+  if (!valid_ || bulk_ || !Commit()) {
+    return false;
+  }
+  const auto setting = [this](const QString& name) {
+    QString value;
+    if (StatementQuery.Open(QStringLiteral("PRAGMA ") + name)) {
+      value = StatementQuery.Text(0);
+    }
+    StatementQuery.Close();
+    return value;
+  };
+  bulkJournal_ = setting(QStringLiteral("journal_mode"));
+  bulkSynchronous_ = setting(QStringLiteral("synchronous"));
+  bulkCache_ = setting(QStringLiteral("cache_size"));
+  StatementQuery.Close();
+  if (!Commit()) {
+    return false;
+  }
+  // Journal and page cache: the file grows at its end while it is built, so few pages
+  // are ever written twice and 16 MiB of cache hold every page still being filled.
+  bulk_ = Connection.ExecuteDirect(QStringLiteral("PRAGMA journal_mode=MEMORY")) &&
+          Connection.ExecuteDirect(QStringLiteral("PRAGMA synchronous=OFF")) &&
+          Connection.ExecuteDirect(QStringLiteral("PRAGMA cache_size=-16384"));
+  if (!bulk_) {
+    EndBulkWrite();
+  }
+  return bulk_;
+}
+
+bool TBDB::EndBulkWrite() {
+  if (!bulkJournal_.isEmpty() || bulk_) {
+    bulk_ = false;
+    if (!Connection.IsOpen()) {
+      return false;
+    }
+    bool ok = !Connection.InTransaction() || Commit();
+    const auto restore = [this](const QString& name, const QString& value) {
+      return value.isEmpty() || Connection.ExecuteDirect(QStringLiteral("PRAGMA %1=%2").arg(name, value));
+    };
+    ok = restore(QStringLiteral("journal_mode"), bulkJournal_) && ok;
+    ok = restore(QStringLiteral("synchronous"), bulkSynchronous_) && ok;
+    ok = restore(QStringLiteral("cache_size"), bulkCache_) && ok;
+    bulkJournal_.clear();
+    bulkSynchronous_.clear();
+    bulkCache_.clear();
+    // Written without waiting for the disk: the content must be there before the
+    // file is renamed over the user's or reopened as the deal file.
+    QFile written(Connection.FileName());
+    if (written.open(QIODevice::ReadWrite)) {
+      ok = ::fsync(written.handle()) == 0 && ok;
+    }
+    return ok;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------

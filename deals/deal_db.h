@@ -62,6 +62,17 @@ class TBDB {
   // Drops the new file; FullName is left as it was.
   void DiscardReplacement();
 
+  // --- bulk writing (conversions) ----------------------------------------------
+  // Settings for filling a new deal file in one transaction: the rollback journal in
+  // memory, no waiting for the disk at each commit, a larger page cache. Only for a
+  // file being built from nothing, which is thrown away or built again when the
+  // program stops in the middle (a conversion never writes into the user's file:
+  // that one is replaced only when the new one is complete). Commits first.
+  bool BeginBulkWrite();
+  // Commits, puts the settings back and makes sure the file's content is on the disk
+  // before anyone renames it over another. Does nothing without BeginBulkWrite.
+  bool EndBulkWrite();
+
   // --- file and table operations ---------------------------------------------
   void SetFileName(const QString& AName);
   bool TableExists(const QString& AName);
@@ -169,6 +180,8 @@ class TBDB {
   bool valid_ = false;
   bool writeFailed_ = false;
   QString workName_;  // the new file beside FullName while a conversion writes it
+  bool bulk_ = false;
+  QString bulkJournal_, bulkSynchronous_, bulkCache_;  // the settings BeginBulkWrite changed
   SqlQuery dataWriter_{Connection};
   SqlQuery gameWriter_{Connection};
   // LoadDataRows keeps its statement compiled here: on WorkQuery it would be compiled

@@ -3,6 +3,8 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
+#include "core/file_helpers.h"
+#include "core/progress_feedback.h"
 #include "core/scoring.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
@@ -13,6 +15,8 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <functional>
 #include <limits>
 
 QString LinFileName;
@@ -94,7 +98,10 @@ class LinImporter {
   LinImporter(TBDB& db, TFillRecord& record, const QString& defaultDate)
       : db_(db), rec_(record), date_(defaultDate) {}
 
-  TLinImportResult Run(const QStringList& lines);
+  // next gives the lines one by one; tick (when set) is called now and then with the
+  // number of characters of the current line not read yet, and stops the reading
+  // when it returns false.
+  TLinImportResult Run(const std::function<bool(QString&)>& next, const std::function<bool(qsizetype)>& tick);
 
  private:
   void Handle(int key, const QString& value);
@@ -173,7 +180,8 @@ void LinImporter::Tag(const QString& name, const QString& value) {
   }
 }
 
-TLinImportResult LinImporter::Run(const QStringList& lines) {
+TLinImportResult LinImporter::Run(const std::function<bool(QString&)>& next,
+                                  const std::function<bool(qsizetype)>& tick) {
   // The record may hold a game written or shown before: nothing of it may reach the
   // first imported game. A caller's "xx" in North (keep the names it set itself) is the
   // one value that stays.
@@ -204,8 +212,10 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
   QString pending;
   bool expectKey = true;
   int key = 0;
-  for (qsizetype li = 0; li < lines.size() && !stopped_; ++li) {
-    QStringView line(lines.at(li));
+  QString text;
+  int pieces = 0;
+  for (qsizetype li = 0; !stopped_ && next(text); ++li) {
+    QStringView line(text);
     if (li == 0 && line.startsWith(QChar(0xFEFF))) line = line.mid(1);
     while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char('\n'))) line.chop(1);
     QString joined;
@@ -230,6 +240,10 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
       }
       const QStringView piece = line.mid(pos, bar - pos);
       pos = bar + 1;
+      if (tick && ++pieces % 4096 == 0 && !tick(line.size() - pos)) {
+        result_.Stopped = true;
+        stopped_ = true;
+      }
       if (expectKey) {
         key = KeyCode(piece);
         // Keys are two letters. Anything else where a key belongs is noise (a doubled
@@ -245,11 +259,13 @@ TLinImportResult LinImporter::Run(const QStringList& lines) {
   // A text cut off inside its last value keeps that value.
   if (!stopped_ && !expectKey && !pending.isEmpty()) Handle(key, pending);
 
+  // Stopped by the user: the boards read so far are kept, as at the end of the text.
+  if (result_.Stopped && !result_.WriteFailed) stopped_ = false;
   if (boardOpen_) FinishBoard();
   if (!stopped_ && !db_.BufferedID.isEmpty() && !db_.WriteGame(db_.BufferedID, rec_, true)) {
     result_.WriteFailed = true;
   }
-  if (boardCount_ == 0 && !result_.WriteFailed) {
+  if (boardCount_ == 0 && !result_.WriteFailed && !result_.Stopped) {
     Report(QStringLiteral("No deal found in the LIN text.") +
            (LinFileName.isEmpty() ? QString() : kCRLF + QStringLiteral("File: ") + LinFileName));
   }
@@ -943,5 +959,41 @@ THand ContractFromCalls(const QStringList& ACalls, THand ADealer, TFillRecord& A
 TLinImportResult ImportLIN(const QStringList& Lines, TBDB& AFile, const QString& ADefaultDate,
                            TFillRecord& ARecord) {
   LinImporter importer(AFile, ARecord, ADefaultDate);
-  return importer.Run(Lines);
+  qsizetype k = 0;
+  return importer.Run(
+      [&](QString& line) {
+        if (k >= Lines.size()) return false;
+        line = Lines.at(k++);
+        return true;
+      },
+      nullptr);
+}
+
+TLinImportResult ImportLINSource(TSourceLines& Source, TBDB& AFile, const QString& ADefaultDate,
+                                 TFillRecord& ARecord, ProgressFeedback* AProgress) {
+  LinImporter importer(AFile, ARecord, ADefaultDate);
+  // Progress in KiB of the file: a LIN file is often one line, so lines say nothing.
+  const auto kib = [](qint64 bytes) { return int(std::clamp<qint64>(bytes / 1024, 0, INT_MAX)); };
+  int lines = 0;
+  std::function<bool(qsizetype)> tick;
+  if (AProgress) {
+    EscapePressed = false;
+    AProgress->Start(kib(Source.Size()), QString());
+    tick = [&](qsizetype unread) {
+      AProgress->SetProgress(kib(Source.Position() - unread));
+      AProgress->ProcessEvents();
+      return !EscapePressed;
+    };
+  }
+  TLinImportResult result = importer.Run(
+      [&](QString& line) {
+        if (tick && ++lines % 1024 == 0 && !tick(0)) return false;
+        return Source.Next(line);
+      },
+      tick);
+  if (AProgress) {
+    if (EscapePressed) result.Stopped = true;
+    AProgress->Finish();
+  }
+  return result;
 }

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+class ProgressFeedback;
 class TBDB;
 class TFillRecord;
+class TSourceLines;
 
 // The name of the file being read, shown in the message about player names. Set by
 // the caller before ImportLIN.
@@ -30,6 +32,8 @@ struct TLinImportResult {
   // A write to the deal file failed (the database layer has said so); the import
   // stopped there.
   bool WriteFailed = false;
+  // Esc stopped the reading; the boards read until then were written.
+  bool Stopped = false;
 };
 
 // Reads all of Lines (the lines of a LIN file, or a single LIN record) and writes
@@ -38,6 +42,12 @@ struct TLinImportResult {
 // none. Nothing of one import reaches the next. Does not commit.
 TLinImportResult ImportLIN(const QStringList& Lines, TBDB& AFile, const QString& ADefaultDate,
                            TFillRecord& ARecord);
+
+// The same for a file read as a stream of lines (Source just opened), so that a file
+// of any size costs its longest line. With AProgress the position in the file is
+// shown and the window system runs now and then; Esc (EscapePressed) stops there.
+TLinImportResult ImportLINSource(TSourceLines& Source, TBDB& AFile, const QString& ADefaultDate,
+                                 TFillRecord& ARecord, ProgressFeedback* AProgress = nullptr);
 
 // Rewrites ARecord.PlayItems from the order the cards were played (LIN) into PBN play
 // order (the opening leader's letter, then one row of four per trick by seat, "*" when

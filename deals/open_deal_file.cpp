@@ -87,7 +87,8 @@ int TSortedStringList::IndexOf(const QString& AText) const {
 // Creating
 
 TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates) {
-  TOpenRequest request = TOpenRequest::Check(AFileName);
+  // The source is only surveyed here and read as a stream while it is converted.
+  TOpenRequest request = TOpenRequest::Check(AFileName, TOpenRequest::Source::Survey);
   if (request.Refused()) {
     // No file is made or opened; the names are those of the request, for captions.
     CheckDuplicatesOnOpen = ACheckDuplicates;
@@ -129,15 +130,37 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     return Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)"));
   };
   bool ok = true;
-  if (!ARequest.SourceText.isEmpty()) {
+  bool stopped = false;
+  if (ARequest.SourceSurvey.Lines > 0) {
     Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDeal"));
-    ok =
-        ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(ARequest.SourceText) : ConvertLIN(ARequest);
+    TSourceLines source;
+    QString error;
+    ok = source.Open(ARequest.FileName, error);
+    if (ok) {
+      BeginBulkWrite();
+      ok = ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(source, ARequest, stopped)
+                                                        : ConvertLIN(source, ARequest, stopped);
+    }
+    if (!error.isEmpty() || !source.Error().isEmpty()) {
+      Feedback().Information(QStringLiteral("Unable to read %1:\n\n%2")
+                                 .arg(ARequest.FileName, error.isEmpty() ? source.Error() : error));
+      ok = false;
+    }
     ok = ok && indexDeals();
   }
-  // The text of a large file is not kept for the life of the open file.
-  ARequest.SourceText = QString();
   ok = ok && !WriteFailed() && Commit();
+  EndBulkWrite();
+  if (ok && stopped && replacing) {
+    Feedback().Information(QStringLiteral("Converting %1 was stopped.\n\n%2 was left as it was.")
+                               .arg(ARequest.FileName, FullName));
+    DiscardReplacement();
+    return;
+  }
+  if (ok && stopped) {
+    Feedback().Information(QStringLiteral("Converting %1 was stopped after %2 games.")
+                               .arg(ARequest.FileName)
+                               .arg(CountRows(QStringLiteral("Game"))));
+  }
   if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
     // A source without a single deal is more likely a broken download than the
     // user's wish to empty the deal file converted before.
@@ -167,11 +190,13 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
 
 // The games of a conversion pass through a record of its own: the current game is the
 // one the window shows, never a scratch buffer of an import.
-bool TBridgeINI::ConvertPBN(const QString& AText) {
+bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped) {
   TFillRecord buffer;
   TPBNReader reader(buffer, *this, &Progress());
-  // Read in place: a list of lines would cost several times the text itself.
-  const bool ok = reader.RunText(AText);
+  // Read as a stream: a list of lines, or the whole text, would cost several times
+  // the file itself.
+  const bool ok = reader.RunSource(ASource, ARequest.SourceSurvey.Lines, ARequest.SourceSurvey.LastBraceLine);
+  AStopped = reader.Stopped();
   if (ok) {
     CheckDeclarers();
   }
@@ -182,7 +207,7 @@ bool TBridgeINI::ConvertPBN(const QString& AText) {
   return ok;
 }
 
-bool TBridgeINI::ConvertLIN(TOpenRequest& ARequest) {
+bool TBridgeINI::ConvertLIN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped) {
   const QFileInfo source(ARequest.FileName);
   LinFileName = source.fileName();
   QString date = DateFromFileName(LinFileName);
@@ -193,10 +218,9 @@ bool TBridgeINI::ConvertLIN(TOpenRequest& ARequest) {
       date = stamp.toString(QStringLiteral("yyyy.MM.dd"));
     }
   }
-  QStringList lines = SplitLines(ARequest.SourceText);
-  ARequest.SourceText = QString();  // the lines are all the importer needs
   TFillRecord buffer;
-  const TLinImportResult result = ImportLIN(lines, *this, date, buffer);
+  const TLinImportResult result = ImportLINSource(ASource, *this, date, buffer, &Progress());
+  AStopped = result.Stopped;
   return !result.WriteFailed && Commit();
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 
 struct TOpenRequest;
+class TSourceLines;
 
 // The bidding grid's cells as texts: rows of cells, columns West, North, East, South.
 using TAuctionGridCells = QList<QStringList>;
@@ -98,8 +99,8 @@ class TBridgeINI : public TBDB {
 
  private:
   void Convert(TOpenRequest& ARequest);
-  bool ConvertPBN(const QString& AText);
-  bool ConvertLIN(TOpenRequest& ARequest);
+  bool ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped);
+  bool ConvertLIN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped);
   void AssignRooms();
 
   SqlQuery notesQuery_{Connection};

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-TOpenRequest TOpenRequest::Check(const QString& AFileName) {
+TOpenRequest TOpenRequest::Check(const QString& AFileName, Source ASource) {
   TOpenRequest request;
   request.FileName = AFileName;
   const QString suffix = QFileInfo(AFileName).suffix().toUpper();
@@ -23,7 +23,8 @@ TOpenRequest TOpenRequest::Check(const QString& AFileName) {
     QString error;
     if (!QFileInfo::exists(AFileName)) {
       request.Refusal = QStringLiteral("File not found:  ") + AFileName;
-    } else if (!ReadSourceText(AFileName, request.SourceText, error)) {
+    } else if (ASource == Source::Survey ? !TSourceLines::SurveyFile(AFileName, request.SourceSurvey, error)
+                                         : !ReadSourceText(AFileName, request.SourceText, error)) {
       request.Refusal = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
     }
   }

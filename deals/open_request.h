@@ -4,14 +4,20 @@
 // that a bad name or a missing source never creates, opens or replaces a file.
 #pragma once
 
+#include "core/file_helpers.h"
+
 #include <QString>
 
 struct TOpenRequest {
   enum class Kind { SQL, PBN, LIN, Other };
 
+  // How much of a PBN or LIN source the check takes in: its whole decoded text, or
+  // only what a reader that streams the file needs to know beforehand (Survey).
+  enum class Source { Text, Survey };
+
   // Decides the kind by the extension (in any case) and reads the text of a PBN or
-  // LIN source. Shows nothing: a refusal is only described in Refusal.
-  static TOpenRequest Check(const QString& AFileName);
+  // LIN source, or surveys it. Shows nothing: a refusal is only described in Refusal.
+  static TOpenRequest Check(const QString& AFileName, Source ASource = Source::Text);
 
   bool Refused() const { return !Refusal.isEmpty(); }
 
@@ -20,6 +26,9 @@ struct TOpenRequest {
   // The decoded text of a PBN or LIN source; one copy only, which the readers work
   // on in place or split themselves.
   QString SourceText;
+  // With Source::Survey: the source's lines (none for an empty file) and the last
+  // line holding a "}", read in one pass without keeping the text.
+  TSourceLines::Survey SourceSurvey;
   // The message for the user; empty when the request stands.
   QString Refusal;
 };

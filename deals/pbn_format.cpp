@@ -21,6 +21,9 @@ bool EqualsAny(const QString& name, std::initializer_list<const char*> names) {
 
 // "<pre>" at one of the first three positions; HTML is written in either case.
 bool HasMarkAtStart(QStringView line, QLatin1StringView mark) {
+  // Asked of every line of a file: most lines are told apart by their first bytes.
+  const QStringView start = line.left(3);
+  if (!start.contains(QLatin1Char(mark.front()))) return false;
   return line.left(2 + mark.size()).indexOf(mark, 0, Qt::CaseInsensitive) >= 0;
 }
 

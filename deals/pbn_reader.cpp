@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -58,58 +59,42 @@ TPBNReader::TPBNReader(TFillRecord& Record, TBDB& DealFile, PBNImportProgress* P
 bool TPBNReader::Run(QStringList& Lines) {
   const int progressMax = std::max(0, int(Lines.size()) - 1);
   RemoveHTMLWrapper(Lines);
-  list_ = &Lines;
-  text_ = nullptr;
-  first_ = 0;
-  count_ = Lines.size();
+  lastBraceLine_ = -1;
+  for (qsizetype k = Lines.size() - 1; k >= 0; --k) {
+    if (Lines.at(k).contains(QLatin1Char('}'))) {
+      lastBraceLine_ = k;
+      break;
+    }
+  }
+  qsizetype next = 0;
+  pull_ = [&Lines, &next](QString& line) {
+    if (next >= Lines.size()) return false;
+    line = Lines.at(next++);
+    return true;
+  };
   return RunLines(progressMax);
 }
 
-bool TPBNReader::RunText(const QString& Text) {
-  starts_.clear();
-  starts_.push_back(0);
-  const QChar* data = Text.constData();
-  const qsizetype n = Text.size();
-  for (qsizetype k = 0; k < n; ++k) {
-    const char16_t c = data[k].unicode();
-    if (c != u'\r' && c != u'\n') continue;
-    if (c == u'\r' && k + 1 < n && data[k + 1] == u'\n') ++k;
-    starts_.push_back(k + 1);
-  }
-  // A final line break adds no empty line.
-  if (starts_.back() == n && starts_.size() > 1) starts_.pop_back();
-  if (n == 0) starts_.clear();
-  list_ = nullptr;
-  text_ = &Text;
-  first_ = 0;
-  count_ = qsizetype(starts_.size());
-  const int progressMax = int(std::max<qsizetype>(0, count_ - 1));
-  while (count_ > 0 && IsWrapperHead(Line(0))) {
-    ++first_;
-    --count_;
-  }
-  while (count_ > 0 && IsWrapperTail(Line(count_ - 1))) --count_;
-  const bool ok = RunLines(progressMax);
-  // Nothing may keep pointing into Text once the run is over.
-  line_.clear();
-  comments_.clear();
-  section_.clear();
-  pendingTag_.clear();
-  text_ = nullptr;
-  starts_ = std::vector<qsizetype>();
-  return ok;
+bool TPBNReader::RunSource(TSourceLines& Source, qsizetype Lines, qsizetype LastBraceLine) {
+  lastBraceLine_ = LastBraceLine;
+  pull_ = [&Source](QString& line) { return Source.Next(line); };
+  return RunLines(int(std::clamp<qsizetype>(Lines - 1, 0, std::numeric_limits<int>::max())));
 }
 
-// Line i of the kept lines, without its line break.
-QStringView TPBNReader::Line(qsizetype i) const {
-  if (list_) return QStringView(list_->at(first_ + i));
-  const qsizetype k = first_ + i;
-  const qsizetype start = starts_[size_t(k)];
-  qsizetype end = size_t(k + 1) < starts_.size() ? starts_[size_t(k + 1)] : text_->size();
-  const QChar* data = text_->constData();
-  if (end > start && data[end - 1] == QLatin1Char('\n')) --end;
-  if (end > start && data[end - 1] == QLatin1Char('\r')) --end;
-  return QStringView(data + start, end - start);
+const QString* TPBNReader::Ahead(size_t k) {
+  while (confirmed_ <= k && !drained_) {
+    QString line;
+    if (!pull_(line)) {
+      // What is left unconfirmed at the end is the wrapper's closing part.
+      drained_ = true;
+      ahead_.resize(confirmed_);
+      break;
+    }
+    const bool wrapper = IsWrapperTail(line);
+    ahead_.push_back(std::move(line));
+    if (!wrapper) confirmed_ = ahead_.size();
+  }
+  return k < confirmed_ ? &ahead_[k] : nullptr;
 }
 
 bool TPBNReader::RunLines(int progressMax) {
@@ -121,7 +106,11 @@ bool TPBNReader::RunLines(int progressMax) {
   boardText_.clear();
   prevID_.clear();
   failed_ = false;
+  stopped_ = false;
   gameNumber_ = 0;
+  ahead_.clear();
+  confirmed_ = 0;
+  drained_ = false;
 
   // The record may hold a game written or shown before: nothing of it may leak into
   // the first imported game.
@@ -130,27 +119,43 @@ bool TPBNReader::RunLines(int progressMax) {
   for (int k = tpRoom; k <= tpDDLead; ++k) record_.Tags[k] = QStringLiteral("?");
 
   StartGame(true);
-  if (progress_) progress_->Start(progressMax, QString());
-  lastBraceLine_ = -1;
-  for (qsizetype k = count_ - 1; k >= 0; --k) {
-    if (Line(k).contains(QLatin1Char('}'))) {
-      lastBraceLine_ = k;
-      break;
-    }
+  if (progress_) {
+    progress_->Start(progressMax, QString());
+    EscapePressed = false;
   }
-  for (index_ = 0; index_ < count_ && !failed_; ++index_) {
-    if (progress_) progress_->SetProgress(int(index_));
-    if (list_) {
-      ReadLine(list_->at(first_ + index_));
-    } else {
-      // Read in place: the text outlives the run, and a change to the line copies it.
-      const QStringView line = Line(index_);
-      ReadLine(QString::fromRawData(line.data(), line.size()));
+  // The wrapper's opening lines; line numbers count from the first line after them.
+  qsizetype skipped = 0;
+  for (const QString* first = Ahead(0); first && IsWrapperHead(*first); first = Ahead(0)) {
+    ahead_.pop_front();
+    --confirmed_;
+    ++skipped;
+  }
+  lastBraceLine_ -= skipped;
+  QString line;
+  for (index_ = 0; !failed_ && Ahead(0); ++index_) {
+    line = std::move(ahead_.front());
+    ahead_.pop_front();
+    --confirmed_;
+    if (progress_) {
+      progress_->SetProgress(int(std::min<qsizetype>(index_, std::numeric_limits<int>::max())));
+      // Often enough for Esc and a window that keeps painting, seldom enough to cost
+      // nothing beside the reading.
+      if ((index_ & 1023) == 1023) {
+        progress_->ProcessEvents();
+        if (EscapePressed) {
+          stopped_ = true;
+          break;
+        }
+      }
     }
+    ReadLine(line);
   }
   if (!failed_) EndOfText();
   if (progress_) progress_->Finish();
-  list_ = nullptr;
+  // Nothing of the source is kept once the run is over.
+  line_.clear();
+  ahead_.clear();
+  pull_ = nullptr;
   return !failed_;
 }
 
@@ -543,10 +548,11 @@ void TPBNReader::PlayLine(const QString& text) {
   if (PlayComplete(false)) PlayEnd(false);
 }
 
-bool TPBNReader::PlayComplete(bool atGameEnd) const {
+bool TPBNReader::PlayComplete(bool atGameEnd) {
   if (atGameEnd || section_.size() <= 1 || section_.size() - 1 >= 52) return true;
   if (section_.last().startsWith(QLatin1Char('*'))) return true;
-  return index_ + 1 >= count_ || IsBlankPBNLine(Line(index_ + 1));
+  const QString* next = Ahead(0);
+  return !next || IsBlankPBNLine(*next);
 }
 
 void TPBNReader::PlayEnd(bool atGameEnd) {
@@ -695,16 +701,12 @@ void ImportPBN(QStringList& Lines, TFillRecord& Record, TBDB& DealFile, PBNImpor
 
 bool ImportPBNFile(const QString& FileName, TFillRecord& Record, TBDB& DealFile,
                    PBNImportProgress* Progress) {
-  QString text;
-  {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    text = DecodeUnknownText(bytes);
-  }
+  TSourceLines::Survey survey;
+  TSourceLines source;
+  QString error;
+  if (!TSourceLines::SurveyFile(FileName, survey, error) || !source.Open(FileName, error)) return false;
   TPBNReader reader(Record, DealFile, Progress);
-  reader.RunText(text);
+  reader.RunSource(source, survey.Lines, survey.LastBraceLine);
   ReportRun(reader, DealFile);
-  return true;
+  return source.Error().isEmpty();
 }

@@ -11,10 +11,12 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <deque>
+#include <functional>
 #include <map>
-#include <vector>
 
 class TBDB;
+class TSourceLines;
 
 // The progress a conversion advances: the open deal file hands in the one in force
 // (the main window's bar and label in the program). Null in tests and batch use.
@@ -30,9 +32,14 @@ class TPBNReader {
   // first) into games 1, 2, 3 ... of the deal file and commits. Returns false when a
   // write to the deal file failed (the database layer has said so already).
   bool Run(QStringList& Lines);
-  // The same for a whole text, read line by line in place: no list of lines is made,
-  // which matters for files of a hundred thousand games.
-  bool RunText(const QString& Text);
+  // The same for a file read as a stream of lines (Source just opened, Survey of the
+  // same file): only the line being read and the few the reader looks ahead at are
+  // held, whatever the size of the file. Between lines the progress lets the window
+  // system run now and then; Esc (EscapePressed) stops the reading there, and the
+  // games read so far are written and committed as at the end of the text.
+  bool RunSource(TSourceLines& Source, qsizetype Lines, qsizetype LastBraceLine);
+  // True when the last run was stopped by Esc.
+  bool Stopped() const { return stopped_; }
   // The problems met, in order, each as the six CR LF separated lines shown to the user.
   const QStringList& Errors() const { return errors_; }
   // The name shown at the top of each problem: the deal file's name ending in ".pbn".
@@ -42,8 +49,9 @@ class TPBNReader {
   enum State : int { stTags = 0, stBrace = 1, stTagContinued = 2 };
 
   bool RunLines(int progressMax);
-  QStringView Line(qsizetype i) const;
-  qsizetype LineCount() const { return count_; }
+  // The line k places after the current one (0: the next), HTML wrapper lines at the
+  // end of the text left out; null when there is none.
+  const QString* Ahead(size_t k);
 
   void ReadLine(const QString& raw);
   int ReadPositions(int start);
@@ -63,7 +71,7 @@ class TPBNReader {
   void AuctionLine(const QString& text);
   void AuctionEnd(bool atGameEnd);
   void PlayLine(const QString& text);
-  bool PlayComplete(bool atGameEnd) const;
+  bool PlayComplete(bool atGameEnd);
   void PlayEnd(bool atGameEnd);
   void OptimumPlayRow(const QString& text);
   void OptimumResultRow(const QString& text);
@@ -80,14 +88,15 @@ class TPBNReader {
   TBDB& db_;
   PBNImportProgress* progress_;
 
-  // The kept lines: entries first_ .. first_ + count_ - 1 of a list, or of a text
-  // whose line i starts at starts_[i].
-  const QStringList* list_ = nullptr;
-  const QString* text_ = nullptr;
-  std::vector<qsizetype> starts_;
-  qsizetype first_ = 0;
-  qsizetype count_ = 0;
+  // Where the lines come from, and the lines taken from there but not yet read: a
+  // line that may belong to the HTML wrapper at the end of the text is known to be
+  // none only when a line that cannot follows it.
+  std::function<bool(QString&)> pull_;
+  std::deque<QString> ahead_;
+  size_t confirmed_ = 0;  // the first entries of ahead_ that are no wrapper lines
+  bool drained_ = false;
   qsizetype index_ = 0;
+  bool stopped_ = false;
   QString line_;
   int lineStart_ = 0;  // where the part of line_ being read as a line begins
   int state_ = stTags;

@@ -262,3 +262,126 @@ TEST(FileHelpers, SourceTextIsTheDecodedTextOfTheWholeFile) {
     EXPECT_FALSE(error.isEmpty());
   }
 }
+
+// A source read as a stream gives the lines of the decoded text, whatever falls on the
+// bounds of the blocks it is read in: a CR LF cut in two, a character of several
+// bytes cut, lines longer than a block, text behind a UTF-16 mark.
+TEST(FileHelpers, SourceLinesAreTheLinesOfTheWholeText) {
+  const qsizetype block = qsizetype(1) << 20;
+  QByteArray crlfCut = QByteArray(block - 1, 'a') + "\r\nnext\r\n";
+  QByteArray euroCut = QByteArray(block - 2, 'b') + "\xE2\x82\xAC\nend";
+  QByteArray longLine = QByteArray(3 * block + 5, 'c') + "\n\nlast";
+  QString wideText;
+  for (int k = 0; k < 100000; ++k) wideText += QStringLiteral("Z\u00f6e %1\r\n").arg(k);
+  const QByteArray wide = QByteArray("\xFF\xFE", 2) +
+                          QByteArray(reinterpret_cast<const char*>(wideText.utf16()), wideText.size() * 2);
+  const QByteArray cases[] = {"a\r\nb\nc\rd",
+                              "a\n\n",
+                              "\r\n",
+                              "",
+                              "x\n\ry",
+                              "\xEF\xBB\xBF"
+                              "N\xC3\xA9"
+                              "e\r\nb",
+                              "caf\xE9\r\n\x80uro",
+                              "line\n\xE2\x82",
+                              QByteArray("\xFF\xFEN\x00\r\x00\n\x00S\x00", 10),
+                              QByteArray("\xFF\xFE"
+                                         "A\x00"
+                                         "B",
+                                         5),
+                              crlfCut,
+                              euroCut,
+                              longLine,
+                              wide};
+  QTemporaryDir dir;
+  int id = 0;
+  for (const QByteArray& bytes : cases) {
+    SCOPED_TRACE(id);
+    const QString name = dir.filePath(QString::number(id++));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const QStringList expected = SplitLines(DecodeUnknownText(bytes));
+    TSourceLines source;
+    QString error = QStringLiteral("stale");
+    ASSERT_TRUE(source.Open(name, error));
+    EXPECT_TRUE(error.isEmpty());
+    QStringList lines;
+    for (QString line; source.Next(line);) lines.append(line);
+    EXPECT_TRUE(source.Error().isEmpty());
+    EXPECT_EQ(lines.size(), expected.size());
+    EXPECT_TRUE(lines == expected);
+    EXPECT_EQ(source.Position(), source.Size());
+
+    TSourceLines::Survey survey;
+    ASSERT_TRUE(TSourceLines::SurveyFile(name, survey, error));
+    EXPECT_EQ(survey.Lines, expected.size());
+    EXPECT_EQ(survey.LastBraceLine, -1);
+  }
+  for (const QString& name : {dir.filePath("missing.pbn"), dir.path()}) {
+    SCOPED_TRACE(name.toStdString());
+    TSourceLines source;
+    QString error;
+    EXPECT_FALSE(source.Open(name, error));
+    EXPECT_FALSE(error.isEmpty());
+    QString line;
+    EXPECT_FALSE(source.Next(line));
+  }
+}
+
+// The code page is decided from the first block: after a first block in UTF-8, a
+// later line that is not UTF-8 is read in the code page, the others stay UTF-8; a
+// first block that is not UTF-8 puts every line in the code page.
+TEST(FileHelpers, SourceLinesFallBackToTheCodePageLineByLine) {
+  const QByteArray utf8First = QByteArray("Zo\xC3\xAB\n") + QByteArray(2 << 20, 'a') + "\ncaf\xE9\n";
+  const QByteArray codePageFirst = QByteArray("caf\xE9\nZo\xC3\xAB\n");
+  QTemporaryDir dir;
+  const auto lines = [&](const QByteArray& bytes) {
+    const QString name = dir.filePath(QStringLiteral("mixed"));
+    QFile file(name);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    TSourceLines source;
+    QString error;
+    EXPECT_TRUE(source.Open(name, error));
+    QStringList out;
+    for (QString line; source.Next(line);) out.append(line);
+    return out;
+  };
+  const QStringList first = lines(utf8First);
+  ASSERT_EQ(first.size(), 3);
+  EXPECT_EQ(first[0], QString::fromUtf8("Zo\u00eb"));
+  EXPECT_EQ(first[2], QString::fromUtf8("caf\u00e9"));
+  EXPECT_EQ(lines(codePageFirst),
+            QStringList({QString::fromUtf8("caf\u00e9"), QString::fromUtf8("Zo\u00c3\u00ab")}));
+}
+
+TEST(FileHelpers, SurveyFindsTheLastLineHoldingABrace) {
+  QTemporaryDir dir;
+  const struct {
+    const char* id;
+    QByteArray bytes;
+    qsizetype lines, lastBrace;
+  } cases[] = {
+      {"none", "a\nb\n", 2, -1},
+      {"first", "{x}\nb", 2, 0},
+      {"two", "{\n\nx}\r\ny\r\n", 4, 2},
+      {"behind a mark", "\xEF\xBB\xBF}\n", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString name = dir.filePath(QString::fromLatin1(c.id));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    TSourceLines::Survey survey;
+    QString error;
+    ASSERT_TRUE(TSourceLines::SurveyFile(name, survey, error));
+    EXPECT_EQ(survey.Lines, c.lines);
+    EXPECT_EQ(survey.LastBraceLine, c.lastBrace);
+  }
+}

@@ -97,9 +97,10 @@ int ConvertOne(const QString& path, const QString& keepIn) {
     std::printf("%s0\t0\tFAIL: deal file not created\n", kResultMark);
     return 0;
   }
-  QStringList lines;
+  // Read as opening the file in the program reads it: as a stream of lines.
+  TSourceLines source;
   QString error;
-  if (!LoadTextFileUTF8(lines, path, &error)) {
+  if (!source.Open(path, error)) {
     std::printf("%s0\t0\tFAIL: unreadable: %s\n", kResultMark, qPrintable(error));
     return 0;
   }
@@ -109,13 +110,16 @@ int ConvertOne(const QString& path, const QString& keepIn) {
   bool writeFailed = false;
   if (lin) {
     LinFileName = path;
-    const TLinImportResult r = ImportLIN(lines, db, QString(), record);
+    const TLinImportResult r = ImportLINSource(source, db, QString(), record);
     counted = r.Games;
     problems = r.Problems.size();
     writeFailed = r.WriteFailed;
     if (!db.Commit()) writeFailed = true;
   } else {
-    ImportPBN(lines, record, db);
+    if (!ImportPBNFile(path, record, db)) {
+      std::printf("%s0\t0\tFAIL: unreadable\n", kResultMark);
+      return 0;
+    }
     // The reader numbers its games 1, 2, 3 ...; the last one it wrote is still the
     // buffered ID of the database.
     counted = db.BufferedID.toLongLong();

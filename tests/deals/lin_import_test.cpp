@@ -12,6 +12,7 @@
 #include "deals/game_record.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -477,3 +478,64 @@ TEST(LinRoutines, ConvertLINPlayCountsPastUnreadableCards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every Game and Data row of a deal file as text, in order.
+QStringList AllRows(TBDB& db) {
+  QStringList rows;
+  SqlQuery q(db.Connection);
+  for (const char* sql : {"SELECT * FROM Game ORDER BY ID", "SELECT * FROM Data ORDER BY ID, Key"}) {
+    if (!q.Open(QString::fromLatin1(sql))) continue;
+    for (; !q.Eof(); q.Next()) {
+      QStringList cells;
+      for (int c = 0; c < q.ColumnCount(); ++c) cells << q.LongText(c);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    q.Close();
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A LIN file read as a stream of lines gives the games, problems and messages of the
+// same file read as a list of lines, for every fixture, one-line files among them.
+TEST(LinImportSource, StreamReadsAsTheListOfLines) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList names = QDir(FixturePath("lin")).entryList({"*.lin"}, QDir::Files, QDir::Name);
+  ASSERT_GE(names.size(), 3);
+  int file = 0;
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = FixturePath(QStringLiteral("lin/") + name);
+    LinFileName = name;
+    QStringList listRows, listShown;
+    TLinImportResult listResult;
+    {
+      RecordingFeedback feedback;
+      TBDB db(dir.filePath(QStringLiteral("l%1.lin").arg(++file)), false);
+      QStringList lines;
+      ASSERT_TRUE(LoadTextFileUTF8(lines, path));
+      TFillRecord record;
+      listResult = ImportLIN(lines, db, QStringLiteral("2026.01.02"), record);
+      ASSERT_TRUE(db.Commit());
+      listRows = AllRows(db);
+      listShown = feedback.texts();
+    }
+    RecordingFeedback feedback;
+    TBDB db(dir.filePath(QStringLiteral("s%1.lin").arg(file)), false);
+    TSourceLines source;
+    QString error;
+    ASSERT_TRUE(source.Open(path, error));
+    TFillRecord record;
+    const TLinImportResult r = ImportLINSource(source, db, QStringLiteral("2026.01.02"), record);
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(r.Games, listResult.Games);
+    EXPECT_EQ(r.Problems, listResult.Problems);
+    EXPECT_FALSE(r.Stopped);
+    EXPECT_EQ(AllRows(db), listRows);
+    EXPECT_EQ(feedback.texts(), listShown);
+  }
+}

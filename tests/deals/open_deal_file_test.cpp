@@ -667,3 +667,75 @@ TEST(OpenDealFileTexts, TableSectionAsText) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray ManyGames(int count) {
+  QByteArray text;
+  for (int board = 1; board <= count; ++board) {
+    text += PbnGame(board, QStringLiteral("N%1").arg(board), QStringLiteral("3NT"), QStringLiteral("S"),
+                    QStringLiteral("9"));
+  }
+  return text;
+}
+
+}  // namespace
+
+// Esc during a conversion stops it between lines. A first conversion keeps the games
+// read until then; over an earlier deal file the earlier file stays as it was.
+TEST_F(OpenDealFileTest, EscStopsAConversion) {
+  const QString pbn = Path(QStringLiteral("many.pbn"));
+  const QString sql = Path(QStringLiteral("many.sql"));
+  ASSERT_TRUE(WriteText(pbn, ManyGames(300)));
+  {
+    RecordingProgress progress;
+    progress.escapeAt = 500;
+    TBridgeINI file(pbn, false);
+    ASSERT_TRUE(file.IsValid());
+    const int games = file.CountRows(QStringLiteral("Game"));
+    EXPECT_GT(games, 0);
+    EXPECT_LT(games, 300);
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_GT(progress.eventRounds, 0);
+    ASSERT_EQ(feedback_.texts().size(), 1) << feedback_.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(feedback_.texts()[0].contains(QStringLiteral("was stopped after %1 games").arg(games)));
+    EXPECT_EQ(file.ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()),
+              QStringLiteral("N1"));
+  }
+  EscapePressed = false;
+  { TBridgeINI whole(pbn, false); }
+  const QByteArray before = FileBytes(sql);
+  feedback_.clear();
+  {
+    RecordingProgress progress;
+    progress.escapeAt = 500;
+    TBridgeINI stopped(pbn, false);
+    EXPECT_FALSE(stopped.IsValid());
+    EXPECT_FALSE(progress.Visible());
+  }
+  EscapePressed = false;
+  EXPECT_EQ(FileBytes(sql), before);
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+  ASSERT_EQ(feedback_.texts().size(), 1);
+  EXPECT_TRUE(feedback_.texts()[0].contains(QStringLiteral("was left as it was")));
+}
+
+// The settings for building the file fast are the file's own only while it is built:
+// the converted deal file opens with the rollback journal on the disk.
+TEST_F(OpenDealFileTest, ConvertedFileKeepsItsJournalOnDisk) {
+  const QString pbn = Path(QStringLiteral("many.pbn"));
+  ASSERT_TRUE(WriteText(pbn, ManyGames(20)));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);  // a first conversion, then one over the deal file it made
+    TBridgeINI file(pbn, false);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 20);
+    SqlQuery mode(file.Connection);
+    ASSERT_TRUE(mode.Open(QStringLiteral("PRAGMA journal_mode")));
+    EXPECT_EQ(mode.Text(0), QStringLiteral("delete"));
+    mode.Close();
+    ASSERT_TRUE(mode.Open(QStringLiteral("PRAGMA synchronous")));
+    EXPECT_EQ(mode.Integer(0), 2);
+    mode.Close();
+  }
+}
