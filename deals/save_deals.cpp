@@ -296,8 +296,10 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
     QFile::remove(work + QStringLiteral("-journal"));
     return Failure(error);
   }
-  // A journal the old file was left with belongs to that file, not to the new one.
+  // A journal the old file was left with belongs to that file: opened beside the new
+  // one, it would be played back into it.
   QFile::remove(AFileName + QStringLiteral("-journal"));
+  QFile::remove(AFileName + QStringLiteral("-wal"));
   ShowDone(int(ids.size()));
   TWriteOutcome outcome;
   outcome.games = int(ids.size());

@@ -197,6 +197,18 @@ TEST_F(SaveDealsTest, FileNamesWithMarksOfAddressesAreReadAsNames) {
   EXPECT_EQ(saved.CountRows(QStringLiteral("Game")), 3);
 }
 
+TEST_F(SaveDealsTest, AJournalTheOldFileWasLeftWithIsNotPlayedIntoTheNewOne) {
+  const QString target = Path("journal.sql");
+  ASSERT_EQ(SaveAsSQL(*deals_, target, ssWholeFile).kind, TWriteOutcome::Written);
+  ASSERT_TRUE(LeaveUnfinishedJournal(target, QStringLiteral("DELETE FROM Game"), Path("work.journal")));
+  deals_->CurrentGame.ID = QStringLiteral("2");
+  ASSERT_EQ(SaveAsSQL(*deals_, target, ssCurrentGame).kind, TWriteOutcome::Written);
+  TBDB saved(target, false);
+  ASSERT_TRUE(saved.IsValid());
+  EXPECT_EQ(saved.CountRows(QStringLiteral("Game")), 1);
+  EXPECT_EQ(StoredColumn(saved, 1, QStringLiteral("Board")), QStringLiteral("2"));
+}
+
 TEST_F(SaveDealsTest, AppendingPutsTheGamesAfterTheLastID) {
   const QString target = Path("target.sql");
   ASSERT_EQ(SaveAsSQL(*deals_, target, ssWholeFile).kind, TWriteOutcome::Written);
