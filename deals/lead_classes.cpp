@@ -129,9 +129,11 @@ QString OtherTableID(const QStringList& TableIDs, const QString& AID) {
   if (TableIDs.size() == 2) return TableIDs.at(0) == AID ? TableIDs.at(1) : TableIDs.at(0);
   const qint64 own = AID.toLongLong();
   QString best;
-  qint64 distance = std::numeric_limits<qint64>::max();
+  // Unsigned: the IDs of a damaged file can lie further apart than a qint64 holds.
+  quint64 distance = std::numeric_limits<quint64>::max();
   for (const QString& id : TableIDs) {
-    const qint64 d = std::abs(id.toLongLong() - own);
+    const qint64 other = id.toLongLong();
+    const quint64 d = other > own ? quint64(other) - quint64(own) : quint64(own) - quint64(other);
     if (d > 0 && d < distance) {
       distance = d;
       best = id;

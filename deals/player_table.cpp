@@ -166,9 +166,8 @@ void LeadCodes(TFillRecord& g) {
   const int rank = int(QStringView(u"123456789TJQKA").indexOf(lead.at(1))) + 1;
   g.SetFilterCode(tfcLeadSuit, g.Strain == NT ? 0 : 1);
   g.LeadCard = TextToCard(lead);
-  bool ok = false;
-  const int dd = g.Lead.trimmed().toInt(&ok);
-  g.SetFilterCode(tfcDDLead, ok && dd > 0 ? dd : 0);
+  // The code is the letter 'A' + class: a class past 'Z' is none (and would overflow).
+  g.SetFilterCode(tfcDDLead, DotIntInRange(g.Lead, 1, 25));
   g.SetFilterCode(tfcLeadNT, g.Strain < NT && suit == g.Strain ? 1 : 0);
   const int len = g.CardCounts[g.LeaderSeat][size_t(suit)];
   g.SetFilterCode(tfcLen, std::min(len, 5) - 1);

@@ -171,6 +171,11 @@ TEST(OtherTable, NearestIdOrTheOtherOfTwo) {
   EXPECT_EQ(
       OtherTableID({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7")}, QStringLiteral("5")),
       QStringLiteral("3"));
+  // IDs of a damaged file at both ends of the 64-bit range.
+  EXPECT_EQ(OtherTableID({QStringLiteral("-9223372036854775808"), QStringLiteral("9223372036854775807"),
+                          QStringLiteral("1")},
+                         QStringLiteral("9223372036854775807")),
+            QStringLiteral("1"));
 }
 
 TEST_F(LeadClasses, TeamIMPsFromTheOtherTable) {

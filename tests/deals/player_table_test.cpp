@@ -246,6 +246,16 @@ TEST_F(PlayerTable, CodesAndRowsMatchHandReckoning) {
   EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("Version"), QString()), ProgramVersion);
 }
 
+TEST_F(PlayerTable, ALeadClassPastIntIsNoClass) {
+  ASSERT_TRUE(
+      file_->UpdateGameField(QStringLiteral("1"), QStringLiteral("Lead"), QStringLiteral("2147483647")));
+  ASSERT_TRUE(file_->Commit());
+  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  QString codes = QString::fromLatin1(Games().front().codes);
+  codes[tfcDDLead] = QLatin1Char('A');
+  EXPECT_EQ(Rows()[QStringLiteral("1")].value(13), codes);
+}
+
 TEST_F(PlayerTable, EscKeepsTheEarlierTableAndDealList) {
   ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
   const auto before = Rows();
