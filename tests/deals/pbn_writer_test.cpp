@@ -145,6 +145,32 @@ TEST_F(PBNWriterTest, WritesTheExportFormatInTheStandardsOrder) {
               Game(lines, 2).contains(QStringLiteral("; a semicolon comment")));
 }
 
+TEST_F(PBNWriterTest, ValuesAreWrittenInTheFormsOtherProgramsRead) {
+  struct Case {
+    const char* column;
+    const char* stored;
+    const char* line;
+  } cases[] = {
+      {"Contract", "3N", "[Contract \"3NT\"]"},
+      {"OptimumResult", "3N W", "[OptimumResult \"3NT W\"]"},
+      {"OptimumScore", "-100", "[OptimumScore \"NS -100\"]"},
+      {"ScoreIMP", "EW 3", "[ScoreIMP \"EW 3\"]"},
+      {"ScoreMP", "7", "[ScoreMP \"NS 7\"]"},
+      {"ScorePercentage", "54.2", "[ScorePercentage \"54.2\"]"},
+      {"Room", "Closed", "[Room \"Closed\"]"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(
+        deals_->UpdateGameField(QStringLiteral("3"), QLatin1String(c.column), QString::fromUtf8(c.stored)));
+  }
+  ASSERT_TRUE(deals_->Commit());
+  const QStringList game = Game(Export(ssWholeFile), 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    EXPECT_TRUE(game.contains(QString::fromUtf8(c.line))) << game.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
 TEST_F(PBNWriterTest, SharedTagsOnceWithHashesAndNeverForATagOneGameLacks) {
   const QStringList lines = Export(ssWholeFile);
   const QStringList first = Game(lines, 1), second = Game(lines, 2), third = Game(lines, 3);
