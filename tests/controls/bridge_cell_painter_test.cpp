@@ -9,7 +9,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 // A cell of the given size painted as a grid paints it: the text rectangle 3 pixels
 // in from the cell's sides, the painter clipped to the cell.

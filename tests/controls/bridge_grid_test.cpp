@@ -11,7 +11,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 // A grid of Cols columns with one title row and Rows data rows "rN cM".
 std::unique_ptr<TBridgeGrid> MakeGrid(int Cols, int Rows) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 int CountNear(const QImage& image, QRgb color, int tolerance = 40) {
   int n = 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return ToQColor(c).rgb(); }
 
 void Mouse(QWidget& w, QEvent::Type type) {
   const QPoint at(w.width() / 2, w.height() / 2);
