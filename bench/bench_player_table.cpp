@@ -33,6 +33,20 @@ namespace {
 
 constexpr int kCompletionDeals = 320;
 
+// The peak resident memory from here on: Linux resets its high-water mark on
+// request, so what the conversion before took does not hide the build's own peak.
+void ResetPeakMemory() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double PeakSinceResetMegabytes() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
 // The corpus converted once into a deal file in dir; empty after marking the
 // benchmark skipped.
 QString ConvertedCorpus(benchmark::State& state, int64_t games, QTemporaryDir& dir) {
@@ -138,14 +152,13 @@ void BM_BuildPlayerTable(benchmark::State& state) {
       !file->Commit())
     return state.SkipWithError("cannot prepare the deal file");
   FixedPlayerName = QStringLiteral("**South**");
-  const double before = PeakMegabytes();
+  ResetPeakMemory();
   for (auto _ : state) {
     if (BuildPlayerTable(*file) != TBuildResult::Done) return state.SkipWithError("build failed");
   }
   if (file->CountRows(QStringLiteral("Player")) != games) return state.SkipWithError("rows missing");
   state.SetItemsProcessed(state.iterations() * games);
-  state.counters["peak_MB_before"] = before;
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["build_peak_MB"] = PeakSinceResetMegabytes();
 }
 BENCHMARK(BM_BuildPlayerTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

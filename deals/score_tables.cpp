@@ -158,7 +158,25 @@ bool TFillRecord::ReadBoardScores() {
   // A table that ends with a line break has no row after it.
   while (lines.size() > 1 && lines.last().trimmed().isEmpty()) lines.removeLast();
 
-  // The game's own result gives way to the bottom player's row of the traveller.
+  // The game's own result gives way to the bottom player's row of the traveller;
+  // kept aside, it comes back when the traveller has no row of the bottom player
+  // (or there is no bottom player yet): "?" everywhere would hide a played game.
+  struct OwnResult {
+    std::array<QString, 4> names;
+    QString fields[10];
+    QString percentage, lead, play;
+    QStringList playItems;
+    tGameRecord tags;
+  } own;
+  QString* const resultFields[] = {&North,    &East,   &South, &West,     &Contract,
+                                   &Declarer, &Result, &Score, &ScoreIMP, &ScoreMP};
+  own.names = Names;
+  for (int k = 0; k < 10; ++k) own.fields[k] = *resultFields[k];
+  own.percentage = ScorePercentage;
+  own.lead = Lead;
+  own.play = Play;
+  own.playItems = PlayItems;
+  own.tags = Tags;
   Names = {};
   for (QString* f :
        {&North, &East, &South, &West, &Contract, &Declarer, &Result, &Score, &ScoreIMP, &ScoreMP})
@@ -236,7 +254,17 @@ bool TFillRecord::ReadBoardScores() {
     }
     BoardScoreRows << row.mid(1);
   }
-  if (FixedScoreRow != -1) ApplyBottomPlayerRow();
+  if (FixedScoreRow != -1) {
+    ApplyBottomPlayerRow();
+  } else {
+    Names = own.names;
+    for (int k = 0; k < 10; ++k) *resultFields[k] = own.fields[k];
+    ScorePercentage = own.percentage;
+    Lead = own.lead;
+    Play = own.play;
+    PlayItems = own.playItems;
+    Tags = own.tags;
+  }
   return true;
 }
 

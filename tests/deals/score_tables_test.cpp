@@ -178,7 +178,9 @@ TEST(BoardScores, QuotedNamesWithBlanksKeepTheColumnsInPlace) {
   EXPECT_EQ(r.ScorePercentage, "62.50");
 }
 
-TEST(BoardScores, BottomPlayerNotFoundLeavesTheBlankedResult) {
+// Blanking the result to "?" when the traveller has no row of the bottom player
+// showed a played game as unplayed (and the Player table then gave it no result).
+TEST(BoardScores, BottomPlayerNotFoundKeepsTheGamesOwnResult) {
   for (const QString& name : {QString("Nobody"), QString()}) {
     SCOPED_TRACE(name.toStdString());
     BottomPlayerScope bottom(name);
@@ -188,12 +190,12 @@ TEST(BoardScores, BottomPlayerNotFoundLeavesTheBlankedResult) {
     ASSERT_TRUE(r.ReadBoardScores());
     EXPECT_EQ(FixedScoreRow, -1);
     EXPECT_EQ(r.BoardScoreRows.size(), 2);
-    for (const QString* f : {&r.North, &r.Contract, &r.Declarer, &r.Result, &r.Score, &r.ScoreMP})
-      EXPECT_EQ(*f, "?");
-    EXPECT_EQ(r.ScorePercentage, "0");
-    EXPECT_TRUE(r.Play.isEmpty());
-    EXPECT_TRUE(r.Names[0].isEmpty());
-    EXPECT_EQ(r.Tags[tpContract], "?");
+    EXPECT_EQ(r.North, "n");
+    EXPECT_EQ(r.Contract, "2H");
+    EXPECT_EQ(r.Declarer, "E");
+    EXPECT_EQ(r.Score, "EW 110");
+    EXPECT_EQ(r.Names[0], "n");
+    EXPECT_EQ(r.Tags[tpContract], "2H");
     EXPECT_EQ(r.Tags[tpDeal], r.Deal);
   }
 }
