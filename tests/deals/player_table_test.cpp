@@ -157,6 +157,18 @@ const std::vector<Expected>& Games() {
         {QStringLiteral("ScorePercentage"), QStringLiteral("60")}},
        "BABBAABD--CBAAAEFD-A--RMIDDDEDEDDPABADM-----ANC",
        {"9", "Cid", "Bob", "Ann", "Dan", "3N S =", "-400", "40.00%", "-420", "1", "13", "-1", "4", "1"}},
+      // Game 1 with East overcalling 1H over North's 1C (no jump: suit overcall, 1),
+      // by RHO (3), they overcall and we declare (0), in second seat (unpassed, 2).
+      {"10",
+       {{QStringLiteral("Auction"), QStringLiteral("N,1C,1H,1NT,Pass,3NT,Pass,Pass,Pass")}},
+       "AAABAAAD--BBAAABFDDBACRMIDDDEDEDDPABADMO----DCD",
+       {"10", "Cid", "Ann", "Dan", "Bob", "3N S =", "400", "2.50", "420", "-1", "02", "+1", "3", "1"}},
+      // East doubles 1C and South bids on: a double not followed by two passes, in an
+      // undoubled contract, is no penalty double (10).
+      {"11",
+       {{QStringLiteral("Auction"), QStringLiteral("N,1C,X,1NT,Pass,3NT,Pass,Pass,Pass")}},
+       "AAABAAAD--BBAAABFDDKACRMIDDDEDEDDPABADMO----DCD",
+       {"11", "Cid", "Ann", "Dan", "Bob", "3N S =", "400", "2.50", "420", "-1", "02", "+1", "3", "1"}},
   };
   return games;
 }
@@ -239,8 +251,8 @@ TEST_F(PlayerTable, CodesAndRowsMatchHandReckoning) {
   EXPECT_EQ(rows.count(QStringLiteral("8")), 0u);
   ASSERT_EQ(feedback_.texts().size(), 1);
   EXPECT_TRUE(feedback_.texts()[0].contains(QStringLiteral("Invalid game record on # 8")));
-  EXPECT_EQ(progress.maxValue, 9);
-  EXPECT_EQ(progress.values.back(), 9);
+  EXPECT_EQ(progress.maxValue, 11);
+  EXPECT_EQ(progress.values.back(), 11);
   EXPECT_FALSE(progress.Visible());
   EXPECT_TRUE(file_->CurrentGame.UsePlayerTable);
   EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("Version"), QString()), ProgramVersion);
