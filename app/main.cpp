@@ -1,12 +1,26 @@
 // Quorbel: study played bridge deals.
+#include "app/single_instance.h"
+#include "app/startup.h"
 #include "controls/message_box_feedback.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "mainwindow/solver.h"
+#include "platform/system_settings.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+  {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    // Without a display Qt would abort with a message about platform plugins.
+    if (!HasDisplay(QProcessEnvironment::systemEnvironment(), args)) {
+      std::fputs(qPrintable(NoDisplayHint()), stderr);
+      return 2;
+    }
+  }
   // The file number format and the core's globals exist before anything reads a file.
   InitCoreModules();
 
@@ -14,15 +28,54 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Quorbel");
   QApplication::setApplicationVersion(ProgramVersion);
 
-  MessageBoxFeedback feedback;
+  // SIGTERM ends the program as closing its window does, a dialog left open with it;
+  // one that comes before the window is up ends the start-up.
+  bool terminated = false;
+  TTerminationWatcher termination;
+  QObject::connect(&termination, &TTerminationWatcher::Terminate, &app, [&terminated] {
+    terminated = true;
+    QApplication::closeAllWindows();
+    QApplication::exit(0);
+  });
+
+  MessageBoxFeedback boxes;
+  std::unique_ptr<TDialogLog> log;
+  if (const QString logFile = qEnvironmentVariable("QUORBEL_DIALOG_LOG"); !logFile.isEmpty())
+    log = std::make_unique<TDialogLog>(logFile);
+  UserFeedback& feedback = log ? static_cast<UserFeedback&>(*log) : boxes;
   SetFeedback(&feedback);
+
+  // A second copy ends here, before it reads the settings, so it never writes them.
+  TSingleInstance instance;
+  switch (instance.Start(QApplication::arguments().mid(1))) {
+    case TSingleInstance::TOutcome::HandedOver: SetFeedback(nullptr); return 0;
+    case TSingleInstance::TOutcome::NoAnswer: {
+      const QString text = QStringLiteral(
+          "Another copy of Quorbel is running but does not answer. This one ends; "
+          "close the other copy, or end it, and start Quorbel again.");
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+      feedback.Information(text, {});
+      SetFeedback(nullptr);
+      return 1;
+    }
+    case TSingleInstance::TOutcome::First: break;
+  }
+
+  if (!PrepareSettingsFolder(platform::SettingsFolderPath(), feedback)) {
+    SetFeedback(nullptr);
+    return 1;
+  }
 
   int status;
   {
     TSolver solver;
-    feedback.setParent(&solver);
+    boxes.setParent(&solver);
+    QObject::connect(&instance, &TSingleInstance::OtherInstance, &solver,
+                     &TSolver::UniqueInstance1OtherInstance, Qt::QueuedConnection);
     if (solver.StartupFailed) {
       status = 1;
+    } else if (terminated) {
+      status = 0;
     } else {
       solver.show();
       status = app.exec();
@@ -30,7 +83,7 @@ int main(int argc, char* argv[]) {
   }
   // Once more after the window has gone, as the program always did at its end; a
   // message about it must not name the window as its parent.
-  feedback.setParent(nullptr);
+  boxes.setParent(nullptr);
   CloseSettings();
   SetFeedback(nullptr);
   return status;

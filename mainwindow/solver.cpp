@@ -64,6 +64,7 @@ void TSolver::FormCreate() {
   setCentralWidget(central);
   setGeometry(Options.FormRect.ToQRect());
 
+  CurrentLanguage = LanguageIndex(Options.Language);
   LanguageChange();  // creates CardDeck, which the seats need
 
   Table = new TColorPanel(central);
@@ -162,16 +163,6 @@ void TSolver::FormDestroy() {
   TablePanel = nullptr;
   delete CardDeck;
   CardDeck = nullptr;
-}
-
-void TSolver::LanguageChange() {
-  // No translation catalogues yet: every text is the English original.
-  TrPass = "Pass";
-  TrSeatNames = SeatNames;
-  TrSeatLetters = SeatLetters;
-  TrStrainNames = {"Club", "Diamond", "Heart", "Spade", "NT"};
-  TrVulNames = {"None", "N-S", "E-W", "Both"};
-  SetCardStyle(cardStyle_);
 }
 
 void TSolver::SetCardStyle(int Style) {

@@ -6,6 +6,7 @@
 #include "mainwindow/main_progress.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -24,6 +25,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
 
   // Rebuilds every translated text and the card deck for the interface language.
   void LanguageChange();
+  // A choice in the Language menu: Language becomes the interface language.
+  void LanguageClick(TLang Language);
+  // A second copy of the program was started with Args; it has ended by now.
+  void UniqueInstance1OtherInstance(const QStringList& Args);
   // Plays CurrentCard for the seat to play: the card goes to the table (a
   // card still sliding lands first) and the engine plays it. A card the seat
   // does not hold, or one that does not follow suit, is ignored.
@@ -76,9 +81,12 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void FormCreate();
+  // Sets this window's own texts in the language in force.
+  void RetranslateUi();
   void AddSaveCommands();
   void FormShow();
   void FormDestroy();

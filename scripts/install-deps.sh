@@ -14,6 +14,7 @@ packages=(
   dealer
   python3
   xvfb xauth
+  gettext qt6-translations-l10n famfamfam-flag-png
 )
 
 missing=()

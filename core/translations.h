@@ -1,0 +1,82 @@
+// The program's translated texts: English built in under message ids of our own,
+// other languages from PO catalogues "quorbel.<code>.po" (msgctxt the id, msgid the
+// English, msgstr the translation), read by a small reader of our own.
+#pragma once
+
+#include "core/bridge_types.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+#include <memory>
+#include <vector>
+
+// One built-in text: its message id and its English wording.
+struct TTextEntry {
+  const char* Id;
+  const char* English;
+};
+
+// Every text the program translates, in one table; the build writes quorbel.pot from it.
+const std::vector<TTextEntry>& EnglishTexts();
+
+// A catalogue larger than this is not read: no real catalogue comes near it.
+constexpr qint64 MaxCatalogueBytes = 4 * 1024 * 1024;
+
+// The translations of one catalogue, by message id. Entries without a context, with an
+// empty translation or marked fuzzy are left out, so their texts stay English.
+class TTextCatalogue {
+ public:
+  // Reads a PO file. False, and the catalogue left empty, when the file is missing,
+  // larger than MaxCatalogueBytes, not UTF-8 or not a well-formed PO file.
+  bool Load(const QString& FileName);
+  // The same for a PO text in memory.
+  bool Parse(const QByteArray& Text);
+  // The translation of Id; a null string when the catalogue has none.
+  QString Lookup(const QString& Id) const { return texts_.value(Id); }
+  int Count() const { return int(texts_.size()); }
+
+ private:
+  QHash<QString, QString> texts_;
+};
+
+// Serves a catalogue to Qt: QCoreApplication::translate(context, English, Id) finds the
+// text by Id (the disambiguation), so every open window retranslates on LanguageChange.
+class TCatalogueTranslator : public QTranslator {
+ public:
+  explicit TCatalogueTranslator(std::shared_ptr<const TTextCatalogue> Catalogue, QObject* parent = nullptr)
+      : QTranslator(parent), catalogue_(std::move(Catalogue)) {}
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override;
+  bool isEmpty() const override { return !catalogue_ || catalogue_->Count() == 0; }
+
+ private:
+  std::shared_ptr<const TTextCatalogue> catalogue_;
+};
+
+// The text of Id in the language in force; its English text without a translation; the
+// id itself for an id the table does not know.
+QString Tr(const char* Id);
+QString Tr(const QString& Id);
+// The text of an English wording of the table, for texts kept in English by their
+// owners (the category labels); the wording itself when the table lacks it.
+QString TrEnglish(const QString& English);
+
+// The folders searched for catalogues, in order: the user's data folder, then the
+// "languages" folder beside the program.
+QStringList CatalogueFolders();
+// The catalogue file of a language code in Folders; empty when none exists.
+QString FindCatalogue(const QString& Code, const QStringList& Folders);
+
+// Puts Language in force: its catalogue (found in Folders, CatalogueFolders() when
+// empty) for the program's texts, and Qt's own catalogue of the language for the
+// texts of its dialogs' buttons. English, an unknown language, a missing or unreadable
+// catalogue: English, without a message. Installing the translators sends every
+// window a LanguageChange event. Answers whether a catalogue of ours was read.
+bool ApplyLanguage(TLang Language, const QStringList& Folders = {});
+// The catalogue in force; null for English.
+const TTextCatalogue* CurrentCatalogue();
+
+// Writes the template catalogue (every id of the table with its English) to FileName.
+bool WriteTemplateCatalogue(const QString& FileName);

@@ -1,0 +1,112 @@
+// The interface language: the catalogue in force, every translated global, and the
+// texts of this window.
+#include "controls/card_deck.h"
+#include "core/bridge_types.h"
+#include "core/options.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/filter_storage.h"
+#include "mainwindow/languages.h"
+#include "mainwindow/solver.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+
+std::array<QString, 25> LanguageCaptions;
+std::array<QString, 15> ScoreBoardTitles;
+std::array<QString, 16> FilterTabNames;
+
+const std::vector<TLanguageMenuItem>& LanguageMenuItems() {
+  static const std::vector<TLanguageMenuItem> items{
+      {"MenuItem26", "Solver.MenuItem26", 15}, {"MenuItem28", "Solver.MenuItem28", 16},
+      {"MenuItem29", "Solver.MenuItem29", 18}, {"MenuItem30", "Solver.MenuItem30", 1},
+      {"MenuItem31", "Solver.MenuItem31", 9},  {"MenuItem32", "Solver.MenuItem32", 0},
+      {"MenuItem2", "Solver.MenuItem2", 6},    {"MenuItem33", "Solver.MenuItem33", 21},
+      {"MenuItem34", "Solver.MenuItem34", 3},  {"MenuItem39", "Solver.MenuItem39", 5},
+      {"MenuItem11", "Solver.MenuItem11", 23}, {"MenuItem3", "Solver.MenuItem3", 22},
+      {"MenuItem37", "Solver.MenuItem37", 7},  {"MenuItem38", "Solver.MenuItem38", 2},
+      {"MenuItem47", "Solver.MenuItem47", 13}, {"MenuItem40", "Solver.MenuItem40", 11},
+      {"MenuItem41", "Solver.MenuItem41", 17}, {"MenuItem42", "Solver.MenuItem42", 14},
+      {"MenuItem43", "Solver.MenuItem43", 20}, {"MenuItem44", "Solver.MenuItem44", 10},
+      {"MenuItem45", "Solver.MenuItem45", 4}};
+  return items;
+}
+
+QIcon LanguageFlag(TLang Language) {
+  // Country of each language's flag, where it differs from the language code.
+  static const QHash<QString, QString> countries{{"en", "us"}, {"da", "dk"}, {"sv", "se"}, {"he", "il"},
+                                                 {"rs", "rs"}, {"cn", "cn"}, {"cz", "cz"}, {"xx", ""}};
+  if (Language < 0 || Language >= LanguageCount) return {};
+  const QString code = LanguageCodes[size_t(Language)];
+  const QString country = countries.value(code, code);
+  if (country.isEmpty()) return {};
+  const QString path = QStringLiteral("/usr/share/flags/countries/16x11/") + country + QStringLiteral(".png");
+  return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void TSolver::LanguageClick(TLang Language) {
+  CurrentLanguage = Language >= 0 && Language < LanguageCount ? Language : 0;
+  LanguageChange();
+}
+
+void TSolver::LanguageChange() {
+  if (CurrentLanguage < 0 || CurrentLanguage >= LanguageCount) CurrentLanguage = 0;
+  Options.Language = LanguageNames[size_t(CurrentLanguage)];
+  // Installing the catalogue sends this and every other window LanguageChange, which
+  // sets their own texts again.
+  ApplyLanguage(CurrentLanguage);
+  FreeFilterLists();
+  for (const TLanguageMenuItem& item : LanguageMenuItems())
+    LanguageCaptions[size_t(&item - LanguageMenuItems().data())] = Tr(item.TextId);
+
+  TrPass = Tr("texts.spass");
+  TrAppend = Tr("texts.sappend");
+  TrDealAppended = Tr("texts.sdealappended");
+  TrOnlyFileType = Tr("texts.sonlyfiletype");
+  TrFileWritten = Tr("texts.sb_pbn");
+  TrReplaceFile = Tr("texts.sreplacefile");
+  TrBadBids = Tr("texts.sb_badbids");
+  TrWritingSQL = Tr("texts.sb_writingsql");
+  TrSeatNames = {Tr("texts.snorth"), Tr("texts.seast"), Tr("texts.ssouth"), Tr("texts.swest")};
+  TrSeatLetters = {Tr("texts.sb_n"), Tr("texts.sb_e"), Tr("texts.sb_s"), Tr("texts.sb_w")};
+  TrVulNames = {Tr("texts.snone"), Tr("texts.sn_s"), Tr("texts.se_w"), Tr("texts.sboth")};
+  TrStrainNames = {Tr("texts.s_club"), Tr("texts.s_diamond"), Tr("texts.s_heart"), Tr("texts.s_spade"),
+                   Tr("texts.s_nt")};
+  static const char* const titleIds[15] = {
+      "texts.sb_id",        "texts.sb_date",     "texts.sb_board",  "texts.snorth",   "texts.ssouth",
+      "texts.seast",        "texts.swest",       "texts.sb_result", "texts.sb_score", "texts.sb_imps",
+      "texts.sb_parresult", "texts.sb_parscore", "texts.sb_pvpar",  "texts.sb_ddbid", "texts.sb_ddplay"};
+  for (size_t i = 0; i < ScoreBoardTitles.size(); ++i) ScoreBoardTitles[i] = Tr(titleIds[i]);
+  static const char* const tabIds[16] = {
+      "texts.sbtab_0",  "texts.sbtab_1",  "texts.sbtab_2",   "texts.sbtab_3",
+      "texts.sbtab_4",  "texts.sbtab_5",  "texts.sbtab_6",   "texts.sbtab_7",
+      "texts.sbtab_8",  "texts.sbtab_9",  "texts.sbtab_10",  "texts.sbtab_11",
+      "texts.sbtab_12", "texts.sbtab_13", "texts.sbtab_13a", "texts.sbtab_14"};
+  for (size_t i = 0; i < FilterTabNames.size(); ++i) FilterTabNames[i] = Tr(tabIds[i]);
+  // The category labels are kept in English by the deal model; each one goes through
+  // the catalogue by its English wording. This also splits the bidding labels.
+  FillCategoryLabelLists([](const QString& english) { return TrEnglish(english); });
+
+  // The honour letters on the cards follow the language; the deck is made at the
+  // window's zoom.
+  SetCardStyle(cardStyle_);
+  RetranslateUi();
+  if (dealShown_) ShowHands();
+}
+
+void TSolver::RetranslateUi() {
+  if (ConvertLabel) ConvertLabel->setText(Tr("Solver.ConvertLabel"));
+}
+
+void TSolver::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QMainWindow::changeEvent(event);
+}
+
+void TSolver::UniqueInstance1OtherInstance(const QStringList& Args) {
+  // The other copy has ended; what it was given is not opened here.
+  Q_UNUSED(Args);
+  Feedback().Information(Tr("texts.sb_secondcopy"));
+}

@@ -1,0 +1,149 @@
+// The program as a user starts it: its own process, with folders of its own.
+#include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    for (const char* sub : {"config", "data", "run"}) QDir(home.path()).mkpath(sub);
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUORBEL_DIALOG_LOG", home.filePath("dialogs.log"));
+  }
+
+  void Start(QProcess& p, const QStringList& args = {}) {
+    p.setProcessEnvironment(env);
+    p.start(QUORBEL_BINARY, args);
+    ASSERT_TRUE(p.waitForStarted(10000));
+  }
+  // Runs the program to its end; its exit code.
+  int Run(const QStringList& args = {}, int timeoutMs = 60000) {
+    QProcess p;
+    Start(p, args);
+    EXPECT_TRUE(p.waitForFinished(timeoutMs));
+    stderrText = QString::fromLocal8Bit(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+  // Waits until the running first copy listens.
+  bool WaitListening(QProcess& p) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60000 && p.state() == QProcess::Running) {
+      if (QFile::exists(home.filePath("run/quorbel.socket"))) return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+  // Every file of the settings folder with its contents and time.
+  QStringList SettingsSnapshot() {
+    QStringList out;
+    QDir dir(home.filePath("config/Quorbel"));
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden))
+      out << f.fileName() + " " + f.lastModified().toString(Qt::ISODateWithMs) + " " +
+                 QString::fromLatin1(Read("config/Quorbel/" + f.fileName()).toBase64());
+    return out;
+  }
+  // Starts a second copy and checks that it hands over and leaves the settings alone.
+  void SecondCopy() {
+    const QStringList before = SettingsSnapshot();
+    EXPECT_EQ(Run({home.filePath("some.pbn")}), 0) << stderrText.toStdString();
+    EXPECT_EQ(SettingsSnapshot(), before);
+  }
+  void WaitDialogs(int count) {
+    QElapsedTimer t;
+    t.start();
+    while (Dialogs().size() < count && t.elapsed() < 20000) QThread::msleep(50);
+  }
+  QByteArray Read(const QString& name) {
+    QFile f(home.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList Dialogs() { return QString::fromUtf8(Read("dialogs.log")).split('\n', Qt::SkipEmptyParts); }
+
+  QTemporaryDir home;
+  QProcessEnvironment env;
+  QString stderrText;
+};
+
+}  // namespace
+
+TEST_F(Program, NoDisplayExplainsXvfbAndExitsTwo) {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+  EXPECT_EQ(Run(), 2);
+  EXPECT_TRUE(stderrText.contains("xvfb-run")) << stderrText.toStdString();
+  EXPECT_FALSE(QFile::exists(home.filePath("config/Quorbel")));
+}
+
+TEST_F(Program, SettingsFolderThatCannotBeMadeEndsWithoutWindow) {
+  QFile blocker(home.filePath("config/Quorbel"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Dialogs(), QStringList{"information\tCannot create " + home.filePath("config/Quorbel")});
+}
+
+// First start with empty folders; a second copy hands over, exits 0 and leaves the
+// settings as they were; SIGTERM ends the first the way closing its window does.
+TEST_F(Program, FirstStartSecondCopyAndSigterm) {
+  const QString ini = "config/Quorbel/Quorbel.ini";
+  QProcess first;
+  Start(first);
+  ASSERT_TRUE(WaitListening(first)) << first.readAllStandardError().toStdString();
+  WaitDialogs(1);
+  SecondCopy();
+  // The running copy said it made the folder, then that a second one was started.
+  WaitDialogs(2);
+  const QStringList dialogs = Dialogs();
+  ASSERT_EQ(dialogs.size(), 2);
+  EXPECT_EQ(dialogs.at(0), "information\tFile created: " + home.filePath(ini));
+  EXPECT_EQ(dialogs.at(1),
+            "information\tAnother copy of Quorbel is running. This one is being terminated now.");
+
+  ::kill(pid_t(first.processId()), SIGTERM);
+  ASSERT_TRUE(first.waitForFinished(60000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  // The window's shut-down saved the settings, its rectangle among them.
+  EXPECT_TRUE(Read(ini).contains("Form")) << Read(ini).toStdString();
+
+  // Next start: no first-start message; a second copy leaves the settings file alone.
+  QProcess again;
+  Start(again);
+  ASSERT_TRUE(WaitListening(again));
+  SecondCopy();
+  WaitDialogs(3);
+  EXPECT_EQ(Dialogs().size(), 3);
+  ::kill(pid_t(again.processId()), SIGTERM);
+  ASSERT_TRUE(again.waitForFinished(60000));
+  EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(again.exitCode(), 0);
+}
+
+// SIGTERM during start-up, before the window is up: the program still ends with 0.
+TEST_F(Program, SigtermWhileStarting) {
+  QProcess p;
+  Start(p);
+  QElapsedTimer t;
+  t.start();
+  while (!QFile::exists(home.filePath("run/quorbel.socket")) && t.elapsed() < 60000) QThread::msleep(5);
+  ::kill(pid_t(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+}

@@ -1,0 +1,218 @@
+#include "core/translations.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kLanguages = QStringLiteral(QUORBEL_FIXTURES "/../../languages");
+
+QByteArray Entry(const char* ctx, const char* id, const char* str, const char* flags = nullptr) {
+  QByteArray out;
+  if (flags) out += QByteArray("#, ") + flags + "\n";
+  if (ctx) out += QByteArray("msgctxt \"") + ctx + "\"\n";
+  out += QByteArray("msgid \"") + id + "\"\nmsgstr \"" + str + "\"\n\n";
+  return out;
+}
+
+const QByteArray kHeader = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+
+void WriteFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+// Puts the built-in English back after each test.
+class Translations : public ::testing::Test {
+ protected:
+  void TearDown() override { ApplyLanguage(0); }
+};
+
+}  // namespace
+
+TEST_F(Translations, EntriesThatStayEnglish) {
+  TTextCatalogue c;
+  ASSERT_TRUE(c.Parse(
+      kHeader + Entry("texts.snorth", "North", "Nord") + Entry("texts.seast", "East", "Ost", "fuzzy") +
+      Entry("texts.ssouth", "South", "") + Entry(nullptr, "West", "West-ohne-Kontext") +
+      Entry("texts.sboth", "Both", "Alle", "c-format, fuzzy") +
+      "msgctxt \"texts.sappend\"\nmsgid \"Append\"\nmsgstr \"\"\n\"An das \"\n\"Ende\\n\\\"x\\\"\"\n"));
+  struct Case {
+    const char* id;
+    const char* expected;  // null: no translation
+  } cases[] = {{"texts.snorth", "Nord"},  {"texts.seast", nullptr}, {"texts.ssouth", nullptr},
+               {"West", nullptr},         {"texts.sboth", nullptr}, {"texts.sappend", "An das Ende\n\"x\""},
+               {"texts.unknown", nullptr}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.id);
+    if (k.expected)
+      EXPECT_EQ(c.Lookup(k.id), QString::fromUtf8(k.expected));
+    else
+      EXPECT_TRUE(c.Lookup(k.id).isNull());
+  }
+  EXPECT_EQ(c.Count(), 2);
+}
+
+TEST_F(Translations, MalformedCataloguesAreRefusedWhole) {
+  const QByteArray good = Entry("texts.snorth", "North", "Nord");
+  const QList<QPair<const char*, QByteArray>> cases{
+      {"unterminated string", good + "msgctxt \"texts.seast\"\nmsgid \"East\nmsgstr \"Ost\"\n"},
+      {"unknown keyword", good + "msgfoo \"x\"\n"},
+      {"continuation with nothing before", "\"lonely\"\n" + good},
+      {"msgstr without msgid", good + "msgctxt \"a\"\nmsgstr \"b\"\n"},
+      {"two msgstr", good + "msgctxt \"a\"\nmsgid \"b\"\nmsgstr \"c\"\nmsgstr \"d\"\n"},
+      {"unknown escape", good + "msgctxt \"a\"\nmsgid \"b\"\nmsgstr \"\\q\"\n"},
+      {"text after the closing quote", good + "msgctxt \"a\"\nmsgid \"b\"\nmsgstr \"c\" d\n"},
+      {"not UTF-8", good + "msgctxt \"a\"\nmsgid \"b\"\nmsgstr \"\xff\xfe\"\n"},
+      {"binary", QByteArray("\x00\x01\x02\x03", 4)},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    TTextCatalogue c;
+    EXPECT_FALSE(c.Parse(text));
+    EXPECT_EQ(c.Count(), 0);
+  }
+}
+
+TEST_F(Translations, FilesMissingOrOversizedAreNotRead) {
+  QTemporaryDir dir;
+  TTextCatalogue c;
+  EXPECT_FALSE(c.Load(dir.filePath("none.po")));
+  EXPECT_FALSE(c.Load(dir.path()));  // a folder
+
+  // Valid PO text just over the limit: refused for its size alone.
+  QByteArray big = kHeader + Entry("texts.snorth", "North", "Nord");
+  QByteArray filler = "# " + QByteArray(1000, 'x') + "\n";
+  while (big.size() <= MaxCatalogueBytes) big += filler;
+  WriteFile(dir.filePath("big.po"), big);
+  EXPECT_FALSE(c.Load(dir.filePath("big.po")));
+  big.truncate(MaxCatalogueBytes);
+  big.truncate(big.lastIndexOf('\n') + 1);
+  WriteFile(dir.filePath("limit.po"), big);
+  EXPECT_TRUE(c.Load(dir.filePath("limit.po")));
+  EXPECT_EQ(c.Lookup("texts.snorth"), "Nord");
+}
+
+TEST_F(Translations, CatalogueFoundInTheUserFolderFirst) {
+  QTemporaryDir user, program;
+  WriteFile(program.filePath("quorbel.de.po"), kHeader + Entry("texts.snorth", "North", "Nord (Programm)"));
+  const QStringList folders{user.path(), program.path()};
+  EXPECT_EQ(FindCatalogue("de", folders), program.filePath("quorbel.de.po"));
+  WriteFile(user.filePath("quorbel.de.po"), kHeader + Entry("texts.snorth", "North", "Nord"));
+  EXPECT_EQ(FindCatalogue("de", folders), user.filePath("quorbel.de.po"));
+  for (const char* code : {"", "fr", "../de", "DE", "d e", "de/x"}) {
+    SCOPED_TRACE(code);
+    EXPECT_TRUE(FindCatalogue(code, folders).isEmpty());
+  }
+  EXPECT_TRUE(ApplyLanguage(5, folders));
+  EXPECT_EQ(Tr("texts.snorth"), "Nord");
+  EXPECT_EQ(Tr("texts.seast"), "East");  // not in that catalogue
+}
+
+TEST_F(Translations, WhatFallsBackToEnglishWithoutAMessage) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("quorbel.fr.po"), "msgctxt \"texts.snorth\"\nmsgid \"North\nmsgstr \"Nord\"\n");
+  WriteFile(dir.filePath("quorbel.de.po"), kHeader + Entry("texts.snorth", "North", "Nord"));
+  struct Case {
+    const char* name;
+    TLang language;
+  } cases[] = {{"malformed catalogue", 3}, {"no catalogue", 13}, {"English", 0},
+               {"no language", 24},        {"out of range", 99}, {"negative", -1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ApplyLanguage(5, {dir.path()});
+    ASSERT_EQ(Tr("texts.snorth"), "Nord");
+    EXPECT_FALSE(ApplyLanguage(k.language, {dir.path()}));
+    EXPECT_EQ(Tr("texts.snorth"), "North");
+    EXPECT_EQ(CurrentCatalogue(), nullptr);
+  }
+}
+
+TEST_F(Translations, QtTranslateFindsOurTextsById) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("quorbel.de.po"),
+            kHeader + Entry("Solver.NotesShow", "Show Bidding Notes", "Zeigen"));
+  ASSERT_TRUE(ApplyLanguage(5, {dir.path()}));
+  EXPECT_EQ(QCoreApplication::translate("Solver", "Show Bidding Notes", "Solver.NotesShow"), "Zeigen");
+  EXPECT_EQ(QCoreApplication::translate("Solver", "Hide Bidding Notes", "Solver.NotesHide"),
+            "Hide Bidding Notes");
+  // Qt's own texts come from Qt's German catalogue.
+  if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+  }
+  ApplyLanguage(0);
+  EXPECT_EQ(QCoreApplication::translate("Solver", "Show Bidding Notes", "Solver.NotesShow"),
+            "Show Bidding Notes");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+TEST_F(Translations, EnglishTableHasEachIdOnce) {
+  QSet<QString> ids;
+  for (const TTextEntry& e : EnglishTexts()) {
+    SCOPED_TRACE(e.Id);
+    EXPECT_FALSE(ids.contains(e.Id));
+    ids.insert(e.Id);
+    EXPECT_EQ(Tr(e.Id), QString::fromUtf8(e.English));
+  }
+  EXPECT_EQ(TrEnglish("They missed partial"), "They missed partial");
+  EXPECT_EQ(TrEnglish("1!c"), "1!c");
+}
+
+// Every shipped catalogue translates every text of the table and nothing else, each
+// with the table's English as its msgid.
+TEST_F(Translations, ShippedCataloguesAreComplete) {
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  int catalogues = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    ++catalogues;
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(path));
+    for (const TTextEntry& e : EnglishTexts()) {
+      SCOPED_TRACE(e.Id);
+      EXPECT_FALSE(c.Lookup(e.Id).isEmpty());
+    }
+    EXPECT_EQ(c.Count(), int(EnglishTexts().size()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const TTextEntry& e : EnglishTexts()) {
+      QString english = QString::fromUtf8(e.English);
+      english.replace('\\', "\\\\").replace('"', "\\\"");
+      EXPECT_TRUE(text.contains(QStringLiteral("msgctxt \"%1\"\nmsgid \"%2\"\n").arg(e.Id, english))) << e.Id;
+    }
+  }
+  EXPECT_GE(catalogues, 1);
+}
+
+// msgfmt --check on every catalogue and on the template the table gives.
+TEST_F(Translations, CataloguesPassMsgfmtCheck) {
+  const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
+  ASSERT_FALSE(msgfmt.isEmpty()) << "gettext's msgfmt is not installed (scripts/install-deps.sh)";
+  QTemporaryDir dir;
+  QStringList files{dir.filePath("quorbel.pot")};
+  ASSERT_TRUE(WriteTemplateCatalogue(files.first()));
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  while (it.hasNext()) files << it.next();
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    QProcess p;
+    p.start(msgfmt, {"--check", "-o", "/dev/null", file});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  }
+  TTextCatalogue pot;
+  ASSERT_TRUE(pot.Load(files.first()));
+  EXPECT_EQ(pot.Count(), 0);  // every msgstr empty: English
+}
