@@ -39,11 +39,14 @@ void ResetPeakMemory() {
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
-double PeakSinceResetMegabytes() {
+// A line of /proc/self/status in megabytes: "VmHWM" the peak, "VmRSS" the present.
+double StatusMegabytes(const char* key) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray prefix = QByteArray(key) + ':';
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    if (line.startsWith(prefix))
+      return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
   return 0;
 }
 
@@ -153,12 +156,17 @@ void BM_BuildPlayerTable(benchmark::State& state) {
     return state.SkipWithError("cannot prepare the deal file");
   FixedPlayerName = QStringLiteral("**South**");
   ResetPeakMemory();
+  const double base = StatusMegabytes("VmRSS");
   for (auto _ : state) {
     if (BuildPlayerTable(*file) != TBuildResult::Done) return state.SkipWithError("build failed");
   }
   if (file->CountRows(QStringLiteral("Player")) != games) return state.SkipWithError("rows missing");
   state.SetItemsProcessed(state.iterations() * games);
-  state.counters["build_peak_MB"] = PeakSinceResetMegabytes();
+  // What the process held before the build (the conversion leaves memory behind)
+  // and what the build added at its peak.
+  state.counters["rss_before_MB"] = base;
+  state.counters["build_peak_MB"] = StatusMegabytes("VmHWM");
+  state.counters["build_added_MB"] = StatusMegabytes("VmHWM") - base;
 }
 BENCHMARK(BM_BuildPlayerTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -265,3 +265,27 @@ TEST(ParContract, LowestContractWinsAndTextIsStoredForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blank between contract and seats went to a fixed place: "3NT-NS" became
+// "3N -NS" and a passed par "pass" became "pa s".
+TEST_F(DDCompletion, StoredParKeepsItsContractAndPass) {
+  uint32_t seed = 5;
+  Write({RandomDeal(seed)});
+  struct Case {
+    const char* given;
+    const char* stored;
+  };
+  const Case cases[] = {{"3NT-NS", "3NT NS"}, {"pass", "pass"},       {"Pass", "Pass"},
+                        {"4S-EW", "4S EW"},   {"4SX-N-2", "4SX N-2"}, {"7NTNS", "7N NS"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    file_->CurrentGame.TableIDs = {QStringLiteral("1")};
+    file_->CurrentGame.OptimumResult = QString::fromLatin1(c.given);
+    file_->SaveOptimumToSameDeals();
+    EXPECT_EQ(Field(1, "OptimumResult"), QString::fromLatin1(c.stored));
+  }
+}
+
+}  // namespace

@@ -345,4 +345,15 @@ TEST(CategoryLabels, FreeFilterListsEmptiesEveryEntry) {
   for (const auto& list : FilterStorage) EXPECT_EQ(list, nullptr);
 }
 
+TEST_F(PlayerTable, LeadNotHeldAndUnreadableCalls) {
+  // Game 1 again: West "leads" the HK he does not hold, and East's pass is written
+  // as something no call reads as. The lead codes stay "-", the call counts as a pass.
+  SqlQuery q(file_->Connection);
+  ASSERT_TRUE(q.Exec(QStringLiteral("UPDATE Game SET Play=?1, Auction=?2 WHERE ID=1"),
+                     {QStringLiteral("W,HK"), QStringLiteral("N,1C,zz,1NT,Pass,3NT,Pass,Pass,Pass")}));
+  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  EXPECT_EQ(Rows().at(QStringLiteral("1"))[13],
+            QStringLiteral("AAABAAAD--BBAAABFD-A--RMIDDDEDEDDP-----O----DCD"));
+}
+
 }  // namespace
