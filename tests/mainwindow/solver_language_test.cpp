@@ -1,0 +1,158 @@
+#include "mainwindow/solver.h"
+
+#include "common/fixtures.h"
+#include "controls/bridge_grid.h"
+#include "controls/card_deck.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "core/translations.h"
+#include "deals/deal_file_globals.h"
+#include "deals/game_record.h"
+#include "mainwindow/languages.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <set>
+
+namespace {
+
+const char* kDeal =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n";
+
+// The German catalogue of the fixtures lies in the user's data folder, where the
+// program looks first.
+class SolverLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    QDir().mkpath(dir.filePath("data/Quorbel/languages"));
+    ASSERT_TRUE(QFile::copy(QUORBEL_FIXTURES "/languages/quorbel.de.po",
+                            dir.filePath("data/Quorbel/languages/quorbel.de.po")));
+    window = std::make_unique<TSolver>();
+    ASSERT_FALSE(window->StartupFailed);
+  }
+  void TearDown() override {
+    if (window) window->LanguageClick(0);
+    window.reset();
+    qputenv("XDG_DATA_HOME", oldData);
+  }
+  QString WritePbn() {
+    const QString name = dir.filePath("club.pbn");
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kDeal);
+    return name;
+  }
+  // The card letters of one suit row of a hand grid.
+  static QString Row(TBridgeGrid* grid, int row) {
+    QString text;
+    for (int col = 1; col < grid->ColCount(); ++col) text += grid->Cells(col, row);
+    return text;
+  }
+
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  QByteArray oldData;
+  std::unique_ptr<TSolver> window;
+};
+
+}  // namespace
+
+TEST_F(SolverLanguageTest, SwitchWithADealShown) {
+  window->SetCardStyle(0);  // hands as letters in the grids
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  TBridgeGrid* north = window->BG[North];
+  ASSERT_FALSE(north->isHidden());
+  EXPECT_EQ(Row(north, 0), "AQ74");
+  window->SetMainZoom(20);
+
+  window->LanguageClick(5);
+  EXPECT_EQ(CurrentLanguage, 5);
+  EXPECT_EQ(Options.Language, "German");
+  struct Case {
+    const char* what;
+    QString actual;
+    QString expected;
+  } cases[] = {
+      {"translated", TrSeatNames[North], "Nord"},
+      {"translated", TrSeatNames[East], "Ost"},
+      {"fuzzy stays English", TrSeatNames[South], "South"},
+      {"missing stays English", TrSeatNames[West], "West"},
+      {"empty stays English", TrStrainNames[0], "Club"},
+      {"translated strain", TrStrainNames[2], "Coeur"},
+      {"fuzzy vulnerability", TrVulNames[3], "Both"},
+      {"missing vulnerability", TrVulNames[0], "None"},
+      {"pass", TrPass, "Passe"},
+      {"deal-file message over two lines", TrAppend, QString::fromUtf8("An das Ende dieser Datei anhängen:")},
+      {"deal-file message missing", TrWritingSQL, "Writing SQL file"},
+      {"scoreboard title", ScoreBoardTitles[13], "DD-Reizung"},
+      {"scoreboard title of a seat", ScoreBoardTitles[3], "Nord"},
+      {"filter page", FilterTabNames[13], "Ausspiele"},
+      {"first They label", DDBiddingLabels[12], "Sie verpassten Teilkontrakt"},
+      {"untranslated label", DDBiddingLabels[1], "We missed partial"},
+      {"label 23 empty", DDBiddingLabels[23], ""},
+      {"label 24 empty", DDBiddingLabels[24], ""},
+      {"the window's own label", window->ConvertLabel->text(), "Umwandlung in SQL"},
+      {"language menu caption", LanguageCaptions[9], "Deutsch"},
+      {"language menu caption missing", LanguageCaptions[0], "Bulgarian"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(k.actual, k.expected);
+  }
+  EXPECT_TRUE(CategoryLabelLists[tfcDDPlay].contains("\"DD-Ergebnis erreicht\""));
+  // The deck follows the language at the window's zoom; the deal stays on screen with
+  // German honour letters.
+  ASSERT_TRUE(CardDeck);
+  EXPECT_EQ(CardDeck->Language(), 5);
+  EXPECT_EQ(CardDeck->ScreenPct(), 20);
+  EXPECT_EQ(Row(north, 0), "AD74");
+
+  // British English has no catalogue here: English throughout, stored as "British".
+  window->LanguageClick(6);
+  EXPECT_EQ(Options.Language, "British");
+  EXPECT_EQ(TrSeatNames[North], "North");
+  EXPECT_EQ(ScoreBoardTitles[13], "DD Bidding");
+  EXPECT_EQ(window->ConvertLabel->text(), "Converting to SQL");
+  EXPECT_EQ(Row(north, 0), "AQ74");
+  EXPECT_EQ(CardDeck->ScreenPct(), 20);
+  EXPECT_TRUE(feedback.texts().isEmpty());
+}
+
+TEST_F(SolverLanguageTest, BadChoicesGiveEnglishWithoutAMessage) {
+  for (TLang language : {-1, 25, 12, 24}) {
+    SCOPED_TRACE(language);
+    window->LanguageClick(5);
+    ASSERT_EQ(TrSeatNames[North], "Nord");
+    window->LanguageClick(language);
+    EXPECT_EQ(TrSeatNames[North], "North");
+    EXPECT_EQ(TrPass, "Pass");
+  }
+  EXPECT_TRUE(feedback.texts().isEmpty());
+}
+
+TEST_F(SolverLanguageTest, TheLanguageMenuCoversEveryLanguageOnce) {
+  std::set<TLang> seen;
+  for (const TLanguageMenuItem& item : LanguageMenuItems()) {
+    SCOPED_TRACE(item.ObjectName);
+    EXPECT_TRUE(seen.insert(item.Language).second);
+    EXPECT_NE(Tr(item.TextId), QString::fromUtf8(item.TextId));  // in the English table
+  }
+  EXPECT_EQ(seen.size(), 21u);
+  for (TLang missing : {8, 12, 19, 24}) EXPECT_FALSE(seen.count(missing));
+  // Flags from the system's pictures when installed.
+  if (QFile::exists("/usr/share/flags/countries/16x11/de.png")) {
+    EXPECT_FALSE(LanguageFlag(5).isNull());
+    EXPECT_FALSE(LanguageFlag(0).isNull());
+  }
+  EXPECT_TRUE(LanguageFlag(24).isNull());
+  EXPECT_TRUE(LanguageFlag(-1).isNull());
+}
