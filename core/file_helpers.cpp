@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -384,8 +385,12 @@ bool TSourceLines::NextBytes(QByteArrayView& Line) {
   for (;;) {
     const char* data = buffer_.constData();
     const qsizetype n = buffer_.size();
+    // The first CR or LF: memchr finds each far faster than a loop over the bytes.
     qsizetype i = pos_ + from;
-    while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
+    const auto* lf = static_cast<const char*>(std::memchr(data + i, '\n', size_t(n - i)));
+    const qsizetype limit = lf ? lf - data : n;
+    const auto* cr = static_cast<const char*>(std::memchr(data + i, '\r', size_t(limit - i)));
+    i = cr ? cr - data : limit;
     if (i < n && !(data[i] == '\r' && i + 1 == n && !eof_)) {
       Line = QByteArrayView(data + pos_, i - pos_);
       const qsizetype next = i + 1 + (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n' ? 1 : 0);

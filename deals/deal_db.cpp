@@ -975,9 +975,13 @@ int SectionTagKind(const QString& ATag) {
       {QStringLiteral("TotalScoreTable"), 9},
   }};
   for (const auto& [name, kind] : kinds) {
-    if (ATag.compare(name, Qt::CaseInsensitive) == 0) {
+    if (ATag.size() == name.size() && ATag.compare(name, Qt::CaseInsensitive) == 0) {
       return kind;
     }
+  }
+  // Asked for every tag a conversion reads: most names are told apart by their end.
+  if (!ATag.endsWith(QLatin1String("Table"))) {
+    return 0;
   }
   const qsizetype at = ATag.indexOf(QStringLiteral("Table"));
   return at >= 1 && at + 5 == ATag.size() ? 10 : 0;

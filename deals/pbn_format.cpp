@@ -14,8 +14,10 @@ inline bool IsFill(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0xFEF
 inline bool IsBlankChar(QChar c) { return c.unicode() <= 0x20; }
 
 bool EqualsAny(const QString& name, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+  for (const char* n : names) {
+    const QLatin1String other(n);
+    if (name.size() == other.size() && name.compare(other, Qt::CaseInsensitive) == 0) return true;
+  }
   return false;
 }
 
@@ -73,6 +75,9 @@ void RemoveHTMLWrapper(QStringList& lines) {
 QString PBNCommaText(const QStringList& items) {
   if (items.size() == 1 && items.first().isEmpty()) return QStringLiteral("\"\"");
   QString out;
+  qsizetype size = items.size();
+  for (const QString& item : items) size += item.size();
+  out.reserve(size + 2);
   for (int i = 0; i < items.size(); ++i) {
     if (i) out += QLatin1Char(',');
     const QString& item = items.at(i);
@@ -239,6 +244,24 @@ QString RoomValue(const QString& value) {
 
 QString ConvertScoreValue(const QString& name, const QString& value, bool* ok) {
   const bool percentage = name.compare(QLatin1String("ScorePercentage"), Qt::CaseInsensitive) == 0;
+  // Nearly every score is a whole number, perhaps after "NS " or "EW ": read at once,
+  // with the same result as the general reading below.
+  if (!percentage) {
+    QStringView digits(value);
+    const bool ew = digits.startsWith(QLatin1String("EW "));
+    if (ew || digits.startsWith(QLatin1String("NS "))) digits = digits.mid(3);
+    int x = 0;
+    bool plain = !digits.isEmpty() && digits.size() <= 4;
+    for (qsizetype k = 0; plain && k < digits.size(); ++k) {
+      const char16_t c = digits.at(k).unicode();
+      plain = c >= u'0' && c <= u'9';
+      x = 10 * x + (c - u'0');
+    }
+    if (plain) {
+      if (ok) *ok = true;
+      return QString::number(ew ? -x : x);
+    }
+  }
   QString text = value;
   text.replace(QLatin1Char(','), QLatin1Char('.'));
   const int semi = text.indexOf(QLatin1Char(';'));

@@ -33,6 +33,7 @@ inline bool IsTableState(int state) { return state >= pbnOptimumPlayTable && sta
 // Tokens of an auction or play line: separated by blanks, control characters and commas.
 QStringList SplitTokens(const QString& text) {
   QStringList tokens;
+  tokens.reserve(8);
   const int n = text.size();
   int k = 0;
   while (k < n) {
@@ -368,7 +369,10 @@ void TPBNReader::TagPair(QString name, QString value) {
   if (kind == pbnPlay) afterPlay_ = true;
   if (kind == pbnOptimumPlayTable) expectedRows_ = 4 * cardsOfPlay_;
   if (kind == pbnOptimumResultTable) expectedRows_ = 21;
-  section_ = QStringList{value};
+  // A play has 53 entries and more: room for them at once, not grown step by step.
+  section_.clear();
+  section_.reserve(kind == pbnPlay ? 64 : 16);
+  section_.append(value);
 }
 
 QString TPBNReader::Inherit(const QString& name, const QString& value) {

@@ -1,5 +1,7 @@
 #include "deals/sqlite_db.h"
 
+#include <QStringEncoder>
+
 #include <sqlite3.h>
 #include <QByteArray>
 #include <QFile>
@@ -299,7 +301,9 @@ bool SqlQuery::Prepare(const QString& sql) {
     lastError_ = QStringLiteral("The database is not open");
     return false;
   }
-  if (stmt_ != nullptr && sql == sql_) {
+  // Loops pass the same shared text each time: its address settles it at once.
+  if (stmt_ != nullptr &&
+      ((sql.constData() == sql_.constData() && sql.size() == sql_.size()) || sql == sql_)) {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     return true;
@@ -335,12 +339,26 @@ bool SqlQuery::Bind(int index, const QString& value) {
   if (stmt_ == nullptr) {
     return false;
   }
-  const QByteArray bytes = value.toUtf8();
+  if (index < 1) {
+    Fail(SQLITE_RANGE);
+    return false;
+  }
+  // The text is encoded into a buffer the query keeps per parameter, and SQLite reads
+  // it there (SQLITE_STATIC): a loop binding the same parameters game after game
+  // allocates nothing. The buffer is only written again by the next Bind of the same
+  // parameter, which binds it anew before the statement can run.
+  if (bound_.size() < size_t(index)) {
+    bound_.resize(size_t(index));
+  }
+  QByteArray& bytes = bound_[size_t(index - 1)];
+  bytes.resize(value.size() * 3);
+  QStringEncoder encoder(QStringConverter::Utf8);
+  const char* end = encoder.appendToBuffer(bytes.data(), value);
+  bytes.truncate(end - bytes.constData());
   // constData() of an empty QByteArray is a real "" pointer, so the empty text binds
   // as '' and not as NULL.
-  const int rc =
-      sqlite3_bind_text64(stmt_, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                          SQLITE_TRANSIENT, SQLITE_UTF8);
+  const int rc = sqlite3_bind_text64(stmt_, index, bytes.constData(),
+                                     static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
   if (rc != SQLITE_OK) {
     Fail(rc);
     return false;

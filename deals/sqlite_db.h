@@ -10,6 +10,7 @@
 // Nothing here throws; failures return false and leave LastError() set.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -171,4 +172,6 @@ class SqlQuery {
   QString lastError_;
   bool hasRow_ = false;
   mutable std::vector<QString> names_;
+  // The UTF-8 text of each bound parameter (index - 1), read by SQLite in place.
+  std::vector<QByteArray> bound_;
 };
