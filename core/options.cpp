@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -67,8 +68,8 @@ TOptionKey Zoom(const char* key, int32_t TOption::*field) {
 }
 
 TOptionKey Text(const char* key, TField field, const char* def, TDefault kind = TDefault::Fixed,
-                const char* readAs = nullptr) {
-  TOptionKey k{"Options", key, readAs, TKind::Text, field};
+                const char* readAs = nullptr, const char* section = "Options") {
+  TOptionKey k{section, key, readAs, TKind::Text, field};
   k.DefaultText = def;
   k.DefaultKind = kind;
   return k;
@@ -160,6 +161,11 @@ const std::vector<TOptionKey>& OptionKeys() {
         Bool("Printing", "IDNo", &T::PrintIDNo, true),
         Bool("Printing", "Plays", &T::PrintPlays, true),
         Bool("Printing", "ShowHCP", &T::PrintShowHCP, true),
+
+        Text("BBOBase", &T::BBOBase, kDefaultBBOBase, TDefault::Fixed, nullptr, "Services"),
+        Text("BBOWebUtilBase", &T::BBOWebUtilBase, kDefaultBBOWebUtilBase, TDefault::Fixed, nullptr,
+             "Services"),
+        Text("ACBLLiveBase", &T::ACBLLiveBase, kDefaultACBLLiveBase, TDefault::Fixed, nullptr, "Services"),
 
         List("BBONames", &T::BBONames),
         List("ACBLNos", &T::ACBLNos),
@@ -283,6 +289,19 @@ QString CheckedDownloadFolder(const QString& folder) {
   return result;
 }
 
+// A service address is a scheme and a host (a port allowed); anything else, such as
+// a path or a file address typed into the file, would send the program's requests
+// somewhere else than the user meant, so it reads as the public address.
+QString CheckedServiceBase(const QString& value, const char* def) {
+  const QUrl url(value.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  const bool ok = url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
+                  (url.path().isEmpty() || url.path() == u"/") && !url.hasQuery() && !url.hasFragment() &&
+                  url.userInfo().isEmpty();
+  if (!ok) return QLatin1String(def);
+  return url.adjusted(QUrl::StripTrailingSlash).toString(QUrl::RemovePath);
+}
+
 void SetNoMsgList(const QString& commaText) {
   QStringList list = TCommaList(commaText).Elements();
   std::stable_sort(list.begin(), list.end(),
@@ -377,6 +396,9 @@ void LoadSettings() {
   for (const TOptionKey& key : OptionKeys()) LoadKey(ini, key, dataFolderBefore);
 
   Options.DownloadFolder = CheckedDownloadFolder(Options.DownloadFolder);
+  Options.BBOBase = CheckedServiceBase(Options.BBOBase, kDefaultBBOBase);
+  Options.BBOWebUtilBase = CheckedServiceBase(Options.BBOWebUtilBase, kDefaultBBOWebUtilBase);
+  Options.ACBLLiveBase = CheckedServiceBase(Options.ACBLLiveBase, kDefaultACBLLiveBase);
   SetNoMsgList(Options.NoMsg);
   DataFolder = WithoutTrailingSeparator(DataFolder);
   Options.BottomPlayerView = false;

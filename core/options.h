@@ -55,6 +55,8 @@ struct TOption {
   // files come from another country than his desktop: "1250", "Big5"... Empty: the one
   // of the desktop's language.
   QString CodePage;
+  // Where the online services are reached: scheme and host, no path ([Services]).
+  QString BBOBase, BBOWebUtilBase, ACBLLiveBase;
 
   // A window's rectangle by its key in [Windows] ("Form", "ScoreBoard" ...) and a
   // window's zoom by its key in [ScreenSize] ("Main", "Opt" ...). An unknown key is a
@@ -62,6 +64,10 @@ struct TOption {
   TRect& WindowRect(QStringView Key);
   int32_t& Zoom(QStringView Key);
 };
+
+inline constexpr const char* kDefaultBBOBase = "https://www.bridgebase.com";
+inline constexpr const char* kDefaultBBOWebUtilBase = "https://webutil.bridgebase.com";
+inline constexpr const char* kDefaultACBLLiveBase = "https://live.acbl.org";
 
 extern TOption Options;
 extern std::unique_ptr<TIniStore> OptionsINI;

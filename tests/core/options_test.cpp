@@ -313,3 +313,28 @@ TEST_F(Settings, AFailedSaveReturnsFalseKeepsChangedAndIsToldOncePerRun) {
   EXPECT_TRUE(feedback_.texts()[0].startsWith("Cannot save the settings to " + File()));
   EXPECT_FALSE(before.isEmpty());
 }
+
+TEST_F(Settings, ServiceAddressesAreASchemeAndHostOrThePublicOnes) {
+  struct Case {
+    const char* written;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"https://mirror.example.org/", "https://mirror.example.org"},
+      {"file:///etc", "https://www.bridgebase.com"},
+      {"https://mirror.example.org/some/path", "https://www.bridgebase.com"},
+      {"https://user:secret@mirror.example.org", "https://www.bridgebase.com"},
+      {"not an address", "https://www.bridgebase.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    ASSERT_TRUE(QDir().mkpath(folder_));
+    WriteBytes(File(), QByteArray("[Services]\r\nBBOBase=") + c.written + "\r\n");
+    OpenSettings(folder_);
+    EXPECT_EQ(Options.BBOBase, QString::fromLatin1(c.read));
+    EXPECT_EQ(Options.ACBLLiveBase, "https://live.acbl.org");
+    EXPECT_EQ(Options.BBOWebUtilBase, "https://webutil.bridgebase.com");
+    CloseSettings();
+  }
+}
