@@ -1,0 +1,1051 @@
+#include "sources/cust_dealer.h"
+
+#include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
+#include "controls/card_button.h"
+#include "controls/card_deck.h"
+#include "controls/panel_button.h"
+#include "core/bridge_types.h"
+#include "core/color.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/user_feedback.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "platform/help_viewer.h"
+#include "platform/sound.h"
+#include "sources/alert_form.h"
+#include "sources/custom_auction.h"
+#include "sources/pasted_deal.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardWidth = 46;
+constexpr int kCardHeight = 62;
+constexpr int kStep = 16;  // the visible part of a card under the next one
+const QString kSeatOrder = QStringLiteral("NESW");
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Card pictures
+
+TCustCard::TCustCard(QWidget* AOwner, TCustDealer* ADealer) : TPanelCard(AOwner), dealer_(ADealer) {
+  setFixedSize(kCardWidth, kCardHeight);
+  setToolTip(
+      QStringLiteral("Click on card to return it to the \"Deck\"...or drag & drop it on another hand."));
+  SetDDTricks(99);
+}
+
+void TCustCard::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  pressPoint_ = event->position().toPoint();
+  pressPos_ = pos();
+  pressTime_ = qint64(event->timestamp());
+  raise();
+}
+
+void TCustCard::mouseMoveEvent(QMouseEvent* event) {
+  if (pressPoint_.x() < 0 || dealer_->ProgramPhaseNow() != 6) {
+    return;
+  }
+  move(pos() + event->position().toPoint() - pressPoint_);
+}
+
+void TCustCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (pressPoint_.x() < 0) {
+    return;
+  }
+  pressPoint_ = {-1, -1};
+  const bool shortPress = qint64(event->timestamp()) - pressTime_ < 500;
+  const QPoint corner = mapTo(dealer_, QPoint(0, 0));
+  const int target = dealer_->TargetHand(corner + QPoint(width() / 2, height() / 2));
+  move(pressPos_);
+  dealer_->CardReleased(this, target, shortPress);
+}
+
+void TCustCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  if (const TCardDeck* deck = dealer_->Deck()) {
+    const QImage& face = deck->Face(Suit(), Rank());
+    if (!face.isNull()) {
+      p.drawImage(rect(), face);
+    }
+  }
+  p.setPen(QColor(Qt::darkGray));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), rng_(rng) {
+  setObjectName(QStringLiteral("CustDealer"));
+  setWindowTitle(QStringLiteral("Custom Dealer"));
+  if (CardDeck == nullptr) {
+    // The window shows card faces without the main window (its tests, a start
+    // without a deck yet): a deck of its own, given back when it closes.
+    deck_ = new TCardDeck(this, 1, 0, CurrentLanguage);
+  }
+  FormCreate();
+}
+
+TCustDealer::~TCustDealer() {
+  Options.WindowRect(QStringLiteral("CustomHand")) = TRect{x(), y(), x() + width(), y() + height()};
+  ProgramPhase = 3;
+}
+
+int TCustDealer::ProgramPhaseNow() const { return ProgramPhase; }
+
+const TCardDeck* TCustDealer::Deck() const { return CardDeck != nullptr ? CardDeck : deck_; }
+
+void TCustDealer::FormCreate() {
+  auto* root = new QHBoxLayout(this);
+  root->setContentsMargins(6, 6, 6, 6);
+  root->setSpacing(6);
+  root->addWidget(MakeLeftPanel());
+
+  auto* middle = new QWidget(this);
+  middle->setObjectName(QStringLiteral("PanelMiddle"));
+  auto* grid = new QGridLayout(middle);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(4);
+  for (int seat = 0; seat < 4; ++seat) {
+    auto* panel = new QFrame(middle);
+    panel->setObjectName(QStringLiteral("Hand") + SeatNames[seat]);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setAutoFillBackground(true);
+    auto* name = new QLabel(TrSeatNames[seat], panel);
+    name->setObjectName(QStringLiteral("Label%1").arg(seat + 1));
+    name->move(6, 3);
+    name->setStyleSheet(QStringLiteral("font-weight: bold"));
+    auto* count = new QLabel(panel);
+    count->setObjectName(QStringLiteral("Num%1").arg(seat + 1));
+    count->move(6 + name->sizeHint().width() + 25, 3);
+    count->setMinimumWidth(70);
+    CardCountLabels[seat] = count;
+    DealerHandPanels[seat] = panel;
+    const bool wide = seat == 0 || seat == 2;
+    panel->setMinimumSize(wide ? 4 * kCardWidth + 9 * kStep + 24 : 2 * kCardWidth + 6 * kStep,
+                          wide ? kCardHeight + 30 : 4 * (kCardHeight / 2 + 4) + kCardHeight / 2 + 30);
+    for (int i = 0; i < int(HandCards[seat].size()); ++i) {
+      auto* card = new TCustCard(panel, this);
+      card->setObjectName(QStringLiteral("CC") + kSeatOrder.at(seat) + QString::number(i + 1));
+      card->Holder = seat;
+      card->hide();
+      HandCards[seat][i] = card;
+    }
+    panel->installEventFilter(this);
+  }
+  grid->addWidget(DealerHandPanels[0], 0, 0, 1, 2);
+  grid->addWidget(DealerHandPanels[3], 1, 0);
+  grid->addWidget(DealerHandPanels[1], 1, 1);
+  grid->addWidget(DealerHandPanels[2], 2, 0, 1, 2);
+  grid->addWidget(MakeBottomPanel(), 3, 0, 1, 2);
+  root->addWidget(middle, 1);
+
+  RightStack = new QStackedWidget(this);
+  RightStack->setObjectName(QStringLiteral("PanelRight"));
+  DealPanel = MakeDealPanel();
+  BidPanel = MakeBidPanel();
+  RightStack->addWidget(DealPanel);
+  RightStack->addWidget(BidPanel);
+  root->addWidget(RightStack);
+
+  AlertForm = new TAlertForm(this);
+  AlertForm->hide();
+
+  Hands.HandChanged = [this](int seat) { PrintCustomHand(seat); };
+  Hands.StateChanged = [this] { ShowState(); };
+  for (int seat = 0; seat < 4; ++seat) {
+    PrintCustomHand(seat);
+  }
+  ShowState();
+}
+
+QWidget* TCustDealer::MakeLeftPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("PanelLeft"));
+  auto* box = new QVBoxLayout(panel);
+  box->setContentsMargins(0, 0, 0, 0);
+
+  auto* board = new QFrame(panel);
+  board->setObjectName(QStringLiteral("TheDupBoard"));
+  board->setFrameShape(QFrame::Box);
+  auto* boardGrid = new QGridLayout(board);
+  boardGrid->addWidget(new QLabel(QStringLiteral("Board"), board), 0, 0);
+  TheBoardNo = new QLabel(board);
+  TheBoardNo->setObjectName(QStringLiteral("TheBoardNo"));
+  TheBoardNo->setAlignment(Qt::AlignCenter);
+  boardGrid->addWidget(TheBoardNo, 0, 1);
+  boardGrid->addWidget(new QLabel(QStringLiteral("Dealer"), board), 1, 0);
+  TheDealer = new QLabel(board);
+  TheDealer->setObjectName(QStringLiteral("TheDealer"));
+  boardGrid->addWidget(TheDealer, 1, 1);
+  boardGrid->addWidget(new QLabel(QStringLiteral("Vulnerable"), board), 2, 0);
+  TheVul = new QLabel(board);
+  TheVul->setObjectName(QStringLiteral("TheVul"));
+  boardGrid->addWidget(TheVul, 2, 1);
+  box->addWidget(board);
+
+  SetHandNo = new QSpinBox(panel);
+  SetHandNo->setObjectName(QStringLiteral("SetHandNo"));
+  SetHandNo->setRange(1, 96);
+  SetHandNo->setToolTip(QStringLiteral("Increase or decrease board number."));
+  connect(SetHandNo, &QSpinBox::valueChanged, this, [this](int v) {
+    if (v != BoardNumber) {
+      SetHandNoClick(v);
+    }
+  });
+  box->addWidget(SetHandNo);
+
+  const auto radioGroup = [panel, box](const QString& title, const QStringList& items, QButtonGroup*& group) {
+    auto* frame = new QGroupBox(title, panel);
+    auto* v = new QVBoxLayout(frame);
+    v->setSpacing(1);
+    group = new QButtonGroup(frame);
+    for (int i = 0; i < items.size(); ++i) {
+      auto* b = new QRadioButton(items[i], frame);
+      group->addButton(b, i);
+      v->addWidget(b);
+    }
+    box->addWidget(frame);
+    return frame;
+  };
+  QStringList seats, vuls;
+  for (int i = 0; i < 4; ++i) {
+    seats << TrSeatNames[i];
+    vuls << TrVulNames[i];
+  }
+  radioGroup(QStringLiteral("Dealer"), seats, DealerGroup)->setObjectName(QStringLiteral("DealerGroup"));
+  radioGroup(QStringLiteral("Vulnerability"), vuls, VulGroup)->setObjectName(QStringLiteral("VulGroup"));
+  connect(DealerGroup, &QButtonGroup::idClicked, this, [this](int) {
+    DupBoard();
+    if (bidding_ && !leading_) {
+      ClearBidsClick();
+    }
+  });
+  connect(VulGroup, &QButtonGroup::idClicked, this, [this](int) {
+    DupBoard();
+    if (bidding_ && !leading_) {
+      ClearBidsClick();
+    }
+  });
+
+  const auto button = [this, panel, box](const QString& name, const QString& caption, auto slot) {
+    auto* b = new TPanelButton(panel);
+    b->setObjectName(name);
+    b->SetCaption(caption);
+    b->setMinimumHeight(28);
+    connect(b, &QAbstractButton::clicked, this, slot);
+    box->addWidget(b);
+    return b;
+  };
+  HelpBtn = button(QStringLiteral("HelpBtn"), QStringLiteral("Help"),
+                   [] { platform::OpenHelpTopic(QStringLiteral("CustomQuorbelDealer"), 1000); });
+  ClearBtn = button(QStringLiteral("ClearBtn"), QStringLiteral("Clear"), [this] { ButClearClick(); });
+  PasteBtn = button(QStringLiteral("PasteBtn"), QStringLiteral("Paste Deal Record"),
+                    [this] { Pastehandrecord1Click(QApplication::clipboard()->text()); });
+  FinishDealingBtn = button(QStringLiteral("FinishDealingBtn"), QStringLiteral("Finish Dealing"),
+                            [this] { ButFinishDealing(); });
+  AddBidBtn =
+      button(QStringLiteral("AddBidBtn"), QStringLiteral("Add Bidding"), [this] { AddBidBtnClick(); });
+  box->addStretch(1);
+  return panel;
+}
+
+QWidget* TCustDealer::MakeDealPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("DealPanel"));
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+  for (int suit = 0; suit < 4; ++suit) {
+    const int col = 3 - suit;
+    for (int code = 0; code <= 14; ++code) {
+      auto* b = new TCardButton(panel, suit, code);
+      b->setFixedSize(41, 24);
+      CardButtons[suit][code] = b;
+      grid->addWidget(b, 14 - code + (code <= 1 ? 0 : 0), col);
+      connect(b, &QAbstractButton::clicked, this, [this, suit, code] { DealClick(suit, code); });
+    }
+    auto* mark = new QLabel(SuitSymbols[suit], panel);
+    mark->setObjectName(QStringLiteral("Pan") + StrainLetters[suit]);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setToolTip(QStringLiteral("Use space bar or keypad \"0\" to change suits"));
+    mark->setStyleSheet(
+        QStringLiteral("font-size: 16pt; color: %1").arg(suit == 1 || suit == 2 ? "red" : "black"));
+    SuitPanels[suit] = mark;
+    grid->addWidget(mark, 15, col);
+  }
+  return panel;
+}
+
+QWidget* TCustDealer::MakeBidPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("BidPanel"));
+  auto* box = new QVBoxLayout(panel);
+  box->setContentsMargins(2, 2, 2, 2);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("Bidding Box"), panel));
+  Bidder = new QLabel(panel);
+  Bidder->setObjectName(QStringLiteral("Bidder"));
+  Bidder->setStyleSheet(QStringLiteral("font-weight: bold"));
+  top->addWidget(Bidder, 1, Qt::AlignRight);
+  box->addLayout(top);
+
+  PadStack = new QStackedWidget(panel);
+  ActivePad = new QWidget(PadStack);
+  ActivePad->setObjectName(QStringLiteral("ActivePad"));
+  auto* pad = new QGridLayout(ActivePad);
+  pad->setSpacing(3);
+  static constexpr TColor kFace[5] = {0xB2FF64, 0x64B2FF, 0xB2B2FF, 0xFFB264, 0xB2B2B2};
+  static constexpr TColor kFont[5] = {0x008000, 0x004CFF, 0x0000FF, 0xFF0000, 0x000000};
+  for (int strain = 0; strain < 5; ++strain) {
+    for (int level = 1; level <= 7; ++level) {
+      auto* b = new TPanelButton(ActivePad);
+      const QString name = StrainLetters[strain] + QString::number(level);
+      b->setObjectName(name);
+      b->SetCaption(QString::number(level) + QLatin1Char('!') + StrainLetters[strain]);
+      b->SetColor(kFace[strain]);
+      b->SetFont(TFont(QStringLiteral("Arial"), 10, kFont[strain]));
+      b->setFixedSize(33, 24);
+      pad->addWidget(b, level - 1, 4 - strain);
+      connect(b, &QAbstractButton::clicked, this, [this, name] { BidPadClick(name); });
+      BidButtons[strain][level] = b;
+    }
+  }
+  const auto call = [this](const QString& name, const QString& caption, auto slot) {
+    auto* b = new TPanelButton(ActivePad);
+    b->setObjectName(name);
+    b->SetCaption(caption);
+    b->setMinimumHeight(24);
+    connect(b, &QAbstractButton::clicked, this, slot);
+    return b;
+  };
+  PassBtn = call(QStringLiteral("PassBtn"), QStringLiteral("Pass"),
+                 [this] { BidPadClick(QStringLiteral("PassBtn")); });
+  XDblBtn = call(QStringLiteral("XDblBtn"), QStringLiteral("X Dbl"),
+                 [this] { BidPadClick(QStringLiteral("XDblBtn")); });
+  RReDblBtn = call(QStringLiteral("RReDblBtn"), QStringLiteral("XX ReDbl"),
+                   [this] { BidPadClick(QStringLiteral("RReDblBtn")); });
+  AlertBtn = call(QStringLiteral("AlertBtn"), QStringLiteral("Alert Bid"), [this] { AlertBtnClick(); });
+  TakeBackBtn =
+      call(QStringLiteral("TakeBackBtn"), QStringLiteral("Take Back"), [this] { TakeBackBtnClick(); });
+  ClearBids = call(QStringLiteral("ClearBids"), QStringLiteral("Clear All"), [this] { ClearBidsClick(); });
+  pad->addWidget(PassBtn, 7, 0, 1, 2);
+  pad->addWidget(XDblBtn, 7, 2, 1, 3);
+  pad->addWidget(RReDblBtn, 8, 0, 1, 2);
+  pad->addWidget(AlertBtn, 8, 2, 1, 3);
+  pad->addWidget(TakeBackBtn, 9, 0, 1, 2);
+  pad->addWidget(ClearBids, 9, 2, 1, 3);
+  PadStack->addWidget(ActivePad);
+
+  LeadPanel = new QWidget(PadStack);
+  LeadPanel->setObjectName(QStringLiteral("LeadPanel"));
+  auto* lead = new QVBoxLayout(LeadPanel);
+  TakeBackPass = new TPanelButton(LeadPanel);
+  TakeBackPass->setObjectName(QStringLiteral("TakeBackPass"));
+  TakeBackPass->SetCaption(QStringLiteral("Redo bidding"));
+  TakeBackPass->setMinimumHeight(26);
+  connect(TakeBackPass, &QAbstractButton::clicked, this, [this] { TakeBackPassClick(); });
+  lead->addWidget(TakeBackPass);
+  auto* scoring = new QGroupBox(QStringLiteral("Scoring"), LeadPanel);
+  scoring->setObjectName(QStringLiteral("ScoringGroup"));
+  auto* sv = new QHBoxLayout(scoring);
+  ScoringGroup = new QButtonGroup(scoring);
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QRadioButton(i == 0 ? QStringLiteral("IMP") : QStringLiteral("MP"), scoring);
+    ScoringGroup->addButton(b, i);
+    sv->addWidget(b);
+  }
+  ScoringGroup->button(0)->setChecked(true);
+  lead->addWidget(scoring);
+  lead->addWidget(new QLabel(QStringLiteral("Click opening lead"), LeadPanel));
+  LeadLab = new TBridgeLab(LeadPanel);
+  LeadLab->setObjectName(QStringLiteral("LeadLab"));
+  LeadLab->setMinimumHeight(30);
+  LeadLab->SetFont(TFont(QStringLiteral("Arial"), 16, 0x000000));
+  lead->addWidget(LeadLab);
+  SaveLab = new QLabel(QStringLiteral("Then save deal"), LeadPanel);
+  SaveLab->setObjectName(QStringLiteral("SaveLab"));
+  lead->addWidget(SaveLab);
+  SaveDealBtn1 = new TPanelButton(LeadPanel);
+  SaveDealBtn1->setObjectName(QStringLiteral("SaveDealBtn1"));
+  SaveDealBtn1->SetCaption(QStringLiteral("Save Deal"));
+  SaveDealBtn1->setMinimumHeight(28);
+  connect(SaveDealBtn1, &QAbstractButton::clicked, this, [this] { SaveDealClick(); });
+  lead->addWidget(SaveDealBtn1);
+  lead->addStretch(1);
+  PadStack->addWidget(LeadPanel);
+  box->addWidget(PadStack);
+
+  BidReview = new TBridgeGrid(panel);
+  BidReview->setObjectName(QStringLiteral("BidReview"));
+  BidReview->SetColCount(4);
+  BidReview->SetFixedRows(1);
+  BidReview->SetRowCount(4);
+  BidReview->setMinimumHeight(150);
+  box->addWidget(BidReview, 1);
+  return panel;
+}
+
+QWidget* TCustDealer::MakeBottomPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("PanelBottom"));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* buttons = new QVBoxLayout;
+  SaveDealBtn = new TPanelButton(panel);
+  SaveDealBtn->setObjectName(QStringLiteral("SaveDealBtn"));
+  SaveDealBtn->SetCaption(QStringLiteral("Save Deal"));
+  SaveDealBtn->setMinimumSize(90, 28);
+  connect(SaveDealBtn, &QAbstractButton::clicked, this, [this] { SaveDealClick(); });
+  OKBtn = new TPanelButton(panel);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->SetCaption(QStringLiteral("OK"));
+  OKBtn->setMinimumSize(90, 28);
+  connect(OKBtn, &QAbstractButton::clicked, this, [this] { OKBtnClick(); });
+  buttons->addWidget(SaveDealBtn);
+  buttons->addWidget(OKBtn);
+  buttons->addStretch(1);
+  row->addLayout(buttons);
+  QStringList seats;
+  for (int i = 0; i < 4; ++i) {
+    seats << TrSeatNames[i];
+  }
+  const auto group = [panel, row, &seats](const QString& name, const QString& title, QButtonGroup*& g) {
+    auto* frame = new QGroupBox(title, panel);
+    frame->setObjectName(name);
+    auto* grid = new QGridLayout(frame);
+    grid->setSpacing(1);
+    g = new QButtonGroup(frame);
+    for (int i = 0; i < 4; ++i) {
+      auto* b = new QRadioButton(seats[i], frame);
+      g->addButton(b, i);
+      grid->addWidget(b, i / 2, i % 2);
+    }
+    row->addWidget(frame);
+  };
+  group(QStringLiteral("FromHand"), QStringLiteral("Swap this hand"), FromHand);
+  SwapBtn = new TPanelButton(panel);
+  SwapBtn->setObjectName(QStringLiteral("SwapBtn"));
+  SwapBtn->SetCaption(QStringLiteral("<swap>"));
+  SwapBtn->setMinimumSize(70, 28);
+  connect(SwapBtn, &QAbstractButton::clicked, this, [this] { SwapBtnClick(); });
+  row->addWidget(SwapBtn);
+  group(QStringLiteral("ToHand"), QStringLiteral("with this hand"), ToHand);
+  return panel;
+}
+
+bool TCustDealer::Prepare(TBridgeINI* openFile, const TCustomDealFile::TNameAsker& askName) {
+  ProgramPhase = 6;
+  // With a deal file open the dealer starts from the hands the main window holds.
+  TDeal start{};
+  if (openFile != nullptr && openFile->IsValid()) {
+    for (int seat = 0; seat < 4; ++seat) {
+      if (Seats[seat] != nullptr) {
+        for (int suit = 0; suit < 4; ++suit) {
+          start[seat][suit] = Seats[seat]->Suits[suit].Cards & kAllRanks;
+        }
+      }
+    }
+    const TFillRecord& shown = openFile->CurrentGame;
+    TShownGame game;
+    game.Masks = start;
+    game.Contract = shown.Contract;
+    game.Declarer = shown.Declarer;
+    game.Result = shown.Result;
+    game.Play = shown.Play;
+    game.Names = {shown.North, shown.East, shown.South, shown.West};
+    Output.Shown = game;
+    if (shown.AuctionCalls.size() > 1) {
+      Bids = shown.AuctionCalls.mid(1);
+    }
+  }
+  if (!Output.ChooseOutputFile(openFile, askName)) {
+    return false;
+  }
+  Hands.ResetCustomHands(start);
+  Hands.DealHistory.clear();
+  Hands.SetCurrHand(0);
+  Hands.NewSuitActive(3);
+  SetHandNoClick(Output.LastBoard() + 1);
+  OKBtn->setEnabled(false);
+  EnableHands(true);
+  SaveAble();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Hands on screen
+
+void TCustDealer::PrintCustomHand(int seat) {
+  QWidget* panel = DealerHandPanels[seat];
+  const THandPattern& hand = Hands.Hands[seat];
+  const int count = hand.TotalCards();
+  // Pictures of this hand in the order shown: spades, hearts, clubs, diamonds.
+  std::vector<std::pair<int, int>> shown[4];
+  static constexpr int kOrder[4] = {3, 2, 0, 1};
+  for (int pos = 0; pos < 4; ++pos) {
+    const int suit = kOrder[pos];
+    const TSuitPattern& s = hand.Suits[suit];
+    if (s.Void && s.Cards == 0 && s.Small == 0) {
+      if (Hands.ShowVoidMarks) {
+        shown[pos].push_back({suit, kVoidCode});
+      }
+      continue;
+    }
+    for (int r = 14; r >= 2; --r) {
+      if (s.Cards & (1 << r)) {
+        shown[pos].push_back({suit, r});
+      }
+    }
+    for (int i = 0; i < s.Small; ++i) {
+      shown[pos].push_back({suit, kSmallCode});
+    }
+  }
+  const bool wide = seat == 0 || seat == 2;
+  int used = 0;
+  int x = 6, y = 24;
+  const int rowStep = kCardHeight / 2 + 4;
+  for (int pos = 0; pos < 4; ++pos) {
+    const int n = int(shown[pos].size());
+    int step = kStep;
+    if (!wide && n > 1) {
+      step = std::min(kStep, (panel->width() - 12 - kCardWidth) / (n - 1));
+    }
+    if (!wide) {
+      x = 6;
+      y = 24 + pos * rowStep;
+    }
+    for (int i = 0; i < n; ++i) {
+      // A hand over 13 with marks can need more pictures than it has: the extra ones
+      // are made as they are needed.
+      if (used >= int(HandCards[seat].size())) {
+        break;
+      }
+      TCustCard* card = HandCards[seat][used++];
+      card->SetSuit(shown[pos][i].first);
+      card->SetRank(shown[pos][i].second);
+      card->Holder = seat;
+      card->move(x + i * step, y);
+      card->show();
+      card->raise();
+      card->update();
+    }
+    if (wide && n > 0) {
+      x += (n - 1) * kStep + kCardWidth + 6;
+    }
+  }
+  for (int i = used; i < int(HandCards[seat].size()); ++i) {
+    HandCards[seat][i]->hide();
+  }
+  const bool highlight = count > 13 || (seat == Hands.CurrentHand && count < 13);
+  const TColor color =
+      highlight ? SchemeGridColor(Options.BackgroundColor) : SchemeFormColor(Options.BackgroundColor);
+  // The opening leader's hand is yellow while the lead is chosen.
+  const QColor background = leading_ && seat == OpeningLeader ? QColor(Qt::yellow) : ToQColor(color);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, background);
+  panel->setPalette(palette);
+  // The bevel: lowered below 13 cards, flat at 13, raised above.
+  auto* frame = static_cast<QFrame*>(panel);
+  frame->setFrameShadow(count < 13 ? QFrame::Sunken : count > 13 ? QFrame::Raised : QFrame::Plain);
+  frame->setLineWidth(2);
+  const QString word = count == 1 ? QStringLiteral("Card") : QStringLiteral("Cards");
+  CardCountLabels[seat]->setText(QString::number(count) + QLatin1Char(' ') + word);
+}
+
+void TCustDealer::ShowState() {
+  for (int suit = 0; suit < 4; ++suit) {
+    for (int code = 0; code <= 14; ++code) {
+      const TCustomHands::TButton& b = Hands.Buttons[suit][code];
+      TCardButton* button = CardButtons[suit][code];
+      if (button == nullptr) {
+        continue;
+      }
+      button->setEnabled(!b.Dealt);
+      button->Dealt = b.Dealt;
+      button->SetHolder(b.Holder);
+    }
+    if (SuitPanels[suit] != nullptr) {
+      SuitPanels[suit]->setVisible(suit == Hands.CurrentSuit);
+    }
+  }
+  for (int seat = 0; seat < 4; ++seat) {
+    PrintCustomHand(seat);
+  }
+  SaveAble();
+}
+
+void TCustDealer::SaveAble() {
+  if (SaveDealBtn == nullptr) {
+    return;
+  }
+  const bool all = Hands.AllThirteen();
+  if (!bidding_) {
+    SaveDealBtn->setEnabled(all);
+    SaveDealBtn1->setEnabled(all);
+  }
+  AddBidBtn->setEnabled(all && !bidding_);
+}
+
+int TCustDealer::TargetHand(const QPoint& point) const {
+  for (int seat = 0; seat < 4; ++seat) {
+    QWidget* panel = DealerHandPanels[seat];
+    if (QRect(panel->mapTo(this, QPoint(0, 0)), panel->size()).contains(point)) {
+      return seat;
+    }
+  }
+  return 4;
+}
+
+void TCustDealer::CardReleased(TCustCard* card, int target, bool shortPress) {
+  const int holder = card->Holder;
+  const int suit = card->Suit();
+  const int code = card->Rank();
+  if (ProgramPhase == 2) {
+    if (!leading_ || holder != OpeningLeader || code < 2) {
+      return;
+    }
+    const QString cardText = StrainTexts[suit] + QLatin1Char(kRankAlphabet[code]);
+    Lead = SeatLetters[holder] + QLatin1Char(',') + cardText;
+    QString shown = QLatin1Char('!') + cardText;
+    if (code >= 11) {
+      const int lang = CurrentLanguage >= 1 && CurrentLanguage <= 9 ? CurrentLanguage : 6;
+      shown = QLatin1Char('!') + StrainTexts[suit] + HonourLetters[lang].mid(code - 11, 1);
+    }
+    LeadLab->SetCaption(shown);
+    SaveLab->show();
+    PrintCustomHand(holder);
+    return;
+  }
+  if (ProgramPhase != 6) {
+    return;
+  }
+  if (target == 4 || (shortPress && target == holder)) {
+    Hands.UnDealCard(holder, suit, code);
+  } else if (target != holder) {
+    Hands.MoveCard(holder, target, suit, code);
+  } else {
+    PrintCustomHand(holder);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Commands of the deal
+
+void TCustDealer::DealClick(int suit, int code) { Hands.DealCard(Hands.CurrentHand, suit, code); }
+
+void TCustDealer::ButClearClick() {
+  bidding_ = leading_ = false;
+  Bids.clear();
+  Lead.clear();
+  RightStack->setCurrentWidget(DealPanel);
+  PasteBtn->setEnabled(true);
+  EnableHands(true);
+  Hands.Clear();
+  AlertCount = 0;
+  AlertForm->InitAlerts();
+}
+
+void TCustDealer::ButFinishDealing() {
+  if (Hands.FinishDealing(rng_)) {
+    PasteBtn->setEnabled(false);
+  }
+}
+
+void TCustDealer::Pastehandrecord1Click(const QString& text) { PasteDeal(Hands, text); }
+
+void TCustDealer::SetHandNoClick(int board) {
+  BoardNumber = std::clamp(board, 1, 96);
+  const QSignalBlocker block(SetHandNo);
+  SetHandNo->setValue(BoardNumber);
+  TVul vul;
+  THand dealer;
+  BoardVulDealer(BoardNumber, vul, dealer);
+  DealerGroup->button(dealer)->setChecked(true);
+  VulGroup->button(int(vul))->setChecked(true);
+  DupBoard();
+}
+
+void TCustDealer::DupBoard() {
+  TheBoardNo->setText(QString::number(BoardNumber));
+  const int dealer = std::max(0, DealerGroup->checkedId());
+  const int vul = std::max(0, VulGroup->checkedId());
+  TheDealer->setText(TrSeatLetters[dealer]);
+  TheVul->setText(TrVulNames[vul]);
+  const bool ns = IsVulnerable(TVul(vul), North), ew = IsVulnerable(TVul(vul), East);
+  TheVul->setStyleSheet(QStringLiteral("color: %1").arg(ns || ew ? "red" : "gray"));
+}
+
+void TCustDealer::SwapBtnClick() {
+  if (FromHand->checkedId() >= 0 && ToHand->checkedId() >= 0) {
+    Hands.Swap(FromHand->checkedId(), ToHand->checkedId());
+  }
+}
+
+void TCustDealer::EnableHands(bool value) {
+  ProgramPhase = value ? 6 : 0;
+  for (QWidget* panel : DealerHandPanels) {
+    panel->setEnabled(value);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bidding and lead
+
+void TCustDealer::AddBidBtnClick() {
+  if (!Hands.AllThirteen()) {
+    return;
+  }
+  EnableHands(false);
+  bidding_ = true;
+  leading_ = false;
+  Lead.clear();
+  Bids.clear();
+  ActivePad->setEnabled(true);
+  PadStack->setCurrentWidget(ActivePad);
+  RightStack->setCurrentWidget(BidPanel);
+  AlertCount = 0;
+  AlertForm->InitAlerts();
+  SaveDealBtn->setEnabled(false);
+  SaveDealBtn1->setEnabled(false);
+  AddBidBtn->setEnabled(false);
+  AddBid();
+}
+
+void TCustDealer::AddBid() {
+  const int dealer = std::max(0, DealerGroup->checkedId());
+  const TAuctionState state = ProcessBids(Bids, dealer);
+  SaveDealBtn->setEnabled(state.Ended);
+  SaveDealBtn1->setEnabled(state.Ended);
+  SetupBidReview();
+  if (state.Ended) {
+    OpeningLeader = (state.Declarer + 1) % 4;
+    leading_ = true;
+    for (int seat = 0; seat < 4; ++seat) {
+      DealerHandPanels[seat]->setEnabled(seat == OpeningLeader);
+    }
+    PrintCustomHand(OpeningLeader);
+    LeadLab->SetCaption(QString());
+    SaveLab->hide();
+    PadStack->setCurrentWidget(LeadPanel);
+    ProgramPhase = 2;
+  }
+}
+
+void TCustDealer::SetupBidReview() {
+  const int dealer = std::max(0, DealerGroup->checkedId());
+  const int rows = std::max(int(Bids.size()) / 4 + 3, 4);
+  BidReview->SetRowCount(rows);
+  static constexpr int kColumnSeat[4] = {West, North, East, South};
+  for (int c = 0; c < 4; ++c) {
+    BidReview->SetCells(c, 0, TrSeatLetters[kColumnSeat[c]]);
+    BidReview->SetColWidths(c, 46);
+    for (int r = 1; r < rows; ++r) {
+      BidReview->SetCells(c, r, QStringLiteral(" "));
+    }
+  }
+  const int first = dealer == West ? 0 : dealer + 1;
+  for (int c = 0; c < first; ++c) {
+    BidReview->SetCells(c, 1, QStringLiteral(" ---"));
+  }
+  int col = first, row = 1;
+  for (const QString& call : Bids) {
+    BidReview->SetCells(col, row, CallCellText(call));
+    if (++col == 4) {
+      col = 0;
+      ++row;
+    }
+  }
+  AdjustBidBox();
+}
+
+void TCustDealer::AdjustBidBox() {
+  const int dealer = std::max(0, DealerGroup->checkedId());
+  const TAuctionState state = ProcessBids(Bids, dealer);
+  XDblBtn->setEnabled(CanDouble(state));
+  XDblBtn->SetColor(CanDouble(state) ? 0x0000FF : 0x808080);
+  RReDblBtn->setEnabled(CanRedouble(state));
+  RReDblBtn->SetColor(CanRedouble(state) ? 0xFF0000 : 0x808080);
+  for (int strain = 0; strain < 5; ++strain) {
+    for (int level = 1; level <= 7; ++level) {
+      BidButtons[strain][level]->setVisible(BidAllowed(state, level, strain));
+    }
+  }
+  Bidder->setText(TrSeatNames[state.SeatToCall]);
+  AlertBtn->setEnabled(!Bids.isEmpty());
+  TakeBackBtn->setEnabled(!Bids.isEmpty());
+  if (ActivePad->isEnabled()) {
+    PassBtn->setFocus();
+  }
+}
+
+void TCustDealer::BidPadClick(const QString& name) {
+  if (IsAuctionOver(Bids)) {
+    return;
+  }
+  if (name.isEmpty() || !ActivePad->isEnabled()) {
+    platform::WarningSound();
+    return;
+  }
+  const QString call = CallOfButton(name);
+  const int dealer = std::max(0, DealerGroup->checkedId());
+  const TAuctionState state = ProcessBids(Bids, dealer);
+  // Only calls the box offers: a double or a bid it hides is no call.
+  if ((call == QStringLiteral("X") && !CanDouble(state)) ||
+      (call == QStringLiteral("XX") && !CanRedouble(state))) {
+    return;
+  }
+  Bids << call;
+  AddBid();
+}
+
+void TCustDealer::AlertBtnClick() {
+  if (Bids.isEmpty()) {
+    return;
+  }
+  ++AlertCount;
+  const QString ref = QStringLiteral("(%1)").arg(AlertCount);
+  Bids.last() += ref;
+  AddBid();
+  AlertForm->AddAlert(AlertCount, ref);
+  PlaceAlerts();
+}
+
+void TCustDealer::TakeBackBtnClick() {
+  if (Bids.isEmpty()) {
+    return;
+  }
+  const QString last = Bids.last();
+  const qsizetype at = last.lastIndexOf(QLatin1Char('('));
+  if (at >= 0) {
+    AlertForm->RemoveAlert(last.mid(at, 4));
+    if (--AlertCount <= 0) {
+      AlertCount = 0;
+      AlertForm->hide();
+    }
+  }
+  Bids.removeLast();
+  leading_ = false;
+  AddBid();
+}
+
+void TCustDealer::ClearBidsClick() {
+  if (!bidding_) {
+    return;
+  }
+  Bids.clear();
+  AddBid();
+}
+
+void TCustDealer::TakeBackPassClick() {
+  leading_ = false;
+  Lead.clear();
+  PadStack->setCurrentWidget(ActivePad);
+  for (QWidget* panel : DealerHandPanels) {
+    panel->setEnabled(false);
+  }
+  for (int seat = 0; seat < 4; ++seat) {
+    PrintCustomHand(seat);
+  }
+  ProgramPhase = 0;
+  SaveDealBtn->setEnabled(false);
+  SaveDealBtn1->setEnabled(false);
+  TakeBackBtnClick();
+}
+
+void TCustDealer::PlaceAlerts() { AlertForm->move(frameGeometry().right() + 5, frameGeometry().top()); }
+
+// ---------------------------------------------------------------------------
+// Saving and closing
+
+bool TCustDealer::SaveDealClick() {
+  if (!Hands.Complete()) {
+    Feedback().Information(QStringLiteral("Invalid deal - file not saved."));
+    return false;
+  }
+  TCustomDeal deal;
+  deal.Masks = Hands.Masks();
+  deal.Dealer = std::max(0, DealerGroup->checkedId());
+  deal.Vul = std::max(0, VulGroup->checkedId());
+  deal.Board = BoardNumber;
+  deal.MPScoring = ScoringGroup->checkedId() == 1;
+  deal.Calls = bidding_ ? Bids : QStringList();
+  deal.AlertTexts = AlertForm->Texts();
+  deal.Lead = Lead;
+  if (!Output.SaveDeal(deal)) {
+    return false;  // the deal stays on screen
+  }
+  Bids.clear();
+  Lead.clear();
+  AlertCount = 0;
+  AlertForm->InitAlerts();
+  AlertForm->hide();
+  bidding_ = leading_ = false;
+  EnableHands(true);
+  for (int seat = 0; seat < 4; ++seat) {
+    PrintCustomHand(seat);
+  }
+  RightStack->setCurrentWidget(DealPanel);
+  SaveDealBtn->setEnabled(false);
+  SaveDealBtn1->setEnabled(false);
+  AddBidBtn->setEnabled(false);
+  OKBtn->setEnabled(true);
+  SetHandNoClick(BoardNumber + 1);
+  return true;
+}
+
+void TCustDealer::OKBtnClick() {
+  if (Output.Finish()) {
+    done(1);
+  }
+}
+
+void TCustDealer::closeEvent(QCloseEvent* event) {
+  AlertForm->hide();
+  QDialog::closeEvent(event);
+}
+
+void TCustDealer::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (AlertForm != nullptr && AlertForm->isVisible()) {
+    PlaceAlerts();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void TCustDealer::keyPressEvent(QKeyEvent* event) {
+  // Esc closes on its release, with its own result; Enter presses nothing.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+int TCustDealer::KeyCode(QKeyEvent* event) const {
+  const int key = event->key();
+  const bool keypad = event->modifiers() & Qt::KeypadModifier;
+  const bool honourLanguage = CurrentLanguage == 1 || CurrentLanguage == 2 || CurrentLanguage == 4;
+  if (key == Qt::Key_0 || key == Qt::Key_Insert) {
+    return 0;
+  }
+  if (key == Qt::Key_X) {
+    return 1;
+  }
+  if (key >= Qt::Key_2 && key <= Qt::Key_9) {
+    return key - Qt::Key_0;
+  }
+  switch (key) {
+    case Qt::Key_Down: return 2;
+    case Qt::Key_PageDown: return 3;
+    case Qt::Key_Left: return 4;
+    case Qt::Key_Clear: return 5;
+    case Qt::Key_Right: return 6;
+    case Qt::Key_Home: return 7;
+    case Qt::Key_Up: return 8;
+    case Qt::Key_PageUp: return 9;
+    case Qt::Key_T:
+    case Qt::Key_1:
+    case Qt::Key_End:
+    case Qt::Key_Equal: return 10;
+    case Qt::Key_Plus: return keypad ? 10 : -1;
+    case Qt::Key_NumLock: return 11;
+    case Qt::Key_Slash: return keypad ? 12 : -1;
+    case Qt::Key_Asterisk: return keypad ? 13 : -1;
+    case Qt::Key_K: return CurrentLanguage == 2 || CurrentLanguage == 4 ? 11 : 13;
+    case Qt::Key_Minus: return keypad ? 14 : -1;
+    case Qt::Key_J: return honourLanguage ? -1 : 11;
+    case Qt::Key_B: return CurrentLanguage == 1 ? 11 : -1;
+    case Qt::Key_Q: return honourLanguage ? -1 : 12;
+    case Qt::Key_D: return honourLanguage ? 12 : -1;
+    case Qt::Key_A: return honourLanguage ? -1 : 14;
+    case Qt::Key_E: return honourLanguage ? 14 : -1;
+    default: return -1;
+  }
+}
+
+void TCustDealer::keyReleaseEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Escape) {
+    done(11);
+    return;
+  }
+  if (key == Qt::Key_Print || (event->modifiers() & Qt::ControlModifier)) {
+    return;
+  }
+  if (bidding_ && !leading_) {
+    if (key == Qt::Key_Backspace) {
+      TakeBackBtnClick();
+    }
+    return;
+  }
+  if (bidding_) {
+    return;
+  }
+  switch (key) {
+    case Qt::Key_V: Pastehandrecord1Click(QApplication::clipboard()->text()); return;
+    case Qt::Key_F2: ButClearClick(); return;
+    case Qt::Key_F3: ButFinishDealing(); return;
+    case Qt::Key_F5: platform::OpenHelpTopic(QStringLiteral("CustomQuorbelDealer"), 1000); return;
+    case Qt::Key_Backspace: Hands.Undo(); return;
+    case Qt::Key_Tab:
+    case Qt::Key_Delete:
+    case Qt::Key_Period: Hands.NextHand(); return;
+    case Qt::Key_Space: Hands.NextSuit(); return;
+    default: break;
+  }
+  const int code = KeyCode(event);
+  if (code >= 0) {
+    Hands.KeyDeal(code);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile) {
+  TCustDealer dealer(AOwner, rng);
+  const TRect& r = Options.WindowRect(QStringLiteral("CustomHand"));
+  if (r.Width() > 0) {
+    dealer.move(r.Left, r.Top);
+  }
+  const auto ask = [&dealer](const QString& proposed) {
+    return QFileDialog::getSaveFileName(&dealer, QString(), proposed,
+                                        QStringLiteral("SQL Bridge File (*.sql)"));
+  };
+  if (!dealer.Prepare(DealFile, ask)) {
+    return 0;
+  }
+  const int result = dealer.exec();
+  if (result == 1 && outputFile != nullptr) {
+    *outputFile = dealer.Output.TargetName();
+  }
+  dealer.Output.Close();
+  return result;
+}

@@ -1,0 +1,116 @@
+// Pictures of the custom dealer for people to look at: entry under way (an "x",
+// a void mark and a hand over 13), bidding with the alerts window beside the
+// dealer, and the opening lead chosen. Run under xvfb-run after building the
+// target:   dealer_screens OUTFOLDER
+#include "controls/bridge_grid.h"
+#include "core/bridge_types.h"
+#include "core/recording_feedback.h"
+#include "sources/alert_form.h"
+#include "sources/cust_dealer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+  }
+}
+
+bool Save(const QPixmap& picture, const QString& name) {
+  std::printf("%s\n", qPrintable(name));
+  return picture.save(name);
+}
+
+// The dealer and, when shown, the alerts window beside it, as on the screen.
+QPixmap Both(TCustDealer& dealer) {
+  Settle();
+  QRect area = dealer.frameGeometry();
+  if (dealer.AlertForm->isVisible()) {
+    area = area.united(dealer.AlertForm->frameGeometry());
+  }
+  return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  InitCoreModules();
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: dealer_screens OUTFOLDER\n");
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  QTemporaryDir data;
+  DataFolder = data.path();
+  RecordingFeedback feedback;  // no message box stops the run
+  std::mt19937 rng(20261214);
+
+  TCustDealer dealer(nullptr, rng);
+  if (!dealer.Prepare(nullptr,
+                      [&](const QString&) { return data.filePath(QStringLiteral("screens.sql")); })) {
+    return 1;
+  }
+  dealer.move(20, 20);
+  dealer.show();
+  Settle();
+
+  // North: three spades, two "x" in hearts, clubs marked void.
+  TCustomHands& h = dealer.Hands;
+  for (int r : {14, 13, 12}) {
+    h.DealCard(0, 3, r);
+  }
+  h.DealCard(0, 2, 1);
+  h.DealCard(0, 2, 1);
+  h.DealCard(0, 0, 0);
+  // East: all diamonds and the spade jack: 14.
+  for (int r = 2; r <= 14; ++r) {
+    h.DealCard(1, 1, r);
+  }
+  h.DealCard(1, 3, 11);
+  // South: a few hearts and clubs.
+  for (int r : {14, 13, 10, 9}) {
+    h.DealCard(2, 2, r);
+  }
+  h.DealCard(2, 0, 14);
+  h.SetCurrHand(2);
+  bool ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-entry.png")));
+
+  // A random deal, bid with two alerts.
+  dealer.ButClearClick();
+  h.DealCard(0, 3, 14);
+  h.DealCard(0, 3, 1);
+  dealer.ButFinishDealing();
+  dealer.AddBidBtnClick();
+  dealer.BidPadClick(QStringLiteral("C1"));
+  dealer.AlertBtnClick();
+  dealer.AlertForm->AlertBox->SetCells(1, 1, QStringLiteral("16+ any shape"));
+  dealer.BidPadClick(QStringLiteral("PassBtn"));
+  dealer.BidPadClick(QStringLiteral("D1"));
+  dealer.AlertBtnClick();
+  dealer.AlertForm->AlertBox->SetCells(1, 2, QStringLiteral("0-7, any"));
+  dealer.BidPadClick(QStringLiteral("S1"));
+  ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-bidding.png"))) && ok;
+
+  // The auction ends; the leader clicks a card.
+  dealer.BidPadClick(QStringLiteral("PassBtn"));
+  dealer.BidPadClick(QStringLiteral("N1"));
+  for (int i = 0; i < 3; ++i) {
+    dealer.BidPadClick(QStringLiteral("PassBtn"));
+  }
+  Settle();
+  const int leader = dealer.OpeningLeader;
+  dealer.CardReleased(dealer.HandCards[leader][0], leader, true);
+  ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-lead.png"))) && ok;
+  dealer.Output.Close();
+  return ok ? 0 : 1;
+}
