@@ -377,10 +377,12 @@ bool TBDB::BeginBulkWrite() {
     return false;
   }
   // Journal and page cache: the file grows at its end while it is built, so few pages
-  // are ever written twice and 16 MiB of cache hold every page still being filled.
+  // are ever written twice and 8 MiB of cache hold every page still being filled. The
+  // cache size also bounds the sorter of the index built at the end: with more, a file
+  // of a million games would need more memory than one of a hundred thousand.
   bulk_ = Connection.ExecuteDirect(QStringLiteral("PRAGMA journal_mode=MEMORY")) &&
           Connection.ExecuteDirect(QStringLiteral("PRAGMA synchronous=OFF")) &&
-          Connection.ExecuteDirect(QStringLiteral("PRAGMA cache_size=-16384"));
+          Connection.ExecuteDirect(QStringLiteral("PRAGMA cache_size=-8192"));
   if (!bulk_) {
     EndBulkWrite();
   }

@@ -309,15 +309,16 @@ QString NormalizeCall(const QString& token) {
 }
 
 QString AnnotatedCall(const QString& token, QList<int>* nags) {
-  QString call;
+  qsizetype callSize = 2;
   if (token.size() == 1 || (token.startsWith(QLatin1Char('X')) && !token.startsWith(QLatin1String("XX"))))
-    call = token.left(1);
-  else if (token.size() >= 3 && token.mid(1, 2) == QLatin1String("NT"))
-    call = token.left(3);
+    callSize = 1;
+  else if (token.size() >= 3 && QStringView(token).mid(1, 2) == QLatin1String("NT"))
+    callSize = 3;
   else if (token.startsWith(QLatin1String("Pass")))
-    call = QStringLiteral("Pass");
-  else
-    call = token.left(2);
+    callSize = 4;
+  // Most calls carry nothing behind them: the token is the stored call as it is.
+  if (token.size() <= callSize) return token;
+  const QString call = token.left(callSize);
   QString rest = token.mid(call.size());
   QString note;
   const int a = rest.indexOf(QLatin1Char('='));
