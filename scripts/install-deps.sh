@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3
+  libxml2-dev
   libdds-dev
   libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
