@@ -4,11 +4,15 @@
 #include "controls/message_box_feedback.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
+#include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/solver.h"
+#include "sources/cust_dealer.h"
 #include "platform/system_settings.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
+#include <chrono>
+#include <random>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -66,6 +70,13 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  // The custom dealer's one generator, seeded once per run.
+  std::mt19937 dealerRandom(
+      uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ std::random_device{}());
+  RunCustomDealerHook = [&dealerRandom](QWidget* owner, QString* outputFile) {
+    return RunCustomDealer(owner, dealerRandom, outputFile);
+  };
+
   int status;
   {
     TSolver solver;
@@ -84,6 +95,7 @@ int main(int argc, char* argv[]) {
   // Once more after the window has gone, as the program always did at its end; a
   // message about it must not name the window as its parent.
   boxes.setParent(nullptr);
+  RunCustomDealerHook = nullptr;
   CloseSettings();
   SetFeedback(nullptr);
   return status;

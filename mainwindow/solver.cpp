@@ -17,6 +17,7 @@
 #include "deals/open_deal_file.h"
 #include "deals/play_engine.h"
 #include "deals/seat.h"
+#include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/seat_view.h"
 #include "platform/code_page.h"
 #include "platform/system_settings.h"
@@ -117,6 +118,7 @@ void TSolver::FormCreate() {
   MainProgressLabel = ConvertLabel;
   SetProgressFeedback(&progress_);
   AddSaveCommands();
+  AddCustomDealCommand(*this);
 
   // Key preview: every key press in any control of this window passes here first.
   qApp->installEventFilter(this);
