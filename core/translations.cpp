@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSaveFile>
@@ -237,6 +238,10 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
     }
   }
   if (!QCoreApplication::instance()) return read;
+  // The windows are laid out left to right in every language, Hebrew too; set once
+  // explicitly, Qt's own Hebrew catalogue does not turn them round.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   auto* qt = new QTranslator();
   if (qt->load(QStringLiteral("qtbase_") + QtLocaleName(code),
                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

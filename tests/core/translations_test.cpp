@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QSet>
@@ -215,4 +216,9 @@ TEST_F(Translations, CataloguesPassMsgfmtCheck) {
   TTextCatalogue pot;
   ASSERT_TRUE(pot.Load(files.first()));
   EXPECT_EQ(pot.Count(), 0);  // every msgstr empty: English
+}
+
+TEST_F(Translations, HebrewKeepsLeftToRight) {
+  ApplyLanguage(23);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }

@@ -1,12 +1,14 @@
 // A picture of the program's own controls for people to look at: a bridge grid
 // with sorted titles, contracts, check boxes and block alignments; suit-markup
-// labels; push buttons in their states and a column of card buttons.
+// labels; push buttons in their states, a column of card buttons and two tab strips,
+// one hanging from the top and one upside down at the bottom.
 //   control_screens OUTFILE.png
 // Run it under xvfb-run (or QT_QPA_PLATFORM=offscreen) after building the target.
 #include "controls/bridge_grid.h"
 #include "controls/bridge_lab.h"
 #include "controls/card_button.h"
 #include "controls/panel_button.h"
+#include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 
 #include <QApplication>
@@ -66,7 +68,7 @@ int main(int argc, char* argv[]) {
   }
   QWidget window;
   window.setWindowTitle("Quorbel controls");
-  window.resize(760, 520);
+  window.resize(760, 620);
   window.setAutoFillBackground(true);
 
   auto* grid = new TBridgeGrid(&window);
@@ -110,6 +112,19 @@ int main(int argc, char* argv[]) {
   deck->setGeometry(470, 250, 280, 500);
   for (int suit = 0; suit < 4; ++suit)
     for (int rank = 10; rank <= 14; ++rank) new TCardButton(deck, suit, rank);
+
+  for (int i = 0; i < 2; ++i) {
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(10, 400 + 100 * i, 450, i == 0 ? 60 : 90);
+    auto* strip = new TTabStrip(holder);
+    strip->resize(450, 35);
+    strip->TabShowClose = i == 0 ? tbShowAll : tbShowActive;
+    strip->AddTab(-1, "Summary");
+    strip->AddTab(-1, "Opening Leads", nullptr, true);
+    strip->AddTab(-1, "Par Results", nullptr, false, 0x00C0FF);
+    strip->SetTabIndex(i == 0 ? 0 : 1);
+    strip->SetTabBottom(i == 1);
+  }
 
   window.show();
   app.processEvents();
