@@ -338,6 +338,7 @@ void TPBNReader::AbandonPendingTag() {
 }
 
 void TPBNReader::TagPair(QString name, QString value) {
+  tagPairRead_ = true;
   if (value.isEmpty()) return;
   if (name.startsWith(QLatin1String("Note"))) {
     const int colon = value.indexOf(QLatin1Char(':'));
@@ -669,7 +670,10 @@ void TPBNReader::EndOfText() {
     comments_.clear();
     if (!db_.SetTag(prevID_, QLatin1Char('_') + prevKey_, record_, PBNCommaText(items))) failed_ = true;
   }
-  if (gameStarted_ || !comments_.isEmpty()) {
+  // A text without a single tag pair (an export of no games has its header lines) holds
+  // no game: its comments make none. Comments around a tag pair that stored nothing
+  // still make the game that keeps them.
+  if (gameStarted_ || (tagPairRead_ && !comments_.isEmpty())) {
     StoreNags();
     FlushComments();
   }

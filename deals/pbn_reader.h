@@ -124,6 +124,7 @@ class TPBNReader {
   bool afterPlay_ = false;
   bool contentFlag_ = false;
   bool gameStarted_ = false;  // the game has stored something of its own
+  bool tagPairRead_ = false;  // the text has held a tag pair, empty or not
   int cardsOfPlay_ = 0;
   int expectedRows_ = 0;
   QString pendingTag_;

@@ -41,15 +41,17 @@ bool StartsWithNoCase(const QString& text, const char* start) {
   return text.startsWith(QLatin1String(start), Qt::CaseInsensitive);
 }
 
-bool IsAuctionNoteKey(const QString& key) { return key.size() > 4 && StartsWithNoCase(key, "Note"); }
-bool IsPlayNoteKey(const QString& key) { return key.size() > 8 && StartsWithNoCase(key, "PlayNote"); }
+// A note read without a number ([Note ":text"]) is stored under "Note" or "PlayNote"
+// alone; it is written back the same way, so that it and its comments are kept.
+bool IsAuctionNoteKey(const QString& key) { return key.size() >= 4 && StartsWithNoCase(key, "Note"); }
+bool IsPlayNoteKey(const QString& key) { return key.size() >= 8 && StartsWithNoCase(key, "PlayNote"); }
 
 // Data rows that are never written as tags of their own.
 bool IsHiddenKey(const QString& key) {
   return key == QStringLiteral("FixedPlayer") || key == QStringLiteral("NotDDPlay") ||
          key == QStringLiteral("Quorbel_Filters") ||
-         (key.size() > 4 && key.startsWith(QStringLiteral("Note"))) ||
-         (key.size() > 8 && key.startsWith(QStringLiteral("PlayNote")));
+         (key.size() >= 4 && key.startsWith(QStringLiteral("Note"))) ||
+         (key.size() >= 8 && key.startsWith(QStringLiteral("PlayNote")));
 }
 
 // "SA", "h9": the key of a play note the main window stores by card.
@@ -416,6 +418,11 @@ void TPBNWriter::Tag(const QString& name, const QString& value) {
       return;
     }
     text = QStringLiteral("##") + text;
+  }
+  // A passed-out board stored with the short text "P" (so LIN imports store it) is
+  // written as PBN's "Pass"; a reader would report "P" as an illegal contract.
+  if (name == QStringLiteral("Contract") && text == QStringLiteral("P")) {
+    text = QStringLiteral("Pass");
   }
   if (name == QStringLiteral("Contract") && text.contains(QLatin1Char('N')) &&
       !text.contains(QStringLiteral("NT"))) {

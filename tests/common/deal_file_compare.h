@@ -7,13 +7,25 @@
 #include "deals/pbn_format.h"
 #include "deals/sqlite_db.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
+// One column or Data row that differs. `field` is the column name or "Data " + key, or
+// "games" for a different number of games; `first` and `second` are the two values
+// (for a Data row lost or added, the missing side is empty).
+struct DealFileDifference {
+  QString game;
+  QString field;
+  QString first;
+  QString second;
+};
+
 struct DealFileDifferences {
-  int games = 0;            // games of the first file compared
-  QStringList differences;  // one line per column or Data row that differs
+  int games = 0;                    // games of the first file compared
+  QStringList differences;          // one line per column or Data row that differs
+  QList<DealFileDifference> items;  // the same, one entry per line
 };
 
 namespace deal_file_compare {
@@ -62,6 +74,8 @@ inline DealFileDifferences CompareDealFiles(const QString& first, const QString&
   const QStringList idsA = ids(a), idsB = ids(b);
   if (idsA.size() != idsB.size()) {
     result.differences << QStringLiteral("games: %1 against %2").arg(idsA.size()).arg(idsB.size());
+    result.items.append(
+        {QString(), QStringLiteral("games"), QString::number(idsA.size()), QString::number(idsB.size())});
   }
   SqlQuery qa(a), qb(b);
   for (qsizetype i = 0; i < idsA.size() && i < idsB.size(); ++i) {
@@ -74,6 +88,7 @@ inline DealFileDifferences CompareDealFiles(const QString& first, const QString&
         if (Normal(va) != Normal(vb)) {
           result.differences << where + TagNames[size_t(k)] +
                                     QStringLiteral(": \"%1\" against \"%2\"").arg(va, vb);
+          result.items.append({idsA.at(i), TagNames[size_t(k)], va, vb});
         }
       }
     }
@@ -84,14 +99,17 @@ inline DealFileDifferences CompareDealFiles(const QString& first, const QString&
       if (!db.contains(it.key())) {
         if (Normal(it.value()).isEmpty()) continue;
         result.differences << where + QStringLiteral("Data %1 lost (\"%2\")").arg(it.key(), it.value());
+        result.items.append({idsA.at(i), QStringLiteral("Data ") + it.key(), it.value(), QString()});
       } else if (Normal(db.value(it.key())) != Normal(it.value())) {
         result.differences << where + QStringLiteral("Data %1: \"%2\" against \"%3\"")
                                           .arg(it.key(), it.value(), db.value(it.key()));
+        result.items.append({idsA.at(i), QStringLiteral("Data ") + it.key(), it.value(), db.value(it.key())});
       }
     }
     for (auto it = db.cbegin(); it != db.cend(); ++it) {
       if (!da.contains(it.key()) && !Normal(it.value()).isEmpty()) {
         result.differences << where + QStringLiteral("Data %1 added (\"%2\")").arg(it.key(), it.value());
+        result.items.append({idsA.at(i), QStringLiteral("Data ") + it.key(), QString(), it.value()});
       }
     }
   }

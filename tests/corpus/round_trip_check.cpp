@@ -1,12 +1,16 @@
 // Round-trip check of the PBN writer: every .pbn and .lin file under the folders given
 // is converted into a deal file, exported as PBN, and the export converted again; the
-// two deal files must hold the same games (Game columns and Data rows). One line per
-// file:
+// two deal files must hold the same games (Game columns and Data rows). Each file is
+// copied into a temporary folder first, so the folders given are only read. One line
+// per file:
 //
-//   <file> TAB <games compared> TAB <differences> [TAB the first difference]
+//   <file> TAB <games compared> TAB <differences> TAB <of them allowed> [TAB the first
+//   difference not allowed]
 //
-// With --verbose every difference is listed below its file. The exit code is the number
-// of files with differences (at most 100). QUORBEL_CORPUS=<folder> replaces the folders.
+// A few differences cannot be kept by any round trip; they are listed below with the
+// files they are known in, and are allowed there only. With --verbose every difference
+// is listed below its file. The exit code is the number of files with differences that
+// are not allowed (at most 100). QUORBEL_CORPUS=<folder> replaces the folders.
 #include "common/deal_file_compare.h"
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
@@ -21,6 +25,87 @@
 #include <memory>
 
 namespace {
+
+// Items of an Auction or comment value.
+QStringList Items(const QString& value) { return SplitCommaText(value); }
+
+// The LIN import keeps an alerted call as the call, a blank and its note reference
+// ("1H =1="), while the PBN reader joins a note reference to the call before it
+// ("1H=1="); PBN has no way to write a blank inside a call. Same call, same note.
+bool NoteReferenceJoined(const DealFileDifference& d) {
+  if (d.field != QLatin1String("Auction")) return false;
+  const QStringList a = Items(d.first), b = Items(d.second);
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    QString joined = a.at(i);
+    joined.replace(QStringLiteral(" ="), QStringLiteral("="));
+    if (joined != b.at(i)) return false;
+  }
+  return true;
+}
+
+// A passed-out board: the LIN import stores the short contract text "P", PBN's
+// Contract tag says "Pass"; both read as a pass.
+bool PassedOutContract(const DealFileDifference& d) {
+  return d.field == QLatin1String("Contract") && d.first == QLatin1String("P") &&
+         d.second == QLatin1String("Pass");
+}
+
+// The writer turns a tab or line break in a value into a blank: a PBN tag value holds
+// neither.
+bool ControlCharacterBlank(const DealFileDifference& d) {
+  if (d.field == QLatin1String("games") || d.first.isEmpty()) return false;
+  QString blanked = d.first;
+  for (const QChar c : {QChar(u'\t'), QChar(u'\r'), QChar(u'\n')}) blanked.replace(c, QLatin1Char(' '));
+  return blanked != d.first && blanked == d.second;
+}
+
+// A brace comment that the source never closed is closed by the writer, or everything
+// after it would be read as comment; the "}" comes back as one more comment line.
+bool BraceClosed(const DealFileDifference& d) {
+  if (!d.field.startsWith(QLatin1String("Data _"))) return false;
+  const QStringList a = Items(d.first), b = Items(d.second);
+  return !a.isEmpty() && a.last().contains(QLatin1Char('{')) && !d.first.contains(QLatin1Char('}')) &&
+         b == a + QStringList{QStringLiteral("}")};
+}
+
+// The writer completes an unfinished auction with passes; the PBN reader would drop an
+// unfinished one ended by a blank line.
+bool AuctionCompleted(const DealFileDifference& d) {
+  if (d.field != QLatin1String("Auction")) return false;
+  const QStringList a = Items(d.first), b = Items(d.second);
+  if (a.size() < 1 || b.size() <= a.size() || b.mid(0, a.size()) != a) return false;
+  for (qsizetype i = a.size(); i < b.size(); ++i) {
+    if (b.at(i) != QLatin1String("Pass")) return false;
+  }
+  return true;
+}
+
+struct TAllowance {
+  bool (*matches)(const DealFileDifference&);
+  QStringList files;  // relative to the folder given, as printed
+};
+
+// Every difference a round trip is known to add, and the only files it may appear in:
+// any other difference, or one of these in another file, fails the check.
+const QList<TAllowance>& Allowances() {
+  static const QList<TAllowance> list{
+      {NoteReferenceJoined,
+       {QStringLiteral("endplay_bbo_hand_history.lin"), QStringLiteral("lin/hand_history.lin")}},
+      {PassedOutContract, {QStringLiteral("lin/hand_history.lin"), QStringLiteral("open/Club.LIN")}},
+      {ControlCharacterBlank, {QStringLiteral("pbnstd_errors_10.pbn")}},
+      {BraceClosed, {QStringLiteral("pbn/every_error.pbn"), QStringLiteral("pbn/runaway_brace.pbn")}},
+      {AuctionCompleted, {QStringLiteral("lin/garbage.lin"), QStringLiteral("lin/vugraph_bom_crlf.lin")}},
+  };
+  return list;
+}
+
+bool Allowed(const QString& file, const DealFileDifference& d) {
+  for (const TAllowance& allowance : Allowances()) {
+    if (allowance.files.contains(file) && allowance.matches(d)) return true;
+  }
+  return false;
+}
 
 // The deal file converted from a source, in its own folder of the work folder.
 QString Convert(const QString& source, const QString& folder, const QString& name) {
@@ -82,14 +167,23 @@ int main(int argc, char** argv) {
         continue;
       }
       const DealFileDifferences diff = CompareDealFiles(first, second);
-      std::printf("%s\t%d\t%d", qPrintable(line), diff.games, int(diff.differences.size()));
-      if (!diff.differences.isEmpty()) {
+      int allowed = 0;
+      QString firstFault;
+      QStringList listed;
+      for (qsizetype k = 0; k < diff.items.size(); ++k) {
+        const bool ok = Allowed(line, diff.items.at(k));
+        allowed += ok ? 1 : 0;
+        if (!ok && firstFault.isEmpty()) firstFault = diff.differences.at(k);
+        listed << (ok ? QStringLiteral("    allowed: ") : QStringLiteral("    ")) + diff.differences.at(k);
+      }
+      std::printf("%s\t%d\t%d\t%d", qPrintable(line), diff.games, int(diff.items.size()), allowed);
+      if (!firstFault.isEmpty()) {
         ++failed;
-        std::printf("\t%s", qPrintable(diff.differences.first()));
+        std::printf("\t%s", qPrintable(firstFault));
       }
       std::printf("\n");
-      if (verbose) {
-        for (const QString& d : diff.differences) std::printf("    %s\n", qPrintable(d));
+      if (verbose || !firstFault.isEmpty()) {
+        for (const QString& d : listed) std::printf("%s\n", qPrintable(d));
       }
     }
   }

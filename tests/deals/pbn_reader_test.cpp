@@ -124,6 +124,30 @@ TEST_F(PBNReaderTest, CommentsBetweenGamesMakeNoEmptyGames) {
   EXPECT_EQ(Data(2, "_Board"), "\"% the end\"");
 }
 
+TEST_F(PBNReaderTest, CommentsWithoutATagPairMakeNoGame) {
+  struct Case {
+    const char* id;
+    const char* text;
+    int games;
+    const char* header;  // Data _HEADER of game 1
+  } cases[] = {
+      // The header lines of an export of no games.
+      {"header lines only", "% PBN 2.1\r\n% EXPORT\r\n% Quorbel 1.0 \"\"\r\n", 0, "<none>"},
+      {"a brace comment and garbage", "{ nothing }\nno tag here\n", 0, "<none>"},
+      // A tag pair that stores nothing still makes the game that keeps the comments.
+      {"around an empty tag", "%ShowCardTable 2\n[Event \"\"]\n{\n%\n}\n", 1, "\"%ShowCardTable 2\",{,%,}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Import(QString::fromUtf8(c.text));
+    EXPECT_EQ(Games(), c.games);
+    EXPECT_EQ(Data(1, "_HEADER"), QString::fromUtf8(c.header));
+    if (c.games == 0) {
+      EXPECT_EQ(DataRows(1), 0);
+    }
+  }
+}
+
 TEST_F(PBNReaderTest, HTMLWrappedText) {
   EXPECT_TRUE(ImportFixture("html_wrapped.pbn").isEmpty());
   EXPECT_EQ(IDs(), (QStringList{"1", "2"}));

@@ -243,6 +243,47 @@ TEST_F(PBNWriterTest, ReadingTheExportBackGivesTheSameGames) {
   EXPECT_TRUE(diff.differences.isEmpty()) << diff.differences.join(QLatin1Char('\n')).toStdString();
 }
 
+// What the reader stores from damaged or other programs' files is written so that it
+// reads back the same: a passed-out board's short contract and notes without a number,
+// with the comments that follow them.
+TEST_F(PBNWriterTest, PassedOutContractsAndNotesWithoutANumberReadBack) {
+  ASSERT_TRUE(deals_->UpdateGameField(QStringLiteral("2"), QStringLiteral("Contract"), QStringLiteral("P")));
+  ASSERT_TRUE(
+      deals_->WriteData(QStringLiteral("1"), QStringLiteral("PlayNote"), QStringLiteral("no number")));
+  ASSERT_TRUE(
+      deals_->WriteData(QStringLiteral("1"), QStringLiteral("_PlayNote"), QStringLiteral("\"% on it\"")));
+  ASSERT_TRUE(deals_->WriteData(QStringLiteral("2"), QStringLiteral("Note"), QStringLiteral("?")));
+  ASSERT_TRUE(
+      deals_->WriteData(QStringLiteral("2"), QStringLiteral("_Note"), QStringLiteral("\"% bad number\"")));
+  ASSERT_TRUE(deals_->Commit());
+  const QStringList lines = Export(ssWholeFile);
+  const QStringList second = Game(lines, 2);
+  EXPECT_TRUE(second.contains(QStringLiteral("[Contract \"Pass\"]")))
+      << second.join(QLatin1Char('\n')).toStdString();
+  const qsizetype note = second.indexOf(QStringLiteral("[Note \":?\"]"));
+  ASSERT_GE(note, 0) << second.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(second.value(note + 1), QStringLiteral("% bad number"));
+  const QStringList first = Game(lines, 1);
+  const qsizetype playNote = first.indexOf(QStringLiteral("[Note \":no number\"]"));
+  ASSERT_GE(playNote, 0) << first.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GT(playNote, first.indexOf(QStringLiteral("[Play \"E\"]")));
+  EXPECT_EQ(first.value(playNote + 1), QStringLiteral("% on it"));
+
+  const QString target = dir_.filePath(QStringLiteral("again.pbn"));
+  ASSERT_EQ(ExportPBN(*deals_, target, ssWholeFile, true).kind, TWriteOutcome::Written);
+  const QString source = deals_->FullName;
+  deals_.reset();
+  feedback_.clear();
+  TBridgeINI again(target, false);
+  ASSERT_TRUE(again.IsValid());
+  EXPECT_FALSE(feedback_.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Illegal Contract")));
+  const DealFileDifferences diff = CompareDealFiles(source, again.FullName);
+  // The one difference: PBN's name of the pass.
+  ASSERT_EQ(diff.items.size(), 1) << diff.differences.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(diff.items.first().field, QStringLiteral("Contract"));
+  EXPECT_EQ(diff.items.first().second, QStringLiteral("Pass"));
+}
+
 TEST_F(PBNWriterTest, ExportModeWritesOnlyScoreAndPercentageOfTheDataTags) {
   deals_->ExportMode = true;
   const QStringList game = Game(Export(ssWholeFile), 1);
