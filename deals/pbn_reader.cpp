@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -43,6 +45,38 @@ QStringList SplitTokens(const QString& text) {
     if (k > start) tokens.append(text.mid(start, k - start));
   }
   return tokens;
+}
+
+// The tokens of SplitTokens as views into text, which must outlive them.
+QVarLengthArray<QStringView, 16> TokenViews(QStringView text) {
+  QVarLengthArray<QStringView, 16> tokens;
+  const qsizetype n = text.size();
+  qsizetype k = 0;
+  while (k < n) {
+    while (k < n && (text.at(k).unicode() <= 0x20 || text.at(k) == QLatin1Char(','))) ++k;
+    const qsizetype start = k;
+    while (k < n && text.at(k).unicode() > 0x20 && text.at(k) != QLatin1Char(',')) ++k;
+    if (k > start) tokens.append(text.mid(start, k - start));
+  }
+  return tokens;
+}
+
+// A card token ("SA", "C2") as a text shared by every play: a play is mostly cards,
+// and a text of its own for each would cost an allocation per card. Null for any
+// other token.
+const QString* SharedCard(QStringView token) {
+  static const QString kSuits = QStringLiteral("SHDC");
+  static const QString kRanks = QStringLiteral("23456789TJQKA");
+  static const std::array<QString, 52> cards = [] {
+    std::array<QString, 52> texts;
+    for (int s = 0; s < 4; ++s)
+      for (int r = 0; r < 13; ++r) texts[size_t(13 * s + r)] = QString(kSuits.at(s)) + kRanks.at(r);
+    return texts;
+  }();
+  if (token.size() != 2) return nullptr;
+  const qsizetype suit = kSuits.indexOf(token.at(0));
+  const qsizetype rank = kRanks.indexOf(token.at(1));
+  return suit < 0 || rank < 0 ? nullptr : &cards[size_t(13 * suit + rank)];
 }
 
 // The text in capitals; most call and card lines already are, and keep their storage.
@@ -532,9 +566,9 @@ void TPBNReader::AuctionEnd(bool atGameEnd) {
 
 void TPBNReader::PlayLine(const QString& text) {
   const int commentsBefore = int(comments_.size());
-  const QStringList tokens = SplitTokens(Capitals(ReadableText(text)));
+  const QString readable = Capitals(ReadableText(text));
   int added = 0;
-  for (const QString& t : tokens) {
+  for (const QStringView t : TokenViews(readable)) {
     const QChar c = t.at(0);
     // Note references and irregularity marks ("^R" revoke) are not kept.
     if (c == QLatin1Char('=') || c == QLatin1Char('^')) continue;
@@ -544,7 +578,8 @@ void TPBNReader::PlayLine(const QString& text) {
       section_.last() += t;
       continue;
     }
-    section_.append(t);
+    const QString* card = SharedCard(t);
+    section_.append(card ? *card : t.toString());
     ++added;
   }
   if (state_ == stBrace) return;
