@@ -32,22 +32,8 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 inline bool IsTableState(int state) { return state >= pbnOptimumPlayTable && state <= pbnOtherTable; }
 
-// Tokens of an auction or play line: separated by blanks, control characters and commas.
-QStringList SplitTokens(const QString& text) {
-  QStringList tokens;
-  tokens.reserve(8);
-  const int n = text.size();
-  int k = 0;
-  while (k < n) {
-    while (k < n && (text.at(k).unicode() <= 0x20 || text.at(k) == QLatin1Char(','))) ++k;
-    const int start = k;
-    while (k < n && text.at(k).unicode() > 0x20 && text.at(k) != QLatin1Char(',')) ++k;
-    if (k > start) tokens.append(text.mid(start, k - start));
-  }
-  return tokens;
-}
-
-// The tokens of SplitTokens as views into text, which must outlive them.
+// The tokens of an auction or play line, separated by blanks, control characters and
+// commas, as views into text, which must outlive them.
 QVarLengthArray<QStringView, 16> TokenViews(QStringView text) {
   QVarLengthArray<QStringView, 16> tokens;
   const qsizetype n = text.size();
@@ -77,6 +63,36 @@ const QString* SharedCard(QStringView token) {
   const qsizetype suit = kSuits.indexOf(token.at(0));
   const qsizetype rank = kRanks.indexOf(token.at(1));
   return suit < 0 || rank < 0 ? nullptr : &cards[size_t(13 * suit + rank)];
+}
+
+// A call token in capitals that needs no normalising ("1S", "3NT", "X", "XX") or only
+// the spelling of the pass ("PASS"), as the stored call shared by every auction; null
+// for any other token.
+const QString* SharedCall(QStringView token) {
+  static const QString kStrains = QStringLiteral("CDHS");
+  static const std::array<QString, 38> calls = [] {
+    std::array<QString, 38> texts;
+    for (int level = 1; level <= 7; ++level) {
+      for (int s = 0; s < 4; ++s)
+        texts[size_t(5 * (level - 1) + s)] = QString::number(level) + kStrains.at(s);
+      texts[size_t(5 * (level - 1) + 4)] = QString::number(level) + QStringLiteral("NT");
+    }
+    texts[35] = QStringLiteral("X");
+    texts[36] = QStringLiteral("XX");
+    texts[37] = QStringLiteral("Pass");
+    return texts;
+  }();
+  const qsizetype n = token.size();
+  if (n == 1) return token.at(0) == QLatin1Char('X') ? &calls[35] : nullptr;
+  if (n == 4) return token == QLatin1String("PASS") ? &calls[37] : nullptr;
+  if (n != 2 && n != 3) return nullptr;
+  if (token == QLatin1String("XX")) return &calls[36];
+  const char16_t level = token.at(0).unicode();
+  if (level < u'1' || level > u'7') return nullptr;
+  const size_t row = size_t(5 * (level - u'1'));
+  if (n == 3) return token.mid(1) == QLatin1String("NT") ? &calls[row + 4] : nullptr;
+  const qsizetype strain = kStrains.indexOf(token.at(1));
+  return strain < 0 ? nullptr : &calls[row + size_t(strain)];
 }
 
 // The text in capitals; most call and card lines already are, and keep their storage.
@@ -515,28 +531,39 @@ QString TPBNReader::ReadableText(const QString& text) {
 }
 
 void TPBNReader::AuctionLine(const QString& text) {
-  const QStringList raw = SplitTokens(Capitals(ReadableText(text)));
-  QStringList tokens;
-  QList<bool> joined;
-  for (const QString& t : raw) {
+  const QString readable = Capitals(ReadableText(text));
+  // The tokens as read (views into readable); a text of their own only for those that
+  // annotations are joined to.
+  QVarLengthArray<QStringView, 16> views;
+  QVarLengthArray<QString, 16> tokens;
+  QVarLengthArray<bool, 16> joined;
+  for (const QStringView t : TokenViews(readable)) {
     const QChar c = t.at(0);
     const bool annotation =
         c == QLatin1Char('!') || c == QLatin1Char('$') || c == QLatin1Char('=') || c == QLatin1Char('?');
     if (!annotation) {
-      tokens.append(t);
+      views.append(t);
+      tokens.append(QString());
       joined.append(false);
     } else if (!tokens.isEmpty()) {
+      if (!joined.last()) tokens.last() = views.last().toString();
       tokens.last() += t;
       joined.last() = true;
     } else if (section_.size() > 1) {
       // An annotation opening a line belongs to the last call of the lines before.
       QList<int> nags;
-      section_.last() = AnnotatedCall(section_.last() + t, &nags);
+      section_.last() = AnnotatedCall(section_.last() + t.toString(), &nags);
       gameNags_.append(nags);
     }
   }
-  for (int k = 0; k < tokens.size(); ++k) {
-    QString t = tokens.at(k);
+  for (qsizetype k = 0; k < tokens.size(); ++k) {
+    // A plain call is stored as it is read, as the one text of that call.
+    const QString* call = joined.at(k) ? nullptr : SharedCall(views.at(k));
+    if (call) {
+      section_.append(*call);
+      continue;
+    }
+    QString t = joined.at(k) ? tokens.at(k) : views.at(k).toString();
     if (joined.at(k)) t.replace(QLatin1String("=$1"), QLatin1String("=$0"));
     t = NormalizeCall(t);
     if (t.startsWith(QLatin1Char('-'))) {
