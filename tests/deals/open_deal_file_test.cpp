@@ -739,3 +739,39 @@ TEST_F(OpenDealFileTest, ConvertedFileKeepsItsJournalOnDisk) {
     mode.Close();
   }
 }
+
+// A LIN file of one long line shows its progress by the part of the file read, and
+// Esc stops it there too: the boards read until then are kept.
+TEST_F(OpenDealFileTest, EscStopsALinConversionOfOneLongLine) {
+  const QString deal = QStringLiteral("SJT9H982DQ532CQ83,SQ432HKJ76D64CJT4,S65HA53DJT7CAK762,");
+  QByteArray text = "pn|a,b,c,d|";
+  for (int board = 1; board <= 3000; ++board) {
+    text += QStringLiteral("qx|o%1|md|3%2|sv|n|mb|1N|mb|p|mb|p|mb|p|mc|7|").arg(board).arg(deal).toUtf8();
+  }
+  const QString lin = Path(QStringLiteral("long.lin"));
+  ASSERT_TRUE(WriteText(lin, text));
+  {
+    RecordingProgress progress;
+    TBridgeINI whole(lin, false);
+    ASSERT_TRUE(whole.IsValid());
+    EXPECT_EQ(whole.CountRows(QStringLiteral("Game")), 3000);
+    EXPECT_EQ(progress.maxValue, int(text.size() / 1024));
+    ASSERT_GT(progress.values.size(), 3);
+    EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+    EXPECT_LT(progress.values.front(), progress.values.back());
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_TRUE(feedback_.texts().isEmpty()) << feedback_.texts().join(u'\n').toStdString();
+  }
+  QFile::remove(Path(QStringLiteral("long.sql")));
+  RecordingProgress progress;
+  progress.escapeAt = int(text.size() / 1024 / 3);
+  TBridgeINI stopped(lin, false);
+  EscapePressed = false;
+  ASSERT_TRUE(stopped.IsValid());
+  const int games = stopped.CountRows(QStringLiteral("Game"));
+  EXPECT_GT(games, 0);
+  EXPECT_LT(games, 3000);
+  EXPECT_FALSE(progress.Visible());
+  ASSERT_EQ(feedback_.texts().size(), 1) << feedback_.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(feedback_.texts()[0].contains(QStringLiteral("was stopped after %1 games").arg(games)));
+}
