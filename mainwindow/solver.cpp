@@ -131,6 +131,7 @@ void TSolver::FormCreate() {
 
 void TSolver::FormShow() {
   setWindowTitle("Quorbel " + ProgramVersion);
+  FirstStartNotes();
   const QStringList args = QCoreApplication::arguments();
   if (args.size() > 1 && !args.at(1).isEmpty()) OpenDealFile(args.at(1));
 }

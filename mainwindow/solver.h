@@ -89,6 +89,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void RetranslateUi();
   void AddSaveCommands();
   void FormShow();
+  // The two notes of the first start, once.
+  void FirstStartNotes();
   void FormDestroy();
   void FormKeyPress(QChar Key);
   void LayoutPanels();

@@ -107,28 +107,34 @@ TEST_F(Program, FirstStartSecondCopyAndSigterm) {
   ASSERT_TRUE(WaitListening(first)) << first.readAllStandardError().toStdString();
   WaitDialogs(1);
   SecondCopy();
-  // The running copy said it made the folder, then that a second one was started.
-  WaitDialogs(2);
+  // The running copy said it made the folder, gave the two notes of a first start,
+  // then said that a second copy was started.
+  WaitDialogs(4);
   const QStringList dialogs = Dialogs();
-  ASSERT_EQ(dialogs.size(), 2);
+  ASSERT_EQ(dialogs.size(), 4);
   EXPECT_EQ(dialogs.at(0), "information\tFile created: " + home.filePath(ini));
-  EXPECT_EQ(dialogs.at(1),
+  EXPECT_TRUE(dialogs.at(1).startsWith("information\tRight click a PBN or LIN bridge file"))
+      << dialogs.at(1).toStdString();
+  EXPECT_TRUE(dialogs.at(2).startsWith("information\tMost Quorbel Windows")) << dialogs.at(2).toStdString();
+  EXPECT_EQ(dialogs.at(3),
             "information\tAnother copy of Quorbel is running. This one is being terminated now.");
 
   ::kill(pid_t(first.processId()), SIGTERM);
   ASSERT_TRUE(first.waitForFinished(60000));
   EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
-  // The window's shut-down saved the settings, its rectangle among them.
+  // The window's shut-down saved the settings, its rectangle among them, and that the
+  // first-start notes were given.
   EXPECT_TRUE(Read(ini).contains("Form")) << Read(ini).toStdString();
+  EXPECT_TRUE(Read(ini).contains("AskFileExt=False")) << Read(ini).toStdString();
 
   // Next start: no first-start message; a second copy leaves the settings file alone.
   QProcess again;
   Start(again);
   ASSERT_TRUE(WaitListening(again));
   SecondCopy();
-  WaitDialogs(3);
-  EXPECT_EQ(Dialogs().size(), 3);
+  WaitDialogs(5);
+  EXPECT_EQ(Dialogs().size(), 5);
   ::kill(pid_t(again.processId()), SIGTERM);
   ASSERT_TRUE(again.waitForFinished(60000));
   EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);

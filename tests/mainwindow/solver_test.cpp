@@ -6,6 +6,7 @@
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
 #include "core/cards.h"
+#include "core/options.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
@@ -36,6 +37,8 @@ class SolverWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TSolver>();
+    // The notes of a first start are not what these tests are about.
+    Options.AskFileEXT = false;
     ASSERT_FALSE(window->StartupFailed);
   }
   void TearDown() override { window.reset(); }
