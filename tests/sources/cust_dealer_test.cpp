@@ -1,0 +1,145 @@
+// The custom dealer's window driven offscreen: keys, dragging, the bidding box,
+// the alerts window, the lead and saving.
+#include "sources/cust_dealer.h"
+
+#include "controls/bridge_grid.h"
+#include "controls/card_button.h"
+#include "controls/panel_button.h"
+#include "core/bridge_types.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "platform/sound.h"
+#include "sources/alert_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+class CustDealerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    DataFolder = dir.path();
+    platform::SetBeepHandler([this](int f, int d) { beeps.push_back({f, d}); });
+    dealer = std::make_unique<TCustDealer>(nullptr, rng);
+    ASSERT_TRUE(
+        dealer->Prepare(nullptr, [this](const QString&) { return dir.filePath(QStringLiteral("w.sql")); }));
+    dealer->show();
+  }
+  void TearDown() override {
+    dealer.reset();
+    platform::SetBeepHandler({});
+    DataFolder.clear();
+  }
+  void Key(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(dealer.get(), &release);
+  }
+
+  QTemporaryDir dir;
+  RecordingFeedback feedback;
+  std::mt19937 rng{5};
+  std::vector<std::pair<int, int>> beeps;
+  std::unique_ptr<TCustDealer> dealer;
+};
+
+}  // namespace
+
+TEST_F(CustDealerWindow, KeysPlaceCardsMarksAndPlaceholders) {
+  Key(Qt::Key_A, QStringLiteral("a"));  // spade ace to North
+  Key(Qt::Key_Space, QStringLiteral(" "));
+  Key(Qt::Key_X, QStringLiteral("x"));  // "x" in hearts
+  Key(Qt::Key_Space, QStringLiteral(" "));
+  Key(Qt::Key_0, QStringLiteral("0"));  // diamonds void
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_T, QStringLiteral("t"));  // East: ten of the current suit
+  const TDealPattern& h = dealer->Hands.Hands;
+  EXPECT_EQ(h[0].Suits[3].Cards, 1 << 14);
+  EXPECT_EQ(h[0].Suits[2].Small, 1);
+  EXPECT_TRUE(h[0].Suits[1].Void);
+  EXPECT_EQ(h[1].Suits[1].Cards, 1 << 10);
+  EXPECT_EQ(dealer->CardCountLabels[0]->text(), QStringLiteral("2 Cards"));
+  EXPECT_FALSE(dealer->CardButtons[3][14]->isEnabled());
+  Key(Qt::Key_A, QStringLiteral("a"));
+  Key(Qt::Key_Space, QStringLiteral(" "));
+  Key(Qt::Key_Space, QStringLiteral(" "));  // diamonds, clubs, spades: its ace is out
+  Key(Qt::Key_A, QStringLiteral("a"));
+  ASSERT_FALSE(beeps.empty());
+  EXPECT_EQ(beeps.back(), std::make_pair(475, 160));
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(h[1].Suits[1].Cards, 0);
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(dealer->result(), 11);
+}
+
+TEST_F(CustDealerWindow, HandOverThirteenIsHighlightedAndCardsDragOrReturn) {
+  TCustomHands& hands = dealer->Hands;
+  for (int r = 2; r <= 14; ++r) {
+    hands.DealCard(1, 2, r);
+  }
+  hands.DealCard(1, 3, 14);
+  EXPECT_EQ(dealer->DealerHandPanels[1]->palette().color(QPalette::Window),
+            ToQColor(SchemeGridColor(Options.BackgroundColor)));
+  EXPECT_EQ(dealer->CardCountLabels[1]->text(), QStringLiteral("14 Cards"));
+  TCustCard* ace = dealer->HandCards[1][0];  // spades are shown first
+  ASSERT_EQ(ace->Rank(), 14);
+  ASSERT_EQ(ace->Suit(), 3);
+  dealer->CardReleased(ace, 2, false);  // dropped on South
+  EXPECT_EQ(hands.Hands[2].Suits[3].Cards, 1 << 14);
+  EXPECT_EQ(hands.Hands[1].TotalCards(), 13);
+  dealer->CardReleased(dealer->HandCards[2][0], 2, true);  // a click returns it
+  EXPECT_EQ(hands.Hands[2].TotalCards(), 0);
+  EXPECT_TRUE(dealer->CardButtons[3][14]->isEnabled());
+  dealer->CardReleased(dealer->HandCards[1][0], 4, false);  // dropped outside
+  EXPECT_EQ(hands.Hands[1].TotalCards(), 12);
+}
+
+TEST_F(CustDealerWindow, BiddingAlertsLeadAndSave) {
+  dealer->SetHandNoClick(3);  // dealer South
+  dealer->ButFinishDealing();
+  ASSERT_TRUE(dealer->Hands.Complete());
+  ASSERT_TRUE(dealer->AddBidBtn->isEnabled());
+  dealer->AddBidBtnClick();
+  EXPECT_EQ(ProgramPhase, 0);
+  dealer->BidPadClick(QStringLiteral("C2"));
+  dealer->AlertBtnClick();
+  EXPECT_TRUE(dealer->AlertForm->isVisible());
+  EXPECT_EQ(dealer->BidReview->Cells(0, 1), QStringLiteral(" ---"));
+  EXPECT_EQ(dealer->BidReview->Cells(2, 1), QStringLiteral(" ---"));
+  EXPECT_EQ(dealer->BidReview->Cells(3, 1), QStringLiteral("2!C(1)"));
+  dealer->TakeBackBtnClick();
+  EXPECT_FALSE(dealer->AlertForm->isVisible());
+  dealer->BidPadClick(QStringLiteral("N1"));
+  EXPECT_FALSE(dealer->BidButtons[3][1]->isVisible());
+  EXPECT_TRUE(dealer->BidButtons[0][2]->isVisible());
+  dealer->BidPadClick(QStringLiteral("XDblBtn"));
+  EXPECT_TRUE(dealer->RReDblBtn->isEnabled());
+  EXPECT_FALSE(dealer->XDblBtn->isEnabled());
+  dealer->AlertBtnClick();
+  dealer->AlertForm->AlertBox->SetCells(1, 1, QStringLiteral("penalty"));
+  for (int i = 0; i < 3; ++i) {
+    dealer->BidPadClick(QStringLiteral("PassBtn"));
+  }
+  EXPECT_EQ(ProgramPhase, 2);
+  EXPECT_EQ(dealer->OpeningLeader, West);
+  EXPECT_TRUE(dealer->SaveDealBtn1->isEnabled());
+  TCustCard* card = dealer->HandCards[West][0];
+  dealer->CardReleased(card, West, true);
+  EXPECT_EQ(dealer->Lead,
+            QStringLiteral("W,") + StrainTexts[card->Suit()] + QLatin1Char(kRankAlphabet[card->Rank()]));
+  ASSERT_TRUE(dealer->SaveDealClick());
+  EXPECT_EQ(dealer->BoardNumber, 4);
+  EXPECT_EQ(ProgramPhase, 6);
+  EXPECT_TRUE(dealer->OKBtn->isEnabled());
+  dealer->OKBtnClick();
+  EXPECT_EQ(dealer->result(), 1);
+  EXPECT_EQ(dealer->Output.SavedCount(), 1);
+}
