@@ -541,8 +541,8 @@ void TCustDealer::PrintCustomHand(int seat) {
       y = 24 + pos * rowStep;
     }
     for (int i = 0; i < n; ++i) {
-      // A hand over 13 with marks can need more pictures than it has: the extra ones
-      // are made as they are needed.
+      // Never reached: a hand takes at most 14 cards plus one per void mark (two at
+      // most) and shows two void marks, 18 pictures of the 20.
       if (used >= int(HandCards[seat].size())) {
         break;
       }
@@ -894,7 +894,8 @@ bool TCustDealer::SaveDealClick() {
   deal.Vul = std::max(0, VulGroup->checkedId());
   deal.Board = BoardNumber;
   deal.MPScoring = ScoringGroup->checkedId() == 1;
-  deal.Calls = bidding_ ? Bids : QStringList();
+  // Calls brought along from the deal the main window showed are saved too.
+  deal.Calls = Bids;
   deal.AlertTexts = AlertForm->Texts();
   deal.Lead = Lead;
   if (!Output.SaveDeal(deal)) {
