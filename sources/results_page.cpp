@@ -4,7 +4,10 @@
 #include "core/scoring.h"
 #include "core/web_fetch.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 QString TextOfTag(const QString& Line) {
@@ -129,4 +132,247 @@ int32_t BoardOfViewerLink(const QString& Link) {
   QRegularExpressionMatch m = lin.match(text);
   if (!m.hasMatch()) m = key.match(text);
   return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+namespace {
+
+constexpr qsizetype kMinPageLines = 150;
+
+QStringList PageLines(const QString& text) {
+  QString page = text;
+  page.remove(QLatin1String("&mdash;"));
+  page.remove(u'\t');
+  page.remove(u'\r');
+  return page.split(u'\n');
+}
+
+qsizetype FindLine(const QStringList& lines, qsizetype from, QLatin1String marker) {
+  for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
+    if (lines[i].contains(marker)) return i;
+  return -1;
+}
+
+QString LineAt(const QStringList& lines, qsizetype i) {
+  return i >= 0 && i < lines.size() ? lines[i] : QString();
+}
+
+// "Mar 01, 2026" as "2026.03.01"; month names in English, as the service writes them.
+QString DateFromTitle(const QString& title) {
+  const QDate date = QLocale::c().toDate(title.trimmed(), QStringLiteral("MMM dd, yyyy"));
+  return date.isValid() ? date.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+}
+
+// The cells of one recap row, which may run over several lines of the table.
+class TCellReader {
+ public:
+  TCellReader(const QStringList& rows, qsizetype& index) : rows_(rows), index_(index) {
+    buffer_ = LineAt(rows, index);
+  }
+  QString Next() {
+    while (!buffer_.contains(QLatin1String("<td")))
+      if (!Append()) return {};
+    const qsizetype td = buffer_.indexOf(QLatin1String("<td"));
+    const qsizetype gt = buffer_.indexOf(u'>', td);
+    if (gt < 0) {
+      if (!Append()) return {};
+      return Next();
+    }
+    buffer_ = buffer_.mid(gt + 1);
+    while (!buffer_.contains(QLatin1String("</td>")))
+      if (!Append()) return {};
+    const qsizetype end = buffer_.indexOf(QLatin1String("</td>"));
+    const QString cell = buffer_.left(end);
+    buffer_ = buffer_.mid(end + 5);
+    return cell;
+  }
+
+ private:
+  bool Append() {
+    if (index_ + 1 >= rows_.size()) return false;
+    buffer_ += rows_[++index_];
+    return true;
+  }
+  const QStringList& rows_;
+  qsizetype& index_;
+  QString buffer_;
+};
+
+// A link's address from "/event" on; the service's host is always the one in the
+// settings, so a page that names another cannot send the program there.
+QString BoardPathOf(const QString& cell) {
+  qsizetype start = cell.indexOf(QLatin1String("https:"));
+  if (start < 0) start = 0;
+  const qsizetype gt = cell.indexOf(u'>', start);
+  const QString address = gt < 0 ? cell.mid(start) : cell.mid(start, std::max<qsizetype>(gt - 1 - start, 0));
+  const qsizetype event = address.indexOf(QLatin1String("/event"));
+  return event < 0 ? QString() : address.mid(event);
+}
+
+bool ReadTitle(const QStringList& lines, TResultsPage& page, qsizetype& titleLine, bool recap) {
+  titleLine = FindLine(lines, kMinPageLines, QLatin1String("<h1>"));
+  if (titleLine < 0) return false;
+  const QString title = TextOfTag(lines[titleLine]);
+  page.Date = DateFromTitle(recap ? title.left(12) : title);
+  page.Event = TextOfTag(LineAt(lines, titleLine + 1)) + QLatin1String("  -  ") +
+               TextOfTag(LineAt(lines, titleLine + 2));
+  if (recap) {
+    const qsizetype dash = title.indexOf(QLatin1String(" - "));
+    page.Event += dash >= 0 ? title.mid(dash + 3) : title.mid(2);
+  }
+  return true;
+}
+
+void SetPair(std::array<QString, 4>& players, bool eastWest, const QString& text) {
+  const auto names = PairNamesFromText(text);
+  players[size_t(eastWest ? East : North)] = names[0];
+  players[size_t(eastWest ? West : South)] = names[1];
+}
+
+// Four hands after the seat markers, searched in the page's order N, W, E, S.
+bool HandsFrom(const QStringList& lines, qsizetype from, QString& deal, qsizetype& end) {
+  static const std::array<std::pair<const char*, int>, 4> markers{{{"<!-- north hand -->", North},
+                                                                   {"<!-- west hand -->", West},
+                                                                   {"<!-- east hand -->", East},
+                                                                   {"<!-- south hand -->", South}}};
+  std::array<QString, 4> hands;
+  qsizetype at = from;
+  for (const auto& [marker, seat] : markers) {
+    at = FindLine(lines, at, QLatin1String(marker));
+    if (at < 0) return false;
+    hands[size_t(seat)] = HandFromPageLine(LineAt(lines, at + 1));
+  }
+  end = at;
+  deal = QStringLiteral("N:") + hands[0] + u' ' + hands[1] + u' ' + hands[2] + u' ' + hands[3];
+  return true;
+}
+
+}  // namespace
+
+TResultsPage ReadRecapPage(const QString& PageText) {
+  TResultsPage page;
+  const QStringList lines = PageLines(PageText);
+  if (lines.size() < kMinPageLines) {
+    page.Status = 1;
+    return page;
+  }
+  page.Status = 2;
+  qsizetype title = -1;
+  if (!ReadTitle(lines, page, title, true)) return page;
+  const qsizetype pairLine = FindLine(lines, title, QLatin1String("orange-text"));
+  if (pairLine < 0) return page;
+  const QString pairText =
+      TextOfTag(lines[pairLine].mid(lines[pairLine].indexOf(QLatin1String("orange-text"))));
+  page.PairDirection =
+      pairText.trimmed().right(2).toUpper() == u"EW" ? QStringLiteral("EW") : QStringLiteral("NS");
+  std::array<QString, 4> players;
+  SetPair(players, page.PairDirection.startsWith(u'E'), lines[pairLine]);
+
+  const qsizetype firstTable = FindLine(lines, 0, QLatin1String("<table"));
+  const qsizetype table = firstTable < 0 ? -1 : FindLine(lines, firstTable + 1, QLatin1String("<table"));
+  if (table < 0) return page;
+  const qsizetype tableEnd = FindLine(lines, table + 2, QLatin1String("</table>"));
+  if (tableEnd < 0) return page;
+  QStringList rows;
+  for (qsizetype i = table + 1; i < tableEnd; ++i) rows << lines[i].trimmed();
+  qsizetype index = FindLine(rows, 0, QLatin1String("href="));
+  if (index < 0) return page;
+
+  page.Status = 0;
+  const bool eastWest = page.PairDirection == u"EW";
+  while (index >= 0) {
+    TRecapRow row;
+    row.ID = QString::number(page.Rows.size() + 1);
+    row.Players = players;
+    TCellReader cells(rows, index);
+    QString first = cells.Next();
+    QString boardCell = first;
+    const bool viewer = TextOfTag(first).contains(QLatin1String("Play"));
+    if (viewer) boardCell = cells.Next();
+    bool ok = false;
+    row.Board = TextOfTag(boardCell).trimmed().toInt(&ok);
+    if (!ok) {
+      page.Status = 3;
+      page.Problem = QStringLiteral("'%1' is not a valid integer value").arg(TextOfTag(boardCell));
+      page.Rows.clear();
+      return page;
+    }
+    row.BoardPath = BoardPathOf(boardCell);
+    row.Contract = ContractFromCell(cells.Next());
+    row.Declarer = cells.Next().trimmed();
+    row.Score = cells.Next().trimmed();
+    if (row.Score.isEmpty())
+      row.Score = cells.Next().trimmed();
+    else
+      cells.Next();
+    if (row.Score.compare(QLatin1String("PASS"), Qt::CaseInsensitive) != 0) {
+      row.ScoreNS = row.Score.toInt(&ok);
+      if (!ok) {
+        page.Status = 3;
+        page.Problem = QStringLiteral("'%1' is not a valid integer value").arg(row.Score);
+        page.Rows.clear();
+        return page;
+      }
+      if (eastWest) row.ScoreNS = -row.ScoreNS;
+    }
+    row.MatchPoints = cells.Next().trimmed();
+    row.Percentage = cells.Next().trimmed();
+    SetPair(row.Players, !eastWest, cells.Next());
+    // A link that names another board would put another deal under this row's score.
+    if (viewer && BoardOfViewerLink(first) == row.Board) row.ViewerLink = first;
+    page.Rows.push_back(row);
+    const qsizetype next = FindLine(rows, index + 1, QLatin1String("href="));
+    index = next;
+  }
+  return page;
+}
+
+TResultsPage ReadHandRecordsPage(const QString& PageText) {
+  TResultsPage page;
+  const QStringList lines = PageLines(PageText);
+  if (lines.size() < kMinPageLines) {
+    page.Status = 1;
+    return page;
+  }
+  page.Status = 2;
+  qsizetype title = -1;
+  if (!ReadTitle(lines, page, title, false)) return page;
+  page.Status = 0;
+  qsizetype k = FindLine(lines, title + 1, QLatin1String("'board-num'"));
+  while (k >= 0) {
+    TRecapRow board;
+    board.ID = QString::number(page.Boards.size() + 1);
+    board.Board = TextOfTag(LineAt(lines, k + 1)).trimmed().toInt();
+    QString deal;
+    qsizetype end = k;
+    if (!HandsFrom(lines, k + 1, deal, end)) {
+      page.Status = 2;
+      return page;
+    }
+    page.Boards.push_back(board);
+    page.Deals.push_back(deal);
+    page.Dealers.push_back(TextOfTag(LineAt(lines, k - 3)).mid(5, 1));
+    page.Vulnerabilities.push_back(TextOfTag(LineAt(lines, k - 2)).mid(5));
+    k = FindLine(lines, end + 1, QLatin1String("'board-num'"));
+  }
+  return page;
+}
+
+TBoardPage ReadBoardPage(const QString& PageText) {
+  TBoardPage board;
+  const QStringList lines = PageLines(PageText);
+  const qsizetype dealerLine = FindLine(lines, 100, QLatin1String("Dlr: "));
+  if (dealerLine < 0) return board;
+  const QString& dealer = lines[dealerLine];
+  board.Dealer = dealer.mid(dealer.indexOf(QLatin1String("Dlr: ")) + 5, 1);
+  const QString vul = LineAt(lines, dealerLine + 1);
+  const qsizetype at = vul.indexOf(QLatin1String("Vul: "));
+  if (at >= 0) {
+    const QString rest = vul.mid(at + 5);
+    const qsizetype lt = rest.indexOf(u'<');
+    board.Vulnerable = (lt < 0 ? rest : rest.left(lt)).trimmed();
+  }
+  qsizetype end = 0;
+  board.Found = HandsFrom(lines, dealerLine + 1, board.Deal, end);
+  if (!board.Found) board.Deal.clear();
+  return board;
 }

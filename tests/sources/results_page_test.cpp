@@ -98,3 +98,141 @@ TEST(ResultsPage, BoardOfAViewerLinkIsCheckedAgainstItsRow) {
   EXPECT_EQ(BoardOfViewerLink("https://h/handviewer.html?n=SAK&nb=3"), 0);
   EXPECT_EQ(BoardOfViewerLink(""), 0);
 }
+
+namespace {
+
+// The service's pages put their content after a long head: the readers look for
+// the title only from line 150 on, and the board page's lines from line 100 on.
+QString Padded(int lines, const QString& body) {
+  QString page;
+  for (int i = 0; i < lines; ++i) page += QStringLiteral("<meta name=\"pad%1\">\n").arg(i);
+  return page + body;
+}
+
+QString HandLine(const char* s, const char* h, const char* d, const char* c) {
+  auto suit = [](const char* cards) {
+    return QStringLiteral("<span class=\"symbol\">&x;</span>") + cards + "<br>";
+  };
+  return suit(s) + suit(h) + suit(d) + suit(c) + "\n";
+}
+
+QString Hands() {
+  return "<!-- north hand -->\n" + HandLine("A K Q", "A K Q", "A K Q", "A K Q 2") + "<!-- west hand -->\n" +
+         HandLine("J 10 9", "J 10 9", "J 10 9", "J 10 9 3") + "<!-- east hand -->\n" +
+         HandLine("8 7 6", "8 7 6", "8 7 6", "8 7 6 4") + "<!-- south hand -->\n" +
+         HandLine("5 4 3 2", "5 4 3 2", "5 4 3 2", "&mdash;");
+}
+
+const char* kRecapBody =
+    "<table class=\"nav\"><tr><td>menu</td></tr></table>\n"
+    "<h1>Mar 01, 2026 - Tuesday Pairs</h1>\n"
+    "<h2>Club of Tests</h2>\n"
+    "<h3>Open section</h3>\n"
+    "<div class=\"orange-text\">Pair 4 - Ann Lee & Bob Ray EW</div>\n"
+    "<table class=\"results\">\n"
+    "<tr><th>Board</th></tr>\n"
+    "<tr><td><a href=\"https://www.bridgebase.com/tools/handviewer.html?lin=ah|Board 1|\">Play</a></td>\n"
+    "<td><a href=\"https://elsewhere.example.org/event/1/board/1\">1</a></td><td>4<img "
+    "src=\"spade.gif\"></td>\n"
+    "<td>N</td><td></td><td>420</td><td>3.5</td><td>70%</td><td>3 - Cy Doe & Di Fox</td></tr>\n"
+    "<tr><td><a href=\"https://www.bridgebase.com/tools/handviewer.html?lin=ah|Board 9|\">Play</a></td>\n"
+    "<td><a href=\"https://live.example.org/event/1/board/2\">2</a></td><td>PASS</td><td></td><td>PASS</td>\n"
+    "<td></td><td>2</td><td>40%</td><td>5 - Ed Gee - Flo Hay</td></tr>\n"
+    "<tr><td><a href=\"https://live.example.org/event/1/board/3\">3</a></td><td>3<img "
+    "src=\"heart.gif\">x</td>\n"
+    "<td>E</td><td>\n-530\n</td><td></td><td>0</td><td>0%</td><td>6 - Gil & Hal</td></tr>\n"
+    "</table>\n";
+
+}  // namespace
+
+TEST(ResultsPage, RecapRowsFromTheTable) {
+  const TResultsPage page = ReadRecapPage(Padded(150, kRecapBody));
+  ASSERT_EQ(page.Status, 0) << page.Problem.toStdString();
+  EXPECT_EQ(page.Date, "2026.03.01");
+  EXPECT_EQ(page.Event, "Club of Tests  -  Open sectionTuesday Pairs");
+  EXPECT_EQ(page.PairDirection, "EW");
+  ASSERT_EQ(page.Rows.size(), 3u);
+
+  const TRecapRow& first = page.Rows[0];
+  EXPECT_EQ(first.Board, 1);
+  EXPECT_EQ(first.Contract, "4S");
+  EXPECT_EQ(first.Declarer, "N");
+  EXPECT_EQ(first.Score, "420");  // the first score cell is empty: the next one counts
+  EXPECT_EQ(first.ScoreNS, -420);
+  EXPECT_EQ(first.MatchPoints, "3.5");
+  EXPECT_EQ(first.Percentage, "70%");
+  EXPECT_EQ(first.Players, (std::array<QString, 4>{"Cy Doe", "Ann Lee", "Di Fox", "Bob Ray EW"}));
+  EXPECT_TRUE(first.ViewerLink.contains("Board 1"));
+  EXPECT_EQ(first.BoardPath, "/event/1/board/1");  // the page's host is not taken
+
+  EXPECT_EQ(page.Rows[1].ScoreNS, 0);      // PASS
+  EXPECT_EQ(page.Rows[1].ViewerLink, "");  // its link shows board 9, not 2
+  EXPECT_EQ(page.Rows[1].Players[0], "Ed Gee");
+
+  const TRecapRow& third = page.Rows[2];  // no viewer cell; a score cell over lines
+  EXPECT_EQ(third.Board, 3);
+  EXPECT_EQ(third.Contract, "3HX");
+  EXPECT_EQ(third.ScoreNS, 530);
+}
+
+TEST(ResultsPage, RecapPagesThatAreNotWhole) {
+  struct Case {
+    const char* what;
+    QString page;
+    int status;
+  };
+  const QString body = QString::fromLatin1(kRecapBody);
+  QString noNumber = body;
+  noNumber.replace(">3</a>", ">three</a>");
+  QString noPair = body;
+  noPair.replace("orange-text", "grey-text");
+  const Case cases[] = {
+      {"149 lines", Padded(149 - int(body.count('\n')) - 1, body), 1},
+      {"title before line 150", Padded(100, body + Padded(60, "")), 2},
+      {"no pair line", Padded(150, noPair), 2},
+      {"table never closed", Padded(150, body.left(body.indexOf("</table>\n", body.indexOf("results")))), 2},
+      {"board no number", Padded(150, noNumber), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TResultsPage page = ReadRecapPage(c.page);
+    EXPECT_EQ(page.Status, c.status);
+    if (c.status != 0) {
+      EXPECT_TRUE(page.Rows.empty());
+    }
+  }
+  // Cut anywhere: never a fault.
+  const QString full = Padded(150, body);
+  for (qsizetype n = full.size() - body.size(); n < full.size(); n += 3) ReadRecapPage(full.left(n));
+}
+
+TEST(ResultsPage, BoardAndHandRecordPages) {
+  const TBoardPage board = ReadBoardPage(Padded(100, "<td>Dlr: W</td>\n<td>Vul: N-S</td>\n" + Hands()));
+  ASSERT_TRUE(board.Found);
+  EXPECT_EQ(board.Dealer, "W");
+  EXPECT_EQ(board.Vulnerable, "N-S");
+  EXPECT_EQ(board.Deal, "N:AKQ.AKQ.AKQ.AKQ2 876.876.876.8764 5432.5432.5432. JT9.JT9.JT9.JT93");
+  EXPECT_FALSE(ReadBoardPage(Padded(99, "<td>Dlr: W</td>\n")).Found);
+  EXPECT_FALSE(
+      ReadBoardPage(Padded(100, "<td>Dlr: W</td>\n<td>Vul: None</td>\n<!-- north hand -->\n")).Found);
+
+  const QString records = Padded(150,
+                                 "<h1>Mar 02, 2026</h1>\n<h2>Club</h2>\n<h3>Section A</h3>\n"
+                                 "<td>Dlr: N</td>\n<td>Vul: None</td>\n<td></td>\n<td class='board-num'>\n"
+                                 "<b>1</b>\n" +
+                                     Hands() +
+                                     "<td>Dlr: E</td>\n<td>Vul: N-S</td>\n<td></td>\n<td class='board-num'>\n"
+                                     "<b>2</b>\n" +
+                                     Hands());
+  const TResultsPage page = ReadHandRecordsPage(records);
+  ASSERT_EQ(page.Status, 0);
+  EXPECT_EQ(page.Date, "2026.03.02");
+  EXPECT_EQ(page.Event, "Club  -  Section A");
+  ASSERT_EQ(page.Boards.size(), 2u);
+  EXPECT_EQ(page.Boards[1].Board, 2);
+  EXPECT_EQ(page.Dealers, (std::vector<QString>{"N", "E"}));
+  EXPECT_EQ(page.Vulnerabilities, (std::vector<QString>{"None", "N-S"}));
+  EXPECT_EQ(page.Deals[0], board.Deal);
+  EXPECT_EQ(ReadHandRecordsPage(Padded(150, "<h1>Mar 02, 2026</h1>\n\n\n<td class='board-num'>\n")).Status,
+            2);
+}
