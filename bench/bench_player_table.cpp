@@ -1,9 +1,10 @@
 // The Player-table jobs on files made with Debian's dealer (bench/make_pbn_corpus.sh:
 // auctions, plays, results and scores added): completing the double-dummy tables and
-// par of 320 deals against the bare library call on the same deals in the same run,
-// and building the Player table of 10,000 and 100,000 games whose tables and par are
-// present (one table and par written into every game: the build's speed does not
-// depend on their values), with its commit and compaction.
+// par of 320 deals against the bare library calls on the same deals, in turns within
+// one run (their ratio is a counter); and building the Player table of 10,000 and
+// 100,000 games whose tables and par are present (one table and par written into
+// every game: the build's speed does not depend on their values), with its commit
+// and compaction.
 //
 // Run one size per process to read its own peak memory, e.g.
 //   bench_player_table --benchmark_filter='BM_BuildPlayerTable/100000'
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -68,17 +70,32 @@ QString ConvertedCorpus(benchmark::State& state, int64_t games, QTemporaryDir& d
   return dir.filePath(QStringLiteral("deals.sql"));
 }
 
-// The first kCompletionDeals deals of the 10,000-game corpus as the library reads them.
-std::vector<QString> CorpusDeals(TBridgeINI& file) {
-  std::vector<QString> deals;
-  SqlQuery q(file.Connection);
-  if (q.Open(QStringLiteral("SELECT Deal FROM Game ORDER BY ID LIMIT ?1"),
-             {QString::number(kCompletionDeals)}))
-    for (; !q.Eof(); q.Next()) deals.push_back(q.Text(0));
-  q.Close();
-  return deals;
+// The bare library work on the deals: their tables in the library's batches and the
+// par of each, nothing stored.
+bool BareTables(const std::vector<QString>& deals) {
+  auto in = std::make_unique<ddTableDealsPBN>();
+  auto res = std::make_unique<ddTablesRes>();
+  auto par = std::make_unique<allParResults>();
+  int filter[5] = {0, 0, 0, 0, 0};
+  for (size_t from = 0; from < deals.size(); from += MAXNOOFTABLES) {
+    const int n = int(std::min(deals.size() - from, size_t(MAXNOOFTABLES)));
+    in->noOfTables = n;
+    for (int i = 0; i < n; ++i)
+      qstrncpy(in->deals[i].cards, deals[from + size_t(i)].toLatin1().constData(), 80);
+    if (CalcAllTablesPBN(in.get(), -1, filter, res.get(), par.get()) != 1) return false;
+    for (int i = 0; i < n; ++i) {
+      parResultsDealer p{};
+      DealerPar(&res->results[i], &p, 0, 0);
+      benchmark::DoNotOptimize(p.score);
+    }
+  }
+  return true;
 }
 
+// Completion of kCompletionDeals deals and the bare library calls on the same deals
+// in the same batches (the completion takes them in Deal order), timed in turns
+// within each iteration so that the machine's load weighs on both alike. The time
+// shown is the completion's; "ratio" is completion over bare.
 void BM_CompleteDDResults(benchmark::State& state) {
   if (LoadSolverLibrary() != 0) return state.SkipWithError("no solver library");
   QTemporaryDir dir;
@@ -91,56 +108,46 @@ void BM_CompleteDDResults(benchmark::State& state) {
                                                "OptimumResult='2N NS', OptimumScore='NS 120'")) ||
       !file->Commit())
     return state.SkipWithError("cannot prepare the deal file");
+  std::vector<QString> deals;
+  {
+    SqlQuery q(file->Connection);
+    if (q.Open(QStringLiteral("SELECT Deal FROM (SELECT Deal FROM Game ORDER BY ID LIMIT %1) ORDER BY Deal")
+                   .arg(kCompletionDeals)))
+      for (; !q.Eof(); q.Next()) deals.push_back(q.Text(0));
+  }
+  if (int(deals.size()) != kCompletionDeals) return state.SkipWithError("too few deals");
+  double completion = 0, bare = 0;
+  int turn = 0;
   for (auto _ : state) {
     state.PauseTiming();
     file->Connection.Execute(QStringLiteral("UPDATE Game SET OptimumResultTable='', OptimumResult='', "
                                             "OptimumScore='' WHERE ID <= %1")
                                  .arg(kCompletionDeals));
     file->Commit();
+    auto runBare = [&]() {
+      const auto t = std::chrono::steady_clock::now();
+      if (!BareTables(deals)) return false;
+      bare += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+      return true;
+    };
+    if (turn % 2 == 1 && !runBare()) return state.SkipWithError("library failed");
     state.ResumeTiming();
+    const auto t = std::chrono::steady_clock::now();
     if (CompleteDDResults(*file) != TCompletionResult::Done) return state.SkipWithError("completion failed");
+    completion += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    state.PauseTiming();
+    if (turn % 2 == 0 && !runBare()) return state.SkipWithError("library failed");
+    ++turn;
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kCompletionDeals);
   DDSInfo info{};
   GetDDSInfo(&info);
   state.counters["threads"] = info.noOfThreads;
+  state.counters["bare_s"] = bare / double(state.iterations());
+  state.counters["ratio"] = bare > 0 ? completion / bare : 0;
 }
-BENCHMARK(BM_CompleteDDResults)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same deals through the library's table call alone, in its batches, with the
-// par of each: what completion cannot beat.
-void BM_BareCalcAllTablesPBN(benchmark::State& state) {
-  if (LoadSolverLibrary() != 0) return state.SkipWithError("no solver library");
-  QTemporaryDir dir;
-  const QString sql = ConvertedCorpus(state, 10000, dir);
-  if (sql.isEmpty()) return;
-  std::vector<QString> deals;
-  {
-    TBridgeINI file(sql, false);
-    deals = CorpusDeals(file);
-  }
-  if (int(deals.size()) != kCompletionDeals) return state.SkipWithError("too few deals");
-  auto in = std::make_unique<ddTableDealsPBN>();
-  auto res = std::make_unique<ddTablesRes>();
-  auto par = std::make_unique<allParResults>();
-  int filter[5] = {0, 0, 0, 0, 0};
-  for (auto _ : state) {
-    for (size_t from = 0; from < deals.size(); from += MAXNOOFTABLES) {
-      in->noOfTables = MAXNOOFTABLES;
-      for (int i = 0; i < MAXNOOFTABLES; ++i)
-        qstrncpy(in->deals[i].cards, deals[from + size_t(i)].toLatin1().constData(), 80);
-      if (CalcAllTablesPBN(in.get(), -1, filter, res.get(), par.get()) != 1)
-        return state.SkipWithError("library failed");
-      for (int i = 0; i < MAXNOOFTABLES; ++i) {
-        parResultsDealer p{};
-        DealerPar(&res->results[i], &p, 0, 0);
-        benchmark::DoNotOptimize(p.score);
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kCompletionDeals);
-}
-BENCHMARK(BM_BareCalcAllTablesPBN)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompleteDDResults)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 void BM_BuildPlayerTable(benchmark::State& state) {
   const int64_t games = state.range(0);
