@@ -26,7 +26,7 @@ QByteArray Frame(const QStringList& Args) {
 
 TSingleInstance::TSingleInstance(const QString& Folder, QObject* parent) : QObject(parent), folder_(Folder) {
   if (folder_.isEmpty()) folder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  folder_ = QDir::cleanPath(folder_);
+  if (!folder_.isEmpty()) folder_ = QDir::cleanPath(folder_);
 }
 
 TSingleInstance::~TSingleInstance() {
@@ -34,7 +34,12 @@ TSingleInstance::~TSingleInstance() {
 }
 
 TSingleInstance::TOutcome TSingleInstance::Start(const QStringList& Args, int TimeoutMs) {
-  QDir().mkpath(folder_);
+  // Without a runtime folder there is no private place for the lock: run unguarded
+  // rather than put it anywhere else.
+  if (folder_.isEmpty() || !QDir().mkpath(folder_)) {
+    qWarning("Quorbel: no runtime folder; a second copy will not find this one.");
+    return TOutcome::First;
+  }
   lock_ = std::make_unique<QLockFile>(LockFileName());
   // A lock left by a copy that died is taken over; a live copy's lock never ages.
   lock_->setStaleLockTime(0);

@@ -153,3 +153,25 @@ TEST_F(Program, SigtermWhileStarting) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
 }
+
+// A copy that was killed leaves its lock and socket behind; the next copy is first.
+TEST_F(Program, CopyAfterOneThatWasKilled) {
+  QProcess killed;
+  Start(killed);
+  ASSERT_TRUE(WaitListening(killed));
+  killed.kill();
+  ASSERT_TRUE(killed.waitForFinished(60000));
+  ASSERT_TRUE(QFile::exists(home.filePath("run/quorbel.lock")));
+
+  QProcess next;
+  Start(next);
+  QElapsedTimer t;
+  t.start();
+  // It is first: it stays up rather than handing over to the dead copy.
+  while (t.elapsed() < 3000 && next.state() == QProcess::Running) QThread::msleep(50);
+  ASSERT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
+  SecondCopy();
+  ::kill(pid_t(next.processId()), SIGTERM);
+  ASSERT_TRUE(next.waitForFinished(60000));
+  EXPECT_EQ(next.exitCode(), 0);
+}
