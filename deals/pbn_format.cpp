@@ -297,6 +297,29 @@ QString ConvertContractValue(const QString& value, bool* illegal) {
   return NormalizeCall(upper);
 }
 
+int CardSuitIndex(QChar c) {
+  switch (c.unicode()) {
+    case u'S': return 0;
+    case u'H': return 1;
+    case u'D': return 2;
+    case u'C': return 3;
+    default: return -1;
+  }
+}
+
+int CardRankIndex(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'2' && u <= u'9') return u - u'2';
+  switch (u) {
+    case u'T': return 8;
+    case u'J': return 9;
+    case u'Q': return 10;
+    case u'K': return 11;
+    case u'A': return 12;
+    default: return -1;
+  }
+}
+
 QString NormalizeCall(const QString& token) {
   QString t = token;
   if (t.startsWith(QLatin1Char('P')) && !t.startsWith(QLatin1String("PASS"))) {
@@ -365,10 +388,18 @@ bool IsPlayEntry(const QString& token) {
   if (token == QLatin1String("*") || token == QLatin1String("-") || token == QLatin1String("--") ||
       token == QLatin1String("+"))
     return true;
-  if (token.size() == 2)
-    return QStringLiteral("CDHS").contains(token.at(0)) &&
-           QStringLiteral("23456789TJQKA").contains(token.at(1));
-  return token.size() >= 3 && QStringLiteral("=$!?*-+").contains(token.at(2));
+  if (token.size() == 2) return CardSuitIndex(token.at(0)) >= 0 && CardRankIndex(token.at(1)) >= 0;
+  if (token.size() < 3) return false;
+  switch (token.at(2).unicode()) {
+    case u'=':
+    case u'$':
+    case u'!':
+    case u'?':
+    case u'*':
+    case u'-':
+    case u'+': return true;
+    default: return false;
+  }
 }
 
 int PlayCardCount(const QStringList& play) {

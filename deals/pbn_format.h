@@ -92,6 +92,11 @@ QString AnnotatedCall(const QString& token, QList<int>* nags);
 
 // --- Play ---
 
+// A card's suit letter in capitals, "S", "H", "D", "C", as 0..3, and its rank
+// character, "2".."9", "T", "J", "Q", "K", "A", as 0..12; -1 for anything else.
+int CardSuitIndex(QChar c);
+int CardRankIndex(QChar c);
+
 // A card, "*", "-", "--", "+", or a text whose third character marks an annotation.
 bool IsPlayEntry(const QString& token);
 // Cards in a stored play (leader's letter first, a final "*" not counted), 0..52.

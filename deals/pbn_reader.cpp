@@ -51,17 +51,17 @@ QVarLengthArray<QStringView, 16> TokenViews(QStringView text) {
 // and a text of its own for each would cost an allocation per card. Null for any
 // other token.
 const QString* SharedCard(QStringView token) {
-  static const QString kSuits = QStringLiteral("SHDC");
-  static const QString kRanks = QStringLiteral("23456789TJQKA");
   static const std::array<QString, 52> cards = [] {
+    const QString suits = QStringLiteral("SHDC");
+    const QString ranks = QStringLiteral("23456789TJQKA");
     std::array<QString, 52> texts;
     for (int s = 0; s < 4; ++s)
-      for (int r = 0; r < 13; ++r) texts[size_t(13 * s + r)] = QString(kSuits.at(s)) + kRanks.at(r);
+      for (int r = 0; r < 13; ++r) texts[size_t(13 * s + r)] = QString(suits.at(s)) + ranks.at(r);
     return texts;
   }();
   if (token.size() != 2) return nullptr;
-  const qsizetype suit = kSuits.indexOf(token.at(0));
-  const qsizetype rank = kRanks.indexOf(token.at(1));
+  const int suit = CardSuitIndex(token.at(0));
+  const int rank = CardRankIndex(token.at(1));
   return suit < 0 || rank < 0 ? nullptr : &cards[size_t(13 * suit + rank)];
 }
 
