@@ -31,6 +31,13 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QTextBrowser>
+#include "controls/bridge_lab.h"
+#include "core/bids.h"
+#include "core/text_helpers.h"
+#include "deals/deal_file_globals.h"
+#include "deals/score_tables.h"
+#include "mainwindow/score_html.h"
 #include "mainwindow/solver_p.h"
 
 bool TSolver::OpenDealFile(const QString& FileName) {
@@ -43,6 +50,7 @@ bool TSolver::OpenDealFile(const QString& FileName) {
   auto* file = new TBridgeINI(FileName, false);
   if (!file->IsValid()) {
     delete file;
+    DupBoard();
     return false;
   }
   DealFile = file;
@@ -50,34 +58,360 @@ bool TSolver::OpenDealFile(const QString& FileName) {
   AddRecentDealFile(QFileInfo(FileName).absoluteFilePath());
   for (TSeat* seat : Seats) seat->FaceUp = true;
   DealFile->ReadIDRange();
-  // LoadGame answers whether it worked out a score, not whether the game loaded:
-  // a game without a result still has hands to show.
-  if (!DealFile->FirstID.isEmpty()) DealFile->LoadGame(DealFile->FirstID, DealFile->CurrentGame, false);
-  dealShown_ = !DealFile->FirstID.isEmpty() && DealFile->CurrentGame.DealValid;
-  // Loading filled the record only; the seats take its hands here, and empty
-  // hands when there is no deal to show, so none of the file before stays.
-  const TFillRecord& game = DealFile->CurrentGame;
-  if (!dealShown_) LoadSeatsFromGame(TFillRecord());
-  if (dealShown_) {
-    ProgramPhase = 2;
+  if (QAction* pemmet = Command(QStringLiteral("SavePemmet"))) pemmet->setEnabled(true);
+  DealFile->CurrentGame.ID = DealFile->FirstID;
+  LastShownID.clear();
+  MovingToDeal = false;
+  ProcessDeal(false);
+  return true;
+}
+
+bool TSolver::ShowGame(const QString& ID) {
+  if (!DealFile || DealFile->ReadGameField(ID, QStringLiteral("ID"), QString()).isEmpty()) return false;
+  DealFile->CurrentGame.ID = ID;
+  MovingToDeal = false;
+  ProcessDeal(false);
+  return true;
+}
+
+void TSolver::ProcessDeal(bool KeepRecord) {
+  FinishAllSlides();
+  if (!DealFile) {
+    dealShown_ = false;
+    ShowHands();
+    DupBoard();
+    return;
+  }
+  TFillRecord& game = DealFile->CurrentGame;
+  if (game.ID != LastShownID) LastShownID = game.ID;
+  if (!KeepRecord) {
+    game.Deal = DealFile->ReadGameField(game.ID, QStringLiteral("Deal"), QString());
+    DealFile->FindSameDeals();
+    if (PreviousDeal != TargetDeal && game.TableIDs.size() > 1 && MovingToDeal) ChooseTable();
+    // Loading starts the record afresh; the tables of the deal stay what they are.
+    const QStringList tables = game.TableIDs;
+    const QString id = game.ID;
+    if (!id.isEmpty()) DealFile->LoadGame(id, game, false);
+    game.ID = id;
+    game.TableIDs = tables;
+    DealFile->TableIndex = int(tables.indexOf(id));
+    DealFile->TrickList.Clear();
+    DealFile->GetTeamNames();
+    QString caption;
+    DealFile->FileCaption(caption);
+    setWindowTitle(QStringLiteral("Quorbel ") + ProgramVersion + QStringLiteral(" -  ") + caption);
+    if (HtmlViewer1) HtmlViewer1->hide();
+    if (!DealFile->Errors.isEmpty()) DealFile->ReportErrors(nullptr);
+    if (game.Contract.size() > 1 || game.Contract == QStringLiteral("P")) {
+      game.ContractCode = uint8_t(TextToBid(game.Contract));
+    } else if (game.DealValid) {
+      // No contract recorded ("?" or nothing): the deal is shown with its par contract.
+      game.ContractCode = game.ParContractCode;
+      game.Strain = uint8_t(BidStrain(game.ParContractCode));
+      game.Level = uint8_t(BidLevel(game.ParContractCode));
+      game.DeclarerSeat = game.ParDeclarer;
+    }
+    ResultTricks = game.TricksMade;
+  }
+  const bool valid = game.DealValid;
+  if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setEnabled(valid);
+
+  ProgramPhase = 2;
+  CleanTable();
+  CardsPlayed = 0;
+  if (valid) {
+    ChooseBottomSeat();
     LoadSeatsFromGame(game);
     for (TSeat* seat : Seats) seat->Trump = game.Strain;
-    // The opening lead comes from declarer's left; a passed-out or unknown
-    // contract leaves the dealer's left-hand opponent on play.
     SeatToPlay = uint8_t(NextSeat(HasContract(game) ? game.DeclarerSeat : game.DealerSeat));
-    CardsPlayed = 0;
-    ReplayRecordedPlay(DealFile->CurrentGame);
+    ReplayRecordedPlay(game);
     ResetPlayState();
     SeatToPlay = TrickLeader = uint8_t(NextSeat(HasContract(game) ? game.DeclarerSeat : game.DealerSeat));
-    for (TSeat* seat : Seats) seat->EvaluateHand();
+  } else {
+    // No hands to show: the seats hold nothing of the deal before.
+    LoadSeatsFromGame(TFillRecord());
+  }
+  RotateSeats();
+  dealShown_ = valid && !game.ID.isEmpty();
+  for (int i = 0; i < 4; ++i) TrickOrder[size_t(i)] = uint8_t((TrickLeader + i) & 3);
+  game.DDTricksNow = -1;
+
+  DupBoard();
+  SetNavigation();
+  FillBids();
+  ShowActualContract();
+  FormResize();
+  BeforeEachPlay();
+}
+
+void TSolver::ChooseTable() {
+  TFillRecord& game = DealFile->CurrentGame;
+  QString follow = game.Names[ShownBottomSeat & 3].toUpper();
+  if (follow.isEmpty()) follow = FixedPlayerName.toUpper();
+  static const char* kColumns[4] = {"North", "East", "South", "West"};
+  for (int t = 0; t < game.TableIDs.size(); ++t) {
+    for (const char* column : kColumns) {
+      const QString name = DealFile->ReadGameField(game.TableIDs.at(t), QLatin1String(column), QString());
+      if (!follow.isEmpty() && name.toUpper() == follow) {
+        game.ID = game.TableIDs.at(t);
+        DealFile->TableIndex = t;
+        return;
+      }
+    }
+  }
+}
+
+void TSolver::ChooseBottomSeat() {
+  const TFillRecord& game = DealFile->CurrentGame;
+  const int choice = Options.BottomSeat;
+  if (choice >= 0 && choice <= 3) {
+    ShownBottomSeat = uint8_t(choice);
+  } else if (choice == 5) {
+    ShownBottomSeat = game.DeclarerSeat & 3;
+  } else {
+    ShownBottomSeat = South;
+    if (FixedPlayerName.isEmpty()) return;
+    for (const QString& id : game.TableIDs) {
+      tPlayerNames names;
+      DealFile->GetPlayerNames(id, names);
+      for (int seat = North; seat <= West; ++seat) {
+        if (names[size_t(seat)].compare(FixedPlayerName, Qt::CaseInsensitive) == 0) {
+          ShownBottomSeat = uint8_t(seat);
+          return;
+        }
+      }
+    }
+  }
+}
+
+QString SeatLabelText(uint8_t Seat, const QString& PlayerName, bool WithHCP, int HCP) {
+  QString text = TrSeatNames[Seat & 3];
+  const QString name = ShortenName(PlayerName);
+  if (!name.isEmpty() && name != SeatNames[Seat & 3])
+    text += (name == QStringLiteral("-") ? QStringLiteral("   ") : QStringLiteral(" - ")) + name;
+  if (WithHCP) text += QStringLiteral("  [") + QString::number(HCP) + QStringLiteral("]");
+  return text;
+}
+
+void TSolver::RotateSeats() {
+  const TFillRecord* game = DealFile ? &DealFile->CurrentGame : nullptr;
+  for (int i = 0; i < 4; ++i) {
+    const int seat = (ShownBottomSeat + i) & 3;
+    const int position = (2 + i) & 3;  // bottom, left, top, right
+    TSeat* model = Seats[size_t(seat)];
+    TSeatView* view = SeatViews[size_t(seat)];
+    if (!model || !view) continue;
+    model->Position = uint8_t(position);
+    view->HandPanel = HandPanels[size_t(position)];
+    if (game && game->DealValid) model->EvaluateHand();
+    if (QLabel* label = RotatedLabels[size_t(position)]) {
+      label->setText(SeatLabelText(uint8_t(seat), game ? game->Names[size_t(seat)] : QString(),
+                                   Options.DisplayHCP, model->HCP));
+      label->setVisible(game && game->DealValid);
+    }
   }
   SetTrickSpots();
-  ShowHands();
-  BeforeEachPlay();
-  QString caption;
-  DealFile->FileCaption(caption);
-  setWindowTitle("Quorbel " + ProgramVersion + " -  " + caption);
-  return true;
+}
+
+void TSolver::SetNavigation() {
+  const TFillRecord& game = DealFile->CurrentGame;
+  const bool tables = game.TableIDs.size() > 1;
+  if (QAction* next = Command(QStringLiteral("NextTable"))) next->setEnabled(false);  // no table switch yet
+  if (QWidget* but = Control(QStringLiteral("ButNextTab"))) but->setVisible(tables);
+  auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("TableName")));
+  if (!label) return;
+  if (!tables) {
+    label->hide();
+    return;
+  }
+  if (QWidget* but = Control(QStringLiteral("ButNextTab")))
+    label->setGeometry(but->x(), label->y(), but->width(), label->height());
+  if (game.TableIDs.size() > 2)
+    label->setText(QStringLiteral("Table ") + QString::number(DealFile->TableIndex + 1));
+  else
+    label->setText(DealFile->TeamNames[game.ClosedRoom ? 1 : 0]);
+  label->show();
+}
+
+void TSolver::DupBoard() {
+  auto label = [this](const char* name) { return qobject_cast<QLabel*>(Control(QLatin1String(name))); };
+  auto setText = [&label](const char* name, const QString& text) {
+    if (QLabel* l = label(name)) l->setText(text);
+  };
+  QWidget* upright = Control(QStringLiteral("DupBd"));
+  QWidget* sideways = Control(QStringLiteral("DupBdHorz"));
+  if (!DealFile || DealFile->CurrentGame.ID.isEmpty()) {
+    for (const char* name : {"TableNum", "TheBoardNo", "TheVul", "TheDealer", "TableNum1", "TheBoardNo1",
+                             "TheVul1", "TheDealer1", "DateLabel"})
+      setText(name, QString());
+    return;
+  }
+  const TFillRecord& game = DealFile->CurrentGame;
+  const bool nsVul = game.VulCode == 1 || game.VulCode == 3;
+  const bool ewVul = game.VulCode == 2 || game.VulCode == 3;
+  auto paint = [this](const char* name, bool vulnerable, QColor outline, int width) {
+    QWidget* bar = Control(QLatin1String(name));
+    if (!bar) return;
+    bar->setStyleSheet(QStringLiteral("background-color: %1; border: %2px solid %3;")
+                           .arg(vulnerable ? QStringLiteral("#ff0000") : QStringLiteral("#808080"))
+                           .arg(width)
+                           .arg(outline.name()));
+  };
+  const QString vulText = TrVulNames[game.VulCode & 3];
+  const QString dealer = TrSeatLetters[game.DealerSeat & 3];
+  // A board number that is no number counts as 0: it gets the larger font.
+  bool isNumber = false;
+  const int board = game.Board.trimmed().toInt(&isNumber);
+  const int boardPoints = (isNumber ? board : 0) < 100 ? 9 : 8;
+  for (const char* name : {"TheBoardNo", "TheBoardNo1"}) {
+    if (QLabel* l = label(name)) {
+      QFont f = l->font();
+      f.setPointSizeF(boardPoints * (100 + MainZoom) / 100.0);
+      f.setBold(true);
+      l->setFont(f);
+    }
+  }
+  const int width = std::max(1, ScaleForZoom(1, MainZoom));
+  if (ShownBottomSeat == North || ShownBottomSeat == South) {
+    setText("TableNum", QStringLiteral(" # ") + game.ID);
+    setText("TheBoardNo", game.Board);
+    setText("TheVul", vulText);
+    setText("TheDealer", dealer);
+    static const char* kVul[4] = {"NorthVul", "EastVul", "SouthVul", "WestVul"};
+    for (int seat = 0; seat < 4; ++seat)
+      paint(kVul[seat], seat % 2 == 0 ? nsVul : ewVul, seat == game.DealerSeat ? Qt::black : Qt::white,
+            width);
+    if (sideways) sideways->hide();
+    if (upright) upright->show();
+  } else {
+    setText("TableNum1", QStringLiteral(" # ") + game.ID);
+    setText("TheBoardNo1", game.Board);
+    setText("TheDealer1", dealer);
+    setText("TheVul1", vulText);
+    static const char* kHorz[4] = {"NVul", "EVul", "SVul", "WVul"};
+    for (int seat = 0; seat < 4; ++seat)
+      paint(kHorz[seat], seat % 2 == 0 ? nsVul : ewVul, seat == game.DealerSeat ? Qt::white : Qt::black,
+            seat == game.DealerSeat ? 1 : 0);
+    if (upright) upright->hide();
+    if (sideways) sideways->show();
+  }
+  setText("DateLabel", game.Date);
+}
+
+void TSolver::ShowActualContract() {
+  auto label = [this](const char* name) { return qobject_cast<QLabel*>(Control(QLatin1String(name))); };
+  QLabel* made = label("ActMade");
+  QLabel* score = label("ActScore");
+  QLabel* imp = label("IMPLab");
+  QLabel* scoring = label("ScoringLab");
+  QLabel* label3 = label("Label3");
+  if (!made || !score || !imp || !scoring || !label3 || !DealFile) return;
+  const TFillRecord& game = DealFile->CurrentGame;
+  if (!ActualContrk || ActualContrk->Caption().isEmpty()) {
+    made->setText(QStringLiteral("-"));
+    score->setText(QStringLiteral("-"));
+    imp->setText(QStringLiteral("-"));
+    return;
+  }
+  const QString bottom = game.Names[ShownBottomSeat & 3];
+  QString side;
+  bool ewView;
+  if (!bottom.isEmpty() && bottom.compare(FixedPlayerName, Qt::CaseInsensitive) == 0) {
+    side = ShortenName(bottom);
+    ewView = ShownBottomSeat == East || ShownBottomSeat == West;
+  } else {
+    side = QStringLiteral("Teammates");
+    ewView = ShownBottomSeat == North || ShownBottomSeat == South;
+  }
+  const QLabel* scoreLab = label("ScoreLab");
+  label3->setText((scoreLab ? scoreLab->text() : QStringLiteral("Score")) + QStringLiteral(" ") + side);
+  made->setText(QString::number(ResultTricks));
+  score->setText(game.ScoreNSValue == 0 ? QStringLiteral("--")
+                                        : QString::number(ewView ? -game.ScoreNSValue : game.ScoreNSValue));
+  if (game.MPScoring) {
+    scoring->setText(QStringLiteral("MP % ") + side);
+    imp->setText(game.ScoreMP == QStringLiteral("?") && game.ScorePercentage == QStringLiteral("?")
+                     ? QStringLiteral("?")
+                     : FormatPercent(game.PercentNS, ewView));
+  } else {
+    scoring->setText(QStringLiteral("IMPs"));
+    imp->setText(FormatTwoDecimals(game.IMPValue, ewView));
+  }
+}
+
+void TSolver::FillBids() {
+  if (!DealFile) return;
+  TFillRecord& game = DealFile->CurrentGame;
+  const QString thisText = BidToMarkedText(game.ContractCode, game.DeclarerSeat);
+  ThisContract->SetCaption(thisText);
+  QString actual;
+  if (game.Contract == QStringLiteral("?") || game.Contract == QStringLiteral("-"))
+    actual = QStringLiteral("-");
+  else if (game.Result.isEmpty())
+    actual = thisText;
+  else
+    actual = ContractResultText(game.PlayContractCode, game.PlayDeclarer, game.TricksMade);
+  ActualContrk->SetCaption(actual);
+  const bool other = DealFile->GetOtherTableResult();
+  if (other)
+    OtherContractLab->SetCaption(
+        ContractResultText(DealFile->OtherContractCode, DealFile->OtherDeclarer, DealFile->OtherResult));
+  for (const char* name : {"OtherTable", "OtherContractLab", "Line"})
+    if (QWidget* w = Control(QLatin1String(name))) w->setVisible(other);
+
+  QWidget* scorePanel = Control(QStringLiteral("ScorePanel"));
+  const QString html = DealFile->ReadData(game.ID, QStringLiteral("HTMLScores"), QString());
+  if (!html.isEmpty()) {
+    BidGrid->hide();
+    if (scorePanel) scorePanel->hide();
+    ShowHtmlScores(html);
+    return;
+  }
+  HtmlViewer1->hide();
+  if (scorePanel) scorePanel->hide();
+  FillAuctionGrid();
+}
+
+void TSolver::ShowHtmlScores(const QString& Html) {
+  HtmlViewer1->setHtml(MarkFollowedPlayer(WithoutScripts(Html), FixedPlayerName));
+  HtmlViewer1->raise();
+  HtmlViewer1->show();
+  SizeGrids(true);
+}
+
+void TSolver::FillAuctionGrid() {
+  const TFillRecord& game = DealFile->CurrentGame;
+  BidGrid->ClearCells(0);
+  BidGrid->SetRowCount(50);
+  int declarerColumn = 0;
+  for (int col = 0; col < 4; ++col) {
+    const int seat = (ShownBottomSeat + 1 + col) & 3;  // left to right: LHO, partner, RHO, bottom
+    BidGrid->SetCells(col, 0, TrSeatNames[size_t(seat)]);
+    BidGrid->SetCells(col, 1, ShortenName(game.Names[size_t(seat)]));
+    if (seat == game.DeclarerSeat) declarerColumn = col;
+  }
+  const int dealerColumn = (game.DealerSeat - ShownBottomSeat + 3) & 3;
+  for (int col = 0; col < dealerColumn; ++col) BidGrid->SetCells(col, 2, QStringLiteral(" \u2014\u2014"));
+  int rowsUsed = 3;
+  if (game.AuctionCalls.size() < 2) {
+    BidGrid->SetCells(declarerColumn, 3, ThisContract->Caption());
+    rowsUsed = 4;
+  } else {
+    int col = dealerColumn, row = 2;
+    for (int i = 1; i < game.AuctionCalls.size() && row < 50; ++i) {
+      BidGrid->SetCells(col, row, ImportedBidToDisplay(game.AuctionCalls.at(i), false));
+      rowsUsed = row + 1;
+      if (++col > 3) {
+        col = 0;
+        ++row;
+      }
+    }
+  }
+  BidGrid->SetRowCount(std::max(rowsUsed, 5));
+  BidGrid->setEnabled(!game.AuctionCalls.isEmpty());
+  BidGrid->MeasureColumns();
+  BidGrid->show();
+  SizeGrids(true);
 }
 
 void TSolver::ShowHands() {

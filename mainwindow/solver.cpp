@@ -18,6 +18,7 @@
 #include "deals/play_engine.h"
 #include "deals/seat.h"
 #include "mainwindow/custom_dealer_hook.h"
+#include "mainwindow/launch_switches.h"
 #include "mainwindow/seat_view.h"
 #include "platform/code_page.h"
 #include "platform/system_settings.h"
@@ -47,6 +48,7 @@ TSolver::~TSolver() {
 }
 
 void TSolver::FormCreate() {
+  InstallFontSubstitutes();
   // The options first: the card deck, the colours and the window's place follow them.
   OpenSettings(platform::SettingsFolderPath());
   // Decided once, before any file is read.
@@ -119,10 +121,12 @@ void TSolver::FormCreate() {
   SetProgressFeedback(&progress_);
   AddSaveCommands();
   AddCustomDealCommand(*this);
+  CreateDesign();
+  CreateMenus();
 
   // Key preview: every key press in any control of this window passes here first.
   qApp->installEventFilter(this);
-  LayoutPanels();
+  AdjustWest(Options.WestArea);
 
   // Without the solver the program cannot analyse anything; the loader has
   // already told the user why, and main() ends the program.
@@ -132,8 +136,8 @@ void TSolver::FormCreate() {
 void TSolver::FormShow() {
   setWindowTitle("Quorbel " + ProgramVersion);
   FirstStartNotes();
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() > 1 && !args.at(1).isEmpty()) OpenDealFile(args.at(1));
+  const QString file = ParseLaunchSwitches(QCoreApplication::arguments()).File;
+  if (!file.isEmpty()) OpenDealFile(file);
 }
 
 void TSolver::FormDestroy() {
@@ -217,7 +221,9 @@ void TSolver::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
+    PrepareLaunch();
     FormShow();
+    ApplyLaunchSwitches();
   }
 }
 

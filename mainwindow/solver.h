@@ -11,7 +11,12 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
+class QTextBrowser;
+class QTimer;
 class TBridgeGrid;
+class TBridgeLab;
+class TPanelButton;
 class TColorPanel;
 class TColorProgress;
 class TSaveTargetChooser;
@@ -51,10 +56,44 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void SetMainZoom(int32_t Zoom);
   // Puts the seats' hands on screen after the seats were dealt.
   void ShowHands();
+
+  // ---- layout and zoom ----
+  // Places every control from the design at MainZoom, then the table's own rules:
+  // hands against the table, the play buttons in two columns, the trick on its spots.
+  void FormResize();
+  // Widens (or restores) the West area by 0.7 card widths, then lays out again.
+  void AdjustWest(bool WestArea);
+  // Sizes the visible one of the auction grid, the score table and the HTML view.
+  void SizeGrids(bool Fit);
+  // The West area's extra width now applied, in pixels.
+  int WestExtra() const { return westExtra_; }
+  // The zoom that FormResize applies next (set with ZoomPending).
+  bool ZoomPending = false;
+
+  // ---- the current deal ----
+  // Loads (unless KeepRecord) and shows the current game of the open deal file.
+  void ProcessDeal(bool KeepRecord);
+  // The board symbol for ShownBottomSeat, and the date.
+  void DupBoard();
+  // The contract at this table and its score in the score panel.
+  void ShowActualContract();
+  // The contract labels and the auction, score-table or HTML score view.
+  void FillBids();
+  // The seat drawn at the bottom.
+  uint8_t ShownBottomSeat = 2;
+  QString LastShownID;
+  QString PreviousDeal, TargetDeal;
+  bool MovingToDeal = false;
+  bool DDTableShown = false;
+  // The tricks made by the contract shown; the contract change sets it.
+  int32_t ResultTricks = 0;
+  std::array<uint8_t, 4> TrickOrder{};
   // Opens a deal file (".sql", or a PBN or LIN file converted to one) as the
   // open deal file and shows its first deal. False when it could not be opened;
   // the user has been told why.
   bool OpenDealFile(const QString& FileName);
+  // Shows the game with that ID of the open deal file; False when there is none.
+  bool ShowGame(const QString& ID);
 
   // Message 1124 of a card control is posted to this window, so the card's
   // mouse handling ends before the card is played.
@@ -67,6 +106,21 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool StartupFailed = false;
   TColorProgress* PBar = nullptr;
   QLabel* ConvertLabel = nullptr;
+  std::array<QLabel*, 4> RotatedLabels{};  // RotatedNorth, RotatedEast, RotatedSouth, RotatedWest
+  std::array<TPanelButton*, 6> PlayButtons{};
+  // The design's left edge of the table, before zoom and the West area.
+  int TableLeft = 211;
+  // Controls by their design names (see window_design.h); null for unknown names.
+  QWidget* Control(const QString& Name) const;
+  TBridgeGrid* BidGrid = nullptr;
+  TBridgeGrid* ScoreGrid = nullptr;
+  QTextBrowser* HtmlViewer1 = nullptr;
+  TBridgeLab* ThisContract = nullptr;
+  TBridgeLab* ActualContrk = nullptr;
+  TBridgeLab* OtherContractLab = nullptr;
+  TBridgeLab* ParContract = nullptr;
+  // The main menu's commands by objectName.
+  QAction* Command(const QString& Name) const;
   // Where the save commands ask for the target file; made on first use, and replaced
   // by tests.
   std::shared_ptr<TSaveTargetChooser> SaveDialog;
@@ -87,7 +141,19 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void FormCreate();
   // Sets this window's own texts in the language in force.
   void RetranslateUi();
+  void CreateDesign();
+  void CreateMenus();
+  // The switches of the command line beside the file (launch_switches.h).
+  void ApplyLaunchSwitches();
+  void PrepareLaunch();
   void AddSaveCommands();
+  void PlaceHands();
+  void ChooseBottomSeat();
+  void ChooseTable();
+  void RotateSeats();
+  void SetNavigation();
+  void FillAuctionGrid();
+  void ShowHtmlScores(const QString& Html);
   void FormShow();
   // The two notes of the first start, once.
   void FirstStartNotes();
@@ -102,11 +168,25 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void EnableCards();
 
   bool shownOnce_ = false;
+  bool westArea_ = false;
+  int westExtra_ = 0;
+  int laidOutZoom_ = 0;
+  bool inResize_ = false;
+  bool resizeAgain_ = false;
+  bool resizeQueued_ = false;
+  QTimer* resizeTimer_ = nullptr;
   bool destroyed_ = false;
   bool dealShown_ = false;  // the seats' card controls hold the deal on screen
   int cardStyle_ = 0;
   MainWindowProgress progress_;
 };
+
+// A name label's text: the translated seat, the player's name unless it is the
+// seat's own English name ("   " before a name "-", " - " before others), and the
+// high-card points when asked for.
+QString SeatLabelText(uint8_t Seat, const QString& PlayerName, bool WithHCP, int HCP);
+// The design's Windows fonts map to the DejaVu and Liberation fonts.
+void InstallFontSubstitutes();
 
 // The main window once created; other windows and services reach it here.
 extern TSolver* Solver;

@@ -1,76 +1,224 @@
-#include "mainwindow/solver.h"
-
+// Layout, zoom and the West area of the main window.
 #include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
-#include "controls/table_layout.h"
+#include "controls/control_font.h"
+#include "controls/panel_button.h"
 #include "core/bridge_types.h"
-#include "core/cards.h"
-#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/play_state.h"
-#include "core/progress_feedback.h"
 #include "core/screen_helpers.h"
-#include "deals/dds_binding.h"
-#include "deals/game_record.h"
-#include "deals/open_deal_file.h"
-#include "deals/play_engine.h"
 #include "deals/seat.h"
 #include "mainwindow/seat_view.h"
-#include "platform/code_page.h"
-#include "platform/system_settings.h"
+#include "mainwindow/solver.h"
+#include "mainwindow/window_design.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDebug>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QShowEvent>
-#include "mainwindow/solver_p.h"
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTimer>
+#include <cmath>
 
-namespace {
+void TSolver::LayoutPanels() { FormResize(); }
 
-constexpr int kHandPanelHeight = 150;
-constexpr int kSideHandWidth = 330;
-
-}  // namespace
-
-void TSolver::LayoutPanels() {
-  if (!Table) return;
+void TSolver::FormResize() {
+  if (!Table || !centralWidget()) return;
+  // The table's rules below show hands and fill the auction; those may ask for a
+  // layout again. Such a request waits for this one to end, and runs once.
+  if (inResize_) {
+    resizeAgain_ = true;
+    return;
+  }
+  inResize_ = true;
   FinishAllSlides();
-  const QRect area = centralWidget()->rect().adjusted(8, 8, -8, -8);
-  const int cardH = CardDeck ? CardDeck->CardHeight() : 96;
-  const int handH = std::max(ScaleForZoom(kHandPanelHeight, MainZoom), cardH + 16);
-  // Zoomed side hands never take more than the middle keeps, or the top and bottom
-  // fans would hide their cards' corners.
-  const int sideW = std::min(ScaleForZoom(kSideHandWidth, MainZoom), area.width() / 3);
-  HandPanels[North]->setGeometry(area.left() + sideW, area.top(), area.width() - 2 * sideW, handH);
-  HandPanels[South]->setGeometry(area.left() + sideW, area.bottom() - handH, area.width() - 2 * sideW, handH);
-  const int midTop = area.top() + handH + 8;
-  const int midH = area.height() - 2 * handH - 16;
-  HandPanels[West]->setGeometry(area.left(), midTop, sideW - 8, midH);
-  HandPanels[East]->setGeometry(area.right() - sideW + 8, midTop, sideW - 8, midH);
-  Table->setGeometry(area.left() + sideW, midTop, area.width() - 2 * sideW, midH);
-  PBar->setGeometry(area.left(), area.bottom() - 24, sideW - 8, 20);
-  ConvertLabel->setGeometry(area.left(), area.bottom() - 48, sideW - 8, 20);
-  if (!Seats[North]) return;
-  SetTrickSpots();
-  // Cards of the trick follow their spots.
-  for (int seat = North; seat <= West; ++seat) {
-    TSeatView* view = SeatViews[seat];
-    if (!view || Seats[seat]->TrickCard == 0) continue;
-    const int index = view->PanelOfCard(Seats[seat]->TrickCard);
-    if (index > 0 && view->Cards[index]) {
-      view->Cards[index]->resize(CardDeck->CardWidth(), CardDeck->CardHeight());
-      view->Cards[index]->move(Seats[seat]->TrickSpotLeft, Seats[seat]->TrickSpotTop);
+
+  if (ZoomPending) {
+    ZoomPending = false;
+    MainZoom = Options.MainZoom;
+    if (CardDeck) CardDeck->SetScreenPct(MainZoom);
+    if (QWidget* date = Control(QStringLiteral("DateLabel")))
+      date->setToolTip(QStringLiteral("Zoom %1 %").arg(MainZoom + 100));
+  }
+  const int zoom = MainZoom;
+  auto s = [zoom](int v) { return ScaleForZoom(v, zoom); };
+  if (laidOutZoom_ != zoom || !centralWidget()->font().pixelSize()) {
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(std::max(6, s(DesignFontPixels)));
+    centralWidget()->setFont(font);
+    // Controls that carry a font of their own take the zoom too.
+    auto zoomed = [&](QFont f, int pixels) {
+      f.setPixelSize(std::max(6, s(pixels)));
+      return TFont(f);
+    };
+    for (TBridgeLab* lab : centralWidget()->findChildren<TBridgeLab*>())
+      lab->SetFont(zoomed(lab->Font(), 13));
+    for (TPanelButton* b : centralWidget()->findChildren<TPanelButton*>()) b->SetFont(zoomed(b->Font(), 12));
+    for (TBridgeGrid* g : {BidGrid, ScoreGrid}) {
+      if (!g) continue;
+      g->SetFont(zoomed(g->Font(), 12));
+      g->SetDefaultRowHeight(s(20));
+    }
+    laidOutZoom_ = zoom;
+  }
+  westExtra_ = westArea_ && CardDeck ? int(std::lround(0.7 * CardDeck->CardWidth())) : 0;
+
+  // The smallest client area at this zoom, never more than the screen holds.
+  QSize available;
+  if (QScreen* screen = this->screen()) {
+    const QSize frame = size() - centralWidget()->size();
+    available = screen->availableGeometry().size() - frame;
+  }
+  centralWidget()->setMinimumSize(MinimumClientSize(zoom, westExtra_, available));
+
+  // Every control from its design rectangle, parents first.
+  const QSize client = centralWidget()->size();
+  const QSize scaledClient = ScaledDesignRect(QRect(QPoint(), DesignClientSize), zoom).size();
+  for (const TDesignEntry& entry : WindowDesign()) {
+    QWidget* w = Control(QLatin1String(entry.Name));
+    if (!w) continue;
+    QSize parentSize = client, scaledParent = scaledClient;
+    if (entry.Parent) {
+      const TDesignEntry* parent = DesignEntry(QLatin1String(entry.Parent));
+      QWidget* pw = Control(QLatin1String(entry.Parent));
+      if (!parent || !pw) continue;
+      parentSize = pw->size();
+      scaledParent = ScaledDesignRect(parent->Rect, zoom).size();
+    }
+    w->setGeometry(AnchoredRect(entry, zoom, scaledParent, parentSize));
+  }
+
+  // The table's own rules, from the design's places.
+  const int gap = s(2);
+  QRect table = Table->geometry();
+  table.moveLeft(s(TableLeft) + westExtra_);
+  Table->setGeometry(table);
+  QWidget* panFile = Control(QStringLiteral("PanFile"));
+  const int sideWidth = table.left() - (panFile ? panFile->x() : s(5));
+
+  SizeGrids(false);
+
+  if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) {
+    const int m = s(5);
+    const int w = (panCtls->width() - 3 * m) / 2;
+    for (int i = 0; i < 6; ++i) {
+      QWidget* b = reinterpret_cast<QWidget*>(PlayButtons[size_t(i)]);
+      if (!b) continue;
+      b->setGeometry(i < 3 ? m + 1 : 2 * m + w + 1, b->y(), w, b->height());
     }
   }
-  ShowHands();
+  QWidget* scorePanel = Control(QStringLiteral("QuorbelScorePanel"));
+  if (scorePanel) {
+    if (QWidget* line = Control(QStringLiteral("Line")))
+      line->setGeometry(scorePanel->width() / 4, line->y(), scorePanel->width() / 2, line->height());
+    QWidget* showTrks = Control(QStringLiteral("ShowTrksBut"));
+    QWidget* hideTrk = Control(QStringLiteral("HideTrkBtn"));
+    if (showTrks && hideTrk) {
+      hideTrk->resize(scorePanel->width() - s(20), hideTrk->height());
+      showTrks->resize(hideTrk->width(), showTrks->height());
+      if (QWidget* ddBut = Control(QStringLiteral("ShowDDTableBut")))
+        ddBut->setGeometry(showTrks->x(), ddBut->y(), showTrks->width(), ddBut->height());
+    }
+  }
+
+  // The hands against the table, by the display position of their seat.
+  for (int seat = North; seat <= West; ++seat) {
+    const int position = Seats[seat] ? Seats[seat]->Position & 3 : seat;
+    QWidget* panel = HandPanels[size_t(position)];
+    if (!panel) continue;
+    QRect r = panel->geometry();
+    switch (position) {
+      case 1:  // right
+        r = QRect(table.right() + 1 + s(12), table.top(), sideWidth, table.height());
+        break;
+      case 3:  // left
+        r = QRect(s(5), table.top(), sideWidth, table.height());
+        break;
+      case 0:  // top
+        r = QRect(table.left(), table.top() - r.height() - s(6), table.width(), r.height());
+        break;
+      default:  // bottom
+        r = QRect(table.left(), panFile ? panFile->y() : r.top(), table.width(), r.height());
+        break;
+    }
+    panel->setGeometry(r);
+    if (TBridgeGrid* grid = BG[size_t(position)])
+      grid->setGeometry(0, 0, r.width(), std::max(0, r.height() - s(20)));
+    if (QLabel* name = RotatedLabels[size_t(position)]) {
+      // Under a side hand, in the gap above the file buttons; inside the foot of the
+      // top and bottom panels, below their cards.
+      const bool side = position == 1 || position == 3;
+      name->setGeometry(r.x(), side ? r.bottom() + 1 : r.y() + r.height() - s(20), r.width(), s(18));
+      name->raise();
+    }
+  }
+  // The auction and score views start where East's hand does, clear of North's.
+  if (QWidget* east = HandPanels[1]) {
+    for (const char* name : {"BidGrid", "ScorePanel", "HtmlViewer1"}) {
+      QWidget* w = Control(QLatin1String(name));
+      if (!w) continue;
+      const int right = w->geometry().right();
+      w->setGeometry(east->x(), w->y(), right - east->x() + 1, w->height());
+    }
+  }
+  SizeGrids(false);
+
+  PBar->setGeometry(table.left(), table.bottom() + 1 + 2 * gap, table.width(), PBar->height());
+  ConvertLabel->setGeometry(table.left(), PBar->y() + PBar->height() - gap, table.width(),
+                            ConvertLabel->height());
+
+  if (Seats[North]) {
+    SetTrickSpots();
+    // Cards of the trick follow their spots.
+    for (int seat = North; seat <= West; ++seat) {
+      TSeatView* view = SeatViews[seat];
+      if (!view || Seats[seat]->TrickCard == 0) continue;
+      const int index = view->PanelOfCard(Seats[seat]->TrickCard);
+      if (index > 0 && view->Cards[index]) {
+        view->Cards[index]->resize(CardDeck->CardWidth(), CardDeck->CardHeight());
+        view->Cards[index]->move(Seats[seat]->TrickSpotLeft, Seats[seat]->TrickSpotTop);
+      }
+    }
+    ShowHands();
+  }
+  inResize_ = false;
+  if (resizeAgain_) {
+    resizeAgain_ = false;
+    FormResize();
+  }
+}
+
+void TSolver::AdjustWest(bool WestArea) {
+  westArea_ = WestArea;
+  FormResize();
+}
+
+void TSolver::SizeGrids(bool Fit) {
+  const int zoom = MainZoom;
+  auto s = [zoom](int v) { return ScaleForZoom(v, zoom); };
+  if (!Table) return;
+  if (BidGrid && BidGrid->isVisibleTo(this)) {
+    if (QWidget* dupBd = Control(QStringLiteral("DupBd"))) BidGrid->move(BidGrid->x(), dupBd->y());
+    const int rows = BidGrid->RowCount() * BidGrid->DefaultRowHeight() + s(5);
+    const int room = Table->y() - s(8) - BidGrid->y();
+    BidGrid->resize(BidGrid->width(), std::max(0, std::min(rows, room)));
+    BidGrid->setVerticalScrollBarPolicy(rows > room ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The four seats share the width whenever the auction is laid out.
+    BidGrid->FitColumns(true);
+  }
+  QWidget* scorePanel = Control(QStringLiteral("ScorePanel"));
+  if (scorePanel && scorePanel->isVisibleTo(this)) {
+    scorePanel->resize(scorePanel->width(), std::max(0, Table->y() - s(12) - scorePanel->y()));
+    if (ScoreGrid) {
+      ScoreGrid->setGeometry(s(2), s(2), scorePanel->width() - s(4), scorePanel->height() - s(4));
+      ScoreGrid->FitColumns(Fit);
+    }
+  }
+  if (HtmlViewer1 && HtmlViewer1->isVisibleTo(this))
+    HtmlViewer1->resize(HtmlViewer1->width(), std::max(0, Table->y() - s(12) - HtmlViewer1->y()));
 }
 
 void TSolver::SetTrickSpots() {
@@ -80,13 +228,20 @@ void TSolver::SetTrickSpots() {
 
 void TSolver::SetMainZoom(int32_t Zoom) {
   Options.MainZoom = Zoom;
-  if (MainZoom == Zoom) return;
-  MainZoom = Zoom;
-  if (CardDeck) CardDeck->SetScreenPct(MainZoom);
-  LayoutPanels();
+  if (MainZoom == Zoom && laidOutZoom_ == Zoom) return;
+  ZoomPending = true;
+  FormResize();
 }
 
 void TSolver::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  LayoutPanels();
+  // A drag sends a stream of sizes: the first is laid out at once, the rest of the
+  // burst once when it has passed.
+  if (resizeTimer_ && resizeTimer_->isActive()) {
+    resizeQueued_ = true;
+    FinishAllSlides();
+    return;
+  }
+  FormResize();
+  if (resizeTimer_) resizeTimer_->start();
 }

@@ -6,6 +6,12 @@
 // The first deal of DEALFILE should have a contract and a recorded play of at
 // least two cards. Run it under xvfb-run (or QT_QPA_PLATFORM=offscreen) after
 // building the target.
+//
+// One picture of the window as the program shows it at start:
+//   window_screens --screenshot=OUT.png [--language=CODE] [--zoom=N] [--size=WxH]
+//                  [--west=0|1] [--game=ID|CONTRACT] DEALFILE
+// takes the program's own start-up road with these switches (see
+// mainwindow/launch_switches.h); shots.sh beside it makes the usual set.
 #include "controls/message_box_feedback.h"
 #include "core/bridge_types.h"
 #include "core/play_state.h"
@@ -66,6 +72,14 @@ bool PlayPictures(TSolver& solver, const QString& file, const QString& out, int 
 int main(int argc, char* argv[]) {
   InitCoreModules();
   QApplication app(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (qstrncmp(argv[i], "--", 2) != 0) continue;
+    // The window reads the switches itself when it shows, and closes after the picture.
+    TSolver solver;
+    if (solver.StartupFailed) return 1;
+    solver.show();
+    return app.exec();
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: window_screens DEALFILE OUTFOLDER\n");
     return 2;

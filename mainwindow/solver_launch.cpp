@@ -1,0 +1,123 @@
+// The command line's measuring and picture switches, applied once the window shows.
+#include "controls/color_panel.h"
+#include "core/bridge_types.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/launch_switches.h"
+#include "mainwindow/solver.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Waits for the first paint of the table after a deal was put on it.
+class TFirstPaint : public QObject {
+ public:
+  TFirstPaint(QObject* parent, std::function<void()> done) : QObject(parent), done_(std::move(done)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && done_) {
+      auto done = std::move(done_);
+      done_ = nullptr;
+      watched->removeEventFilter(this);
+      // After this paint has ended.
+      QTimer::singleShot(0, parent(), std::move(done));
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> done_;
+};
+
+// The first game whose ID, or else whose contract, is Key.
+QString FindGame(TBridgeINI& file, const QString& Key) {
+  if (!file.ReadGameField(Key, QStringLiteral("ID"), QString()).isEmpty()) return Key;
+  file.ReadIDRange();
+  bool ok = false;
+  const int last = file.LastID.toInt(&ok);
+  if (!ok) return {};
+  for (int id = 1; id <= last; ++id) {
+    const QString text = QString::number(id);
+    if (file.ReadGameField(text, QStringLiteral("Contract"), QString()).compare(Key, Qt::CaseInsensitive) ==
+        0)
+      return text;
+  }
+  return {};
+}
+
+// While measuring or taking pictures nobody is there to close a message box: the
+// messages go to the error stream when the run ends.
+std::unique_ptr<RecordingFeedback> UnattendedFeedback;
+
+void ReportUnattendedMessages() {
+  if (!UnattendedFeedback) return;
+  for (const QString& text : UnattendedFeedback->texts())
+    std::fprintf(stderr, "quorbel: message: %s\n", qPrintable(text));
+  UnattendedFeedback.reset();
+}
+
+}  // namespace
+
+void TSolver::PrepareLaunch() {
+  const TLaunchSwitches s = ParseLaunchSwitches(QCoreApplication::arguments());
+  if ((s.StartupTime || !s.Screenshot.isEmpty()) && !UnattendedFeedback)
+    UnattendedFeedback = std::make_unique<RecordingFeedback>();
+}
+
+void TSolver::ApplyLaunchSwitches() {
+  const TLaunchSwitches s = ParseLaunchSwitches(QCoreApplication::arguments());
+  for (const QString& e : s.Errors)
+    std::fprintf(stderr, "quorbel: switch not understood: %s\n", qPrintable(e));
+  if (!s.Language.isEmpty()) {
+    const auto code = std::find(LanguageCodes.begin(), LanguageCodes.end(), s.Language);
+    if (code == LanguageCodes.end()) {
+      std::fprintf(stderr, "quorbel: no language %s\n", qPrintable(s.Language));
+    } else {
+      CurrentLanguage = TLang(code - LanguageCodes.begin());
+      LanguageChange();
+    }
+  }
+  if (s.West) {
+    Options.WestArea = *s.West;
+    AdjustWest(*s.West);
+  }
+  if (s.Zoom) SetMainZoom(*s.Zoom);
+  if (s.ClientSize.isValid()) {
+    const QSize frame = size() - centralWidget()->size();
+    resize(s.ClientSize + frame);
+  }
+  if (!s.Game.isEmpty() && DealFile) {
+    const QString id = FindGame(*DealFile, s.Game);
+    if (id.isEmpty() || !ShowGame(id)) std::fprintf(stderr, "quorbel: no game %s\n", qPrintable(s.Game));
+  } else if (!s.Language.isEmpty() && DealFile) {
+    ProcessDeal(false);  // the deal's texts in the new language
+  }
+  // The last of a burst of sizes may still wait: the picture shows the final one.
+  FormResize();
+  if (!s.StartupTime && s.Screenshot.isEmpty()) return;
+  auto finish = [this, s] {
+    ReportUnattendedMessages();
+    if (s.StartupTime) {
+      std::printf("startup_ms %lld\n", static_cast<long long>(MillisecondsSinceStart()));
+      std::fflush(stdout);
+    }
+    if (!s.Screenshot.isEmpty()) {
+      // Let the last layout and the cards settle before the picture is taken.
+      QCoreApplication::processEvents();
+      if (!grab().save(s.Screenshot, "PNG"))
+        std::fprintf(stderr, "quorbel: cannot write %s\n", qPrintable(s.Screenshot));
+    }
+    close();
+  };
+  // Without a deal there is no deal to wait for: the window's first paint counts.
+  QWidget* watched = Table ? static_cast<QWidget*>(Table) : this;
+  watched->installEventFilter(new TFirstPaint(this, finish));
+  watched->update();
+}
