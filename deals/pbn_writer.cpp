@@ -123,9 +123,12 @@ QString CallText(const QString& call) {
   if (!note.isEmpty() && !nagsFirst) {
     out += QLatin1Char(' ') + note;
   }
+  // LIN imports store a blank before a note reference or NAG ("1H =1=", "1C $15"); one
+  // blank between the pieces is enough.
   for (const QString& piece : std::as_const(pieces)) {
-    if (!piece.isEmpty()) {
-      out += QLatin1Char(' ') + piece;
+    const QString trimmed = piece.trimmed();
+    if (!trimmed.isEmpty()) {
+      out += QLatin1Char(' ') + trimmed;
     }
   }
   if (nagsFirst) {

@@ -9,8 +9,9 @@
 //
 // A few differences cannot be kept by any round trip; they are listed below with the
 // files they are known in, and are allowed there only. With --verbose every difference
-// is listed below its file. The exit code is the number of files with differences that
-// are not allowed (at most 100). QUORBEL_CORPUS=<folder> replaces the folders.
+// is listed below its file; with --keep the work folder (deal files and exports, one
+// numbered folder per file) is kept and named at the end. The exit code is the number of files with
+// differences that are not allowed (at most 100). QUORBEL_CORPUS=<folder> replaces the folders.
 #include "common/deal_file_compare.h"
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
@@ -30,15 +31,17 @@ namespace {
 QStringList Items(const QString& value) { return SplitCommaText(value); }
 
 // The LIN import keeps an alerted call as the call, a blank and its note reference
-// ("1H =1="), while the PBN reader joins a note reference to the call before it
-// ("1H=1="); PBN has no way to write a blank inside a call. Same call, same note.
+// ("1H =1=", or "1H $15" without an explanation), while the PBN reader joins a note
+// reference or NAG to the call before it ("1H=1="); PBN has no way to write a blank
+// inside a call. Same call, same note.
 bool NoteReferenceJoined(const DealFileDifference& d) {
   if (d.field != QLatin1String("Auction")) return false;
   const QStringList a = Items(d.first), b = Items(d.second);
   if (a.size() != b.size()) return false;
   for (qsizetype i = 0; i < a.size(); ++i) {
     QString joined = a.at(i);
-    joined.replace(QStringLiteral(" ="), QStringLiteral("="));
+    joined.replace(QStringLiteral(" ="), QStringLiteral("="))
+        .replace(QStringLiteral(" $"), QStringLiteral("$"));
     if (joined != b.at(i)) return false;
   }
   return true;
@@ -124,14 +127,16 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   const bool verbose = args.removeAll(QStringLiteral("--verbose")) > 0;
+  const bool keep = args.removeAll(QStringLiteral("--keep")) > 0;
   const QString corpus = qEnvironmentVariable("QUORBEL_CORPUS");
   if (!corpus.isEmpty()) args = QStringList{corpus};
   if (args.isEmpty()) {
-    std::fprintf(stderr, "usage: round_trip_check [--verbose] <folder>...\n");
+    std::fprintf(stderr, "usage: round_trip_check [--verbose] [--keep] <folder>...\n");
     return 100;
   }
   RecordingFeedback quiet;
   QTemporaryDir work;
+  work.setAutoRemove(!keep);
   int failed = 0, index = 0;
   for (const QString& folder : args) {
     QStringList files;
@@ -187,5 +192,6 @@ int main(int argc, char** argv) {
       }
     }
   }
+  if (keep) std::printf("work folder: %s\n", qPrintable(work.path()));
   return failed > 100 ? 100 : failed;
 }

@@ -284,6 +284,19 @@ TEST_F(PBNWriterTest, PassedOutContractsAndNotesWithoutANumberReadBack) {
   EXPECT_EQ(diff.items.first().second, QStringLiteral("Pass"));
 }
 
+// LIN imports keep a blank between an alerted call and its note reference or NAG.
+TEST_F(PBNWriterTest, CallsWithABlankBeforeTheirNoteAreWrittenWithOne) {
+  ASSERT_TRUE(deals_->UpdateGameField(
+      QStringLiteral("3"), QStringLiteral("Auction"),
+      QStringLiteral("S,\"1S =1=\",Pass,\"2S $15\",Pass,\"3NT =2=\",Pass,Pass,Pass")));
+  ASSERT_TRUE(deals_->Commit());
+  const QStringList game = Game(Export(ssWholeFile), 3);
+  const qsizetype auction = game.indexOf(QStringLiteral("[Auction \"S\"]"));
+  ASSERT_GE(auction, 0);
+  EXPECT_EQ(game.value(auction + 1), QStringLiteral("1S =1= Pass 2S $15 Pass "));
+  EXPECT_EQ(game.value(auction + 2), QStringLiteral("3NT =2= Pass Pass Pass "));
+}
+
 TEST_F(PBNWriterTest, ExportModeWritesOnlyScoreAndPercentageOfTheDataTags) {
   deals_->ExportMode = true;
   const QStringList game = Game(Export(ssWholeFile), 1);
