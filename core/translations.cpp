@@ -188,6 +188,8 @@ QString Tr(const QString& Id) {
   return it == EnglishById().cend() ? Id : *it;
 }
 
+bool HasText(const QString& Id) { return EnglishById().contains(Id); }
+
 QString Tr(const char* Id) { return Tr(QString::fromUtf8(Id)); }
 
 QString TrEnglish(const QString& English) {

@@ -59,6 +59,8 @@ class TCatalogueTranslator : public QTranslator {
 // id itself for an id the table does not know.
 QString Tr(const char* Id);
 QString Tr(const QString& Id);
+// Whether the table has a text of this id.
+bool HasText(const QString& Id);
 // The text of an English wording of the table, for texts kept in English by their
 // owners (the category labels); the wording itself when the table lacks it.
 QString TrEnglish(const QString& English);

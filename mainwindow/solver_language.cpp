@@ -1,6 +1,7 @@
 // The interface language: the catalogue in force, every translated global, and the
 // texts of this window.
 #include "controls/card_deck.h"
+#include "controls/form_texts.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "core/translations.h"
@@ -97,7 +98,8 @@ void TSolver::LanguageChange() {
 }
 
 void TSolver::RetranslateUi() {
-  if (ConvertLabel) ConvertLabel->setText(Tr("Solver.ConvertLabel"));
+  // Every control of this window named in the table of texts ("Solver.NAME").
+  TranslateForm(this, QStringLiteral("Solver"));
 }
 
 void TSolver::changeEvent(QEvent* event) {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <set>
 
@@ -73,6 +74,15 @@ TEST_F(SolverLanguageTest, SwitchWithADealShown) {
   ASSERT_FALSE(north->isHidden());
   EXPECT_EQ(Row(north, 0), "AQ74");
   window->SetMainZoom(20);
+  // Controls named as in the table take their texts from it; others keep theirs.
+  auto* notes = new QLabel("x", window.get());
+  notes->setObjectName("NotesShow");
+  auto* menu = new QMenu("x", window.get());
+  menu->setObjectName("miLanguage");
+  QAction* german = menu->addAction("x");
+  german->setObjectName("MenuItem39");
+  auto* own = new QLabel("own text", window.get());
+  own->setObjectName("NotInTheTable");
 
   window->LanguageClick(5);
   EXPECT_EQ(CurrentLanguage, 5);
@@ -103,6 +113,10 @@ TEST_F(SolverLanguageTest, SwitchWithADealShown) {
       {"the window's own label", window->ConvertLabel->text(), "Umwandlung in SQL"},
       {"language menu caption", LanguageCaptions[9], "Deutsch"},
       {"language menu caption missing", LanguageCaptions[0], "Bulgarian"},
+      {"form label without German", notes->text(), "Show Bidding Notes"},
+      {"form menu without German", menu->title(), "Language"},
+      {"form action", german->text(), "Deutsch"},
+      {"control not in the table", own->text(), "own text"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -122,6 +136,7 @@ TEST_F(SolverLanguageTest, SwitchWithADealShown) {
   EXPECT_EQ(TrSeatNames[North], "North");
   EXPECT_EQ(ScoreBoardTitles[13], "DD Bidding");
   EXPECT_EQ(window->ConvertLabel->text(), "Converting to SQL");
+  EXPECT_EQ(german->text(), "German");
   EXPECT_EQ(Row(north, 0), "AQ74");
   EXPECT_EQ(CardDeck->ScreenPct(), 20);
   EXPECT_TRUE(feedback.texts().isEmpty());
