@@ -2,9 +2,11 @@
 // for an active player), each row with its names, a contract in suit markup, the
 // IMP result, a movie link holding the whole LIN record and a traveller link, in
 // groups of 20 rows under their tourney. The page is made at the start, so every
-// run reads the same text. Reported: time per page and rows per second.
+// run reads the same text. Reported: time per page and rows per second, for the
+// page alone and with every row's LIN record read into its game.
 #include "core/bridge_types.h"
 #include "sources/hand_history_page.h"
+#include "sources/link_lin.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -66,6 +68,21 @@ void BM_ReadHandsPage(benchmark::State& state) {
   state.counters["page MB"] = double(page.toUtf8().size()) / 1e6;
 }
 BENCHMARK(BM_ReadHandsPage)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The page and every row's LIN record: deal, auction, play in table order.
+void BM_ReadHandsPageAndRecords(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  const QString page = MakePage(rows);
+  QStringList problems;
+  for (auto _ : state) {
+    THistoryPage read = ReadHandsPage(page);
+    for (THistoryGame& game : read.Games) ReadLinkLIN(game, game.LinkText, problems);
+    benchmark::DoNotOptimize(read.Games.data());
+  }
+  if (!problems.isEmpty()) state.SkipWithError(problems.first().toStdString().c_str());
+  state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadHandsPageAndRecords)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
