@@ -1,0 +1,64 @@
+#include "sources/hands_page_import.h"
+
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "sources/hand_history_page.h"
+#include "sources/link_lin.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+bool WriteGames(const std::vector<THistoryGame>& games, const QString& file) {
+  TBridgeINI db(file, false);
+  if (!db.IsValid()) return false;
+  TFillRecord record;
+  if (!db.BeginImport(record)) return false;
+  for (const THistoryGame& game : games) {
+    for (const auto& [name, value] : game.Tags)
+      if (!db.SetTag(game.ID, name, record, value)) return false;
+    for (const auto& [key, value] : game.Data)
+      if (!db.WriteData(game.ID, key, value)) return false;
+  }
+  if (!games.empty() && !db.WriteGame(games.back().ID, record, true)) return false;
+  return !db.WriteFailed() && db.Commit();
+}
+
+}  // namespace
+
+THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target) {
+  THandsPageImport result;
+  THistoryPage page = ReadHandsPage(PageText);
+  result.HandsPage = page.Found;
+  result.UserName = page.UserName;
+  if (!page.Found) return result;
+  for (THistoryGame& game : page.Games)
+    if (!game.LinkText.isEmpty()) ReadLinkLIN(game, game.LinkText, result.Problems);
+
+  // A fresh name beside the target: the rename over it then stays on one disk.
+  const QFileInfo target(Target);
+  QString work;
+  {
+    QTemporaryFile probe(target.absolutePath() + QLatin1String("/.") + target.completeBaseName() +
+                         QLatin1String(".XXXXXX.sql"));
+    if (!probe.open()) return result;
+    work = probe.fileName();
+  }  // removed again: the deal file is made on the free name
+  const bool written = WriteGames(page.Games, work);
+  std::error_code error;
+  if (written) std::filesystem::rename(work.toStdString(), target.absoluteFilePath().toStdString(), error);
+  if (!written || error) {
+    QFile::remove(work);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(work + QLatin1String(suffix));
+    return result;
+  }
+  result.Ok = true;
+  result.Games = int(page.Games.size());
+  return result;
+}

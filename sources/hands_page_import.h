@@ -1,0 +1,18 @@
+// A saved hands page of the online service into a new deal file: the page is read
+// whole first, the games are written into a file beside the target, and only a
+// file that received every game takes the target's place. A page that is no hands
+// page, or any failure, leaves the target as it was.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct THandsPageImport {
+  bool Ok = false;
+  bool HandsPage = false;  // the page had its header and user name
+  int Games = 0;
+  QString UserName;
+  QStringList Problems;  // of the LIN records, to be shown once
+};
+
+THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target);
