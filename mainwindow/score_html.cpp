@@ -1,6 +1,8 @@
 #include "mainwindow/score_html.h"
 
+#include <QImage>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 namespace {
 
@@ -83,7 +85,14 @@ TScoreBrowser::TScoreBrowser(QWidget* parent) : QTextBrowser(parent) {
   setUndoRedoEnabled(false);
 }
 
-QVariant TScoreBrowser::loadResource(int, const QUrl& name) {
+QVariant TScoreBrowser::loadResource(int type, const QUrl& name) {
   Refused.append(name);
-  return {};
+  // Not an empty answer: the document would then read a local file itself. A blank
+  // picture or text stands in for whatever was asked.
+  if (type == QTextDocument::ImageResource) {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+  return QStringLiteral(" ");
 }

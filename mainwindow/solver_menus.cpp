@@ -85,6 +85,12 @@ constexpr TCommand kTop[] = {
     {"Options", "&Options", "Ctrl+O"},
 };
 
+// No keys for an empty text: listFromString would give one empty sequence.
+QList<QKeySequence> Keys(const char* text) {
+  const QString keys = QString::fromLatin1(text);
+  return keys.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(keys);
+}
+
 bool HasSubmenu(const char* name) {
   for (const TSubCommand& sub : kSub)
     if (qstrcmp(sub.Parent, name) == 0) return true;
@@ -114,13 +120,13 @@ void TSolver::CreateMenus() {
       sub->setObjectName(QLatin1String(c.Name));
       QAction* a = sub->menuAction();
       a->setObjectName(QLatin1String(c.Name));
-      a->setShortcut(QKeySequence(QString::fromLatin1(c.Keys)));
+      a->setShortcuts(Keys(c.Keys));
       a->setEnabled(false);
       for (const TSubCommand& s : kSub) {
         if (qstrcmp(s.Parent, c.Name) != 0) continue;
         QAction* item = sub->addAction(QString::fromUtf8(s.Item.Caption));
         item->setObjectName(QLatin1String(s.Item.Name));
-        item->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(s.Item.Keys)));
+        item->setShortcuts(Keys(s.Item.Keys));
         item->setEnabled(false);
         addAction(item);  // the keys work while the submenu is closed
       }
@@ -130,13 +136,13 @@ void TSolver::CreateMenus() {
     if (a) {
       // The command exists: it takes the menu's caption and keys, and stays enabled.
       a->setText(QString::fromUtf8(c.Caption));
-      a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(c.Keys)));
+      a->setShortcuts(Keys(c.Keys));
       menu->addAction(a);
       return a;
     }
     a = menu->addAction(QString::fromUtf8(c.Caption));
     a->setObjectName(QLatin1String(c.Name));
-    a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(c.Keys)));
+    a->setShortcuts(Keys(c.Keys));
     a->setEnabled(false);
     addAction(a);
     return a;
@@ -153,7 +159,7 @@ void TSolver::CreateMenus() {
     if (!a) {
       a = new QAction(QString::fromUtf8(c.Caption), this);
       a->setObjectName(QLatin1String(c.Name));
-      a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(c.Keys)));
+      a->setShortcuts(Keys(c.Keys));
       a->setEnabled(false);
       addAction(a);
     }
