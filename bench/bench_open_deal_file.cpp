@@ -1,6 +1,6 @@
 // Opening PBN files as the program does: TBridgeINI converts the file into the deal
-// file of the same name (encoding detection, the PBN reader working on the text in
-// place, the replacement kept safe), then the ".sql" is opened again as a deal file;
+// file of the same name (encoding detection, the PBN reader reading the file as a
+// stream of lines, the replacement kept safe), then the ".sql" is opened again as a deal file;
 // and every game of the big file loaded through TBDB::LoadGame with its Data rows and
 // score tables, once, as the Player-table builder does.
 //

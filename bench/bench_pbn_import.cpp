@@ -1,6 +1,6 @@
 // Converting a PBN file into a deal file: reading the text with encoding detection
 // and the PBN reader writing every game, as opening a ".pbn" file does
-// (ImportPBNFile: the text is read in place, not split into a list of lines).
+// (ImportPBNFile: the file is read as a stream of lines, never held whole).
 //
 // Input: the files of bench/make_pbn_corpus.sh (deals-10000.pbn, deals-100000.pbn),
 // looked for in $QUORBEL_PBN_CORPUS, else build/pbn-corpus below the current folder.

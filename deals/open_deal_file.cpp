@@ -146,7 +146,12 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
                                  .arg(ARequest.FileName, error.isEmpty() ? source.Error() : error));
       ok = false;
     }
-    ok = ok && indexDeals();
+    if (ok) {
+      // Building the index of a million games takes a moment that shows no progress.
+      Progress().SetBusy(true);
+      ok = indexDeals();
+      Progress().SetBusy(false);
+    }
   }
   ok = ok && !WriteFailed() && Commit();
   EndBulkWrite();

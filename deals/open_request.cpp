@@ -1,6 +1,7 @@
 #include "deals/open_request.h"
 
 #include "core/file_helpers.h"
+#include "core/progress_feedback.h"
 
 #include <QFileInfo>
 
@@ -23,9 +24,14 @@ TOpenRequest TOpenRequest::Check(const QString& AFileName, Source ASource) {
     QString error;
     if (!QFileInfo::exists(AFileName)) {
       request.Refusal = QStringLiteral("File not found:  ") + AFileName;
-    } else if (ASource == Source::Survey ? !TSourceLines::SurveyFile(AFileName, request.SourceSurvey, error)
-                                         : !ReadSourceText(AFileName, request.SourceText, error)) {
-      request.Refusal = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
+    } else {
+      // A pass over the whole file before the conversion shows its progress.
+      Progress().SetBusy(true);
+      const bool read = ASource == Source::Survey
+                            ? TSourceLines::SurveyFile(AFileName, request.SourceSurvey, error)
+                            : ReadSourceText(AFileName, request.SourceText, error);
+      Progress().SetBusy(false);
+      if (!read) request.Refusal = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
     }
   }
   return request;

@@ -23,8 +23,7 @@ struct TOpenRequest {
 
   Kind FileKind = Kind::Other;
   QString FileName;
-  // The decoded text of a PBN or LIN source; one copy only, which the readers work
-  // on in place or split themselves.
+  // With Source::Text: the decoded text of a PBN or LIN source, one copy only.
   QString SourceText;
   // With Source::Survey: the source's lines (none for an empty file) and the last
   // line holding a "}", read in one pass without keeping the text.

@@ -760,6 +760,7 @@ TEST_F(OpenDealFileTest, EscStopsALinConversionOfOneLongLine) {
     EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
     EXPECT_LT(progress.values.front(), progress.values.back());
     EXPECT_FALSE(progress.Visible());
+    EXPECT_EQ(progress.busy, 0) << "the hourglass of the survey and the index is taken away";
     EXPECT_TRUE(feedback_.texts().isEmpty()) << feedback_.texts().join(u'\n').toStdString();
   }
   QFile::remove(Path(QStringLiteral("long.sql")));
