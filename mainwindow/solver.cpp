@@ -131,6 +131,8 @@ void TSolver::FormCreate() {
   // Without the solver the program cannot analyse anything; the loader has
   // already told the user why, and main() ends the program.
   StartupFailed = LoadSolverLibrary() != 0;
+  // The controls made after the language change take their texts now.
+  RetranslateUi();
 }
 
 void TSolver::FormShow() {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -170,4 +171,28 @@ TEST_F(SolverLanguageTest, TheLanguageMenuCoversEveryLanguageOnce) {
   }
   EXPECT_TRUE(LanguageFlag(24).isNull());
   EXPECT_TRUE(LanguageFlag(-1).isNull());
+}
+
+// Started in German: the controls made after the language change are German at once.
+TEST_F(SolverLanguageTest, StartInGerman) {
+  window.reset();
+  const QString ini = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorbel/Quorbel.ini";
+  QDir().mkpath(QFileInfo(ini).path());
+  QFile old(ini);
+  const QByteArray saved = old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+  old.close();
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Options]\nLanguage=German\n");
+  }
+  window = std::make_unique<TSolver>();
+  EXPECT_EQ(CurrentLanguage, 5);
+  EXPECT_EQ(window->ConvertLabel->text(), "Umwandlung in SQL");
+  EXPECT_EQ(TrSeatNames[North], "Nord");
+  window->LanguageClick(0);
+  window.reset();
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(saved);
 }
