@@ -1044,7 +1044,10 @@ int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile) {
     return 0;
   }
   const int result = dealer.exec();
-  if (result == 1 && outputFile != nullptr) {
+  // Deals added to the open file change its list and drop its Player table: the
+  // main window opens it again, whatever ended the dealer.
+  const bool changedOpenFile = dealer.Output.AddingToOpenFile() && dealer.Output.SavedCount() > 0;
+  if ((result == 1 || changedOpenFile) && outputFile != nullptr) {
     *outputFile = dealer.Output.TargetName();
   }
   dealer.Output.Close();

@@ -146,6 +146,7 @@ class TCustDealer : public QDialog {
   int doneOnce_ = 0;
 };
 
-// Shows the dealer modally. Returns 1 after OK (outputFile then names the file
-// the main window opens), 11 after Esc, 0 when closed otherwise.
+// Shows the dealer modally. Returns 1 after OK, 11 after Esc, 0 when closed
+// otherwise. outputFile names the file the main window opens: the dealer's file
+// after OK, and the open file when deals were added to it, whatever the result.
 int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile);

@@ -131,6 +131,13 @@ bool TCustomDealFile::SaveDeal(const TCustomDeal& deal) {
     return false;
   }
   TBridgeINI& file = *output_;
+  // A row set left open on the file (the main window's deal list, a grid) keeps
+  // its tables locked, and the Player table could not be dropped: the save would
+  // always fail on the open file.
+  for (SqlQuery* query : {&file.DealListQuery, &file.GridQuery, &file.GameQuery, &file.WorkQuery,
+                          &file.SameDealQuery, &file.StatementQuery}) {
+    query->Close();
+  }
   file.StatementQuery.Open(QStringLiteral("SELECT MAX(ID) FROM Game"));
   const QString id = QString::number(file.StatementQuery.Integer(0) + 1);
   file.StatementQuery.Close();

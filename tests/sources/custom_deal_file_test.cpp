@@ -273,3 +273,19 @@ TEST_F(CustomDealFile, FailedSaveRollsBackAndKeepsEarlierDeals) {
   out.Output()->Commit();
   EXPECT_TRUE(out.SaveDeal(second));
 }
+
+TEST_F(CustomDealFile, SavingIntoTheOpenFileWhileItsDealListIsRead) {
+  // The main window stands on a row of its deal list while the dealer is open.
+  const QString open = MakeOpenFile(QStringLiteral("open.sql"));
+  TBridgeINI file(open, false);
+  file.CreatePlayerTable();
+  file.Commit();
+  ASSERT_TRUE(file.DealListQuery.Open(QStringLiteral("SELECT ID, Date, Deal FROM Game ORDER BY ID")));
+  ASSERT_FALSE(file.DealListQuery.Eof());
+  feedback.Script({true});
+  TCustomDealFile out;
+  ASSERT_TRUE(out.ChooseOutputFile(&file, [](const QString&) { return QString(); }));
+  EXPECT_TRUE(out.SaveDeal(SimpleDeal(1))) << feedback.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Cell(open, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='Player'")),
+            QStringLiteral("0"));
+}
