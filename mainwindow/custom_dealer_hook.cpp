@@ -18,7 +18,9 @@ void InputCustomDeal(TSolver& solver) {
     return;
   }
   QString output;
-  if (RunCustomDealerHook(&solver, &output) == 1 && !output.isEmpty()) {
+  RunCustomDealerHook(&solver, &output);
+  // OpenDealFile frees the open file first: the name is a copy of its own.
+  if (!output.isEmpty()) {
     solver.OpenDealFile(output);
   }
 }

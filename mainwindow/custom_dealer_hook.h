@@ -9,8 +9,9 @@
 class QWidget;
 class TSolver;
 
-// Shows the dealer modally for owner; returns 1 after OK, with outputFile set to
-// the deal file to open. Empty until the program sets it.
+// Shows the dealer modally for owner and returns its result; outputFile is set
+// to the deal file the main window opens afterwards (empty: nothing to open).
+// Empty until the program sets it.
 extern std::function<int(QWidget* owner, QString* outputFile)> RunCustomDealerHook;
 
 // The command "Input Custom Deal" on the main window.
