@@ -45,7 +45,7 @@ void TSolver::FormResize() {
   }
   const int zoom = MainZoom;
   auto s = [zoom](int v) { return ScaleForZoom(v, zoom); };
-  if (laidOutZoom_ != zoom || !centralWidget()->font().pixelSize()) {
+  if (laidOutZoom_ != zoom || centralWidget()->font().pixelSize() <= 0) {
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(std::max(6, s(DesignFontPixels)));
     centralWidget()->setFont(font);

@@ -6,6 +6,7 @@
 #include "controls/color_panel.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/screen_helpers.h"
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,6 +235,19 @@ TEST_F(WindowLayoutTest, NoKeyBelongsToTwoCommandsAndCtrlDFiltersDeals) {
     }
   }
   EXPECT_EQ(owner[QStringLiteral("Ctrl+D")], QStringLiteral("FilterDeals1"));
+}
+
+TEST_F(WindowLayoutTest, DesignFontsMapToTheShippedFonts) {
+  // The fonts drawn with, not only the names asked for.
+  const std::pair<const char*, const char*> fonts[] = {{"Verdana", "DejaVu Sans"},
+                                                       {"Times New Roman", "Liberation Serif"},
+                                                       {"Tahoma", "Liberation Sans"},
+                                                       {"Arial", "Liberation Sans"}};
+  for (const auto& [design, shipped] : fonts)
+    EXPECT_EQ(QFontInfo(QFont(QLatin1String(design))).family(), QLatin1String(shipped)) << design;
+  LayOut(QSize(941, 633));
+  EXPECT_EQ(window->centralWidget()->font().family(), QStringLiteral("Verdana"));
+  EXPECT_EQ(window->centralWidget()->font().pixelSize(), ScaleForZoom(13, window->MainZoom));
 }
 
 // ---- layout and zoom ----------------------------------------------------------------------
