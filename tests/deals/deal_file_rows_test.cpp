@@ -40,3 +40,26 @@ TEST(DealFileRows, PagesCountsAndRowsNotYetCommitted) {
 }
 
 }  // namespace
+
+namespace {
+
+// ReadData ran on WorkQuery and so closed the row LoadGame leaves there for its
+// caller.
+TEST(ReadDataStatement, LeavesTheRowLoadGameLeftOnWorkQuery) {
+  QTemporaryDir dir;
+  TBDB db(dir.filePath(QStringLiteral("work.sql")), false);
+  ASSERT_TRUE(db.IsValid());
+  TFillRecord w;
+  ASSERT_TRUE(db.SetTag(QStringLiteral("7"), QStringLiteral("Event"), w, QStringLiteral("Club")));
+  ASSERT_TRUE(db.SetTag(QStringLiteral("7"), QStringLiteral("Note"), w, QStringLiteral("well played")));
+  ASSERT_TRUE(db.WriteGame(QStringLiteral("7"), w, true));
+  TFillRecord g;
+  db.LoadGame(QStringLiteral("7"), g, false);
+  ASSERT_FALSE(db.WorkQuery.Eof());
+  EXPECT_EQ(db.ReadData(QStringLiteral("7"), QStringLiteral("note"), QString()),
+            QStringLiteral("well played"));
+  ASSERT_FALSE(db.WorkQuery.Eof());
+  EXPECT_EQ(db.WorkQuery.Text(QStringLiteral("Event")), QStringLiteral("Club"));
+}
+
+}  // namespace
