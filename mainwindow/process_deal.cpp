@@ -35,6 +35,7 @@
 #include "controls/bridge_lab.h"
 #include "core/bids.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/score_tables.h"
 #include "mainwindow/score_html.h"
@@ -227,7 +228,7 @@ void TSolver::SetNavigation() {
   if (QWidget* but = Control(QStringLiteral("ButNextTab")))
     label->setGeometry(but->x(), label->y(), but->width(), label->height());
   if (game.TableIDs.size() > 2)
-    label->setText(QStringLiteral("Table ") + QString::number(DealFile->TableIndex + 1));
+    label->setText(Tr("texts.s_table") + QStringLiteral(" ") + QString::number(DealFile->TableIndex + 1));
   else
     label->setText(DealFile->TeamNames[game.ClosedRoom ? 1 : 0]);
   label->show();
@@ -320,7 +321,7 @@ void TSolver::ShowActualContract() {
     side = ShortenName(bottom);
     ewView = ShownBottomSeat == East || ShownBottomSeat == West;
   } else {
-    side = QStringLiteral("Teammates");
+    side = Tr("texts.sb_teammates");
     ewView = ShownBottomSeat == North || ShownBottomSeat == South;
   }
   const QLabel* scoreLab = label("ScoreLab");
@@ -329,12 +330,12 @@ void TSolver::ShowActualContract() {
   score->setText(game.ScoreNSValue == 0 ? QStringLiteral("--")
                                         : QString::number(ewView ? -game.ScoreNSValue : game.ScoreNSValue));
   if (game.MPScoring) {
-    scoring->setText(QStringLiteral("MP % ") + side);
+    scoring->setText(Tr("texts.sb_actmps") + QStringLiteral(" ") + side);
     imp->setText(game.ScoreMP == QStringLiteral("?") && game.ScorePercentage == QStringLiteral("?")
                      ? QStringLiteral("?")
                      : FormatPercent(game.PercentNS, ewView));
   } else {
-    scoring->setText(QStringLiteral("IMPs"));
+    scoring->setText(Tr("texts.sb0_15"));
     imp->setText(FormatTwoDecimals(game.IMPValue, ewView));
   }
 }

@@ -143,6 +143,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void RetranslateUi();
   void CreateDesign();
   void CreateMenus();
+  // The captions of the design's controls and of the menu in the language in force.
+  void RetranslateDesign();
   // The switches of the command line beside the file (launch_switches.h).
   void ApplyLaunchSwitches();
   void PrepareLaunch();

@@ -8,11 +8,14 @@
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
+#include "core/translations.h"
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver.h"
 
 #include <QFont>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -130,6 +133,8 @@ void TSolver::CreateDesign() {
   ActualContrk = Make<TBridgeLab>(score, "ActualContrk");
   MakeLabel(score, "OtherTable", QStringLiteral("Other Table"))->hide();
   OtherContractLab = Make<TBridgeLab>(score, "OtherContractLab");
+  // The contracts stand right-aligned at the panel's edge.
+  for (TBridgeLab* lab : {ThisContract, ActualContrk, OtherContractLab}) lab->SetAlignment(1);
   OtherContractLab->hide();
   auto* line = Make<QFrame>(score, "Line");
   line->setFrameShape(QFrame::HLine);
@@ -172,4 +177,36 @@ QWidget* TSolver::Control(const QString& Name) const {
   if (!centralWidget()) return nullptr;
   if (centralWidget()->objectName() == Name) return centralWidget();
   return centralWidget()->findChild<QWidget*>(Name);
+}
+
+void TSolver::RetranslateDesign() {
+  if (!centralWidget()) return;
+  // Every captioned control and command has the text "Solver." + its name.
+  auto text = [](const QString& name) -> QString {
+    const QString id = QStringLiteral("Solver.") + name;
+    const QString t = Tr(id);
+    return t == id ? QString() : t;
+  };
+  for (QWidget* w : centralWidget()->findChildren<QWidget*>()) {
+    const QString t = text(w->objectName());
+    if (t.isEmpty()) continue;
+    if (auto* button = qobject_cast<TPanelButton*>(w))
+      button->SetCaption(t);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+      label->setText(t);
+  }
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+    const QString t = text(menu->objectName());
+    if (!t.isEmpty()) menu->setTitle(t);
+  }
+  for (QAction* a : actions() + menuBar()->actions()) {
+    // The custom dealer's command is made under a shorter name.
+    const QString name = a->objectName() == QLatin1String("InputCustomDeal")
+                             ? QStringLiteral("InputCustomDeal1")
+                             : a->objectName();
+    const QString t = text(name);
+    if (!t.isEmpty()) a->setText(t);
+  }
+  if (QWidget* date = Control(QStringLiteral("DateLabel")))
+    date->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
 }

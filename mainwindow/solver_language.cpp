@@ -100,6 +100,7 @@ void TSolver::LanguageChange() {
 void TSolver::RetranslateUi() {
   // Every control of this window named in the table of texts ("Solver.NAME").
   TranslateForm(this, QStringLiteral("Solver"));
+  RetranslateDesign();
 }
 
 void TSolver::changeEvent(QEvent* event) {

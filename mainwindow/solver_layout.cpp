@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "core/play_state.h"
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 #include "deals/seat.h"
 #include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
@@ -41,7 +42,7 @@ void TSolver::FormResize() {
     MainZoom = Options.MainZoom;
     if (CardDeck) CardDeck->SetScreenPct(MainZoom);
     if (QWidget* date = Control(QStringLiteral("DateLabel")))
-      date->setToolTip(QStringLiteral("Zoom %1 %").arg(MainZoom + 100));
+      date->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
   }
   const int zoom = MainZoom;
   auto s = [zoom](int v) { return ScaleForZoom(v, zoom); };

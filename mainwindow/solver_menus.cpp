@@ -174,6 +174,7 @@ void TSolver::CreateMenus() {
     exit->setEnabled(true);
     connect(exit, &QAction::triggered, this, &QWidget::close);
   }
+  RetranslateDesign();
   // The Pemmet export exists; it follows the open file.
   if (QAction* pemmet = Command(QStringLiteral("SavePemmet"))) pemmet->setEnabled(DealFile != nullptr);
 }
