@@ -18,7 +18,12 @@ bench/make_pbn_corpus.sh "$corpus" 1000 100000 >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data ASAN_OPTIONS=detect_leaks=0
+# Settings and the single-instance lock of their own: a copy of the program running
+# elsewhere would otherwise take these starts as second copies.
+mkdir -p -m 700 "$work/runtime"
+# An existing settings folder: the note that a first start made one waits for a click.
+mkdir -p "$work/config/Quorbel"
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime ASAN_OPTIONS=detect_leaks=0
 run() {
   xvfb-run -a -s "-screen 0 1920x1200x24 -dpi 96" "$program" --startup-time "$@" 2>/dev/null |
     awk '/^startup_ms/ { print $2 }'
