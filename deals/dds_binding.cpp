@@ -3,6 +3,7 @@
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/user_feedback.h"
+#include "deals/dd_batches.h"
 #include "deals/seat.h"
 
 #include <dlfcn.h>
@@ -141,6 +142,7 @@ bool solverMemoryFreed = false;
 
 void FreeSolverMemory() {
   if (!SolverEntryPoints.FreeMemory) return;
+  std::lock_guard<std::mutex> guard(SolverLibraryLock());
   try {
     SolverEntryPoints.FreeMemory();
     solverMemoryFreed = true;
@@ -161,22 +163,30 @@ void EnsureSolverMemory() {
 
 // ---- guarded calls ----
 
+// Each of these holds SolverLibraryLock() for the call: the library keeps one set of
+// working tables per thread index, and a solve on index 0 beside a batch or the
+// solve worker (which use it too) would corrupt both searches.
 int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardResults& Results) {
   int r = kAccessError;
-  EnsureSolverMemory();
-  if (SolverEntryPoints.SolveBoard) {
-    try {
-      r = SolverEntryPoints.SolveBoard(Deal, Target, Solutions, Mode, &Results, 0);
-    } catch (...) {
-      r = kAccessError;
+  {
+    std::lock_guard<std::mutex> guard(SolverLibraryLock());
+    EnsureSolverMemory();
+    if (SolverEntryPoints.SolveBoard) {
+      try {
+        r = SolverEntryPoints.SolveBoard(Deal, Target, Solutions, Mode, &Results, 0);
+      } catch (...) {
+        r = kAccessError;
+      }
     }
   }
+  // Outside the lock: the message waits for the user.
   if (r < 0) ShowSolverError(r);
   return r;
 }
 
 int CallCalcAllTables(int Count) {
   if (!SolverEntryPoints.CalcAllTablesPBN) return kAccessError;
+  std::lock_guard<std::mutex> guard(SolverLibraryLock());
   EnsureSolverMemory();
   TableDeals.noOfTables = Count;
   try {
@@ -189,6 +199,7 @@ int CallCalcAllTables(int Count) {
 
 int CallDealerPar(TDDTableResult& Table, int Dealer, int Vulnerability) {
   if (!SolverEntryPoints.DealerPar) return kAccessError;
+  std::lock_guard<std::mutex> guard(SolverLibraryLock());
   try {
     return SolverEntryPoints.DealerPar(&Table, &DealerParResult, Dealer, Vulnerability);
   } catch (...) {
