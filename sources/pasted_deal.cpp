@@ -254,7 +254,22 @@ void PasteDeal(TCustomHands& hands, const QString& clipboard) {
     total += hand.TotalCards();
   }
   if (total != 52) {
-    Feedback().Information(QStringLiteral("All 52 cards were not dealt"));
+    QString message = QStringLiteral("All 52 cards were not dealt");
+    // After a reading that went through, the hands that are not whole are named:
+    // a card missed in a long diagram is otherwise hard to find. A reading cut
+    // short by illegal characters has already said why cards are missing.
+    if (deal.IllegalCharacters == 0) {
+      QStringList notWhole;
+      for (int h = 0; h < 4; ++h) {
+        if (hands.Hands[h].TotalCards() != 13) {
+          notWhole << TrSeatNames[h];
+        }
+      }
+      if (!notWhole.isEmpty()) {
+        message += QStringLiteral(" - ") + notWhole.join(QStringLiteral(", "));
+      }
+    }
+    Feedback().Information(message);
   }
   if (total != 52 || deal.IllegalCharacters > 0) {
     return;

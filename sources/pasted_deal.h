@@ -40,5 +40,6 @@ TPastedDeal ReadPlainDiagram(const QString& text);
 
 // Reads the text and places its cards into the hands: a PBN deal replaces them,
 // a diagram's cards are added quietly to what is there. Then says what is wrong
-// with the hands: fewer than 52 cards, or a suit or hand that is not whole.
+// with the hands: fewer than 52 cards (naming the hands short of 13 when the
+// text was read through), or a suit or hand that is not whole.
 void PasteDeal(TCustomHands& hands, const QString& clipboard);

@@ -2,6 +2,7 @@
 // give their messages and place nothing wrong.
 #include "sources/pasted_deal.h"
 
+#include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "sources/custom_hands.h"
 
@@ -127,6 +128,57 @@ TEST(PastedDeal, BadTextsGiveTheirMessages) {
       EXPECT_EQ(hands.Masks(), before);  // refused whole: nothing placed
     }
   }
+}
+
+TEST(PastedDeal, TwelveCardHandIsNamedInEachDiagramForm) {
+  // One card left out of a fixture: the reading goes through, 51 cards are
+  // placed, and the message names the hand that is short. West and East share
+  // their lines in the plain diagram, so each is tried there.
+  const QString symbols = Fixture(QStringLiteral("symbol_diagram.txt"));
+  const QString plain = Fixture(QStringLiteral("plain_diagram.txt"));
+  struct Case {
+    const char* id;
+    QString text;
+    const char* from;
+    const char* to;
+    int seat;
+    TPasteFormat format;
+  };
+  const Case cases[] = {
+      {"symbols-north", symbols, "♣ 3 2\n", "♣ 3\n", 0, TPasteFormat::Symbols},
+      {"symbols-west", symbols, "♣ J 10 9 8", "♣ J 10 9", 3, TPasteFormat::Symbols},
+      {"symbols-south", symbols, "♦ J 10 9", "♦ J 10", 2, TPasteFormat::Symbols},
+      {"plain-north", plain, "C 32\n", "C 3\n", 0, TPasteFormat::Plain},
+      {"plain-west", plain, "C JT98 ", "C JT9  ", 3, TPasteFormat::Plain},
+      {"plain-east", plain, "C 7654", "C 765", 1, TPasteFormat::Plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QString text = c.text;
+    ASSERT_EQ(text.count(QString::fromUtf8(c.from)), 1);
+    text.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+    const TPastedDeal read = ReadPastedDeal(text);
+    EXPECT_EQ(read.Format, c.format);
+    EXPECT_EQ(read.Cards.size(), 51u);
+    RecordingFeedback feedback;
+    TCustomHands hands;
+    PasteDeal(hands, text);
+    EXPECT_EQ(feedback.texts(),
+              QStringList{QStringLiteral("All 52 cards were not dealt - ") + TrSeatNames[c.seat]});
+    for (int h = 0; h < 4; ++h) {
+      EXPECT_EQ(hands.Hands[h].TotalCards(), h == c.seat ? 12 : 13) << h;
+    }
+  }
+}
+
+TEST(PastedDeal, PartialDiagramNamesEveryHandShortOf13) {
+  // North and South only, as pasted before a random completion of the rest.
+  RecordingFeedback feedback;
+  TCustomHands hands;
+  PasteDeal(hands, QStringLiteral("♠ A K Q J ♥ 4 3 2 ♦ 5 4 3 2 ♣ 3 2"));
+  EXPECT_EQ(feedback.texts(),
+            QStringList{QStringLiteral("All 52 cards were not dealt - ") + TrSeatNames[1] +
+                        QStringLiteral(", ") + TrSeatNames[2] + QStringLiteral(", ") + TrSeatNames[3]});
 }
 
 TEST(PastedDeal, PastingOverPlacedCardsNamesTheHandsAtFault) {
