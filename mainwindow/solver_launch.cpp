@@ -91,6 +91,8 @@ void TSolver::ApplyLaunchSwitches() {
   if (s.Zoom) SetMainZoom(*s.Zoom);
   if (s.ClientSize.isValid()) {
     const QSize frame = size() - centralWidget()->size();
+    // From the screen's corner: a window reaching past the screen's edge is cut to it.
+    move(0, 0);
     resize(s.ClientSize + frame);
   }
   if (!s.Game.isEmpty() && DealFile) {
@@ -102,19 +104,36 @@ void TSolver::ApplyLaunchSwitches() {
   // The last of a burst of sizes may still wait: the picture shows the final one.
   FormResize();
   if (!s.StartupTime && s.Screenshot.isEmpty()) return;
-  auto finish = [this, s] {
+  auto picture = [this, s](auto& self, int triesLeft) -> void {
+    // A window system confirms a new size later than it was asked for: the picture
+    // waits for the size asked (or the smallest the zoom allows), for two seconds at most.
+    const QSize wanted = s.ClientSize.isValid() ? s.ClientSize.expandedTo(centralWidget()->minimumSize())
+                                                : centralWidget()->size();
+    if (centralWidget()->size() != wanted && triesLeft > 0) {
+      // A size the window system settled on from an earlier request (the minimum of a
+      // new zoom) can overtake the one asked last: ask again.
+      if (triesLeft % 10 == 0) resize(wanted + (size() - centralWidget()->size()));
+      QTimer::singleShot(50, this, [self, triesLeft]() mutable { self(self, triesLeft - 1); });
+      return;
+    }
+    FormResize();
+    QCoreApplication::processEvents();
+    if (!grab().save(s.Screenshot, "PNG"))
+      std::fprintf(stderr, "quorbel: cannot write %s\n", qPrintable(s.Screenshot));
+    close();
+  };
+  auto finish = [this, s, picture] {
     ReportUnattendedMessages();
     if (s.StartupTime) {
       std::printf("startup_ms %lld\n", static_cast<long long>(MillisecondsSinceStart()));
       std::fflush(stdout);
     }
-    if (!s.Screenshot.isEmpty()) {
-      // Let the last layout and the cards settle before the picture is taken.
-      QCoreApplication::processEvents();
-      if (!grab().save(s.Screenshot, "PNG"))
-        std::fprintf(stderr, "quorbel: cannot write %s\n", qPrintable(s.Screenshot));
+    if (s.Screenshot.isEmpty()) {
+      close();
+      return;
     }
-    close();
+    auto self = picture;
+    self(self, 40);
   };
   // Without a deal there is no deal to wait for: the window's first paint counts.
   QWidget* watched = Table ? static_cast<QWidget*>(Table) : this;
