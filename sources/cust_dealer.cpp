@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -407,6 +408,11 @@ QWidget* TCustDealer::MakeBidPanel() {
   BidReview->SetFixedRows(1);
   BidReview->SetRowCount(4);
   BidReview->setMinimumHeight(150);
+  // Wide enough for the four columns either way: 46 pixels each, or 41 each
+  // beside the vertical scroll bar of a long auction.
+  BidReview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int scrollBar = BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview);
+  BidReview->setMinimumWidth(std::max(4 * 46, 4 * 41 + scrollBar) + 2 * BidReview->frameWidth());
   box->addWidget(BidReview, 1);
   return panel;
 }
@@ -761,10 +767,14 @@ void TCustDealer::SetupBidReview() {
   const int dealer = std::max(0, DealerGroup->checkedId());
   const int rows = std::max(int(Bids.size()) / 4 + 3, 4);
   BidReview->SetRowCount(rows);
+  // A long auction scrolls: the columns narrow to leave room for the scroll bar,
+  // so all four seats stay in view.
+  const bool scrolls = rows > 8;
+  BidReview->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   static constexpr int kColumnSeat[4] = {West, North, East, South};
   for (int c = 0; c < 4; ++c) {
     BidReview->SetCells(c, 0, TrSeatLetters[kColumnSeat[c]]);
-    BidReview->SetColWidths(c, 46);
+    BidReview->SetColWidths(c, scrolls ? 41 : 46);
     for (int r = 1; r < rows; ++r) {
       BidReview->SetCells(c, r, QStringLiteral(" "));
     }
@@ -781,6 +791,8 @@ void TCustDealer::SetupBidReview() {
       ++row;
     }
   }
+  // The newest calls are in the last row: keep it in view.
+  BidReview->scrollToBottom();
   AdjustBidBox();
 }
 

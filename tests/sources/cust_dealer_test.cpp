@@ -18,9 +18,16 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+  }
+}
 
 class CustDealerWindow : public ::testing::Test {
  protected:
@@ -142,4 +149,53 @@ TEST_F(CustDealerWindow, BiddingAlertsLeadAndSave) {
   dealer->OKBtnClick();
   EXPECT_EQ(dealer->result(), 1);
   EXPECT_EQ(dealer->Output.SavedCount(), 1);
+}
+
+TEST_F(CustDealerWindow, LongAuctionScrollsWithAllFourColumnsInView) {
+  dealer->SetHandNoClick(1);  // dealer North
+  dealer->ButFinishDealing();
+  ASSERT_TRUE(dealer->Hands.Complete());
+  dealer->AddBidBtnClick();
+  Settle();
+  TBridgeGrid* grid = dealer->BidReview;
+  const auto fits = [grid](int width) {
+    SCOPED_TRACE(width);
+    int total = 0;
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(grid->ColWidths(c), width) << c;
+      total += grid->columnWidth(c);
+    }
+    EXPECT_LE(total, grid->viewport()->width());
+  };
+  // Bid, pass, pass, over and over: three calls a round, no end to the auction.
+  static constexpr const char* kBids[] = {"C1", "D1", "H1", "S1", "N1", "C2", "D2", "H2", "S2", "N2",
+                                          "C3", "D3", "H3", "S3", "N3", "C4", "D4", "H4", "S4", "N4"};
+  int calls = 0;
+  for (const char* bid : kBids) {
+    dealer->BidPadClick(QString::fromLatin1(bid));
+    dealer->BidPadClick(QStringLiteral("PassBtn"));
+    dealer->BidPadClick(QStringLiteral("PassBtn"));
+    calls += 3;
+    Settle();
+    const int rows = std::max(calls / 4 + 3, 4);
+    SCOPED_TRACE(calls);
+    ASSERT_EQ(grid->RowCount(), rows);
+    if (rows > 8) {
+      EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+      EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+      fits(41);
+    } else {
+      EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      fits(46);
+    }
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    // The last row, where the next call goes, is in view.
+    const int last = grid->RowCount() - 1 - grid->FixedRows();
+    EXPECT_LE(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+    EXPECT_GE(grid->rowViewportPosition(last), 0);
+  }
+  EXPECT_EQ(ProgramPhase, 0);
+  EXPECT_GT(grid->verticalScrollBar()->maximum(), 0);    // it does scroll
+  EXPECT_EQ(grid->Cells(0, 8), QStringLiteral("2!N"));   // the 28th call, under West
+  EXPECT_EQ(grid->Cells(2, 15), QStringLiteral("4!N"));  // the 58th, under East
 }

@@ -1,7 +1,7 @@
 // Pictures of the custom dealer for people to look at: entry under way (an "x",
 // a void mark and a hand over 13), bidding with the alerts window beside the
-// dealer, and the opening lead chosen. Run under xvfb-run after building the
-// target:   dealer_screens OUTFOLDER
+// dealer, the opening lead chosen, and an auction long enough to scroll. Run under xvfb-run after building
+// the target:   dealer_screens OUTFOLDER
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
@@ -111,6 +111,18 @@ int main(int argc, char* argv[]) {
   const int leader = dealer.OpeningLeader;
   dealer.CardReleased(dealer.HandCards[leader][0], leader, true);
   ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-lead.png"))) && ok;
+
+  // An auction long enough that the grid scrolls: bid, pass, pass, twenty times.
+  dealer.ButClearClick();
+  dealer.ButFinishDealing();
+  dealer.AddBidBtnClick();
+  for (const char* bid : {"C1", "D1", "H1", "S1", "N1", "C2", "D2", "H2", "S2", "N2",
+                          "C3", "D3", "H3", "S3", "N3", "C4", "D4", "H4", "S4", "N4"}) {
+    dealer.BidPadClick(QString::fromLatin1(bid));
+    dealer.BidPadClick(QStringLiteral("PassBtn"));
+    dealer.BidPadClick(QStringLiteral("PassBtn"));
+  }
+  ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-long-auction.png"))) && ok;
   dealer.Output.Close();
   return ok ? 0 : 1;
 }
