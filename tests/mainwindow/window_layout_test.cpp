@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -319,6 +321,24 @@ TEST_F(WindowLayoutTest, NothingOverlapsOrLeavesTheClientArea) {
       }
     }
   }
+}
+
+// A drag sends sizes in a stream: the first is laid out at once, the last once the
+// stream has passed, and the window ends up laid out for its final size.
+TEST_F(WindowLayoutTest, AStreamOfSizesEndsLaidOutForTheLastOne) {
+  window->SetMainZoom(0);
+  window->show();
+  ASSERT_TRUE(window->OpenDealFile(Write(PbnGame("1", "Sam", kDeal))));
+  const QSize frame = window->size() - window->centralWidget()->size();
+  for (int step = 0; step < 10; ++step) window->resize(QSize(900 + 10 * step, 600 + 10 * step) + frame);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 100) QCoreApplication::processEvents();
+  const QSize client = window->centralWidget()->size();
+  const QRect brp = window->Control("BRP")->geometry();
+  EXPECT_EQ(brp.right(), client.width() - 5 - 1);
+  EXPECT_EQ(brp.bottom(), client.height() - 5 - 1);
+  EXPECT_EQ(window->HandPanels[South]->y(), window->Control("PanFile")->y());
 }
 
 TEST_F(WindowLayoutTest, ALayoutAskedForInsideALayoutRunsOnceAfterIt) {
