@@ -112,7 +112,10 @@ void TSolver::CreateDesign() {
   MakeButton(panFile, "OpenFileBtn", QStringLiteral("Open File"))->setEnabled(false);
   MakeButton(panFile, "ButPriorDeal", QStringLiteral("Prior Deal"))->setEnabled(false);
   MakeButton(panFile, "ButNextDeal", QStringLiteral("Next Deal"))->setEnabled(false);
-  MakeButton(panFile, "ButNextTab", QStringLiteral("Next Table"))->hide();
+  // Shown for a deal of several tables; stepping between them is not in the program yet.
+  auto* nextTab = MakeButton(panFile, "ButNextTab", QStringLiteral("Next Table"));
+  nextTab->setEnabled(false);
+  nextTab->hide();
   MakeLabel(panFile, "TableName", QString(), Qt::AlignCenter)->hide();
   MakeButton(panFile, "DonateButton", QStringLiteral("Donate"))->setEnabled(false);
 
