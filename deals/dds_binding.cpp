@@ -242,8 +242,12 @@ void BuildSolverDeal(uint8_t Strain) {
 int SolvePosition(int Solutions, bool DefendersOnPlay, uint8_t Strain, int ChosenPanel) {
   BuildSolverDeal(Strain);
   const int r = CallSolveBoard(SolverDeal, -1, Solutions, 1, SolverCardResults);
-  CheckSolverResult(r);
-  if (r != 1) {
+  return TakeSolverResults(r, DefendersOnPlay, ChosenPanel);
+}
+
+int TakeSolverResults(int Code, bool DefendersOnPlay, int ChosenPanel) {
+  CheckSolverResult(Code);
+  if (Code != 1) {
     if (TSeat* seat = SeatOnPlay()) seat->PickLowCard();
     return 0;
   }

@@ -100,6 +100,11 @@ void EnsureSolverMemory();
 // Solves the position on the main table for SeatToPlay; returns the declaring
 // side's total tricks, or 0 after a failure (a low card is then in CurrentCard).
 int SolvePosition(int Solutions, bool DefendersOnPlay, uint8_t Strain, int ChosenPanel);
+// The second half of SolvePosition, for a solve made elsewhere (the solve worker)
+// whose results the caller has put into SolverCardResults: Code is the library's
+// answer. Sets SolverTricks and SolverBestCard as SolvePosition does and returns
+// the same total; the seats must still hold the position that was solved.
+int TakeSolverResults(int Code, bool DefendersOnPlay, int ChosenPanel);
 // The last solve's values for every card of SeatToPlay, less Base, in the
 // library's order; cards the library declares equal to an entry come right
 // after it. The caller marks the cards on screen with them.

@@ -3,9 +3,26 @@
 #include "deals/dd_batches.h"
 
 namespace {
-// The library's RETURN_UNKNOWN_FAULT.
-constexpr int kUnknownFault = -1;
+// What the binding answers for a call that failed inside the library or a missing
+// entry point ("Access error").
+constexpr int kAccessError = -13;
 }  // namespace
+
+TSolveRequest TableSolveRequest(int Solutions, uint8_t Strain) {
+  BuildSolverDeal(Strain);
+  TSolveRequest request;
+  request.Deal = SolverDeal;
+  request.Target = -1;
+  request.Solutions = Solutions;
+  request.Mode = 1;
+  return request;
+}
+
+int TakeSolveAnswer(const TSolveAnswer& Answer, bool DefendersOnPlay, int ChosenPanel) {
+  SolverCardResults = Answer.Results;
+  if (Answer.Code < 0) ShowSolverError(Answer.Code);
+  return TakeSolverResults(Answer.Code, DefendersOnPlay, ChosenPanel);
+}
 
 TSolveWorker::TSolveWorker(QObject* AParent) : QObject(AParent) {
   qRegisterMetaType<TSolveAnswer>();
@@ -77,7 +94,7 @@ void TSolveWorker::Deliver(quint64 ASequence, const TSolveAnswer& AAnswer) {
 
 TSolveAnswer TSolveWorker::Solve(TSolveRequest& ARequest) {
   TSolveAnswer answer;
-  answer.Code = kUnknownFault;
+  answer.Code = kAccessError;
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
   EnsureSolverMemory();
   if (!SolverEntryPoints.SolveBoard) return answer;
@@ -86,7 +103,7 @@ TSolveAnswer TSolveWorker::Solve(TSolveRequest& ARequest) {
     answer.Code = SolverEntryPoints.SolveBoard(ARequest.Deal, ARequest.Target, ARequest.Solutions,
                                                ARequest.Mode, &answer.Results, 0);
   } catch (...) {
-    answer.Code = kUnknownFault;
+    answer.Code = kAccessError;
   }
   return answer;
 }

@@ -44,6 +44,15 @@ struct TSolveAnswer {
 };
 Q_DECLARE_METATYPE(TSolveAnswer)
 
+// GUI thread. The request for the position on the table (seats and play state) as
+// SolvePosition asks it; SolverDeal is set to it as well.
+TSolveRequest TableSolveRequest(int Solutions, uint8_t Strain);
+// GUI thread, for a current answer only. Takes it as SolvePosition takes its own
+// solve: the results into SolverCardResults, a failure shown to the user, then
+// TakeSolverResults. The answer to TableSolveRequest on an unchanged table thus
+// leaves the binding exactly as SolvePosition would.
+int TakeSolveAnswer(const TSolveAnswer& Answer, bool DefendersOnPlay, int ChosenPanel);
+
 class TSolveWorker : public QObject {
   Q_OBJECT
 

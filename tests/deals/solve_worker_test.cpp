@@ -1,7 +1,11 @@
 #include "deals/solve_worker.h"
 
+#include "core/cards.h"
+#include "core/play_state.h"
+#include "core/recording_feedback.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
+#include "deals/seat.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -330,6 +336,131 @@ TEST_F(SolveWorker, DirectLibraryCallsWaitForTheLibraryLock) {
     caller.join();
     EXPECT_TRUE(done);
   }
+}
+
+// spades.hearts.diamonds.clubs into a seat's suits.
+void SetHand(TSeat& seat, const QString& pbnHand) {
+  const QStringList parts = pbnHand.split(QLatin1Char('.'));
+  for (int s = 0; s < 4; ++s) {
+    TSuitData& suit = seat.Suits[s];
+    suit.Cards = 0;
+    for (QChar c : parts[3 - s]) suit.Cards |= RankBit(QString(c));
+    suit.Length = suit.CardCount();
+  }
+}
+
+// The worker's answer taken by TakeSolveAnswer leaves the binding as SolvePosition
+// does, so the window can move its solves onto the worker without a change in what
+// it shows.
+class WorkerOnTheTable : public SolveWorker {
+ protected:
+  void SetUp() override {
+    savedPhase_ = ProgramPhase;
+    ProgramPhase = 2;
+    for (int p = 0; p < 4; ++p) Seats[p] = new TSeat(uint8_t(p));
+  }
+  void TearDown() override {
+    for (TSeat*& seat : Seats) {
+      delete seat;
+      seat = nullptr;
+    }
+    ProgramPhase = savedPhase_;
+    CardsPlayed = TricksDone = DeclarerTricks = 0;
+    SolveWorker::TearDown();
+  }
+  // The deal with East on lead and, when played, East's and South's first cards of
+  // their longest suits on the trick.
+  void Deal(const char* pbn, int cardsOnTrick) {
+    const QStringList hands = QString::fromLatin1(pbn + 2).split(QLatin1Char(' '));
+    for (int p = 0; p < 4; ++p) {
+      SetHand(*Seats[p], hands[p]);
+      Seats[p]->DealCards(NT);
+      Seats[p]->TrickCard = 0;
+    }
+    TrickLeader = SeatToPlay = East;
+    TrickPosition = 1;
+    TricksDone = DeclarerTricks = CardsPlayed = 0;
+    for (int i = 0; i < cardsOnTrick; ++i) {
+      TSeat* seat = Seats[SeatToPlay];
+      uint8_t suit = i == 0 ? uint8_t(spade) : LedSuit;
+      if (i == 0)
+        for (uint8_t s = 0; s < 4; ++s)
+          if (seat->Suits[s].Length > seat->Suits[suit].Length) suit = s;
+      if (seat->Suits[suit].Length == 0) suit = (suit + 1) & 3;
+      int rank = 14;
+      while (!(seat->Suits[suit].Cards & (1 << rank))) --rank;
+      const CardCode card = MakeCard(rank, suit);
+      seat->Suits[suit].Cards &= ~(card & ~3);
+      seat->Suits[suit].Length -= 1;
+      seat->TrickCard = card;
+      if (i == 0) LedSuit = suit;
+      ++TrickPosition;
+      ++CardsPlayed;
+      SeatToPlay = (SeatToPlay + 1) & 3;
+    }
+  }
+  uint8_t savedPhase_ = 0;
+};
+
+TEST_F(WorkerOnTheTable, TakenAnswerLeavesTheBindingAsSolvePositionDoes) {
+  struct Case {
+    const char* name;
+    const char* deal;
+    int cardsOnTrick;
+    uint8_t strain;
+    bool defenders;
+  };
+  const Case cases[] = {
+      {"opening lead at no trump", kDeals[0], 0, NT, true},
+      {"third hand in hearts", kDeals[1], 2, heart, false},
+      {"second hand in clubs", kDeals[2], 1, club, true},
+  };
+  TSolveWorker worker;
+  Listen(worker);
+  for (const Case& c : cases) {
+    for (int chosen = 0; chosen <= 13; chosen += 13) {
+      SCOPED_TRACE(std::string(c.name) + " chosen panel " + std::to_string(chosen));
+      Deal(c.deal, c.cardsOnTrick);
+      const int direct = SolvePosition(3, c.defenders, c.strain, chosen);
+      const int bestCard = SolverBestCard;
+      const int tricks = SolverTricks;
+      const std::vector<TCardTricks> values = CardTrickValues(7, c.defenders);
+      const TDDDeal solvedDeal = SolverDeal;
+
+      ResetSolverResults();
+      sequences_.clear();
+      answers_.clear();
+      const quint64 sequence = worker.Request(TableSolveRequest(3, c.strain));
+      EXPECT_EQ(std::memcmp(&SolverDeal, &solvedDeal, sizeof(TDDDeal)), 0);
+      ASSERT_TRUE(WaitFor([&] { return !answers_.empty(); }));
+      ASSERT_EQ(sequences_.front(), sequence);
+      EXPECT_EQ(TakeSolveAnswer(answers_.front(), c.defenders, chosen), direct);
+      EXPECT_EQ(SolverBestCard, bestCard);
+      EXPECT_EQ(SolverTricks, tricks);
+      const std::vector<TCardTricks> taken = CardTrickValues(7, c.defenders);
+      ASSERT_EQ(taken.size(), values.size());
+      for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(taken[i].Card, values[i].Card);
+        EXPECT_EQ(taken[i].Tricks, values[i].Tricks);
+        EXPECT_EQ(taken[i].Best, values[i].Best);
+      }
+    }
+  }
+}
+
+TEST_F(WorkerOnTheTable, FailedAnswerIsReportedAndLeavesALowCard) {
+  RecordingFeedback feedback;
+  Deal(kDeals[0], 1);
+  SolverTricks = 5;
+  SolverBestCard = MakeCard(9, club);
+  CurrentCard = 0;
+  TSolveAnswer failed;
+  failed.Code = -12;
+  EXPECT_EQ(TakeSolveAnswer(failed, true, 0), 0);
+  EXPECT_EQ(feedback.texts(), QStringList({"Suit or rank value out of range for Suit or Rank"}));
+  EXPECT_NE(CurrentCard, 0);
+  EXPECT_EQ(SolverTricks, 5);
+  EXPECT_EQ(SolverBestCard, MakeCard(9, club));
 }
 
 }  // namespace
