@@ -39,12 +39,17 @@ class TBridgeGridDBModel : public QAbstractTableModel {
     FPages.clear();
     FOrder.clear();
     FFields.clear();
+    FRows.reset();
     FCount = 0;
     bool ok = false;
     if (FSource && !sql.isEmpty()) {
-      FCount = FSource->RowCount(sql);
+      FRows = FSource->OpenPages(sql);
+      FCount = FRows ? FRows->Count() : -1;
       ok = FCount >= 0 && FSource->ColumnNames(sql, FFields);
-      if (!ok) FCount = 0;
+      if (!ok) {
+        FCount = 0;
+        FRows.reset();
+      }
     }
     endResetModel();
     return ok;
@@ -60,12 +65,12 @@ class TBridgeGridDBModel : public QAbstractTableModel {
     return -1;
   }
   const QStringList* Row(int64_t row) const {
-    if (row < 0 || row >= FCount || !FSource) return nullptr;
+    if (row < 0 || row >= FCount || !FRows) return nullptr;
     const int64_t page = row / kPageRows;
     auto it = FPages.find(page);
     if (it == FPages.end()) {
       std::vector<QStringList> rows;
-      FSource->FetchRows(FSQL, page * kPageRows, kPageRows, rows);
+      FRows->Fetch(page * kPageRows, kPageRows, rows);
       it = FPages.emplace(page, std::move(rows)).first;
       FOrder.push_back(page);
       // A page scrolled far out of view is read again when it comes back.
@@ -89,6 +94,8 @@ class TBridgeGridDBModel : public QAbstractTableModel {
   TRowSource* FSource = nullptr;
   QString FSQL;
   QStringList FFields;
+  // The query's run: the rows in the order it gave them when the query was set.
+  std::unique_ptr<TRowPages> FRows;
   int64_t FCount = 0;
   mutable std::map<int64_t, std::vector<QStringList>> FPages;
   mutable std::list<int64_t> FOrder;

@@ -7,7 +7,18 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+// The rows of one run of a query, read a page at a time anywhere in the result.
+class TRowPages {
+ public:
+  virtual ~TRowPages() = default;
+  // The number of rows; -1 when the query cannot be run.
+  virtual int64_t Count() const = 0;
+  // Rows First .. First + Count - 1 (fewer at the end), each as its column texts.
+  virtual bool Fetch(int64_t First, int Count, std::vector<QStringList>& Rows) = 0;
+};
 
 class TRowSource {
  public:
@@ -20,4 +31,26 @@ class TRowSource {
   virtual bool FetchRows(const QString& Sql, int64_t First, int Count, std::vector<QStringList>& Rows) = 0;
   // Every row in order; Row returns false to stop. False when the query fails.
   virtual bool ForEachRow(const QString& Sql, const std::function<bool(const QStringList&)>& Row) = 0;
+  // Runs Sql for paging through it. This plain form counts the rows now and reads
+  // each page with FetchRows; a source that can find a row far down cheaply does
+  // better. The source must outlive the pages.
+  virtual std::unique_ptr<TRowPages> OpenPages(const QString& Sql);
 };
+
+inline std::unique_ptr<TRowPages> TRowSource::OpenPages(const QString& Sql) {
+  class Pages : public TRowPages {
+   public:
+    Pages(TRowSource& source, const QString& sql)
+        : source_(source), sql_(sql), count_(source.RowCount(sql)) {}
+    int64_t Count() const override { return count_; }
+    bool Fetch(int64_t First, int Count, std::vector<QStringList>& Rows) override {
+      return source_.FetchRows(sql_, First, Count, Rows);
+    }
+
+   private:
+    TRowSource& source_;
+    QString sql_;
+    int64_t count_;
+  };
+  return std::make_unique<Pages>(*this, Sql);
+}

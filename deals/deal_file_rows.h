@@ -14,6 +14,10 @@ class TDealFileRows : public TRowSource {
   int64_t RowCount(const QString& Sql) override;
   bool FetchRows(const QString& Sql, int64_t First, int Count, std::vector<QStringList>& Rows) override;
   bool ForEachRow(const QString& Sql, const std::function<bool(const QStringList&)>& Row) override;
+  // A query of one table's rows, without grouping, DISTINCT or aggregates, reads the
+  // keys of its rows in its order once, and each page by those keys: a page far down
+  // costs no more than the first. Other queries page with OFFSET.
+  std::unique_ptr<TRowPages> OpenPages(const QString& Sql) override;
 
  private:
   SqlDatabase& connection_;
