@@ -41,6 +41,8 @@ namespace {
 constexpr int kCardWidth = 46;
 constexpr int kCardHeight = 62;
 constexpr int kStep = 16;  // the visible part of a card under the next one
+// Room around a call in the auction grid, as the grid leaves around its texts.
+constexpr int kBidCellPadding = 8;
 const QString kSeatOrder = QStringLiteral("NESW");
 
 }  // namespace
@@ -412,7 +414,8 @@ QWidget* TCustDealer::MakeBidPanel() {
   // beside the vertical scroll bar of a long auction.
   BidReview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const int scrollBar = BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview);
-  BidReview->setMinimumWidth(std::max(4 * 46, 4 * 41 + scrollBar) + 2 * BidReview->frameWidth());
+  BidReviewMinWidth = std::max(4 * 46, 4 * 41 + scrollBar) + 2 * BidReview->frameWidth();
+  BidReview->setMinimumWidth(BidReviewMinWidth);
   box->addWidget(BidReview, 1);
   return panel;
 }
@@ -774,7 +777,6 @@ void TCustDealer::SetupBidReview() {
   static constexpr int kColumnSeat[4] = {West, North, East, South};
   for (int c = 0; c < 4; ++c) {
     BidReview->SetCells(c, 0, TrSeatLetters[kColumnSeat[c]]);
-    BidReview->SetColWidths(c, scrolls ? 41 : 46);
     for (int r = 1; r < rows; ++r) {
       BidReview->SetCells(c, r, QStringLiteral(" "));
     }
@@ -791,6 +793,22 @@ void TCustDealer::SetupBidReview() {
       ++row;
     }
   }
+  // 46 pixels a column, 41 beside the scroll bar; wider, all four alike, when a
+  // call with its alert reference ("2NT(12)") would not fit, so none is cut off.
+  BidReview->SetTopRow(BidReview->FixedRows());
+  BidReview->MeasureColumns();
+  const TFormatOptions& measured = BidReview->FormatOptions();
+  int width = scrolls ? 41 : 46;
+  for (int c = 0; c < 4; ++c) {
+    width = std::max(width, std::max(measured.TitleWidth(c), measured.ContentWidth(c)) + kBidCellPadding);
+  }
+  for (int c = 0; c < 4; ++c) {
+    BidReview->SetColWidths(c, width);
+  }
+  const int scrollBar =
+      scrolls ? BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview) : 0;
+  BidReview->setMinimumWidth(
+      std::max(BidReviewMinWidth, 4 * width + scrollBar + 2 * BidReview->frameWidth()));
   // The newest calls are in the last row: keep it in view.
   BidReview->scrollToBottom();
   AdjustBidBox();

@@ -104,6 +104,7 @@ class TCustDealer : public QDialog {
                *TakeBackBtn = nullptr, *ClearBids = nullptr, *TakeBackPass = nullptr;
   std::array<std::array<TPanelButton*, 8>, 5> BidButtons{};  // [strain][level 1..7]
   TBridgeGrid* BidReview = nullptr;
+  int BidReviewMinWidth = 0;  // four columns of 46, or of 41 beside the scroll bar
   TAlertForm* AlertForm = nullptr;
   QStackedWidget* RightStack = nullptr;  // DealPanel or BidPanel
   QStackedWidget* PadStack = nullptr;    // ActivePad or LeadPanel

@@ -2,6 +2,7 @@
 // the alerts window, the lead and saving.
 #include "sources/cust_dealer.h"
 
+#include "controls/bridge_cell_painter.h"
 #include "controls/bridge_grid.h"
 #include "controls/card_button.h"
 #include "controls/panel_button.h"
@@ -198,4 +199,39 @@ TEST_F(CustDealerWindow, LongAuctionScrollsWithAllFourColumnsInView) {
   EXPECT_GT(grid->verticalScrollBar()->maximum(), 0);    // it does scroll
   EXPECT_EQ(grid->Cells(0, 8), QStringLiteral("2!N"));   // the 28th call, under West
   EXPECT_EQ(grid->Cells(2, 15), QStringLiteral("4!N"));  // the 58th, under East
+}
+
+TEST_F(CustDealerWindow, AlertedCallsInALongAuctionAreNotCutOff) {
+  dealer->SetHandNoClick(1);
+  dealer->ButFinishDealing();
+  dealer->AddBidBtnClick();
+  for (const char* bid : {"C1", "N1", "C2", "N2", "C3", "N3", "C4", "N4", "C5", "N5", "C6", "N6"}) {
+    dealer->BidPadClick(QString::fromLatin1(bid));
+    dealer->AlertBtnClick();
+    dealer->BidPadClick(QStringLiteral("PassBtn"));
+    dealer->BidPadClick(QStringLiteral("PassBtn"));
+  }
+  Settle();
+  TBridgeGrid* grid = dealer->BidReview;
+  ASSERT_EQ(grid->RowCount(), 12);
+  EXPECT_EQ(grid->Cells(2, 9), QStringLiteral("6!N(12)"));  // the 34th call, under East
+  // Every call, drawn 3 pixels in from each side of its cell, fits its column;
+  // the four columns stay alike and side by side in view.
+  const TFormatOptions& format = grid->FormatOptions();
+  int total = 0;
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(grid->columnWidth(c), grid->columnWidth(0));
+    EXPECT_GE(grid->columnWidth(c), 41);
+    total += grid->columnWidth(c);
+    for (int r = 1; r < grid->RowCount(); ++r) {
+      grid->DoGetCellFormat(c, r, 0);  // the cell's own font
+      const QString text = BridgeCellText(grid->Cells(c, r), format);
+      EXPECT_LE(CellTextWidth(format.Font, text, QStringLiteral(";"), grid->viewport()) + 6,
+                grid->columnWidth(c))
+          << grid->Cells(c, r).toStdString();
+    }
+  }
+  EXPECT_LE(total, grid->viewport()->width());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }

@@ -119,6 +119,9 @@ int main(int argc, char* argv[]) {
   for (const char* bid : {"C1", "D1", "H1", "S1", "N1", "C2", "D2", "H2", "S2", "N2",
                           "C3", "D3", "H3", "S3", "N3", "C4", "D4", "H4", "S4", "N4"}) {
     dealer.BidPadClick(QString::fromLatin1(bid));
+    if (bid[0] == 'N') {  // the widest cells: alerted no-trump bids
+      dealer.AlertBtnClick();
+    }
     dealer.BidPadClick(QStringLiteral("PassBtn"));
     dealer.BidPadClick(QStringLiteral("PassBtn"));
   }
