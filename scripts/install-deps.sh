@@ -10,6 +10,7 @@ packages=(
   libxml2-dev
   libdds-dev
   libcurl4-openssl-dev
+  libxlsxwriter-dev libzip-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   dealer

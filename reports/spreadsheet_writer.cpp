@@ -1,0 +1,43 @@
+#include "reports/spreadsheet_writer.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "reports/worksheet.h"
+
+SpreadsheetFormat SpreadsheetFormatOf(const QString& FileName) {
+  const QString suffix = QFileInfo(FileName).suffix().toLower();
+  if (suffix == QLatin1String("xlsx")) return SpreadsheetFormat::Xlsx;
+  if (suffix == QLatin1String("ods")) return SpreadsheetFormat::Ods;
+  return SpreadsheetFormat::Unknown;
+}
+
+bool SaveWorksheet(const Worksheet& Sheet, const QString& FileName, QString* ErrorText) {
+  QString error;
+  const auto fail = [&](const QString& why) {
+    if (ErrorText) *ErrorText = QStringLiteral("%1 was not saved: %2").arg(FileName, why);
+    return false;
+  };
+  QByteArray bytes;
+  switch (SpreadsheetFormatOf(FileName)) {
+    case SpreadsheetFormat::Xlsx:
+      if (!XlsxBytes(Sheet, bytes, error)) return fail(error);
+      break;
+    case SpreadsheetFormat::Ods:
+      if (!OdsBytes(Sheet, bytes, error)) return fail(error);
+      break;
+    case SpreadsheetFormat::Unknown: return fail(QStringLiteral("only .xlsx and .ods files can be written."));
+  }
+  QSaveFile file(FileName);
+  // Unbuffered: through Qt's buffer a block cut short by a full disk counts as written.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+  if (file.write(bytes) != bytes.size()) {
+    const QString why = file.error() == QFileDevice::NoError
+                            ? QStringLiteral("the disk is full, or the file may grow no further.")
+                            : file.errorString();
+    file.cancelWriting();
+    return fail(why);
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
