@@ -45,6 +45,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_parscore", "Par Score"},
       {"texts.sb_pvpar", "Vs. Par"},
       {"texts.sb_ddbid", "DD Bidding"},
+      {"texts.sb_ddtablehide", "Hide DD Table"},
       {"texts.sb_ddplay", "DD Play"},
       {"texts.sbtab_0", "Summary"},
       {"texts.sbtab_1", "Partners"},

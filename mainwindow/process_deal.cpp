@@ -116,6 +116,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   const bool valid = game.DealValid;
   if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setEnabled(valid);
+  if (QWidget* ddBut = Control(QStringLiteral("ShowDDTableBut"))) ddBut->setEnabled(valid);
+  if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;
   CleanTable();
@@ -141,6 +143,10 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   SetNavigation();
   FillBids();
   ShowActualContract();
+  if (DDTableShown)
+    ShowingDDTab(true);
+  else if (!KeepRecord)
+    ShowingDDTab(false);
   FormResize();
   BeforeEachPlay();
 }

@@ -79,6 +79,19 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ShowActualContract();
   // The contract labels and the auction, score-table or HTML score view.
   void FillBids();
+  // Decides which hands lie face up (Options.Show4Hands, the declarer, the
+  // opening lead) and shows the four hands.
+  void Show4Hands();
+  // The button under the par panel: the double-dummy table up or down.
+  void ShowDDTable();
+  // The par panel of the current deal; WithTable also the double-dummy table.
+  void ShowingDDTab(bool WithTable);
+  // Takes the double-dummy table off the table; the trick shows again.
+  void ClearDDPanel();
+  // The double-dummy tricks the file holds for the deal, by side and strain.
+  void FillDDGrid(TBridgeGrid* Grid);
+  // The cards lying on the table shown or hidden.
+  void ShowTableCards(bool Visible);
   // The seat drawn at the bottom.
   uint8_t ShownBottomSeat = 2;
   QString LastShownID;
@@ -155,6 +168,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void RotateSeats();
   void SetNavigation();
   void FillAuctionGrid();
+  // The deal's double-dummy bidding class from table Player, "-" when none.
+  QString DDBiddingText() const;
   void ShowHtmlScores(const QString& Html);
   void FormShow();
   // The two notes of the first start, once.
@@ -187,6 +202,20 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
 // seat's own English name ("   " before a name "-", " - " before others), and the
 // high-card points when asked for.
 QString SeatLabelText(uint8_t Seat, const QString& PlayerName, bool WithHCP, int HCP);
+// Whether the hand of Seat, drawn at display Position (0 top .. 3 left), lies face
+// up: all do with ShowAll or without a contract; else the bottom hand, the top
+// one of the declaring side and dummy at the side, dummy only from the lead on.
+bool SeatShownFaceUp(uint8_t Position, uint8_t Seat, uint8_t Declarer, bool ShowAll, bool Contract,
+                     int CardsPlayedSoFar);
+// A side's cell of the double-dummy table: one number when both players make as
+// many tricks, else "10 - 9"; two blanks for a value the file lacks.
+QString DDSideCell(int32_t First, int32_t Second);
+// The par score seen from North-South as its side and amount ("E-W   420"); "-"
+// when the file gives none.
+QString ParScoreText(const QString& OptimumScore);
+class TFormatOptions;
+// Cell format of the double-dummy table.
+void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format);
 // The design's Windows fonts map to the DejaVu and Liberation fonts.
 void InstallFontSubstitutes();
 

@@ -5,6 +5,7 @@
 #include "controls/bridge_lab.h"
 #include "controls/color_panel.h"
 #include "controls/control_font.h"
+#include "controls/format_options.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
@@ -102,7 +103,13 @@ void TSolver::CreateDesign() {
 
   auto* ddPanel = Make<TColorPanel>(Table, "DDPanel");
   MakeLabel(ddPanel, "Label7", QStringLiteral("Maximum DD tricks"), Qt::AlignCenter);
-  Make<TBridgeGrid>(ddPanel, "DDGrid");
+  auto* ddGrid = Make<TBridgeGrid>(ddPanel, "DDGrid");
+  ddGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ddGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ddGrid->setFocusPolicy(Qt::NoFocus);
+  ddGrid->OnGetCellFormat = [](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
+    DDGridGetCellFormat(ACol, ARow, format);
+  };
   ddPanel->hide();
   auto* trkPanel = Make<TColorPanel>(Table, "PriorTrkPanel");
   Make<TBridgeGrid>(trkPanel, "TrkGrid");
@@ -151,7 +158,9 @@ void TSolver::CreateDesign() {
   MakeButton(score, "ShowTrksBut", QStringLiteral("Show DD Tricks"))->setEnabled(false);
   MakeButton(score, "HideTrkBtn", QStringLiteral("Hide DD Tricks"))->hide();
   auto* par = Make<TColorPanel>(brp, "ParPanel");
-  MakeButton(par, "ShowDDTableBut", QStringLiteral("DD Table"))->setEnabled(false);
+  auto* ddBut = MakeButton(par, "ShowDDTableBut", QStringLiteral("DD Table"));
+  ddBut->setEnabled(false);
+  connect(ddBut, &TPanelButton::clicked, this, [this] { ShowDDTable(); });
   ParContract = Make<TBridgeLab>(par, "ParContract");
   MakeLabel(par, "ParNSScore");
   MakeLabel(par, "DDBidding");

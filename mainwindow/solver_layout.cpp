@@ -183,7 +183,7 @@ void TSolver::FormResize() {
         view->Cards[index]->move(Seats[seat]->TrickSpotLeft, Seats[seat]->TrickSpotTop);
       }
     }
-    ShowHands();
+    Show4Hands();
   }
   inResize_ = false;
   if (resizeAgain_) {

@@ -96,7 +96,7 @@ void TSolver::ButUndoTrick() {
   CleanTable();
   UndoTrick(DealFile->CurrentGame);
   ResetAllCardPanels();
-  ShowHands();
+  Show4Hands();
   BeforeEachPlay();
 }
 

@@ -1,0 +1,209 @@
+// The double-dummy table and par panel of the current deal, and which hands lie
+// face up. Everything shown here comes from the game record as the file holds it:
+// no solving happens for these panels.
+#include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
+#include "controls/color_panel.h"
+#include "controls/control_font.h"
+#include "controls/panel_button.h"
+#include "core/bids.h"
+#include "core/bridge_types.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/play_state.h"
+#include "core/screen_helpers.h"
+#include "core/translations.h"
+#include "deals/deal_file_globals.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "mainwindow/seat_view.h"
+#include "mainwindow/solver.h"
+#include "mainwindow/solver_p.h"
+
+#include <QLabel>
+
+bool SeatShownFaceUp(uint8_t Position, uint8_t Seat, uint8_t Declarer, bool ShowAll, bool Contract,
+                     int CardsPlayedSoFar) {
+  if (ShowAll || !Contract) return true;
+  const bool declaringSide = (Seat & 1) == (Declarer & 1);
+  const bool dummy = Seat == ((Declarer + 2) & 3);
+  bool up = true;
+  switch (Position & 3) {
+    case 0:  // top
+      up = declaringSide;
+      break;
+    case 1:  // right
+    case 3:  // left
+      up = dummy;
+      break;
+    default:  // bottom
+      up = true;
+  }
+  // Dummy goes down on the table with the opening lead, not before.
+  if (dummy && CardsPlayedSoFar == 0) up = false;
+  return up;
+}
+
+QString DDSideCell(int32_t First, int32_t Second) {
+  if (First < 0 || Second < 0) return QStringLiteral("  ");
+  if (First == Second) return QString::number(First);
+  return QString::number(First) + QStringLiteral(" - ") + QString::number(Second);
+}
+
+QString ParScoreText(const QString& OptimumScore) {
+  const QString text = OptimumScore.trimmed();
+  // A file without a par score has none to show; 0 would claim a passed-out par.
+  if (text.isEmpty() || text == QStringLiteral("?")) return QStringLiteral("-");
+  const int32_t score = TFillRecord::ScoreNS(text);
+  const QString side = score < 0 ? Tr("texts.se_w") : score > 0 ? Tr("texts.sn_s") : Tr("texts.sb0_3");
+  return side + QStringLiteral("   ") + QString::number(score < 0 ? -score : score);
+}
+
+void TSolver::Show4Hands() {
+  const bool valid = dealShown_ && DealFile && DealFile->CurrentGame.DealValid;
+  if (valid) {
+    const TFillRecord& game = DealFile->CurrentGame;
+    for (TSeat* seat : Seats) {
+      if (!seat) continue;
+      seat->FaceUp = SeatShownFaceUp(seat->Position, seat->Seat, game.DeclarerSeat, Options.Show4Hands,
+                                     HasContract(game), CardsPlayed);
+    }
+  }
+  ShowHands();
+}
+
+void TSolver::ShowTableCards(bool Visible) {
+  for (int seat = North; seat <= West; ++seat) {
+    TSeat* s = Seats[seat];
+    TSeatView* view = SeatViews[seat];
+    if (!s || !view || s->TrickCard == 0) continue;
+    const int index = view->PanelOfCard(s->TrickCard);
+    if (index > 0 && view->Cards[index]) view->Cards[index]->setVisible(Visible);
+  }
+}
+
+void TSolver::ShowDDTable() {
+  DDTableShown = !DDTableShown;
+  if (!DealFile) return;
+  QWidget* panel = Control(QStringLiteral("DDPanel"));
+  if (panel && panel->isVisible())
+    ClearDDPanel();
+  else
+    ShowingDDTab(true);
+}
+
+void TSolver::ClearDDPanel() {
+  if (QWidget* panel = Control(QStringLiteral("DDPanel"))) panel->hide();
+  if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ShowDDTableBut")))) {
+    button->SetCaption(Tr("Solver.ShowDDTableBut"));
+    TFont font = button->Font();
+    font.setBold(false);
+    font.setItalic(false);
+    button->SetFont(font);
+  }
+  ShowTableCards(true);
+}
+
+void TSolver::ShowingDDTab(bool WithTable) {
+  auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("DDGrid")));
+  if (grid) grid->SetColor(SchemeGridColor(Options.BackgroundColor));
+  if (DealFile) {
+    const TFillRecord& game = DealFile->CurrentGame;
+    if (ParContract) ParContract->SetCaption(TranslateSeatLetters(game.ParContractText));
+    if (auto* score = qobject_cast<QLabel*>(Control(QStringLiteral("ParNSScore"))))
+      score->setText(ParScoreText(game.OptimumScore));
+    if (auto* bidding = qobject_cast<QLabel*>(Control(QStringLiteral("DDBidding"))))
+      bidding->setText(DDBiddingText());
+    if (QWidget* par = Control(QStringLiteral("ParPanel"))) {
+      par->show();
+      par->update();
+    }
+  }
+  if (!WithTable || !DealFile || !grid) return;
+  QWidget* panel = Control(QStringLiteral("DDPanel"));
+  if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("Label7")))) {
+    label->setGeometry(grid->x(), label->y(), grid->width(), label->height());
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, ToQColor(SchemeTableColor(Options.BackgroundColor)));
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+  }
+  FillDDGrid(grid);
+  if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ShowDDTableBut")))) {
+    button->SetCaption(Tr("texts.sb_ddtablehide"));
+    TFont font = button->Font();
+    font.setBold(true);
+    font.setItalic(true);
+    button->SetFont(font);
+  }
+  ShowTableCards(false);
+  if (panel) {
+    panel->show();
+    panel->raise();
+  }
+}
+
+QString TSolver::DDBiddingText() const {
+  if (!DealFile || DealFile->CurrentGame.ID.isEmpty()) return QStringLiteral("-");
+  if (!DealFile->TableExists(QStringLiteral("Player"))) return QStringLiteral("-");
+  SqlQuery query(DealFile->Connection);
+  if (!query.Prepare(QStringLiteral("SELECT DDBidding FROM Player WHERE IDNo = ?")) ||
+      !query.BindID(1, DealFile->CurrentGame.ID) || !query.Open() || query.Eof())
+    return QStringLiteral("-");
+  if (query.IsNull(0)) return QStringLiteral("-");
+  bool number = false;
+  const int value = query.Text(0).trimmed().toInt(&number);
+  query.Close();
+  if (!number || value < 0 || value > 24) return QStringLiteral("-");
+  const QString label = DDBiddingLabels[size_t(value)];
+  return label.isEmpty() ? QStringLiteral("-") : label;
+}
+
+void TSolver::FillDDGrid(TBridgeGrid* Grid) {
+  if (!Grid || !DealFile) return;
+  const TFillRecord& game = DealFile->CurrentGame;
+  Grid->SetColCount(3);
+  Grid->SetRowCount(6);
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  Grid->SetCells(0, 0, QString());
+  Grid->SetCells(1, 0, Tr("texts.sb_n") + QStringLiteral("-") + Tr("texts.sb_s"));
+  Grid->SetCells(2, 0, Tr("texts.sb_e") + QStringLiteral("-") + Tr("texts.sb_w"));
+  // Rows top to bottom: NT, spades, hearts, diamonds, clubs; the table counts C..NT.
+  static const char* kStrainMarks[5] = {"!N", "!S", "!H", "!D", "!C"};
+  const bool known = game.OptimumResultTable.size() == DDTableTextLength;
+  for (int row = 1; row <= 5; ++row) {
+    const size_t strain = size_t(5 - row);
+    Grid->SetCells(0, row, QLatin1String(kStrainMarks[row - 1]));
+    QString ns = QStringLiteral("  "), ew = QStringLiteral("  ");
+    if (known) {
+      ns = DDSideCell(game.DDTable[North][strain], game.DDTable[South][strain]);
+      ew = DDSideCell(game.DDTable[East][strain], game.DDTable[West][strain]);
+    }
+    Grid->SetCells(1, row, ns);
+    Grid->SetCells(2, row, ew);
+  }
+  Grid->SetColWidths(0, ScaleForZoom(40, MainZoom));
+  const int rest = (Grid->width() - ScaleForZoom(42, MainZoom)) / 2;
+  Grid->SetColWidths(1, rest);
+  Grid->SetColWidths(2, rest);
+  Grid->FitColumns(true);
+  QWidget* label = Control(QStringLiteral("Label7"));
+  const int height = Table->height() - (label ? label->height() : 0) - ScaleForZoom(5, MainZoom);
+  if (height > 0) {
+    Grid->resize(Grid->width(), height);
+    Grid->SetDefaultRowHeight(std::max(1, (height - 1) / 6 - 1));
+  }
+  Grid->ClearSelection();
+}
+
+void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format) {
+  Format.Font.setPointSize(ACol == 0 ? 11 : 10);
+  Format.Font.setBold(ARow == 0);
+  if (ARow == 0) Format.CellColor = SchemePanelColor(Options.BackgroundColor);
+  Format.HorzAlign = 2;
+  Format.VertAlign = 2;
+  Format.TextKind = ACol == 0 && ARow > 0 ? 1 : 0;
+}
