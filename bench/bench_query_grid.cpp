@@ -1,7 +1,10 @@
 // The query grid on a deal file of 100,000 games (bench/make_pbn_corpus.sh, Debian's
-// dealer): a title click (ORDER BY rewritten, the count and the first rows in view
-// read and painted), scrolling page by page, and the CSV export of the grid's
-// columns against the sqlite3 shell writing the same query as CSV.
+// dealer): a title click (ORDER BY rewritten, the query run again and the first rows
+// in view read and painted), a jump to another place as dragging the scroll bar makes
+// (sorted and in the file's order), and the CSV export of the grid's columns against
+// the sqlite3 shell writing the same query as CSV. Time is wall-clock, CPU this
+// process's; "load1" is the machine's one-minute load average when the run began, as
+// the figures mean little without it on a shared machine.
 #include "controls/bridge_grid_db.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
@@ -18,9 +21,15 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 
 namespace {
+
+void ReportLoad(benchmark::State& state) {
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) state.counters["load1"] = load[0];
+}
 
 const QString kSQL =
     QStringLiteral("SELECT ID, Date, Board, North, South, Contract, Declarer, Result, Score FROM Game");
@@ -70,6 +79,7 @@ void BM_GridTitleClickSort(benchmark::State& state) {
   Fixture f;
   RecordingFeedback feedback;
   if (!f.Make(state, state.range(0))) return;
+  ReportLoad(state);
   const struct {
     const char* name;
     uint8_t kind;
@@ -89,17 +99,21 @@ void BM_GridTitleClickSort(benchmark::State& state) {
 }
 BENCHMARK(BM_GridTitleClickSort)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// One page down and paint, across the whole file in 40 steps (each step reads rows
-// that were not in view before).
+// A jump to another place and paint, across the whole file in 40 steps (each step
+// reads rows that were not in view before, the last step the end). Second argument 1:
+// the rows sorted by North as a title click leaves them; 0: in the file's order.
 void BM_GridScrollPage(benchmark::State& state) {
   Fixture f;
   RecordingFeedback feedback;
   if (!f.Make(state, state.range(0))) return;
-  QString sql = f.grid->SQL();
-  f.grid->FormatOptions.SortColumnName = QStringLiteral("North");
-  f.grid->FormatOptions.SortKind = 3;
-  f.grid->SetSortSQL(3, sql);
-  f.grid->SetSQL(sql);
+  if (state.range(1) != 0) {
+    QString sql = f.grid->SQL();
+    f.grid->FormatOptions.SortColumnName = QStringLiteral("North");
+    f.grid->FormatOptions.SortKind = 3;
+    f.grid->SetSortSQL(3, sql);
+    f.grid->SetSQL(sql);
+  }
+  ReportLoad(state);
   QScrollBar* bar = f.grid->verticalScrollBar();
   int step = 0;
   for (auto _ : state) {
@@ -108,7 +122,46 @@ void BM_GridScrollPage(benchmark::State& state) {
     ++step;
   }
 }
-BENCHMARK(BM_GridScrollPage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_GridScrollPage)
+    ->ArgNames({"games", "sorted"})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+// Painting the grid in place, its rows already read: what a jump costs beyond it.
+void BM_GridRepaint(benchmark::State& state) {
+  Fixture f;
+  RecordingFeedback feedback;
+  if (!f.Make(state, state.range(0))) return;
+  f.grid->verticalScrollBar()->setValue(f.grid->verticalScrollBar()->maximum() / 2);
+  f.Paint();
+  ReportLoad(state);
+  for (auto _ : state) f.Paint();
+}
+BENCHMARK(BM_GridRepaint)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The rows of one page read alone, without painting: Arg rows a page, at 40 places
+// across the file sorted by North.
+void BM_GridRowPage(benchmark::State& state) {
+  Fixture f;
+  RecordingFeedback feedback;
+  if (!f.Make(state, 100000)) return;
+  QString sql = f.grid->SQL();
+  f.grid->FormatOptions.SortColumnName = QStringLiteral("North");
+  f.grid->FormatOptions.SortKind = 3;
+  f.grid->SetSortSQL(3, sql);
+  std::unique_ptr<TRowPages> pages = f.rows->OpenPages(sql);
+  ReportLoad(state);
+  std::vector<QStringList> rows;
+  int step = 0;
+  for (auto _ : state) {
+    pages->Fetch((pages->Count() - state.range(0)) * (step % 40) / 39, int(state.range(0)), rows);
+    ++step;
+  }
+  if (rows.size() != size_t(state.range(0))) state.SkipWithError("rows missing");
+}
+BENCHMARK(BM_GridRowPage)->Arg(256)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_GridExportCSV(benchmark::State& state) {
   Fixture f;
