@@ -343,6 +343,75 @@ TEST_F(SpreadsheetWriter, XlsxCarriesTextsRunsFontsBordersMergesAndWidths) {
   EXPECT_NEAR(book.widths.value(0) * 7, 18, 1);
 }
 
+// A reader other than ours: openpyxl (Debian's python3-openpyxl) loads the file as a
+// spreadsheet program would and names each cell's text, font, alignment and borders.
+// It flattens rich text, so the runs are checked in the shared strings above.
+const char kOpenpyxlDump[] = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.active
+for row in sheet.iter_rows():
+    for c in row:
+        if c.value is None and not c.has_style:
+            continue
+        f, b, a = c.font, c.border, c.alignment
+        sides = ",".join(n for n in ("left", "right", "top", "bottom") if getattr(b, n).style == "thick")
+        print("\t".join(["cell", c.coordinate, str(c.value or ""), str(int(bool(f.b))), str(int(bool(f.i))),
+                         str(f.u or ""), "%g" % f.sz, (f.color.rgb if f.color is not None and f.color.type == "rgb" else ""),
+                         str(a.horizontal or ""), str(a.vertical or ""), sides]))
+for r in sheet.merged_cells.ranges:
+    print("merge\t" + str(r))
+for key, d in sheet.column_dimensions.items():
+    print("width\t%s\t%g" % (key, d.width))
+)";
+
+TEST_F(SpreadsheetWriter, XlsxReadsBackThroughOpenpyxl) {
+  const QString file = Path(QStringLiteral("records.xlsx"));
+  ASSERT_TRUE(SaveWorksheet(SampleSheet(), file));
+  QProcess python;
+  // The system's interpreter, which Debian's python3-openpyxl belongs to.
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QLatin1String(kOpenpyxlDump), file});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << "python3-openpyxl is needed (scripts/install-deps.sh): "
+                                  << python.readAllStandardError().toStdString();
+  QMap<QString, QStringList> cells;
+  QStringList merges;
+  QMap<QString, double> widths;
+  for (const QString& line :
+       QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    const QStringList f = line.split(u'\t');
+    if (f[0] == u"cell") cells[f[1]] = f.mid(2);
+    if (f[0] == u"merge") merges << f[1];
+    if (f[0] == u"width") widths[f[1]] = f[2].toDouble();
+  }
+  // text, bold, italic, underline, size, colour, horizontal, vertical, thick sides
+  const struct {
+    const char* ref;
+    QStringList fields;
+  } expected[] = {
+      {"A2", {"Board", "1", "0", "", "9", "FF000000", "", "", ""}},
+      {"B1", {kLongText, "0", "0", "", "10", "FF000000", "", "", ""}},
+      {"E2", {"1\u2666(2)", "0", "0", "", "10", "FF000000", "", "", ""}},
+      {"E3", {"Zo\u00eb <A&B> end", "0", "1", "single", "10", "FF000000", "", "", ""}},
+      {"H4", {"N", "1", "0", "", "10", "FF008000", "center", "", "top"}},
+      {"G5", {"W", "0", "0", "", "10", "FF000000", "center", "center", "left"}},
+      {"I5", {"E", "0", "0", "", "10", "FF000000", "right", "center", "right"}},
+      {"H5", {"#12", "0", "0", "", "14", "FF000000", "", "", ""}},
+      // Inside a merge openpyxl keeps only a cell's borders, which draw the frame.
+      {"G6", {"", "0", "0", "", "11", "", "", "", "left"}},
+      {"I7", {"", "0", "0", "", "10", "FF000000", "", "", "right,bottom"}},
+  };
+  for (const auto& cell : expected) {
+    SCOPED_TRACE(cell.ref);
+    EXPECT_EQ(cells.value(QLatin1String(cell.ref)), cell.fields);
+  }
+  merges.sort();
+  EXPECT_EQ(merges, (QStringList{"G5:G6", "H5:H6", "I5:I6"}));
+  EXPECT_NEAR(widths.value(QStringLiteral("H")) * 7, 70, 1);
+  EXPECT_NEAR(widths.value(QStringLiteral("A")) * 7, 18, 1);
+}
+
 TEST_F(SpreadsheetWriter, OdsCarriesTextsRunsFontsBordersMergesAndWidths) {
   const QString file = Path(QStringLiteral("records.ods"));
   QString error;
