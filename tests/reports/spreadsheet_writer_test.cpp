@@ -557,3 +557,22 @@ TEST_F(SpreadsheetWriter, AMissingFolderIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpreadsheetLimits, XlsxRefusesACellTextTooLongAndNamesTheCell) {
+  QTemporaryDir dir;
+  Worksheet sheet;
+  sheet.SetText(2, 3, QString(32768, QLatin1Char('x')));
+  QString error;
+  EXPECT_FALSE(SaveWorksheet(sheet, dir.filePath(QStringLiteral("long.xlsx")), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("row 3, column 4"))) << error.toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("long.xlsx"))));
+  // One character less fits; .ods has no such limit.
+  sheet.SetText(2, 3, QString(32767, QLatin1Char('x')));
+  EXPECT_TRUE(SaveWorksheet(sheet, dir.filePath(QStringLiteral("long.xlsx")), &error)) << error.toStdString();
+  sheet.SetText(2, 3, QString(40000, QLatin1Char('x')));
+  EXPECT_TRUE(SaveWorksheet(sheet, dir.filePath(QStringLiteral("long.ods")), &error)) << error.toStdString();
+}
+
+}  // namespace
