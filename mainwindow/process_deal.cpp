@@ -375,6 +375,11 @@ void TSolver::FillBids() {
     return;
   }
   HtmlViewer1->hide();
+  if (!DealFile->ReadData(game.ID, QStringLiteral("ScoreTable"), QString()).isEmpty() &&
+      !game.ColumnTitles.IsEmpty()) {
+    ShowScoreTable();
+    return;
+  }
   if (scorePanel) scorePanel->hide();
   FillAuctionGrid();
 }

@@ -90,10 +90,8 @@ void TSolver::FormCreate() {
     grid->setFrameShape(QFrame::NoFrame);
     grid->setFocusPolicy(Qt::NoFocus);
     // Column 0 holds suit markup, drawn as the suit's symbol.
-    grid->OnGetCellFormat = [](QObject*, int ACol, int, TGridDrawState, TFormatOptions& format) {
-      format.TextKind = ACol == 0 ? 1 : 0;
-      format.HorzAlign = ACol == 0 ? 2 : 0;
-      format.VertAlign = 2;
+    grid->OnGetCellFormat = [grid](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
+      HandGridGetCellFormat(*grid, ACol, ARow, format);
     };
     connect(grid, &QAbstractItemView::clicked, this,
             [this, seat](const QModelIndex& index) { LetterMouseUp(seat, index.column(), index.row()); });

@@ -92,6 +92,12 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void FillDDGrid(TBridgeGrid* Grid);
   // The cards lying on the table shown or hidden.
   void ShowTableCards(bool Visible);
+  // A click on a title of the score table sorts by that column, by the kind its
+  // column code asks for; a second click reverses the order.
+  void ScoreGridHeaderClick(bool IsColumn, int Index);
+  // The followed player's row of the score table as the record holds it; empty
+  // when the table has none.
+  QString FixedScoreRowText() const;
   // The seat drawn at the bottom.
   uint8_t ShownBottomSeat = 2;
   QString LastShownID;
@@ -168,6 +174,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void RotateSeats();
   void SetNavigation();
   void FillAuctionGrid();
+  // The event's score table of the deal in place of the auction.
+  void ShowScoreTable();
   // The deal's double-dummy bidding class from table Player, "-" when none.
   QString DDBiddingText() const;
   void ShowHtmlScores(const QString& Html);
@@ -216,6 +224,24 @@ QString ParScoreText(const QString& OptimumScore);
 class TFormatOptions;
 // Cell format of the double-dummy table.
 void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format);
+// How a score-table column sorts (the grid's sort kinds) by its column code:
+// 4 scores as numbers with percentages, 12 contracts, 8 plain numbers, 1 text.
+int ScoreSortKind(int ColumnCode);
+// Colour of a hand-grid cell for a card's double-dummy value; FormColor for a
+// card without one.
+uint32_t HandCellColor(int Value, uint32_t FormColor);
+class TFillRecord;
+// Fills Grid with the record's board score rows under its column titles.
+void FillScoreTableGrid(TBridgeGrid* Grid, const TFillRecord& Game);
+// Cell format of the score table: Times New Roman 9, titles bold on the table
+// colour (the sorted one green one way, red the other), the followed player's
+// row (by its text FixedRowText) white with his own cell marked.
+void ScoreGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, const QString& FixedRowText,
+                            int FixedColumn, TFormatOptions& Format);
+// Cell format of the hand grids: card sizes by the longest suit; for the seat
+// to play with double-dummy cards on, underlined and coloured by value, the
+// recorded card framed while the play follows the record.
+void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatOptions& Format);
 // The design's Windows fonts map to the DejaVu and Liberation fonts.
 void InstallFontSubstitutes();
 

@@ -10,6 +10,7 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "core/translations.h"
+#include "deals/game_record.h"
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver.h"
 
@@ -95,6 +96,13 @@ void TSolver::CreateDesign() {
   BidGrid->hide();
   auto* scorePanel = Make<TColorPanel>(client, "ScorePanel");
   ScoreGrid = Make<TBridgeGrid>(scorePanel, "ScoreGrid");
+  ScoreGrid->Sortable = true;
+  ScoreGrid->OnHeaderClick = [this](TBridgeGrid*, bool IsColumn, int Index) {
+    ScoreGridHeaderClick(IsColumn, Index);
+  };
+  ScoreGrid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
+    ScoreGridGetCellFormat(*ScoreGrid, ACol, ARow, FixedScoreRowText(), FixedScoreColumn, format);
+  };
   scorePanel->hide();
   auto* html = new TScoreBrowser(client);
   html->setObjectName(QStringLiteral("HtmlViewer1"));
