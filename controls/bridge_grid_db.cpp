@@ -106,8 +106,17 @@ namespace {
 class Delegate : public QStyledItemDelegate {
  public:
   explicit Delegate(TBridgeGridDB* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+  // The view draws no grid of its own (setShowGrid(false)): its lines went through
+  // the raster engine's span filler, which hands every tall line to a thread pool
+  // and made a repaint after a jump cost more than reading the rows. Each cell
+  // draws its right and bottom line as plain fills, in the view's grid colour.
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    FGrid->PaintCell(*painter, index.column(), index.row() + 1, option.rect);
+    const QRect r = option.rect;
+    FGrid->PaintCell(*painter, index.column(), index.row() + 1, r.adjusted(0, 0, -1, -1));
+    const QColor line =
+        QColor::fromRgba(QRgb(FGrid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, FGrid)));
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), line);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width() - 1, 1), line);
   }
 
  private:
@@ -147,6 +156,7 @@ TBridgeGridDB::TBridgeGridDB(QWidget* AOwner) : QTableView(AOwner), FModel(new T
   verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setShowGrid(false);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
     if (section >= 0 && section < ColumnCount() && OnTitleClick) OnTitleClick(section);
   });
