@@ -121,6 +121,7 @@ void TSolver::FormCreate() {
   AddCustomDealCommand(*this);
   CreateDesign();
   CreateMenus();
+  SetColors();
 
   // Key preview: every key press in any control of this window passes here first.
   qApp->installEventFilter(this);

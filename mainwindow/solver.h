@@ -90,6 +90,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ClearDDPanel();
   // The double-dummy tricks the file holds for the deal, by side and strain.
   void FillDDGrid(TBridgeGrid* Grid);
+  // Paints the window in the colour scheme of Options.BackgroundColor.
+  void SetColors();
   // The cards lying on the table shown or hidden.
   void ShowTableCards(bool Visible);
   // A click on a title of the score table sorts by that column, by the kind its

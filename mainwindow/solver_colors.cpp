@@ -1,0 +1,67 @@
+// The colour scheme of the options on the main window's panels.
+#include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
+#include "controls/card_deck.h"
+#include "controls/color_panel.h"
+#include "controls/panel_button.h"
+#include "core/bridge_types.h"
+#include "core/color.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "mainwindow/solver.h"
+
+#include <QLabel>
+
+namespace {
+
+// A plain widget or label filled with Colour behind its text.
+void FillBackground(QWidget* Widget, TColor Colour) {
+  if (!Widget) return;
+  if (auto* panel = qobject_cast<TColorPanel*>(Widget)) {
+    panel->SetBaseColor(Colour);
+    panel->SetColor(Colour);
+    return;
+  }
+  if (auto* lab = qobject_cast<TBridgeLab*>(Widget)) {
+    lab->SetColor(Colour);
+    return;
+  }
+  if (auto* button = qobject_cast<TPanelButton*>(Widget)) {
+    button->SetColor(Colour);
+    return;
+  }
+  Widget->setAutoFillBackground(true);
+  QPalette p = Widget->palette();
+  p.setColor(QPalette::Window, ToQColor(Colour));
+  Widget->setPalette(p);
+}
+
+}  // namespace
+
+void TSolver::SetColors() {
+  ApplyColorScheme();
+  const auto paint = [this](std::initializer_list<const char*> Names, TColor Colour) {
+    for (const char* name : Names) FillBackground(Control(QLatin1String(name)), Colour);
+  };
+  FillBackground(centralWidget(), CurrentFormColor);
+  paint({"PlayMsg", "DupBd", "DupBdHorz"}, CurrentFormColor);
+  for (QWidget* panel : HandPanels) FillBackground(panel, CurrentFormColor);
+  for (TBridgeGrid* grid : BG)
+    if (grid) grid->SetColor(CurrentFormColor);
+
+  FillBackground(Table, CurrentTableColor);
+  paint({"DonateButton", "DDPanel", "ScorePanel"}, CurrentTableColor);
+  if (CardDeck) CardDeck->SetBackColor(CurrentTableColor);
+
+  paint({"PanCtls", "PanFile", "QuorbelScorePanel", "ActualContrk", "ThisContract", "OtherContractLab",
+         "Label3", "IMPLab", "ParContract", "ParPanel", "Dup", "Dup1"},
+        CurrentPanelColor);
+  if (BidGrid) {
+    BidGrid->SetFixedColor(CurrentPanelColor);
+    BidGrid->SetColor(CurrentGridColor);
+  }
+  if (QWidget* par = Control(QStringLiteral("ParPanel"))) par->show();
+  // Face-down cards take the new back.
+  if (dealShown_) Show4Hands();
+  update();
+}
