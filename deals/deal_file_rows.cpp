@@ -221,29 +221,57 @@ class TKeyPages : public TRowPages {
 
 }  // namespace
 
+// The key that finds a row of the query's table again: its one-column integer
+// primary key when it has one, as the deal file's Game table (a game written again is
+// replaced by a row with a new rowid, its ID stays), else the rowid.
+QString TDealFileRows::RowKey(const QString& Table, const QString& Qualifier) {
+  QString schema, table = Table;
+  if (const qsizetype dot = Table.indexOf(QLatin1Char('.')); dot >= 0) {
+    schema = Table.left(dot);
+    table = Table.mid(dot + 1);
+  }
+  SqlQuery info(connection_);
+  QStringList names;
+  QString type;
+  if (info.Prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1") +
+                   (schema.isEmpty() ? QStringLiteral(")") : QStringLiteral(", ?2)")) +
+                   QStringLiteral(" WHERE pk > 0")) &&
+      info.Bind(1, table) && (schema.isEmpty() || info.Bind(2, schema)) && info.Open())
+    for (; !info.Eof(); info.Next()) {
+      names << info.Text(0);
+      type = info.Text(1);
+    }
+  if (names.size() == 1 && type.contains(QStringLiteral("INT"), Qt::CaseInsensitive))
+    return Qualifier + QStringLiteral(".\"") +
+           QString(names[0]).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  return Qualifier + QStringLiteral(".rowid");
+}
+
 std::unique_ptr<TRowPages> TDealFileRows::OpenPages(const QString& Sql) {
   const QString sql = Bare(Sql);
   TKeyedQuery parts;
   if (SplitKeyable(sql, parts)) {
     // The key is read as one more column after the query's own, so its ORDER BY
     // means the same (positions and column aliases included).
-    const QString key = parts.qualifier + QStringLiteral(".rowid");
+    const QString key =
+        RowKey(parts.from.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty), parts.qualifier);
+    const QString rowSql = QStringLiteral("SELECT ") + parts.columns + QStringLiteral(" FROM ") + parts.from +
+                           QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?1");
     SqlQuery keys(connection_);
     SqlQuery row(connection_);
     if (keys.Prepare(QStringLiteral("SELECT ") + parts.columns + QStringLiteral(", ") + key +
-                     QStringLiteral(" FROM ") + parts.from + QLatin1Char(' ') + parts.rest) &&
-        row.Prepare(QStringLiteral("SELECT ") + parts.columns + QStringLiteral(" FROM ") + parts.from +
-                    QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?1")) &&
-        keys.ColumnCount() == row.ColumnCount() + 1 && keys.Open()) {
-      const int k = keys.ColumnCount() - 1;
+                     QStringLiteral(", typeof(") + key + QStringLiteral(") = 'integer' FROM ") + parts.from +
+                     QLatin1Char(' ') + parts.rest) &&
+        row.Prepare(rowSql) && keys.ColumnCount() == row.ColumnCount() + 2 && keys.Open()) {
+      const int k = keys.ColumnCount() - 2;
       std::vector<int64_t> found;
-      for (; !keys.Eof(); keys.Next()) found.push_back(keys.Integer(k));
-      if (keys.LastError().isEmpty())
-        return std::make_unique<TKeyPages>(connection_,
-                                           QStringLiteral("SELECT ") + parts.columns +
-                                               QStringLiteral(" FROM ") + parts.from +
-                                               QStringLiteral(" WHERE ") + key + QStringLiteral(" = ?1"),
-                                           std::move(found));
+      bool whole = true;  // every key an integer that finds its row
+      for (; whole && !keys.Eof(); keys.Next()) {
+        whole = keys.Integer(k + 1) == 1;
+        found.push_back(keys.Integer(k));
+      }
+      if (whole && keys.LastError().isEmpty())
+        return std::make_unique<TKeyPages>(connection_, rowSql, std::move(found));
     }
   }
   return std::make_unique<TOffsetPages>(*this, Sql);

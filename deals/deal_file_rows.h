@@ -20,5 +20,7 @@ class TDealFileRows : public TRowSource {
   std::unique_ptr<TRowPages> OpenPages(const QString& Sql) override;
 
  private:
+  QString RowKey(const QString& Table, const QString& Qualifier);
+
   SqlDatabase& connection_;
 };

@@ -95,6 +95,28 @@ TEST(DealFileRows, PagesFarDownShowTheRowsInTheQueryOrder) {
   }
 }
 
+// The pages keep the order the query had when it was opened; a row changed since
+// shows its new values, one deleted since shows empty in its place.
+TEST(DealFileRows, PagesAfterRowsChangedOrDeleted) {
+  QTemporaryDir dir;
+  TBDB db(dir.filePath(QStringLiteral("later.sql")), false);
+  ASSERT_TRUE(db.IsValid());
+  WriteGames(db);
+  TDealFileRows rows(db.Connection);
+  auto pages = rows.OpenPages(QStringLiteral("SELECT ID, South FROM Game ORDER BY ID DESC"));
+  ASSERT_EQ(pages->Count(), kGames);
+  ASSERT_TRUE(db.DeleteGames({QStringLiteral("400")}));
+  TFillRecord w;
+  ASSERT_TRUE(db.SetTag(QStringLiteral("399"), QStringLiteral("South"), w, QStringLiteral("Later")));
+  ASSERT_TRUE(db.WriteGame(QStringLiteral("399"), w, false));
+  std::vector<QStringList> page;
+  ASSERT_TRUE(pages->Fetch(kGames - 401, 3, page));
+  ASSERT_EQ(page.size(), 3u);
+  EXPECT_EQ(page[0], (QStringList{QStringLiteral("401"), SouthOf(401)}));
+  EXPECT_EQ(page[1], (QStringList{QString(), QString()}));
+  EXPECT_EQ(page[2], (QStringList{QStringLiteral("399"), QStringLiteral("Later")}));
+}
+
 // Every page of a query read through its pages equals the query's rows read in one
 // pass, for queries that page by key and those that cannot.
 TEST(DealFileRows, PagesEqualTheQueryReadInOnePass) {
@@ -102,8 +124,15 @@ TEST(DealFileRows, PagesEqualTheQueryReadInOnePass) {
   TBDB db(dir.filePath(QStringLiteral("same.sql")), false);
   ASSERT_TRUE(db.IsValid());
   WriteGames(db);
+  // Tables keyed by rowid alone and by a text primary key.
+  ASSERT_TRUE(db.Connection.Execute(QStringLiteral(
+      "CREATE TABLE Loose (Name TEXT, Score INT); CREATE TABLE Named (Name TEXT PRIMARY KEY, Score INT);"
+      "INSERT INTO Loose SELECT South, ID % 7 FROM Game; INSERT INTO Named SELECT South, ID % 7 FROM "
+      "Game;")));
   TDealFileRows rows(db.Connection);
   const char* queries[] = {
+      "SELECT * FROM Loose ORDER BY Score, Name DESC",
+      "SELECT Name, Score FROM main.Named n WHERE n.Score > 2 ORDER BY n.Score DESC, 1",
       "SELECT South AS North, ID FROM Game ORDER BY North DESC",
       "SELECT North, South, ID FROM Game ORDER BY 1, 2 DESC",
       "SELECT * FROM Game WHERE ID > 100 AND South <> 'O''Neil' ORDER BY North, ID DESC LIMIT 300 OFFSET 7",
