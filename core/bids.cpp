@@ -264,7 +264,7 @@ QString ImportedBidToDisplay(const QString& S, bool Symbols) {
     const QString rest = s.mid(head.size());  // from the second character on
     const bool noTrump = rest.size() >= 2 && rest.at(0) == u'N' && rest.at(1) == u'T';
     if (s == QStringLiteral("AP")) {
-      s = QStringLiteral("All Pass");
+      s = TrAllPass;
     } else if (s == QStringLiteral("D")) {
       s = QStringLiteral("X");
     } else if (s == QStringLiteral("R")) {

@@ -26,6 +26,7 @@ bool IsSANTLanguage(TLang lang) {
 }
 
 QString TrPass;
+QString TrAllPass = QStringLiteral("All Pass");
 std::array<QString, 4> TrSeatNames;
 std::array<QString, 4> TrSeatLetters;
 std::array<QString, 5> TrStrainNames = {"Club", "Diamond", "Heart", "Spade", "NT"};
@@ -64,6 +65,7 @@ int DotIntInRange(const QString& Text, int Lo, int Hi, bool* Ok) {
 
 void ResetCoreGlobals() {
   TrPass = QStringLiteral("Pass");
+  TrAllPass = QStringLiteral("All Pass");
   TrSeatNames = SeatNames;
   TrSeatLetters = SeatLetters;
   TrStrainNames = {"Club", "Diamond", "Heart", "Spade", "NT"};

@@ -46,6 +46,8 @@ bool IsSANTLanguage(TLang lang);
 // Globals of the core, set at start-up and by the language change; ResetCoreGlobals
 // puts every one of them back.
 extern QString TrPass;
+// The closing passes of an auction written as one call ("AP").
+extern QString TrAllPass;
 extern std::array<QString, 4> TrSeatNames;
 extern std::array<QString, 4> TrSeatLetters;
 extern std::array<QString, 5> TrStrainNames;

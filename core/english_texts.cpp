@@ -6,6 +6,7 @@
 const std::vector<TTextEntry>& EnglishTexts() {
   static const std::vector<TTextEntry> table{
       {"texts.spass", "Pass"},
+      {"texts.sallpass", "All Pass"},
       {"texts.snorth", "North"},
       {"texts.seast", "East"},
       {"texts.ssouth", "South"},

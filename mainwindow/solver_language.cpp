@@ -63,6 +63,7 @@ void TSolver::LanguageChange() {
     LanguageCaptions[size_t(&item - LanguageMenuItems().data())] = Tr(item.TextId);
 
   TrPass = Tr("texts.spass");
+  TrAllPass = Tr("texts.sallpass");
   TrAppend = Tr("texts.sappend");
   TrDealAppended = Tr("texts.sdealappended");
   TrOnlyFileType = Tr("texts.sonlyfiletype");

@@ -265,6 +265,14 @@ TEST_F(BidsTest, ImportedBidToDisplay) {
   }
 }
 
+TEST_F(BidsTest, AllPassIsTheTranslatedText) {
+  const QString saved = TrAllPass;
+  TrAllPass = "Alle passen";
+  EXPECT_EQ(ImportedBidToDisplay("AP", false), "Alle passen");
+  EXPECT_EQ(ImportedBidToDisplay("AP", true), "Alle passen");
+  TrAllPass = saved;
+}
+
 TEST_F(BidsTest, ImportedNoTrumpFollowsTheInterfaceLanguage) {
   CurrentLanguage = LanguageIndex("German");
   EXPECT_EQ(ImportedBidToDisplay("3NT=1=", true), "3SA(1)");

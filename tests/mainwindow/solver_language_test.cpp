@@ -102,6 +102,7 @@ TEST_F(SolverLanguageTest, SwitchWithADealShown) {
       {"fuzzy vulnerability", TrVulNames[3], "Both"},
       {"missing vulnerability", TrVulNames[0], "None"},
       {"pass", TrPass, "Passe"},
+      {"all pass", TrAllPass, "Alle passen"},
       {"deal-file message over two lines", TrAppend, QString::fromUtf8("An das Ende dieser Datei anhängen:")},
       {"deal-file message missing", TrWritingSQL, "Writing SQL file"},
       {"scoreboard title", ScoreBoardTitles[13], "DD-Reizung"},
@@ -141,6 +142,28 @@ TEST_F(SolverLanguageTest, SwitchWithADealShown) {
   EXPECT_EQ(Row(north, 0), "AQ74");
   EXPECT_EQ(CardDeck->ScreenPct(), 20);
   EXPECT_TRUE(feedback.texts().isEmpty());
+}
+
+TEST_F(SolverLanguageTest, TheAuctionsCallsAreTranslated) {
+  window->LanguageClick(5);
+  const QString name = dir.filePath("allpass.pbn");
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+      "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+      "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+      "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S AP\n");
+  f.close();
+  ASSERT_TRUE(window->OpenDealFile(name));
+  QStringList calls;
+  for (int r = 2; r < window->BidGrid->RowCount(); ++r)
+    for (int c = 0; c < 4; ++c) calls << window->BidGrid->Cells(c, r);
+  EXPECT_TRUE(calls.contains("Alle passen")) << calls.join("|").toStdString();
+  EXPECT_TRUE(calls.contains("Passe")) << calls.join("|").toStdString();
+  EXPECT_FALSE(calls.contains("All Pass"));
+  window->LanguageClick(0);
+  EXPECT_EQ(TrAllPass, "All Pass");
 }
 
 TEST_F(SolverLanguageTest, BadChoicesGiveEnglishWithoutAMessage) {
