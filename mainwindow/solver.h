@@ -90,6 +90,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ClearDDPanel();
   // The double-dummy tricks the file holds for the deal, by side and strain.
   void FillDDGrid(TBridgeGrid* Grid);
+  // The double-dummy panel as tall as the table allows, its rows sharing it.
+  void SizeDDPanel();
   // Paints the window in the colour scheme of Options.BackgroundColor.
   void SetColors();
   // The cards lying on the table shown or hidden.

@@ -227,6 +227,10 @@ void TSolver::RetranslateDesign() {
     const QString t = text(name);
     if (!t.isEmpty()) a->setText(t);
   }
+  // The button names what it does now: with the table up, taking it down.
+  if (QWidget* dd = Control(QStringLiteral("DDPanel")); dd && !dd->isHidden())
+    if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ShowDDTableBut"))))
+      button->SetCaption(Tr("texts.sb_ddtablehide"));
   if (QWidget* date = Control(QStringLiteral("DateLabel")))
     date->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
 }

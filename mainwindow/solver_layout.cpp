@@ -166,6 +166,7 @@ void TSolver::FormResize() {
     }
   }
   SizeGrids(false);
+  SizeDDPanel();
 
   PBar->setGeometry(table.left(), table.bottom() + 1 + 2 * gap, table.width(), PBar->height());
   ConvertLabel->setGeometry(table.left(), PBar->y() + PBar->height() - gap, table.width(),

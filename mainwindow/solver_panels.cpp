@@ -190,13 +190,24 @@ void TSolver::FillDDGrid(TBridgeGrid* Grid) {
   Grid->SetColWidths(1, rest);
   Grid->SetColWidths(2, rest);
   Grid->FitColumns(true);
-  QWidget* label = Control(QStringLiteral("Label7"));
-  const int height = Table->height() - (label ? label->height() : 0) - ScaleForZoom(5, MainZoom);
-  if (height > 0) {
-    Grid->resize(Grid->width(), height);
-    Grid->SetDefaultRowHeight(std::max(1, (height - 1) / 6 - 1));
-  }
+  SizeDDPanel();
   Grid->ClearSelection();
+}
+
+void TSolver::SizeDDPanel() {
+  QWidget* panel = Control(QStringLiteral("DDPanel"));
+  auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("DDGrid")));
+  QWidget* label = Control(QStringLiteral("Label7"));
+  if (!panel || !grid || !Table) return;
+  // The table's full height, so that all six rows show at every zoom.
+  const int gap = ScaleForZoom(2, MainZoom);
+  const int labelHeight = label ? label->height() : 0;
+  const int height = Table->height() - labelHeight - ScaleForZoom(5, MainZoom) - 2 * gap;
+  if (height <= 0) return;
+  panel->setGeometry(panel->x(), gap, panel->width(), labelHeight + ScaleForZoom(2, MainZoom) + height);
+  if (label) label->move(label->x(), 0);
+  grid->setGeometry(grid->x(), labelHeight + ScaleForZoom(2, MainZoom), grid->width(), height);
+  grid->SetDefaultRowHeight(std::max(1, (height - 1) / 6 - 1));
 }
 
 void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format) {

@@ -13,6 +13,7 @@
 #include "mainwindow/seat_view.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -166,9 +167,15 @@ TEST_F(DDPanelTest, TheButtonShowsTheTableAndTakesItDownAgain) {
     EXPECT_EQ(grid->Cells(1, r + 1), QLatin1String(rows[r].ns));
     EXPECT_EQ(grid->Cells(2, r + 1), QLatin1String(rows[r].ew));
   }
-  // The table stays inside the table area.
+  // The table stays inside the table area, all six rows inside the panel.
   QWidget* panel = window->Control("DDPanel");
   EXPECT_TRUE(QRect(QPoint(0, 0), window->Table->size()).contains(panel->geometry()));
+  EXPECT_LE(grid->geometry().bottom(), panel->height() - 1);
+  EXPECT_LE(6 * grid->DefaultRowHeight(), grid->height());
+  // Texts set again by a language change keep the button's present meaning.
+  QEvent change(QEvent::LanguageChange);
+  QApplication::sendEvent(window.get(), &change);
+  EXPECT_EQ(Button()->Caption(), "Hide DD Table");
 
   emit Button()->clicked();
   EXPECT_FALSE(window->Control("DDPanel")->isVisible());
