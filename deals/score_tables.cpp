@@ -54,7 +54,9 @@ QString CellAt(const QStringList& cells, int column) {
 
 tCols ScoreColumnIndex(const QString& Name) {
   const int slash = int(Name.indexOf('\\'));
-  const QString name = slash < 0 ? Name : Name.left(slash);
+  QString name = slash < 0 ? Name : Name.left(slash);
+  // A leading "+" or "-" gives the column's sort order, not its name.
+  if (name.startsWith('+') || name.startsWith('-')) name.remove(0, 1);
   for (int code = 0; code < tcEnd; ++code)
     if (name.compare(ScoreColumnNames[size_t(code)], Qt::CaseInsensitive) == 0) return tCols(code);
   return tcEnd;

@@ -56,7 +56,12 @@ TEST(ScoreColumnIndex, NamesBeforeTheFormatIgnoringCase) {
                {"Score", tcScore},
                {"Scores\\6R", tcScores},
                {"TotalPercentageWithoutHcp", tcPctNoHCP},
-               {"Contract ", tcEnd}};
+               {"Contract ", tcEnd},
+               // A sort order before the name, as PBN files write it.
+               {"-Rank\\3R", tcRank},
+               {"+Score_NS\\5R", tcScore_NS},
+               {"+-Rank", tcEnd},
+               {"-", tcEnd}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(int(ScoreColumnIndex(c.name)), c.code);
