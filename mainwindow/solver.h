@@ -226,6 +226,8 @@ QString DDSideCell(int32_t First, int32_t Second);
 // when the file gives none.
 QString ParScoreText(const QString& OptimumScore);
 class TFormatOptions;
+// A design font size in points at the main window's zoom.
+double ZoomedPoints(int Points);
 // Cell format of the double-dummy table.
 void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format);
 // How a score-table column sorts (the grid's sort kinds) by its column code:

@@ -210,8 +210,10 @@ void TSolver::SizeDDPanel() {
   grid->SetDefaultRowHeight(std::max(1, (height - 1) / 6 - 1));
 }
 
+double ZoomedPoints(int Points) { return Points * (100.0 + (Solver ? Solver->MainZoom : 0)) / 100.0; }
+
 void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format) {
-  Format.Font.setPointSize(ACol == 0 ? 11 : 10);
+  Format.Font.setPointSizeF(ZoomedPoints(ACol == 0 ? 11 : 10));
   Format.Font.setBold(ARow == 0);
   if (ARow == 0) Format.CellColor = SchemePanelColor(Options.BackgroundColor);
   Format.HorzAlign = 2;

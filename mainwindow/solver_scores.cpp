@@ -87,7 +87,7 @@ void ScoreGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, const Q
                             int FixedColumn, TFormatOptions& Format) {
   if (ACol < 0 || ARow < 0 || ACol >= Grid.ColCount() || ARow >= Grid.RowCount()) return;
   Format.Font.setFamily(QStringLiteral("Times New Roman"));
-  Format.Font.setPointSize(9);
+  Format.Font.setPointSizeF(ZoomedPoints(9));
   if (ARow == 0) {
     Format.Font.setBold(true);
     Format.HorzAlign = 2;
@@ -158,7 +158,7 @@ void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatO
   const int longest = seat->LongestSuit();
   int points = longest >= 8 ? 10 : 13;
   if (longest > 8 && text.startsWith(QLatin1Char('Q'))) --points;
-  Format.Font.setPointSize(points);
+  Format.Font.setPointSizeF(ZoomedPoints(points));
   if (!DealFile || seatIndex != SeatToPlay || !Options.DDCardsOn) return;
   const TFillRecord& game = DealFile->CurrentGame;
   if (!HasContract(game)) return;
