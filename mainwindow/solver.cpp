@@ -110,6 +110,7 @@ void TSolver::FormCreate() {
 
   PBar = new TColorProgress(central);
   PBar->setObjectName("PBar");
+  PBar->SetForeColor(0x00FF00);  // lime, as every window's progress bar
   PBar->hide();
   ConvertLabel = new QLabel("Converting to SQL", central);
   ConvertLabel->setObjectName("ConvertLabel");

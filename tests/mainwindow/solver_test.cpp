@@ -135,6 +135,8 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   ASSERT_NE(DealFile, nullptr);
   // The conversion ran its twelve lines on the bar and took it away again.
   EXPECT_EQ(window->PBar->MaxValue(), 11);
+  EXPECT_EQ(window->PBar->ForeColor(), TColor(0x00FF00));
+  EXPECT_EQ(window->PBar->BackColor(), TColor(0xFFFFFF));
   EXPECT_EQ(window->PBar->Progress(), 11);
   EXPECT_TRUE(window->PBar->isHidden());
   EXPECT_TRUE(window->ConvertLabel->isHidden());
