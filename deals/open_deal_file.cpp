@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/date_helpers.h"
 #include "core/file_helpers.h"
+#include "deals/deal_list.h"
 #include "deals/lin_import.h"
 #include "deals/open_request.h"
 #include "deals/pbn_reader.h"
@@ -13,9 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kDealListSQL = QStringLiteral(
-    "SELECT ID,Date,Deal From Game INNER JOIN Player ON ID = IDNo WHERE FP>='0' ORDER BY ID ASC");
 
 bool IsPassEntry(const QString& entry) {
   return entry == QStringLiteral("Pass") || (entry.size() > 4 && entry.at(4) == QLatin1Char('=')) ||
@@ -104,7 +102,7 @@ TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates) {
   CurrentGame.UsePlayerTable = IsValid() && TableExists(QStringLiteral("Player"));
   ExportPlayerClasses = true;
   ExportMode = false;
-  DealListSQL = kDealListSQL;
+  DealListSQL = DefaultDealListSQL();
   if (IsValid() && !IsSQLFile) {
     Convert(request);
   }

@@ -7,6 +7,7 @@
 #include "core/scoring.h"
 #include "core/user_feedback.h"
 #include "deals/dd_bidding.h"
+#include "deals/deal_list.h"
 #include "deals/filter_storage.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -494,8 +495,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   File.GameQuery.Close();
   File.DealListQuery.Close();
   File.Connection.ExecuteDirect(QStringLiteral("VACUUM"));
-  File.DealListSQL = QStringLiteral(
-      "SELECT ID,Date,Deal From Game INNER JOIN Player ON ID = IDNo WHERE FP>='0' ORDER BY ID ASC");
+  File.DealListSQL = DefaultDealListSQL();
   File.DealListQuery.Open(File.DealListSQL);
   File.ReadIDRange();
   g.ID = File.FirstID;
