@@ -37,20 +37,22 @@ class TRowSource {
   virtual std::unique_ptr<TRowPages> OpenPages(const QString& Sql);
 };
 
-inline std::unique_ptr<TRowPages> TRowSource::OpenPages(const QString& Sql) {
-  class Pages : public TRowPages {
-   public:
-    Pages(TRowSource& source, const QString& sql)
-        : source_(source), sql_(sql), count_(source.RowCount(sql)) {}
-    int64_t Count() const override { return count_; }
-    bool Fetch(int64_t First, int Count, std::vector<QStringList>& Rows) override {
-      return source_.FetchRows(sql_, First, Count, Rows);
-    }
+// Paging through FetchRows: each page runs the query again up to its first row.
+class TOffsetRowPages : public TRowPages {
+ public:
+  TOffsetRowPages(TRowSource& Source, const QString& Sql)
+      : source_(Source), sql_(Sql), count_(Source.RowCount(Sql)) {}
+  int64_t Count() const override { return count_; }
+  bool Fetch(int64_t First, int Count, std::vector<QStringList>& Rows) override {
+    return source_.FetchRows(sql_, First, Count, Rows);
+  }
 
-   private:
-    TRowSource& source_;
-    QString sql_;
-    int64_t count_;
-  };
-  return std::make_unique<Pages>(*this, Sql);
+ private:
+  TRowSource& source_;
+  QString sql_;
+  int64_t count_;
+};
+
+inline std::unique_ptr<TRowPages> TRowSource::OpenPages(const QString& Sql) {
+  return std::make_unique<TOffsetRowPages>(*this, Sql);
 }

@@ -168,22 +168,6 @@ bool SplitKeyable(const QString& sql, TKeyedQuery& q) {
          !q.from.contains(QLatin1Char('\r'));
 }
 
-// Paging by OFFSET: each page reads the query again up to its first row.
-class TOffsetPages : public TRowPages {
- public:
-  TOffsetPages(TRowSource& source, const QString& sql)
-      : source_(source), sql_(sql), count_(source.RowCount(sql)) {}
-  int64_t Count() const override { return count_; }
-  bool Fetch(int64_t First, int Count, std::vector<QStringList>& Rows) override {
-    return source_.FetchRows(sql_, First, Count, Rows);
-  }
-
- private:
-  TRowSource& source_;
-  QString sql_;
-  int64_t count_;
-};
-
 // Paging by key: the keys in the query's order, read when it was opened; a page
 // reads its rows one by one through the table's key. A row deleted since shows
 // empty in its place.
@@ -274,5 +258,5 @@ std::unique_ptr<TRowPages> TDealFileRows::OpenPages(const QString& Sql) {
         return std::make_unique<TKeyPages>(connection_, rowSql, std::move(found));
     }
   }
-  return std::make_unique<TOffsetPages>(*this, Sql);
+  return std::make_unique<TOffsetRowPages>(*this, Sql);
 }
