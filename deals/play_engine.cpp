@@ -31,8 +31,9 @@ struct TSavedPosition {
   std::array<int32_t, 4> TrickCards{};
   std::array<std::array<TCardPlace, 17>, 4> Places{};
   std::array<TSeatObserver*, 4> Observers{};
-  int32_t CurrentCard, WinningCard, CardsPlayed, TricksDone, DeclarerTricks;
-  uint8_t SeatToPlay, LastSeat, TrickLeader, LedSuit, WinningSuit, WinningSeat, TrickPosition;
+  TTrick Trick;
+  int32_t CurrentCard, CardsPlayed, TricksDone, DeclarerTricks;
+  uint8_t SeatToPlay, LastSeat, TrickPosition;
 
   TSavedPosition() {
     for (int p = 0; p < 4; ++p) {
@@ -47,17 +48,13 @@ struct TSavedPosition {
       Observers[size_t(p)] = Seats[size_t(p)]->Observer;
       Seats[size_t(p)]->Observer = nullptr;
     }
+    Trick = PlayTrick;
     CurrentCard = ::CurrentCard;
-    WinningCard = ::WinningCard;
     CardsPlayed = ::CardsPlayed;
     TricksDone = ::TricksDone;
     DeclarerTricks = ::DeclarerTricks;
     SeatToPlay = ::SeatToPlay;
     LastSeat = ::LastSeat;
-    TrickLeader = ::TrickLeader;
-    LedSuit = ::LedSuit;
-    WinningSuit = ::WinningSuit;
-    WinningSeat = ::WinningSeat;
     TrickPosition = ::TrickPosition;
   }
 
@@ -72,17 +69,13 @@ struct TSavedPosition {
       Seats[size_t(p)]->CardPlaces = Places[size_t(p)];
       Seats[size_t(p)]->Observer = Observers[size_t(p)];
     }
+    PlayTrick = Trick;
     ::CurrentCard = CurrentCard;
-    ::WinningCard = WinningCard;
     ::CardsPlayed = CardsPlayed;
     ::TricksDone = TricksDone;
     ::DeclarerTricks = DeclarerTricks;
     ::SeatToPlay = SeatToPlay;
     ::LastSeat = LastSeat;
-    ::TrickLeader = TrickLeader;
-    ::LedSuit = LedSuit;
-    ::WinningSuit = WinningSuit;
-    ::WinningSeat = WinningSeat;
     ::TrickPosition = TrickPosition;
   }
 };
