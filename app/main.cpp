@@ -2,18 +2,19 @@
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "controls/message_box_feedback.h"
+#include "controls/qt_file_dialogs.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/solver.h"
-#include "sources/cust_dealer.h"
 #include "platform/system_settings.h"
+#include "sources/cust_dealer.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
 #include <chrono>
-#include <random>
 #include <cstdio>
+#include <random>
 
 int main(int argc, char* argv[]) {
   {
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
   });
 
   MessageBoxFeedback boxes;
+  QtFileDialogs fileDialogs;
+  SetFileDialogs(&fileDialogs);
   std::unique_ptr<TDialogLog> log;
   if (const QString logFile = qEnvironmentVariable("QUORBEL_DIALOG_LOG"); !logFile.isEmpty())
     log = std::make_unique<TDialogLog>(logFile);
@@ -71,8 +74,8 @@ int main(int argc, char* argv[]) {
   }
 
   // The custom dealer's one generator, seeded once per run.
-  std::mt19937 dealerRandom(
-      uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ std::random_device{}());
+  std::mt19937 dealerRandom(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                            std::random_device{}());
   RunCustomDealerHook = [&dealerRandom](QWidget* owner, QString* outputFile) {
     return RunCustomDealer(owner, dealerRandom, outputFile);
   };
@@ -81,6 +84,7 @@ int main(int argc, char* argv[]) {
   {
     TSolver solver;
     boxes.setParent(&solver);
+    fileDialogs.setParent(&solver);
     QObject::connect(&instance, &TSingleInstance::OtherInstance, &solver,
                      &TSolver::UniqueInstance1OtherInstance, Qt::QueuedConnection);
     if (solver.StartupFailed) {
@@ -95,8 +99,10 @@ int main(int argc, char* argv[]) {
   // Once more after the window has gone, as the program always did at its end; a
   // message about it must not name the window as its parent.
   boxes.setParent(nullptr);
+  fileDialogs.setParent(nullptr);
   RunCustomDealerHook = nullptr;
   CloseSettings();
   SetFeedback(nullptr);
+  SetFileDialogs(nullptr);
   return status;
 }
