@@ -166,6 +166,11 @@ const std::vector<TOptionKey>& OptionKeys() {
         Text("BBOWebUtilBase", &T::BBOWebUtilBase, kDefaultBBOWebUtilBase, TDefault::Fixed, nullptr,
              "Services"),
         Text("ACBLLiveBase", &T::ACBLLiveBase, kDefaultACBLLiveBase, TDefault::Fixed, nullptr, "Services"),
+        Text("VersionPage", &T::VersionPage, "", TDefault::Fixed, nullptr, "Services"),
+        Text("DonatePage", &T::DonatePage, "", TDefault::Fixed, nullptr, "Services"),
+        Text("HomePage", &T::HomePage, "", TDefault::Fixed, nullptr, "Services"),
+        Text("TranslationContact", &T::TranslationContact, "", TDefault::Fixed, nullptr, "Services"),
+        Text("CatalogueEditorPage", &T::CatalogueEditorPage, "", TDefault::Fixed, nullptr, "Services"),
 
         List("BBONames", &T::BBONames),
         List("ACBLNos", &T::ACBLNos),

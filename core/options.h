@@ -57,6 +57,11 @@ struct TOption {
   QString CodePage;
   // Where the online services are reached: scheme and host, no path ([Services]).
   QString BBOBase, BBOWebUtilBase, ACBLLiveBase;
+  // The maker's pages and contacts ([Services]); each empty by default, and what needs
+  // one stays off while it is empty: the page naming the newest version (read at
+  // start-up), the donation and home pages, and the translators' contact address and
+  // catalogue editor page quoted in the translation hint.
+  QString VersionPage, DonatePage, HomePage, TranslationContact, CatalogueEditorPage;
 
   // A window's rectangle by its key in [Windows] ("Form", "ScoreBoard" ...) and a
   // window's zoom by its key in [ScreenSize] ("Main", "Opt" ...). An unknown key is a

@@ -142,11 +142,12 @@ TWebFetchResult FetchURL(const QString& URL, const TWebFetchLimits& Limits) {
   CURLcode code = CURLE_OK;
   std::thread worker([&] {
     int running = 1;
-    while (running && !stop) {
+    while (running && !stop && !(Limits.Cancel && *Limits.Cancel)) {
       if (curl_multi_perform(multi, &running) != CURLM_OK) break;
       if (running) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     int left = 0;
+    if (Limits.Cancel && *Limits.Cancel) stop = true;
     code = stop ? CURLE_ABORTED_BY_CALLBACK : CURLE_OK;
     while (CURLMsg* message = curl_multi_info_read(multi, &left))
       if (message->msg == CURLMSG_DONE) code = message->data.result;
@@ -155,23 +156,28 @@ TWebFetchResult FetchURL(const QString& URL, const TWebFetchLimits& Limits) {
     finished.notify_all();
   });
 
-  EscapePressed = false;
-  Progress().SetBusy(true);
-  {
-    std::unique_lock lock(mutex);
-    while (!done) {
-      lock.unlock();
-      Progress().ProcessEvents();
-      if (EscapePressed) {
-        stop = true;
-        curl_multi_wakeup(multi);
+  if (Limits.Cancel) {
+    // Off the GUI thread: the window's progress and Esc belong to another thread.
+    worker.join();
+  } else {
+    EscapePressed = false;
+    Progress().SetBusy(true);
+    {
+      std::unique_lock lock(mutex);
+      while (!done) {
+        lock.unlock();
+        Progress().ProcessEvents();
+        if (EscapePressed) {
+          stop = true;
+          curl_multi_wakeup(multi);
+        }
+        lock.lock();
+        finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
       }
-      lock.lock();
-      finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; });
     }
+    worker.join();
+    Progress().SetBusy(false);
   }
-  worker.join();
-  Progress().SetBusy(false);
 
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);

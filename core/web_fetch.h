@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 struct TWebFetchLimits {
@@ -14,6 +15,9 @@ struct TWebFetchLimits {
   int32_t TotalTimeoutMs = 60000;
   int64_t MaxBodyBytes = 50LL * 1024 * 1024;
   int32_t MaxRedirects = 5;
+  // Set for a fetch off the GUI thread: nothing pumps events or reads Esc, and the
+  // transfer stops once *Cancel turns true (the owner going away).
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct TWebFetchResult {
