@@ -93,3 +93,44 @@ QString SpreadsheetText(const QString& Text) {
   }
   return result;
 }
+
+QString DumpWorksheet(const Worksheet& Sheet) {
+  static const char* const kAlign[] = {"", " left", " centre", " right"};
+  QString out;
+  for (auto it = Sheet.Cells().cbegin(); it != Sheet.Cells().cend(); ++it) {
+    const WorksheetCell& cell = *it;
+    QString line =
+        QStringLiteral("%1,%2:").arg(Worksheet::RowOf(it.key())).arg(Worksheet::ColumnOf(it.key()));
+    for (const TextRun& run : cell.Runs) {
+      line += QStringLiteral(" \"") + run.Text + QLatin1Char('"');
+      if (run.Color.isValid()) line += QLatin1Char('@') + run.Color.name();
+    }
+    const CellFont& font = cell.Font;
+    if (font != CellFont()) {
+      line += QStringLiteral(" [%1").arg(font.Size);
+      if (font.Bold) line += QStringLiteral(" bold");
+      if (font.Italic) line += QStringLiteral(" italic");
+      if (font.Underline) line += QStringLiteral(" underline");
+      if (font.Color != QColor(Qt::black)) line += QLatin1Char(' ') + font.Color.name();
+      line += QLatin1Char(']');
+    }
+    line += QLatin1String(kAlign[int(cell.HAlign)]);
+    if (cell.VAlign == VerticalAlign::Center) line += QStringLiteral(" middle");
+    if (cell.Borders) {
+      line += QStringLiteral(" border:");
+      if (cell.Borders & BorderTop) line += QLatin1Char('T');
+      if (cell.Borders & BorderLeft) line += QLatin1Char('L');
+      if (cell.Borders & BorderRight) line += QLatin1Char('R');
+      if (cell.Borders & BorderBottom) line += QLatin1Char('B');
+    }
+    out += line + QLatin1Char('\n');
+  }
+  for (const MergedRange& m : Sheet.Merges())
+    out += QStringLiteral("merge %1,%2-%3,%4\n").arg(m.Row1).arg(m.Column1).arg(m.Row2).arg(m.Column2);
+  QStringList widths;
+  for (auto it = Sheet.ColumnWidths().cbegin(); it != Sheet.ColumnWidths().cend(); ++it)
+    widths << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+  out += QStringLiteral("widths ") + widths.join(QLatin1Char(' ')) + QLatin1Char('\n');
+  out += QStringLiteral("rows %1 columns %2\n").arg(Sheet.RowCount()).arg(Sheet.ColumnCount());
+  return out;
+}

@@ -111,3 +111,7 @@ class Worksheet {
 // characters, so those other than tab and line feed are dropped (a carriage return
 // before a line feed with them).
 QString SpreadsheetText(const QString& Text);
+
+// The sheet as text, a line per cell in row order, then the merges and the widths:
+// for golden files and for reading a layout in a review.
+QString DumpWorksheet(const Worksheet& Sheet);
