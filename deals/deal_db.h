@@ -4,6 +4,7 @@
 // and the readers and writers of single values.
 #pragma once
 
+#include "deals/main_query.h"
 #include "deals/sqlite_db.h"
 
 #include <QString>
@@ -139,12 +140,13 @@ class TBDB {
   // no caller may walk its rows across those calls.
   SqlQuery WorkQuery{Connection};
   SqlQuery SameDealQuery{Connection};
-  // The list of deals the main window walks; its text is DealListSQL.
+  // The list of deals the main window walks; it runs DealListSQL.
   SqlQuery DealListQuery{Connection};
 
   int GameCount = 0;
   QString SQLText;
-  QString DealListSQL;
+  // The main query of deals (Show choice, filter, order), rendered for each use.
+  TMainQuery DealListSQL;
   bool IsSQLFile = false;
   bool CheckDuplicatesOnOpen = false;
   QString BufferedID;

@@ -1,10 +1,20 @@
 #include "deals/deal_list.h"
 
+#include "deals/deal_db.h"
 #include "deals/sqlite_db.h"
 
-QString DefaultDealListSQL() {
-  return QStringLiteral(
-      "SELECT ID,Date,Deal From Game INNER JOIN Player ON ID = IDNo WHERE FP>='0' ORDER BY ID ASC");
+QString DefaultDealListSQL() { return DefaultMainQuerySQL(); }
+
+bool TDealList::Load(SqlDatabase& ADatabase, const TMainQuery& AQuery) {
+  QStringList values;
+  const QString sql = AQuery.SQL(TMainQuery::fmDeals, values);
+  return Load(ADatabase, sql, values);
+}
+
+bool OpenDealListQuery(TBDB& AFile) {
+  QStringList values;
+  const QString sql = AFile.DealListSQL.SQL(TMainQuery::fmDeals, values);
+  return AFile.DealListQuery.Open(sql, values);
 }
 
 void TDealList::Clear() {

@@ -15,10 +15,15 @@
 #include <vector>
 
 class SqlDatabase;
+class TBDB;
+class TMainQuery;
 
 // The default text: every game with a row in table Player whose FP value is "0" or
 // above (compared as text), in ascending ID order.
 QString DefaultDealListSQL();
+// Runs the file's main query of deals on its DealListQuery (the live statement some
+// callers still walk).
+bool OpenDealListQuery(TBDB& AFile);
 
 class TDealList {
  public:
@@ -33,6 +38,8 @@ class TDealList {
   // taken by name (ID, Date, Deal). The current row becomes the first. On an SQL
   // failure the list is left empty, false is returned and LastError() says why.
   bool Load(SqlDatabase& ADatabase, const QString& ASQL, const QStringList& AValues = {});
+  // The main query of deals in its deal-list form, its values bound.
+  bool Load(SqlDatabase& ADatabase, const TMainQuery& AQuery);
   void Clear();
 
   int Count() const { return int(rows_.size()); }

@@ -16,7 +16,9 @@ QList<int64_t> ScopeGameIDs(TBDB& ADealFile, int AScope, const QString& ACurrent
   };
   SqlQuery query(ADealFile.Connection);
   if (AScope == ssDealList) {
-    if (query.Open(ADealFile.DealListSQL)) {
+    QStringList values;
+    const QString sql = ADealFile.DealListSQL.SQL(TMainQuery::fmDeals, values);
+    if (query.Open(sql, values)) {
       const int column = query.ColumnIndex(QStringLiteral("ID"));
       for (; column >= 0 && !query.Eof(); query.Next()) {
         add(query.Integer(column));

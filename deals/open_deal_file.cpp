@@ -102,7 +102,7 @@ TBridgeINI::TBridgeINI(const QString& AFileName, bool ACheckDuplicates) {
   CurrentGame.UsePlayerTable = IsValid() && TableExists(QStringLiteral("Player"));
   ExportPlayerClasses = true;
   ExportMode = false;
-  DealListSQL = DefaultDealListSQL();
+  DealListSQL.Reset();
   if (IsValid() && !IsSQLFile) {
     Convert(request);
   }

@@ -415,7 +415,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   auto fail = [&](TBuildResult result) {
     File.Rollback();
     // The deal list was closed for the build; it reads the earlier table again.
-    if (!File.DealListSQL.isEmpty()) File.DealListQuery.Open(File.DealListSQL);
+    OpenDealListQuery(File);
     Progress().Finish();
     return result;
   };
@@ -495,8 +495,8 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   File.GameQuery.Close();
   File.DealListQuery.Close();
   File.Connection.ExecuteDirect(QStringLiteral("VACUUM"));
-  File.DealListSQL = DefaultDealListSQL();
-  File.DealListQuery.Open(File.DealListSQL);
+  File.DealListSQL.Reset();
+  OpenDealListQuery(File);
   File.ReadIDRange();
   g.ID = File.FirstID;
   g.UsePlayerTable = true;

@@ -271,7 +271,8 @@ TEST_F(PlayerTable, ALeadClassPastIntIsNoClass) {
 TEST_F(PlayerTable, EscKeepsTheEarlierTableAndDealList) {
   ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
   const auto before = Rows();
-  const QString dealList = file_->DealListSQL;
+  file_->DealListSQL.OrderBy = QStringLiteral("ID DESC");
+  const TMainQuery dealList = file_->DealListSQL;
   // A build for another player, stopped at its third game.
   FixedPlayerName = QStringLiteral("Ann");
   RecordingProgress progress;
@@ -279,7 +280,7 @@ TEST_F(PlayerTable, EscKeepsTheEarlierTableAndDealList) {
   EXPECT_EQ(BuildPlayerTable(*file_), TBuildResult::Aborted);
   EXPECT_FALSE(progress.Visible());
   EXPECT_EQ(Rows(), before);
-  EXPECT_EQ(file_->DealListSQL, dealList);
+  EXPECT_TRUE(file_->DealListSQL == dealList);
   // Nothing of the stopped build reaches the file when it is next committed.
   EscapePressed = false;
   ASSERT_TRUE(file_->Commit());

@@ -12,6 +12,7 @@
 #include "deals/deal_file_probes.h"
 #include "deals/open_deal_file.h"
 #include "deals/pbn_writer.h"
+#include "deals/player_table.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -167,7 +168,12 @@ TEST_F(SaveDealsTest, CSVCodeOfTheBiddingClassIsItsSize) {
 }
 
 TEST_F(SaveDealsTest, ANewDealFileHoldsTheScopeInItsOrderUnderNewIDs) {
-  deals_->DealListSQL = QStringLiteral("SELECT ID,Date,Deal FROM Game WHERE Board<>'2' ORDER BY ID DESC");
+  // The deal list filtered (board 2's partner left out) and in descending ID order.
+  if (!deals_->TableExists(QStringLiteral("Player"))) {
+    ASSERT_EQ(BuildPlayerTable(*deals_), TBuildResult::Done);
+  }
+  deals_->DealListSQL.Filter.ExcludedPartners = {QStringLiteral("N2")};
+  deals_->DealListSQL.OrderBy = QStringLiteral("ID DESC");
   const QString target = Path("filtered.sql");
   const TWriteOutcome outcome = SaveAsSQL(*deals_, target, ssDealList);
   ASSERT_EQ(outcome.kind, TWriteOutcome::Written) << outcome.error.toStdString();
