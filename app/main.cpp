@@ -6,8 +6,11 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "mainwindow/custom_dealer_hook.h"
+#include "mainwindow/report_hooks.h"
 #include "mainwindow/solver.h"
 #include "platform/system_settings.h"
+#include "reports/print_form.h"
+#include "reports/tot_score_table_form.h"
 #include "sources/cust_dealer.h"
 
 #include <QApplication>
@@ -80,6 +83,13 @@ int main(int argc, char* argv[]) {
     return RunCustomDealer(owner, dealerRandom, outputFile);
   };
 
+  RunPrintFormHook = [](QWidget* owner, int perPage) { RunPrintForm(owner, perPage); };
+  ShowTotalScoresHook = [](QWidget* owner) {
+    if (!TotScoreTableForm) TotScoreTableForm = new TTotScoreTableForm(owner);
+    TotScoreTableForm->show();
+    TotScoreTableForm->raise();
+  };
+
   int status;
   {
     TSolver solver;
@@ -101,6 +111,10 @@ int main(int argc, char* argv[]) {
   boxes.setParent(nullptr);
   fileDialogs.setParent(nullptr);
   RunCustomDealerHook = nullptr;
+  RunPrintFormHook = nullptr;
+  ShowTotalScoresHook = nullptr;
+  // The window went with the main window, its parent.
+  TotScoreTableForm = nullptr;
   CloseSettings();
   SetFeedback(nullptr);
   SetFileDialogs(nullptr);

@@ -19,6 +19,7 @@
 #include "deals/seat.h"
 #include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/launch_switches.h"
+#include "mainwindow/report_hooks.h"
 #include "mainwindow/seat_view.h"
 #include "platform/code_page.h"
 #include "platform/system_settings.h"
@@ -122,6 +123,7 @@ void TSolver::FormCreate() {
   AddCustomDealCommand(*this);
   CreateDesign();
   CreateMenus();
+  ConnectReportCommands(*this);
   SetColors();
 
   // Key preview: every key press in any control of this window passes here first.

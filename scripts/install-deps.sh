@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3
   libxml2-dev
-  python3-openpyxl
+  python3-openpyxl poppler-utils
   libdds-dev
   libcurl4-openssl-dev
   libxlsxwriter-dev libzip-dev

@@ -1,0 +1,35 @@
+#include "mainwindow/report_hooks.h"
+
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/solver.h"
+
+#include <QAction>
+
+std::function<void(QWidget* Owner, int PerPage)> RunPrintFormHook;
+std::function<void(QWidget* Owner)> ShowTotalScoresHook;
+
+void PrintDeals(TSolver& Solver, int PerPage) {
+  if (!DealFile || !RunPrintFormHook) return;
+  const QString shown = DealFile->CurrentGame.ID;
+  RunPrintFormHook(&Solver, PerPage);
+  if (DealFile && !shown.isEmpty()) Solver.ShowGame(shown);
+}
+
+void ConnectReportCommands(TSolver& Solver) {
+  // Each command does nothing while no deal file is open.
+  if (QAction* one = Solver.Command(QStringLiteral("PrintOne"))) {
+    QObject::connect(one, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 1); });
+    one->setEnabled(true);
+  }
+  if (QAction* many = Solver.Command(QStringLiteral("PrintManyHands1"))) {
+    QObject::connect(many, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 25); });
+    many->setEnabled(true);
+  }
+  if (QAction* total = Solver.Command(QStringLiteral("ShowTotalScores"))) {
+    QObject::connect(total, &QAction::triggered, &Solver, [&Solver] {
+      if (DealFile && ShowTotalScoresHook) ShowTotalScoresHook(&Solver);
+    });
+    total->setEnabled(true);
+  }
+}

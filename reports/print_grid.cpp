@@ -1,0 +1,128 @@
+#include "reports/print_grid.h"
+
+#include "core/screen_helpers.h"
+#include "reports/spreadsheet_writer.h"
+#include "reports/worksheet.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+constexpr int kLeftMargin = 40;  // screen pixels
+constexpr int kTopMargin = 60;
+constexpr int kRowHeight = 16;
+constexpr int kHeaderColumnWidth = 57;
+constexpr int kBorderDots = 20;
+const QColor kSuitRed(0xA9, 0x1C, 0x22);
+
+bool IsRedSuit(QChar c) { return c == QChar(0x2666) || c == QChar(0x2665); }
+
+}  // namespace
+
+QString HandRecordFontFamily() { return QStringLiteral("Liberation Sans"); }
+
+bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString& Title) {
+  QPainter painter;
+  if (!painter.begin(&Device)) return false;
+  const int left = ScreenToPrinter(kLeftMargin);
+  const int top = ScreenToPrinter(kTopMargin);
+  const int rowHeight = ScreenToPrinter(kRowHeight);
+  int pageRight = ScreenToPrinter(kHeaderColumnWidth);
+  for (int c = 0; c <= 16; ++c) pageRight += ScreenToPrinter(Sheet.ColumnWidth(c));
+  QFont headFont(HandRecordFontFamily());
+  headFont.setPointSize(12);
+  headFont.setBold(true);
+  int page = 0;
+  int y = top;
+  for (int r = 0; r < Sheet.RowCount(); ++r) {
+    if (r == 0 || Sheet.Text(r, 0) == QStringLiteral(".")) {
+      if (r > 0) static_cast<QPagedPaintDevice&>(Device).newPage();
+      ++page;
+      painter.setFont(headFont);
+      painter.setPen(Qt::black);
+      const int ascent = QFontMetrics(headFont, &Device).ascent();
+      painter.drawText(QPoint(left, top + ascent), Title);
+      painter.drawText(QPoint(pageRight, top + ascent), QStringLiteral("Page %1").arg(page));
+      y = top + rowHeight;
+    }
+    int x = left;
+    y += rowHeight;
+    for (int c = 0; c < Sheet.ColumnCount(); ++c) {
+      const int w = ScreenToPrinter(Sheet.ColumnWidth(c));
+      const WorksheetCell* cell = Sheet.CellAt(r, c);
+      if (cell) {
+        QFont font(HandRecordFontFamily());
+        font.setPointSize(8);
+        font.setBold(cell->Font.Bold);
+        font.setItalic(cell->Font.Italic);
+        font.setUnderline(cell->Font.Underline);
+        painter.setFont(font);
+        const QFontMetrics metrics(font, &Device);
+        const QString text = cell->Text();
+        const int t = metrics.horizontalAdvance(text);
+        int tx = x;
+        if (cell->HAlign == HorizontalAlign::Center) tx = x + (w - t) / 2;
+        if (cell->HAlign == HorizontalAlign::Right) tx = x + w - t;
+        const int baseline = y + metrics.ascent();
+        for (const TextRun& run : cell->Runs) {
+          const QColor color = run.Color.isValid() ? run.Color : cell->Font.Color;
+          QString piece;
+          const auto flush = [&](const QColor& pen) {
+            if (piece.isEmpty()) return;
+            painter.setPen(pen);
+            painter.drawText(QPoint(tx, baseline), piece);
+            tx += metrics.horizontalAdvance(piece);
+            piece.clear();
+          };
+          for (QChar ch : run.Text) {
+            if (IsRedSuit(ch)) {
+              flush(color);
+              piece = ch;
+              flush(kSuitRed);
+            } else {
+              piece += ch;
+            }
+          }
+          flush(color);
+        }
+        if (cell->Borders & BorderTop) painter.fillRect(x, y, w, kBorderDots, Qt::black);
+        if (cell->Borders & BorderBottom)
+          painter.fillRect(x, y + rowHeight - kBorderDots, w, kBorderDots, Qt::black);
+        if (cell->Borders & BorderLeft) painter.fillRect(x, y, kBorderDots, rowHeight, Qt::black);
+        if (cell->Borders & BorderRight)
+          painter.fillRect(x + w - kBorderDots, y, kBorderDots, rowHeight, Qt::black);
+      }
+      x += w;
+    }
+  }
+  return painter.end();
+}
+
+bool PrintWorksheetToPdf(const Worksheet& Sheet, const QString& FileName, const QString& Title,
+                         QString* ErrorText) {
+  const auto fail = [&](const QString& why) {
+    if (ErrorText) *ErrorText = QStringLiteral("%1 was not printed: %2").arg(FileName, why);
+    return false;
+  };
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(Title);
+    writer.setCreator(QStringLiteral("Quorbel"));
+    const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    writer.setPageSize(QPageSize(inches ? QPageSize::Letter : QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!PrintGrid(Sheet, writer, Title)) return fail(QStringLiteral("the PDF could not be made."));
+  }
+  QString why;
+  if (!SaveBytesWhole(bytes, FileName, why)) return fail(why);
+  return true;
+}

@@ -1,0 +1,162 @@
+// The total score table: the columns shown and their titles, quoted names, the pair's
+// names and totals keyed by the row's own pair ID wherever that column stands, tables
+// larger than the old fixed grid, and the window's grid and marked row.
+#include "reports/total_score_table.h"
+
+#include "controls/bridge_grid.h"
+#include "controls/format_options.h"
+#include "core/bridge_types.h"
+#include "core/options.h"
+#include "deals/deal_file_globals.h"
+#include "deals/game_record.h"
+#include "reports/tot_score_table_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/recording_feedback.h"
+#include "deals/open_deal_file.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "Rank\\2R;PairId\\2R;Table\\2R;Direction\\2R;TotalScoreMP\\5R;TotalPercentage\\5R;Names\\40L;"
+    "NrBoards\\2R");
+
+QString Table(const QStringList& rows, const QString& header = kHeader) {
+  return header + QLatin1Char('\r') + rows.join(QLatin1Char('\r'));
+}
+
+TEST(TotalScoreTable, ShowsKnownColumnsAndKeysByThePairID) {
+  TFillRecord record;
+  const TTotalScoreTable t = ReadTotalScoreTableValue(
+      Table({QStringLiteral(" 1  4  3 NS 612.0 63.75 \"Alpha Beta - Gamma Delta\" 26")}), &record);
+  EXPECT_EQ(t.Titles, QStringList({"Rnk", "#", "Dir", "Tot_MP", "Tot_%", "Names", "Bds"}));
+  EXPECT_EQ(t.PairIDColumn, 1);
+  EXPECT_EQ(t.PercentColumn, 4);
+  EXPECT_EQ(t.NamesColumn, 5);
+  ASSERT_EQ(t.Rows.size(), 1);
+  EXPECT_EQ(t.Rows.first(),
+            QStringList({"1", "4", "NS", "612.0", "63.75", "Alpha Beta - Gamma Delta", "26"}));
+  EXPECT_EQ(record.TotalValues, QStringList({"4=63.75"}));
+  EXPECT_EQ(record.SortedParticipantIDs, QStringList({"4=Alpha Beta - Gamma Delta"}));
+}
+
+// Where the pair-ID column comes after the names and the percentage, each row still
+// keys its own names and percentage, never the row before's.
+TEST(TotalScoreTable, APairIDColumnAfterTheNamesKeysTheRowsOwn) {
+  TFillRecord record;
+  const TTotalScoreTable t = ReadTotalScoreTableValue(
+      Table({QStringLiteral("1 \"Ann Lee\" 60.5 7"), QStringLiteral("2 \"Bob Ray\" 55.0 3")},
+            QStringLiteral("Rank;Names;TotalPercentage;PairId")),
+      &record);
+  EXPECT_EQ(t.PairIDColumn, 3);
+  EXPECT_EQ(record.SortedParticipantIDs, QStringList({"7=Ann Lee", "3=Bob Ray"}));
+  EXPECT_EQ(record.TotalValues, QStringList({"7=60.5", "3=55.0"}));
+}
+
+TEST(TotalScoreTable, QuotesCaretsShortLinesAndEmptyLines) {
+  struct Case {
+    const char* name;
+    QString line;
+    QStringList cells;
+  } cases[] = {
+      {"curly quotes keep blanks and stay",
+       QStringLiteral("1 4 3 NS 1 2 \u201CAlpha Beta\u201D 26"),
+       {"1", "4", "NS", "1", "2", "\u201CAlpha Beta\u201D", "26"}},
+      {"a stored caret is a blank",
+       QStringLiteral("1 4 3 NS 1 2 Ann^Lee 26"),
+       {"1", "4", "NS", "1", "2", "Ann Lee", "26"}},
+      {"a short line leaves cells empty", QStringLiteral("1 4"), {"1", "4", "", "", "", "", ""}},
+      {"items past the header's are skipped",
+       QStringLiteral("1 4 3 NS 1 2 X 26 extra more"),
+       {"1", "4", "NS", "1", "2", "X", "26"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TTotalScoreTable t = ReadTotalScoreTableValue(Table({c.line, QString()}), nullptr);
+    ASSERT_EQ(t.Rows.size(), 1);  // the empty line is no row
+    EXPECT_EQ(t.Rows.first(), c.cells);
+  }
+}
+
+TEST(TotalScoreTable, NoTableGivesNoColumns) {
+  for (const QString& value : {QString(), QStringLiteral("   ")}) {
+    const TTotalScoreTable t = ReadTotalScoreTableValue(value, nullptr);
+    EXPECT_TRUE(t.Codes.isEmpty());
+    EXPECT_TRUE(t.Rows.isEmpty());
+    EXPECT_EQ(t.NamesColumn, -1);
+  }
+}
+
+// The old grid held 31 columns and 499 rows; a table of any size is read whole.
+TEST(TotalScoreTable, LargeTablesAreReadWhole) {
+  QStringList header, row;
+  for (int c = 0; c < 40; ++c) {
+    header << QStringLiteral("Club");
+    row << QString::number(c);
+  }
+  QStringList rows;
+  for (int r = 0; r < 600; ++r) rows << row.join(QLatin1Char(' '));
+  const TTotalScoreTable t = ReadTotalScoreTableValue(Table(rows, header.join(QLatin1Char(';'))), nullptr);
+  EXPECT_EQ(t.Codes.size(), 40);
+  EXPECT_EQ(t.Rows.size(), 600);
+  EXPECT_EQ(t.Rows.last().last(), QStringLiteral("39"));
+}
+
+TEST(TotalScoreTable, SortKindsByColumn) {
+  EXPECT_EQ(TotalScoreSortKind(tcTotPct), 4);
+  EXPECT_EQ(TotalScoreSortKind(tcPairID), 8);
+  EXPECT_EQ(TotalScoreSortKind(tcRank), 8);
+  EXPECT_EQ(TotalScoreSortKind(tcNames), 1);
+  EXPECT_FALSE(IsTotalScoreColumn(tcTable));
+  EXPECT_FALSE(IsTotalScoreColumn(tcScore_NS));
+}
+
+// The window without a deal file shows an empty grid; with a table, every row, and the
+// followed player's row white.
+TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {
+  ASSERT_EQ(DealFile, nullptr);
+  TTotScoreTableForm form;
+  form.DisplayTotalScoreTable();
+  EXPECT_EQ(form.Grid->ColCount(), 0);
+  EXPECT_LE(form.Grid->RowCount(), 1);
+
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const QString pbn = dir.filePath(QStringLiteral("event.pbn"));
+  QFile file(pbn);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "[Event \"Pairs\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+      "[Deal \"N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n"
+      "[TotalScoreTable \"Rank\\2R;Names\\40L;TotalPercentage\\5R;PairId\\2R\"]\n"
+      " 1 \"Ann Lee - Bob Ray\" 64.58 3\n 2 \"Cid Fox - Dan Orr\" 52.08 4\n");
+  file.close();
+  TBridgeINI deals(pbn, false);
+  ASSERT_TRUE(deals.IsValid());
+  DealFile = &deals;
+  Options.FixedPlayer = QStringLiteral("bob");
+  form.DisplayTotalScoreTable();
+  EXPECT_EQ(form.Grid->ColCount(), 4);
+  EXPECT_EQ(form.Grid->RowCount(), 3);
+  EXPECT_EQ(form.Grid->Cells(1, 2), QStringLiteral("Cid Fox - Dan Orr"));
+  EXPECT_EQ(deals.CurrentGame.SortedParticipantIDs,
+            QStringList({"3=Ann Lee - Bob Ray", "4=Cid Fox - Dan Orr"}));
+  TFormatOptions format;
+  format.CellColor = 0x123456;
+  form.GridGetCellFormat(0, 1, format);
+  EXPECT_EQ(format.CellColor, clWhite);
+  format.CellColor = 0x123456;
+  form.GridGetCellFormat(0, 2, format);
+  EXPECT_EQ(format.CellColor, 0x123456u);
+  form.GridHeaderClick(true, 2);
+  EXPECT_EQ(form.Grid->SortType, 4);
+  EXPECT_EQ(form.Grid->Cells(2, 1), QStringLiteral("52.08"));
+  DealFile = nullptr;
+  Options.FixedPlayer.clear();
+}
+
+}  // namespace
