@@ -3,6 +3,7 @@
 #include "controls/bridge_cell_painter.h"
 #include "controls/color_progress.h"
 #include "core/color.h"
+#include "core/csv_file.h"
 #include "core/row_source.h"
 
 #include <QAbstractTableModel>
@@ -54,6 +55,19 @@ class TBridgeGridDBModel : public QAbstractTableModel {
     endResetModel();
     return ok;
   }
+  bool Reset(std::unique_ptr<TRowPages> pages, const QStringList& fields) {
+    beginResetModel();
+    FSource = nullptr;
+    FSQL.clear();
+    FPages.clear();
+    FOrder.clear();
+    FRows = std::move(pages);
+    FFields = fields;
+    FCount = FRows ? std::max<int64_t>(FRows->Count(), 0) : 0;
+    endResetModel();
+    return FRows != nullptr;
+  }
+  TRowPages* Pages() const { return FRows.get(); }
   void ColumnsChanged() {
     beginResetModel();
     endResetModel();
@@ -173,6 +187,16 @@ void TBridgeGridDB::SetRowSource(TRowSource* ASource) {
 }
 
 bool TBridgeGridDB::SetSQL(const QString& ASQL) { return FModel->Reset(FSource, ASQL); }
+bool TBridgeGridDB::SetPages(std::unique_ptr<TRowPages> APages, const QStringList& AFields) {
+  return FModel->Reset(std::move(APages), AFields);
+}
+TRowPages* TBridgeGridDB::Pages() const { return FModel->Pages(); }
+
+QString TBridgeGridDB::FieldText(int ARow, const QString& AField) const {
+  const int field = FModel->FieldIndex(AField);
+  const QStringList* row = FModel->Row(ARow - 1);
+  return row && field >= 0 && field < row->size() ? row->at(field) : QString();
+}
 const QString& TBridgeGridDB::SQL() const { return FModel->SQL(); }
 int64_t TBridgeGridDB::RecordCount() const { return FModel->Count(); }
 
@@ -230,7 +254,8 @@ void TBridgeGridDB::DoGetCellFormat(int ACol, int ARow) {
 }
 
 void TBridgeGridDB::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect) {
-  const QString text = CellText(ACol, ARow);
+  QString text = CellText(ACol, ARow);
+  if (ARow > 0 && OnCellText) OnCellText(ACol, ARow, text);
   Painter.save();
   Painter.setClipRect(CellRect);
   if (text.isEmpty()) {
@@ -387,5 +412,48 @@ bool TBridgeGridDB::ExportCSV(const QString& AFileName, const QString& ASQL, TCo
   });
   if (!ok || !written || file.write(buffer) != buffer.size() || !file.commit()) return fail();
   if (AProgress) AProgress->SetProgress(int(j));
+  return true;
+}
+
+bool TBridgeGridDB::ExportCSV(const QString& AFileName, TRowPages& ARows, const QStringList& AFields,
+                              TColorProgress* AProgress) {
+  auto fail = [AProgress]() {
+    if (AProgress) AProgress->hide();
+    return false;
+  };
+  std::vector<int> index;
+  QStringList titles;
+  for (const TDBGridColumn& c : FColumns) {
+    int found = -1;
+    for (int i = 0; i < AFields.size(); ++i)
+      if (AFields.at(i).compare(c.FieldName, Qt::CaseInsensitive) == 0) found = i;
+    if (found < 0) return fail();  // a column without its field
+    index.push_back(found);
+    QString title = c.Column.Title.Caption;
+    titles << title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  }
+  TCsvFile file(AFileName, true);
+  if (!file.Open() || !file.WriteLine(titles)) return fail();
+  const int64_t count = ARows.Count();
+  if (AProgress) {
+    AProgress->SetProgress(0);
+    AProgress->SetMinValue(0);
+    AProgress->SetMaxValue(int(count));
+    AProgress->raise();
+    AProgress->show();
+  }
+  constexpr int kPage = 1024;
+  std::vector<QStringList> rows;
+  QStringList fields;
+  for (int64_t first = 0; first < count; first += kPage) {
+    if (!ARows.Fetch(first, kPage, rows)) return fail();
+    for (const QStringList& row : rows) {
+      fields.clear();
+      for (int i : index) fields << row.value(i);
+      if (!file.WriteLine(fields)) return fail();
+    }
+    if (AProgress) AProgress->SetProgress(int(std::min(first + kPage, count)));
+  }
+  if (!file.Commit()) return fail();
   return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class TColorProgress;
+class TRowPages;
 class TRowSource;
 class TBridgeGridDBModel;
 
@@ -36,6 +37,12 @@ class TBridgeGridDB : public QTableView {
   // Shows the rows of ASQL (run again when the text is the same).
   bool SetSQL(const QString& ASQL);
   const QString& SQL() const;
+  // Shows rows its owner reads itself (a list whose rows are read by key, a query with
+  // bound values); AFields names the columns of each row. The grid keeps the pages.
+  bool SetPages(std::unique_ptr<TRowPages> APages, const QStringList& AFields);
+  TRowPages* Pages() const;
+  // The text of field AField of data row ARow (from 1), empty when there is none.
+  QString FieldText(int ARow, const QString& AField) const;
   int64_t RecordCount() const;
 
   void AddColumn(const TDBGridColumn& AColumn);
@@ -49,6 +56,9 @@ class TBridgeGridDB : public QTableView {
   uint8_t DefaultVertAlign = 2;
   TFormatOptions FormatOptions;
   TFormatDrawCellEvent OnGetCellFormat;
+  // The text a data cell shows in place of its field's text (a painted name that
+  // depends on other fields of the row); the CSV export writes the fields as stored.
+  std::function<void(int ACol, int ARow, QString& AText)> OnCellText;
   // A title click on a column; sorting is the owner's business through SetSortSQL.
   std::function<void(int AColumn)> OnTitleClick;
 
@@ -65,6 +75,9 @@ class TBridgeGridDB : public QTableView {
   // values, each followed by ",", lines ending CR LF; "," in a value becomes ":" and
   // CR or LF a blank. The file is replaced only when complete. AProgress may be null.
   bool ExportCSV(const QString& AFileName, const QString& ASQL, TColorProgress* AProgress);
+  // The same from rows read page by page (AFields names their columns).
+  bool ExportCSV(const QString& AFileName, TRowPages& ARows, const QStringList& AFields,
+                 TColorProgress* AProgress);
 
   // Paints one cell (ARow 0 the title) into Painter: the delegate's and header's work.
   void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect);

@@ -29,6 +29,9 @@ struct TOption {
   bool SaveFilters = false;
   bool Show4Hands = false;
   bool BottomPlayerView = false;  // never stored; False after loading
+  // The scoreboard's and filter report's "Show" choice: only the bottom player's deals.
+  // Never stored; False at start.
+  bool ShowBottomOnly = false;
   bool DDCardsOn = false;         // written, never read: loading copies ShowDDBidding
   int32_t BottomSeat = 0;         // 0..3 a seat, 4 the bottom player's, 5 the declarer
   int32_t BackgroundColor = 0;    // the colour scheme, 0..6

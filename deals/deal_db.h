@@ -4,6 +4,7 @@
 // and the readers and writers of single values.
 #pragma once
 
+#include "deals/deal_list.h"
 #include "deals/main_query.h"
 #include "deals/sqlite_db.h"
 
@@ -147,6 +148,13 @@ class TBDB {
   QString SQLText;
   // The main query of deals (Show choice, filter, order), rendered for each use.
   TMainQuery DealListSQL;
+  // The games the main window walks, as DealListSQL gave them at the last RunDealList.
+  TDealList DealList;
+  // Reads the deal list from DealListSQL: the one place it is run. On an SQL failure
+  // the list is empty and false is returned.
+  bool RunDealList();
+  // The game a report window or the jump dialog chose for the main window to show.
+  QString CurrentID;
   bool IsSQLFile = false;
   bool CheckDuplicatesOnOpen = false;
   QString BufferedID;

@@ -104,3 +104,11 @@ void TDealList::StepToPriorDeal(const QString& APreviousDeal) {
   QString target = APreviousDeal;
   while (target == APreviousDeal && Prior()) target = Current().Deal;
 }
+
+bool TBDB::RunDealList() {
+  if (!IsValid()) {
+    DealList.Clear();
+    return false;
+  }
+  return DealList.Load(Connection, DealListSQL);
+}

@@ -1,0 +1,154 @@
+// The scoreboard's model: rows read by ID in the main query's order, seats of the
+// players, dates, averages over no deals, and the delete behind a checked backup.
+// Regression: a delete went ahead after a backup that was never checked, and a
+// backup could replace a file of the same name.
+#include "deals/scoreboard_rows.h"
+
+#include "common/fixtures.h"
+#include "core/bridge_types.h"
+#include "core/recording_feedback.h"
+#include "deals/open_deal_file.h"
+#include "deals/player_table.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ScoreBoardRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetFeedback(&feedback_);
+    const QString source = dir_.filePath(QStringLiteral("rules.pbn"));
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+    file_ = std::make_unique<TBridgeINI>(source, false);
+    ASSERT_TRUE(file_->IsValid());
+    if (!file_->TableExists(QStringLiteral("Player"))) {
+      ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+    }
+    ASSERT_TRUE(file_->Commit());
+  }
+  void TearDown() override {
+    file_.reset();
+    SetFeedback(nullptr);
+  }
+
+  QTemporaryDir dir_;
+  RecordingFeedback feedback_;
+  std::unique_ptr<TBridgeINI> file_;
+};
+
+TEST_F(ScoreBoardRowsTest, RowsFollowTheQueryAndAreReadByID) {
+  TMainQuery q;
+  q.OrderBy = QStringLiteral("ID DESC");
+  TScoreBoardRows rows(file_->Connection, q);
+  ASSERT_TRUE(rows.IsValid()) << rows.LastError().toStdString();
+  ASSERT_EQ(rows.Count(), 3);
+  EXPECT_EQ(rows.IDAt(0), 3);
+  EXPECT_EQ(rows.IndexOf(1), 2);
+  EXPECT_EQ(rows.IndexOf(99), -1);
+  std::vector<QStringList> page;
+  ASSERT_TRUE(rows.Fetch(1, 5, page));
+  ASSERT_EQ(page.size(), 2u);
+  const int board = int(TScoreBoardRows::Fields().indexOf(QStringLiteral("Board")));
+  EXPECT_EQ(page[0].at(board), QStringLiteral("2"));
+  EXPECT_EQ(page[1].at(board), QStringLiteral("1"));
+  // A partner's name with a quote filters through its bound value.
+  q.Filter.ExcludedPartners = {QStringLiteral("N2")};
+  TScoreBoardRows filtered(file_->Connection, q);
+  EXPECT_EQ(filtered.Count(), 2);
+}
+
+TEST(ScoreBoardSeats, EachSeatColumnShowsItsPlayer) {
+  struct Case {
+    int fp;
+    std::array<const char*, 4> nsew;
+  } cases[] = {{0, {"P", "B", "O1", "O2"}},
+               {1, {"B", "P", "O1", "O2"}},
+               {2, {"O2", "O1", "B", "P"}},
+               {3, {"P", "B", "O2", "O1"}},
+               {4, {"O1", "O2", "P", "B"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fp);
+    const auto seats = AssignSeatNames(c.fp, QStringLiteral("B"), QStringLiteral("P"), QStringLiteral("O1"),
+                                       QStringLiteral("O2"));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(seats[size_t(i)], QString::fromLatin1(c.nsew[size_t(i)]));
+  }
+}
+
+TEST(ScoreBoardSeats, BottomNameByNameOrBySeat) {
+  EXPECT_TRUE(IsBottomName(QStringLiteral("ZOË"), 3, QStringLiteral("Zoë")));
+  EXPECT_TRUE(IsBottomName(QStringLiteral("ann"), 5, QStringLiteral("Ann")));
+  EXPECT_FALSE(IsBottomName(QString(), 3, QString()));
+  EXPECT_TRUE(IsBottomName(QStringLiteral("Bob"), 4, QStringLiteral("**South**")));
+  EXPECT_FALSE(IsBottomName(QStringLiteral("Bob"), 3, QStringLiteral("**South**")));
+}
+
+TEST(ScoreBoardDates, ReadsTheFileFormatItself) {
+  EXPECT_EQ(DateTextToDate(QStringLiteral("2024.03.07")), QDate(2024, 3, 7));
+  EXPECT_EQ(DateTextToDate(QStringLiteral("2024-03-07")), QDate(2024, 3, 7));
+  EXPECT_FALSE(DateTextToDate(QStringLiteral("2024.3.7")).isValid());
+  EXPECT_FALSE(DateTextToDate(QStringLiteral("2024.13.01")).isValid());
+  const QDate today(2024, 6, 1);
+  const QString live = QStringLiteral("https://live.acbl.org");
+  EXPECT_TRUE(IsLiveLink(QStringLiteral("x"), live, today.addDays(-90), today));
+  EXPECT_FALSE(IsLiveLink(QStringLiteral("x"), live, today.addDays(-91), today));
+  EXPECT_FALSE(IsLiveLink(QStringLiteral("x"), live, QDate(), today));
+  EXPECT_TRUE(IsLiveLink(QStringLiteral("https://live.acbl.org/event/1"), live, QDate(), today));
+  EXPECT_FALSE(IsLiveLink(QString(), live, today, today));
+}
+
+TEST(ScoreBoardTotals, AnAverageOverNoDealsIsADash) {
+  EXPECT_EQ(AverageText(0, 0), QStringLiteral("-"));
+  EXPECT_EQ(AverageText(5, 2), QStringLiteral("2.50"));
+  EXPECT_EQ(AverageText(-1, 3), QStringLiteral("-0.33"));
+}
+
+TEST_F(ScoreBoardRowsTest, DeleteGoesOnlyAfterACheckedBackup) {
+  const QString backup = dir_.filePath(QStringLiteral("rules [Backup 1-1].sql"));
+  QString error;
+  ASSERT_TRUE(BackupAndDeleteGames(*file_, backup, {QStringLiteral("000002")}, error)) << error.toStdString();
+  EXPECT_EQ(file_->CountRows(QStringLiteral("Game")), 2);
+  EXPECT_EQ(file_->CountRows(QStringLiteral("Player")), 2);
+  TBDB copy(backup, false);
+  EXPECT_EQ(copy.CountRows(QStringLiteral("Game")), 3);
+}
+
+TEST_F(ScoreBoardRowsTest, AFailedBackupLeavesTheFileByteIdentical) {
+  const QString name = file_->FullName;
+  ASSERT_TRUE(file_->Commit());
+  const QByteArray before = FileBytes(name);
+  struct Case {
+    const char* id;
+    QString target;
+  } cases[] = {
+      {"folder missing", dir_.filePath(QStringLiteral("no such folder/b.sql"))},
+      {"an existing file is never replaced", dir_.filePath(QStringLiteral("taken.sql"))},
+  };
+  {
+    QFile taken(cases[1].target);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("mine");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QString error;
+    EXPECT_FALSE(BackupAndDeleteGames(*file_, c.target, {QStringLiteral("1"), QStringLiteral("2")}, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(file_->CountRows(QStringLiteral("Game")), 3);
+  }
+  EXPECT_EQ(FileBytes(cases[1].target), QByteArray("mine"));
+  file_.reset();
+  EXPECT_EQ(FileBytes(name), before);
+}
+
+}  // namespace
