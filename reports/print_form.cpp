@@ -8,6 +8,7 @@
 #include "core/user_feedback.h"
 #include "deals/deal_file_globals.h"
 #include "deals/deal_list.h"
+#include "deals/main_query.h"
 #include "deals/open_deal_file.h"
 #include "reports/print_grid.h"
 #include "reports/spreadsheet_writer.h"
@@ -230,9 +231,8 @@ void TPrintOptionsForm::done(int result) {
 void RunPrintForm(QWidget* Owner, int PerPage) {
   if (!DealFile) return;
   TDealList list;
-  const QString sql = DealFile->DealListSQL.isEmpty() ? DefaultDealListSQL() : DealFile->DealListSQL;
   // A file whose Player table is missing still lists its games.
-  if (!list.Load(DealFile->Connection, sql))
+  if (!list.Load(DealFile->Connection, DealFile->DealListSQL))
     list.Load(DealFile->Connection, QStringLiteral("SELECT ID,Date,Deal FROM Game ORDER BY ID ASC"));
   TPrintForm form(*DealFile, list, PerPage, Owner);
   form.exec();

@@ -1,0 +1,309 @@
+// The hand-record formatter window and its outputs: pages of a deal list 25 deals at a
+// time (a full list and a filtered one), the PDF two deals a page on the paper of the
+// locale, spreadsheet saves with their messages, failed prints and saves that leave the
+// old file and say why, and the saved page read back by other readers.
+#include "reports/print_form.h"
+
+#include "common/file_size_limit.h"
+#include "common/fixtures.h"
+#include "core/bridge_types.h"
+#include "core/file_dialogs.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "core/scripted_file_dialogs.h"
+#include "deals/deal_file_globals.h"
+#include "deals/deal_list.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "reports/print_grid.h"
+#include "reports/spreadsheet_writer.h"
+#include "reports/worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+const char* kAllGames = "SELECT ID,Date,Deal FROM Game ORDER BY ID";
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString PdfInfo(const QString& file, const QString& key) {
+  for (const QString& line : RunTool(QStringLiteral("pdfinfo"), {file}).split(QLatin1Char('\n')))
+    if (line.startsWith(key + QLatin1Char(':'))) return line.mid(key.size() + 1).trimmed();
+  return {};
+}
+
+class PrintFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCoreGlobals();
+    ASSERT_TRUE(dir_.isValid());
+    for (int p = 0; p < 4; ++p) Seats[size_t(p)] = new TSeat(uint8_t(p));
+    SetFileDialogs(&dialogs_);
+    Options.PrintInfo = Options.PrintBids = Options.PrintPlays = Options.PrintDD = Options.PrintShowHCP =
+        Options.PrintFourColors = Options.PrintNames = Options.PrintIDNo = true;
+  }
+  void TearDown() override {
+    SetFileDialogs(nullptr);
+    DealFile = nullptr;
+    file_.reset();
+    for (TSeat*& seat : Seats) {
+      delete seat;
+      seat = nullptr;
+    }
+  }
+  // The three-deal fixture, or Copies copies of its second deal (boards 1..Copies).
+  void Open(int Copies = 0) {
+    const QString source = dir_.filePath(QStringLiteral("deals.pbn"));
+    if (Copies == 0) {
+      ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("hand_records/three_deals.pbn")), source));
+    } else {
+      QFile f(source);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      for (int b = 1; b <= Copies; ++b)
+        f.write(
+            QStringLiteral("[Event \"Many\"]\n[Board \"%1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                           "[Deal \"N:T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765 "
+                           "AKQJ.T98.765.432\"]\n[Contract \"3NT\"]\n[Declarer \"W\"]\n[Result \"9\"]\n\n")
+                .arg(b)
+                .toUtf8());
+    }
+    file_ = std::make_unique<TBridgeINI>(source, false);
+    ASSERT_TRUE(file_->IsValid());
+    DealFile = file_.get();
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  RecordingFeedback feedback_;
+  ScriptedFileDialogs dialogs_;
+  QTemporaryDir dir_;
+  std::unique_ptr<TBridgeINI> file_;
+  TDealList list_;
+};
+
+TEST_F(PrintFormTest, ManyDealsPageByTwentyFive) {
+  Open(60);
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.FillFirst();
+  EXPECT_EQ(form.Pages().LaidOut().size(), 25);
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("1"));
+  EXPECT_TRUE(form.Next25->isEnabled());
+  EXPECT_FALSE(form.Prior25->isEnabled());
+  form.Next25Click();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("26"));
+  EXPECT_TRUE(form.Prior25->isEnabled());
+  form.Next25Click();
+  EXPECT_EQ(form.Pages().LaidOut(),
+            QStringList({"51", "52", "53", "54", "55", "56", "57", "58", "59", "60"}));
+  EXPECT_FALSE(form.Next25->isEnabled());
+  form.Prior25Click();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("26"));
+  // Opened on deal 30, the page starts there; Prior 25 goes to 5, then to 1.
+  file_->CurrentGame.ID = QStringLiteral("30");
+  form.FillFirst();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("30"));
+  form.Prior25Click();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("5"));
+  form.Prior25Click();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("1"));
+  EXPECT_FALSE(form.Prior25->isEnabled());
+  // The sheet holds the rows used, not a fixed count.
+  const int rows = form.Grid->model()->rowCount();
+  EXPECT_EQ(rows, form.Pages().Sheet().RowCount());
+  EXPECT_LT(rows, 875);
+}
+
+// On a filtered list (every third deal) the pages follow the list's own rows.
+TEST_F(PrintFormTest, AFilteredListPagesByItsRows) {
+  Open(90);
+  ASSERT_TRUE(list_.Load(file_->Connection,
+                         QStringLiteral("SELECT ID,Date,Deal FROM Game WHERE ID % 3 = 0 ORDER BY ID")));
+  ASSERT_EQ(list_.Count(), 30);
+  file_->CurrentGame.ID = QStringLiteral("2");  // not in the list: the page starts at its first row
+  TPrintForm form(*file_, list_, 25);
+  form.FillFirst();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("3"));
+  EXPECT_EQ(form.Pages().LaidOut().last(), QStringLiteral("75"));
+  form.Next25Click();
+  EXPECT_EQ(form.Pages().LaidOut(), QStringList({"78", "81", "84", "87", "90"}));
+  EXPECT_FALSE(form.Next25->isEnabled());
+}
+
+TEST_F(PrintFormTest, OneDealAtRowOneWithoutPaging) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  // The caption names the deal of the main window, loaded when the formatter opens.
+  file_->LoadGame(QStringLiteral("2"), file_->CurrentGame, false);
+  file_->CurrentGame.ID = QStringLiteral("2");
+  TPrintForm form(*file_, list_, 1);
+  form.FillFirst();
+  EXPECT_EQ(form.Pages().LaidOut(), QStringList({"2"}));
+  EXPECT_FALSE(form.Next25->isEnabled());
+  EXPECT_FALSE(form.Prior25->isEnabled());
+  EXPECT_EQ(form.Pages().Sheet().Text(0, 0), QStringLiteral("."));
+  EXPECT_EQ(form.windowTitle(),
+            QStringLiteral("Quorbel: Club <Night> & Pairs   -    Town Hall   -    2024.05.17"));
+}
+
+TEST_F(PrintFormTest, PrintsTwoDealsAPageOnThePaperOfTheLocale) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.FillFirst();
+  struct Case {
+    QLocale locale;
+    const char* size;
+  } cases[] = {{QLocale(QLocale::German, QLocale::Germany), "595 x 842 pts (A4)"},
+               {QLocale(QLocale::English, QLocale::UnitedStates), "612 x 792 pts (letter)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    QLocale::setDefault(c.locale);
+    const QString pdf = Path(QStringLiteral("records.pdf"));
+    dialogs_.QueueSave(pdf);
+    feedback_.clear();
+    form.PrintClick();
+    ASSERT_EQ(feedback_.texts(), QStringList({QStringLiteral("PDF file created\r\n") + pdf}));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));  // three deals, two a page
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Page size")), QLatin1String(c.size));
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Club <Night> & Pairs"));
+  }
+  QLocale::setDefault(QLocale::c());
+  // A cancelled dialog prints nothing and says nothing.
+  feedback_.clear();
+  form.PrintClick();
+  EXPECT_TRUE(feedback_.texts().isEmpty());
+}
+
+TEST_F(PrintFormTest, SavesSpreadsheetsAndNamesTheFormat) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.FillFirst();
+  for (const char* name : {"records.xlsx", "records.ods"}) {
+    SCOPED_TRACE(name);
+    const QString target = Path(QLatin1String(name));
+    dialogs_.QueueSave(target);
+    feedback_.clear();
+    form.CopytoXLSClick();
+    const QString ext = QStringLiteral(".") + QFileInfo(target).suffix().toUpper();
+    EXPECT_EQ(feedback_.texts(), QStringList({ext + QStringLiteral(" file written\r\n") + target}));
+    EXPECT_TRUE(QFile::exists(target));
+  }
+  EXPECT_TRUE(dialogs_.Calls().last().Request.FileName.endsWith(QStringLiteral("deals.xlsx")));
+  dialogs_.QueueSave(Path(QStringLiteral("records.xls")));
+  feedback_.clear();
+  form.CopytoXLSClick();
+  ASSERT_EQ(feedback_.texts().size(), 1);
+  EXPECT_TRUE(feedback_.texts().first().startsWith(QStringLiteral("Error raised, with message : ")));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("records.xls"))));
+}
+
+// A print that cannot be written (a full disk, a folder the user may not write) leaves
+// the file that was there and says why; no "PDF file created".
+TEST_F(PrintFormTest, AFailedPrintKeepsTheOldFileAndSaysWhy) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.FillFirst();
+  const QByteArray old = QByteArrayLiteral("an older print");
+  const QString pdf = Path(QStringLiteral("old.pdf"));
+  {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  dialogs_.QueueSave(pdf);
+  {
+    FileSizeLimit limit(2048);
+    form.PrintClick();
+  }
+  ASSERT_EQ(feedback_.texts().size(), 1);
+  EXPECT_FALSE(feedback_.texts().first().contains(QStringLiteral("PDF file created")));
+  EXPECT_TRUE(feedback_.texts().first().contains(pdf));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), old);
+
+  const QString locked = Path(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkpath(locked));
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QString error;
+  const bool printed =
+      PrintWorksheetToPdf(form.Pages().Sheet(), locked + QStringLiteral("/x.pdf"), {}, &error);
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  // Root writes anywhere; the check means something only for other users.
+  if (getuid() != 0) {
+    EXPECT_FALSE(printed);
+    EXPECT_TRUE(error.contains(QStringLiteral("x.pdf")));
+  }
+}
+
+// The saved page read back by a reader other than ours: openpyxl for the .xlsx (its
+// rich text flattened, so the red runs are read in the shared strings), the XML of the
+// .ods; names with "<" and "&" come back as they were.
+TEST_F(PrintFormTest, SavedPageReadsBack) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  THandRecordPages pages(*file_, list_, 25);
+  pages.FillFirst();
+  const QString xlsx = Path(QStringLiteral("page.xlsx"));
+  const QString ods = Path(QStringLiteral("page.ods"));
+  QString error;
+  ASSERT_TRUE(SaveWorksheet(pages.Sheet(), xlsx, &error)) << error.toStdString();
+  ASSERT_TRUE(SaveWorksheet(pages.Sheet(), ods, &error)) << error.toStdString();
+  const QString script = QStringLiteral(R"(
+import sys, zipfile, openpyxl
+b = openpyxl.load_workbook(sys.argv[1]); s = b.active
+print("A1", s["A1"].value)
+print("P2", s["P2"].value)
+print("merges", len(s.merged_cells.ranges))
+print("widthH", round(s.column_dimensions["H"].width, 1))
+print("G7", s["G7"].border.top.style, s["G7"].border.left.style)
+print("H7", s["H7"].font.b, s["H7"].font.color.rgb)
+print("H8", s["H8"].value, s["H8"].font.sz)
+shared = zipfile.ZipFile(sys.argv[1]).read("xl/sharedStrings.xml").decode()
+print("redrun", 'FFFF0000' in shared and '<t>\u2665</t>' in shared)
+z = zipfile.ZipFile(sys.argv[2])
+print("mimetype", z.namelist()[0], z.read("mimetype").decode())
+content = z.read("content.xml").decode()
+print("odsname", "Wendy &lt;W&amp;D&gt;" in content)
+print("odsspan", content.count("<text:span") > 0)
+print("odsmerge", content.count('table:number-rows-spanned="2"'))
+)");
+  const QStringList out =
+      RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx, ods})
+          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList expected = {
+      "A1 .",         "P2 Wendy <W&D>", "merges 9",
+      "widthH 10.0",  "G7 thick thick", "H7 True FFFF0000",
+      "H8 #1 14.0",   "redrun True",    "mimetype mimetype application/vnd.oasis.opendocument.spreadsheet",
+      "odsname True", "odsspan True",   "odsmerge 9",
+  };
+  EXPECT_EQ(out, expected) << out.join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
