@@ -124,6 +124,7 @@ void TSolver::FormCreate() {
   CreateDesign();
   CreateMenus();
   ConnectReportCommands(*this);
+  ConnectPeripheralCommands();
   SetColors();
 
   // Key preview: every key press in any control of this window passes here first.
@@ -140,6 +141,7 @@ void TSolver::FormCreate() {
 void TSolver::FormShow() {
   setWindowTitle("Quorbel " + ProgramVersion);
   FirstStartNotes();
+  StartVersionCheck();
   const QString file = ParseLaunchSwitches(QCoreApplication::arguments()).File;
   if (!file.isEmpty()) OpenDealFile(file);
 }

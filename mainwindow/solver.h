@@ -148,6 +148,18 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // by tests.
   std::shared_ptr<TSaveTargetChooser> SaveDialog;
 
+  // ---- print, clipboard, help, About and options (solver_print.cpp, solver_help.cpp,
+  // solver_options.cpp) ----
+  // The window's picture to a PDF file the user names.
+  void Print1Click();
+  void Copydealtoclipboard1Click();
+  void UserGuide1Click();
+  void DLLDocumentationClick();
+  void DLLAlgorithms1Click();
+  void DonateBtnClick();
+  void AboutClick();
+  void Options1Click();
+
  public slots:
   // "Save entire file for Pemmet": the whole file as PBN in export mode.
   void SavePemmetClick();
@@ -172,6 +184,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ApplyLaunchSwitches();
   void PrepareLaunch();
   void AddSaveCommands();
+  // Connects and enables the print, clipboard, help, About and options commands.
+  void ConnectPeripheralCommands();
+  // The new-version check and the translation hint after the window shows.
+  void StartVersionCheck();
+  void ShowTranslationHint();
   void PlaceHands();
   void ChooseBottomSeat();
   void ChooseTable();

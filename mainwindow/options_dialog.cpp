@@ -1,0 +1,283 @@
+#include "mainwindow/options_dialog.h"
+
+#include "controls/color_panel.h"
+#include "controls/panel_button.h"
+#include "core/color.h"
+#include "core/option_helpers.h"
+#include "core/screen_helpers.h"
+#include "core/translations.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/help_commands.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The play options: control name, caption id, the option each edits.
+struct TBox {
+  const char* Name;
+  bool TOption::*Field;
+};
+constexpr TBox kBoxes[] = {
+    {"CB2", &TOption::NonDDPlayRed}, {"CB8", &TOption::ShowDDBidding}, {"CB4", &TOption::ShowComments},
+    {"CB3", &TOption::SlidingCards}, {"CB7", &TOption::DisplayHCP},    {"CB9", &TOption::AutoPlay},
+    {"CB10", &TOption::Zooming},     {"CB11", &TOption::WestArea},
+};
+
+const char* const kSchemeIds[7] = {"texts.sb_gray", "texts.sb_green", "texts.sb_teal",   "texts.sb_blue",
+                                   "texts.sb_tan",  "texts.sb_lilac", "texts.sb_seablue"};
+
+QString FormText(const char* Control) { return Tr(QStringLiteral("GetDDOptions.") + QLatin1String(Control)); }
+
+TColor SwatchColor(int Scheme, int Swatch) {
+  switch (Swatch) {
+    case 0: return SchemeTableColor(Scheme);
+    case 1: return SchemePanelColor(Scheme);
+    case 2: return SchemeFormColor(Scheme);
+    default: return SchemeGridColor(Scheme);
+  }
+}
+
+}  // namespace
+
+TGetDDOptions::TGetDDOptions(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("GetDDOptions"));
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  auto* top = new QHBoxLayout(this);
+  top->setContentsMargins(10, 10, 10, 10);
+  top->setSpacing(10);
+
+  auto* left = new QVBoxLayout;
+  auto* play = new QGroupBox(this);
+  play->setObjectName(QStringLiteral("TntGroupBox1"));
+  auto* playBox = new QVBoxLayout(play);
+  for (const TBox& b : kBoxes) {
+    auto* box = new QCheckBox(play);
+    box->setObjectName(QLatin1String(b.Name));
+    playBox->addWidget(box);
+  }
+  left->addWidget(play);
+
+  auto* style = new QGroupBox(this);
+  style->setObjectName(QStringLiteral("CardStyleRG"));
+  auto* styleGrid = new QGridLayout(style);
+  cardStyle_ = new QButtonGroup(this);
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new QRadioButton(style);
+    item->setObjectName(QStringLiteral("CardStyle%1").arg(i));
+    styleGrid->addWidget(item, i / 2, i % 2);
+    cardStyle_->addButton(item, i);
+    CardStyleItems[size_t(i)] = item;
+  }
+  left->addWidget(style);
+
+  auto* bottom = new QHBoxLayout;
+  BottomPlayer = new QLabel(this);
+  BottomPlayer->setObjectName(QStringLiteral("BottomPlayer"));
+  bottom->addWidget(BottomPlayer, 1);
+  left->addLayout(bottom);
+  ChangeBottomBtn = new TPanelButton(this);
+  ChangeBottomBtn->setObjectName(QStringLiteral("ChangeBottomBtn"));
+  ChangeBottomBtn->setMinimumHeight(30);
+  left->addWidget(ChangeBottomBtn);
+  left->addStretch();
+  auto* buttons = new QHBoxLayout;
+  OKBtn = new TPanelButton(this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  CancelBtn = new TPanelButton(this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  for (TPanelButton* b : {OKBtn, CancelBtn}) {
+    b->setMinimumSize(100, 30);
+    buttons->addWidget(b);
+  }
+  left->addLayout(buttons);
+  top->addLayout(left);
+
+  auto* schemes = new QGroupBox(this);
+  schemes->setObjectName(QStringLiteral("ColorGroup"));
+  auto* schemeGrid = new QGridLayout(schemes);
+  schemeGrid->setHorizontalSpacing(8);
+  colors_ = new QButtonGroup(this);
+  for (int i = 0; i < 7; ++i) {
+    auto* item = new QRadioButton(schemes);
+    item->setObjectName(QStringLiteral("Color%1").arg(i));
+    colors_->addButton(item, i);
+    ColorItems[size_t(i)] = item;
+    schemeGrid->addWidget(item, i, 0);
+    auto* row = new QWidget(schemes);
+    row->setObjectName(QStringLiteral("cp%1").arg(i));
+    auto* rowBox = new QHBoxLayout(row);
+    rowBox->setContentsMargins(0, 0, 0, 0);
+    rowBox->setSpacing(2);
+    for (int j = 0; j < 4; ++j) {
+      auto* swatch = new TColorPanel(row);
+      swatch->setObjectName(QStringLiteral("c%1%2").arg(i).arg(j));
+      swatch->setFixedSize(26, 22);
+      swatch->setCursor(Qt::PointingHandCursor);
+      swatch->installEventFilter(this);
+      rowBox->addWidget(swatch);
+      Swatches[size_t(i)][size_t(j)] = swatch;
+    }
+    schemeGrid->addWidget(row, i, 1);
+  }
+  top->addWidget(schemes, 0, Qt::AlignTop);
+
+  connect(colors_, &QButtonGroup::idClicked, this, [this](int id) { PaintDialog(id); });
+  connect(OKBtn, &QAbstractButton::clicked, this, &TGetDDOptions::OKbtnClick);
+  connect(CancelBtn, &QAbstractButton::clicked, this, &TGetDDOptions::CancelBtnClick);
+  connect(ChangeBottomBtn, &QAbstractButton::clicked, this, &TGetDDOptions::ChangeBottomClick);
+}
+
+QCheckBox* TGetDDOptions::Box(const QString& Name) const { return findChild<QCheckBox*>(Name); }
+
+void TGetDDOptions::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TGetDDOptions::FormShow() {
+  edit_ = Options;
+  setWindowTitle(FormText("Caption"));
+  findChild<QGroupBox*>(QStringLiteral("TntGroupBox1"))->setTitle(FormText("TntGroupBox1"));
+  findChild<QGroupBox*>(QStringLiteral("CardStyleRG"))->setTitle(FormText("CardStyleRG"));
+  findChild<QGroupBox*>(QStringLiteral("ColorGroup"))->setTitle(FormText("ColorGroup"));
+  for (const TBox& b : kBoxes) {
+    QCheckBox* box = Box(QLatin1String(b.Name));
+    box->setText(FormText(b.Name));
+    box->setChecked(edit_.*b.Field);
+  }
+  static const char* const kStyles[4] = {"CardStyle0", "CardStyle1", "CardStyle2", "CardStyle3"};
+  for (int i = 0; i < 4; ++i) CardStyleItems[size_t(i)]->setText(FormText(kStyles[i]));
+  if (QAbstractButton* b = cardStyle_->button(edit_.CardStyle)) b->setChecked(true);
+  for (int i = 0; i < 7; ++i) {
+    ColorItems[size_t(i)]->setText(Tr(kSchemeIds[i]));
+    for (int j = 0; j < 4; ++j) {
+      Swatches[size_t(i)][size_t(j)]->SetBaseColor(SwatchColor(i, j));
+      Swatches[size_t(i)][size_t(j)]->SetColor(SwatchColor(i, j));
+    }
+  }
+  if (QAbstractButton* b = colors_->button(edit_.BackgroundColor)) b->setChecked(true);
+  ChangeBottomBtn->SetCaption(FormText("ChangeBottomBtn"));
+  OKBtn->SetCaption(FormText("OKBtn"));
+  CancelBtn->SetCaption(FormText("CancelBtn"));
+  ChangeBottomBtn->setEnabled(DealFile != nullptr);
+  BottomPlayer->setText(DealFile ? FormText("BP") + QStringLiteral("  -  ") + DeclarerCaption() : QString());
+  PaintDialog(edit_.BackgroundColor);
+  zoom_ = 0;
+  FormResize();
+  const QRect saved = Options.OptionsRect.ToQRect();
+  if (saved.isValid()) move(saved.topLeft());
+  KeepOnScreen(*this);
+}
+
+void TGetDDOptions::FormResize() {
+  ApplyZoom(*this, zoom_, edit_.OptZoom);
+  adjustSize();
+}
+
+void TGetDDOptions::PaintDialog(int Scheme) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ToQColor(SchemeFormColor(Scheme)));
+  setPalette(pal);
+  for (TPanelButton* b : {OKBtn, CancelBtn, ChangeBottomBtn}) b->SetColor(SchemePanelColor(Scheme));
+}
+
+void TGetDDOptions::ColorClick(int Scheme) {
+  if (QAbstractButton* b = colors_->button(Scheme)) b->setChecked(true);
+  PaintDialog(Scheme);
+}
+
+void TGetDDOptions::ControlsToCopy() {
+  for (const TBox& b : kBoxes) edit_.*b.Field = Box(QLatin1String(b.Name))->isChecked();
+  edit_.DDCardsOn = edit_.ShowDDBidding;
+  edit_.CardStyle = std::max(0, cardStyle_->checkedId());
+  edit_.BackgroundColor = std::max(0, colors_->checkedId());
+  // Zooming switched off puts every window back to its design size.
+  if (!edit_.Zooming)
+    for (int32_t* zoom :
+         {&edit_.MainZoom, &edit_.OptZoom, &edit_.ScoreBoardZoom, &edit_.TeamZoom, &edit_.ContractZoom,
+          &edit_.FilterZoom, &edit_.DownloadZoom, &edit_.AboutZoom, &edit_.BPZoom, &edit_.NotesZoom})
+      *zoom = 0;
+}
+
+void TGetDDOptions::OKbtnClick() {
+  ControlsToCopy();
+  edit_.OptionsRect = TRect::FromQRect(geometry());
+  Options = edit_;
+  SaveSettings();
+  done(kOK);
+}
+
+void TGetDDOptions::CancelBtnClick() { done(kCancel); }
+
+void TGetDDOptions::ChangeBottomClick() {
+  if (!DealFile) return;
+  // The Player table is rebuilt for the new choice; until then games load without it.
+  const bool usedPlayerTable = DealFile->CurrentGame.UsePlayerTable;
+  DealFile->CurrentGame.UsePlayerTable = false;
+  int result = kCancel;
+  if (RunBottomPlayerDialog) {
+    result = RunBottomPlayerDialog(this);
+  } else {
+    TGetFixedPlayer dialog(*DealFile, this);
+    result = dialog.exec();
+  }
+  // Nothing was rebuilt: games load as before.
+  if (result != kOK && DealFile) DealFile->CurrentGame.UsePlayerTable = usedPlayerTable;
+  BottomPlayer->setText(FormText("BP") + QStringLiteral("  -  ") + DeclarerCaption());
+  done(result);
+}
+
+void TGetDDOptions::done(int result) {
+  // Even the dialog's place stays as it was unless OK takes the whole copy.
+  ApplyZoom(*this, zoom_, 0);
+  QDialog::done(result);
+}
+
+bool TGetDDOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const QString name = watched->objectName();
+    if (name.size() == 3 && name.startsWith(u'c') && name[1].isDigit()) {
+      ColorClick(name[1].digitValue());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TGetDDOptions::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowWindowHelp(objectName());
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) return;  // closes on release
+  QDialog::keyPressEvent(event);
+}
+
+void TGetDDOptions::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) && edit_.Zooming) {
+    int32_t zoom = edit_.OptZoom;
+    if (ZoomKey(event->key(), event->modifiers(), zoom)) {
+      edit_.OptZoom = zoom;
+      FormResize();
+      return;
+    }
+  }
+  if (event->key() == Qt::Key_Escape) {
+    done(kEsc);
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
+}

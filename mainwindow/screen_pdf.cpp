@@ -1,0 +1,68 @@
+#include "mainwindow/screen_pdf.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+QPageSize::PageSizeId LocalePaperSize(const QLocale& Locale) {
+  if (Locale.measurementSystem() == QLocale::ImperialUSSystem) return QPageSize::Letter;
+  switch (Locale.territory()) {
+    case QLocale::UnitedStates:
+    case QLocale::Canada:
+    case QLocale::Mexico:
+    case QLocale::Philippines:
+    case QLocale::Chile:
+    case QLocale::Colombia:
+    case QLocale::Venezuela:
+    case QLocale::CostaRica:
+    case QLocale::Guatemala:
+    case QLocale::PuertoRico: return QPageSize::Letter;
+    default: return QPageSize::A4;
+  }
+}
+
+bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::PageSizeId PageSize,
+                    QString& Reason) {
+  if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0) {
+    Reason = QStringLiteral("There is no picture of the window to print.");
+    return false;
+  }
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    Reason = file.errorString();
+    return false;
+  }
+  {
+    QPdfWriter writer(&file);
+    writer.setCreator(QStringLiteral("Quorbel"));
+    writer.setTitle(QStringLiteral("Quorbel"));
+    writer.setResolution(600);
+    // The margins are ours: the page layout's own would shrink the painter's page.
+    writer.setPageLayout(
+        QPageLayout(QPageSize(PageSize), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      file.cancelWriting();
+      Reason = QStringLiteral("The PDF output could not start.");
+      return false;
+    }
+    const double margin = 0.75 * writer.resolution();
+    const double width = writer.width() - 2 * margin, height = writer.height() - 2 * margin;
+    const double scale = std::min(width / Picture.width(), height / Picture.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(margin, margin, Picture.width() * scale, Picture.height() * scale), Picture);
+    painter.end();
+  }
+  if (file.error() != QFileDevice::NoError) {
+    Reason = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    Reason = file.errorString();
+    return false;
+  }
+  return true;
+}

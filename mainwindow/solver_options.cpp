@@ -1,0 +1,71 @@
+// The Options command, and the notes after start-up: a newer version, the translation hint.
+#include "core/bridge_types.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/version_check.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/launch_switches.h"
+#include "mainwindow/options_dialog.h"
+#include "mainwindow/seat_view.h"
+#include "mainwindow/solver.h"
+#include "mainwindow/version_dialogs.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+void TSolver::Options1Click() {
+  QString keptPlayer, keptID;
+  if (DealFile) {
+    keptPlayer = FixedPlayerName;
+    keptID = DealFile->CurrentGame.ID;
+  }
+  int result = 0;
+  {
+    TGetDDOptions dialog(this);
+    result = dialog.exec();
+  }
+  if (result != TGetDDOptions::kOK) return;
+  if (cardStyle_ != Options.CardStyle) SetCardStyle(Options.CardStyle);
+  PlayDelay = Options.SlidingCards ? 1 : 0;
+  SetColors();
+  ZoomPending = true;
+  SetMainZoom(Options.MainZoom);
+  if (DealFile) {
+    // A new bottom player: the file's deals are seen from someone else, from the first.
+    if (FixedPlayerName != keptPlayer) {
+      DealFile->ReadIDRange();
+      keptID = DealFile->FirstID;
+    }
+    LastShownID.clear();
+    if (!ShowGame(keptID)) ProcessDeal(false);
+  }
+  AdjustWest(Options.WestArea);
+}
+
+void TSolver::StartVersionCheck() {
+  // Pictures and timings stay free of notes.
+  const TLaunchSwitches s = ParseLaunchSwitches(QCoreApplication::arguments());
+  if (s.Screenshot.isEmpty()) QTimer::singleShot(50, this, [this] { ShowTranslationHint(); });
+  if (Options.VersionPage.trimmed().isEmpty() ||
+      !VersionCheckDue(Options.LastUpdateCheck, QDateTime::currentDateTime()))
+    return;
+  auto* check = new TVersionCheck(this);
+  connect(check, &TVersionCheck::Finished, this, [this, check, s](const TVersionCheckResult& r) {
+    check->deleteLater();
+    if (!r.Newest.isEmpty()) NewestVersion = r.Newest;
+    if (!r.Newer || !s.Screenshot.isEmpty() || s.StartupTime) return;
+    auto* notice = new TNewVersionForm(this);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();  // modal to the window, without holding up the start
+    Options.LastUpdateCheck = QDateTime::currentDateTime();
+  });
+  check->Start(Options.VersionPage, ProgramVersion);
+}
+
+void TSolver::ShowTranslationHint() {
+  if (!TranslationHintDue(CurrentLanguage)) return;
+  auto* hint = new TTranslateForm(this);
+  hint->setAttribute(Qt::WA_DeleteOnClose);
+  hint->open();
+}
