@@ -199,21 +199,27 @@ void TGetDDOptions::ColorClick(int Scheme) {
   PaintDialog(Scheme);
 }
 
-void TGetDDOptions::ControlsToCopy() {
-  for (const TBox& b : kBoxes) edit_.*b.Field = Box(QLatin1String(b.Name))->isChecked();
-  edit_.DDCardsOn = edit_.ShowDDBidding;
-  edit_.CardStyle = std::max(0, cardStyle_->checkedId());
-  edit_.BackgroundColor = std::max(0, colors_->checkedId());
+void TGetDDOptions::ControlsTo(TOption& Copy) const {
+  for (const TBox& b : kBoxes) Copy.*b.Field = Box(QLatin1String(b.Name))->isChecked();
+  Copy.DDCardsOn = Copy.ShowDDBidding;
+  Copy.CardStyle = std::max(0, cardStyle_->checkedId());
+  Copy.BackgroundColor = std::max(0, colors_->checkedId());
   // Zooming switched off puts every window back to its design size.
-  if (!edit_.Zooming)
+  if (!Copy.Zooming)
     for (int32_t* zoom :
-         {&edit_.MainZoom, &edit_.OptZoom, &edit_.ScoreBoardZoom, &edit_.TeamZoom, &edit_.ContractZoom,
-          &edit_.FilterZoom, &edit_.DownloadZoom, &edit_.AboutZoom, &edit_.BPZoom, &edit_.NotesZoom})
+         {&Copy.MainZoom, &Copy.OptZoom, &Copy.ScoreBoardZoom, &Copy.TeamZoom, &Copy.ContractZoom,
+          &Copy.FilterZoom, &Copy.DownloadZoom, &Copy.AboutZoom, &Copy.BPZoom, &Copy.NotesZoom})
       *zoom = 0;
 }
 
+TOption TGetDDOptions::Edited() const {
+  TOption copy = edit_;
+  ControlsTo(copy);
+  return copy;
+}
+
 void TGetDDOptions::OKbtnClick() {
-  ControlsToCopy();
+  ControlsTo(edit_);
   edit_.OptionsRect = TRect::FromQRect(geometry());
   Options = edit_;
   SaveSettings();

@@ -35,7 +35,7 @@ class TGetDDOptions : public QDialog {
   // Picks scheme Scheme as a preview of the dialog's colour (a radio item or a swatch).
   void ColorClick(int Scheme);
   // The options as the dialog's controls have them now.
-  const TOption& Edited() const { return edit_; }
+  TOption Edited() const;
 
   // The play options by control name (CB2 .. CB11) and the other controls, for tests.
   QCheckBox* Box(const QString& Name) const;
@@ -58,7 +58,7 @@ class TGetDDOptions : public QDialog {
   void done(int result) override;
 
  private:
-  void ControlsToCopy();
+  void ControlsTo(TOption& Copy) const;
   void PaintDialog(int Scheme);
   void FormResize();
 
