@@ -1,5 +1,6 @@
 #include "mainwindow/screen_pdf.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -29,13 +30,13 @@ bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::P
     Reason = QStringLiteral("There is no picture of the window to print.");
     return false;
   }
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    Reason = file.errorString();
-    return false;
-  }
+  // The page is made in memory and written in one piece, so that a short write (a full
+  // disk) is seen: the PDF writer itself reports no write errors.
+  QByteArray pdf;
   {
-    QPdfWriter writer(&file);
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setCreator(QStringLiteral("Quorbel"));
     writer.setTitle(QStringLiteral("Quorbel"));
     writer.setResolution(600);
@@ -44,7 +45,6 @@ bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::P
         QPageLayout(QPageSize(PageSize), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      file.cancelWriting();
       Reason = QStringLiteral("The PDF output could not start.");
       return false;
     }
@@ -55,7 +55,12 @@ bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::P
     painter.drawImage(QRectF(margin, margin, Picture.width() * scale, Picture.height() * scale), Picture);
     painter.end();
   }
-  if (file.error() != QFileDevice::NoError) {
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    Reason = file.errorString();
+    return false;
+  }
+  if (file.write(pdf) != pdf.size() || !file.flush()) {
     Reason = file.errorString();
     file.cancelWriting();
     return false;

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -20,12 +21,17 @@
 
 namespace {
 
+// The folder of the program: where its help pages and the solver's documents lie.
+QString ProgramDir() {
+  return ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
+}
+
 // The help that stands in for the compiled help file beside the program.
-QString HelpFile() { return QDir(ProgramFolder).filePath(QStringLiteral("QuorbelHelp.chm")); }
+QString HelpFile() { return QDir(ProgramDir()).filePath(QStringLiteral("QuorbelHelp.chm")); }
 
 // A document of the solver library from the docs folder beside the program.
 void OpenSolverDocument(const QString& Name) {
-  const QString path = QDir(ProgramFolder).filePath(QStringLiteral("docs/") + Name);
+  const QString path = QDir(ProgramDir()).filePath(QStringLiteral("docs/") + Name);
   if (!QFileInfo(path).isFile()) {
     Feedback().Information(Tr("texts.s_docmissing") + QStringLiteral("\n\n") +
                            QDir::toNativeSeparators(path));
