@@ -71,12 +71,26 @@ void TWorksheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QRect box = option.rect.adjusted(2, 0, -2, 0);
     // Text too wide for its cell runs on over empty cells to the right, as in a
     // spreadsheet; the view draws no cell backgrounds that would cover it.
-    if (width > box.width() && cell->HAlign != HorizontalAlign::Right &&
-        cell->HAlign != HorizontalAlign::Center) {
-      const auto* view = qobject_cast<const QTableView*>(option.widget);
-      for (int c = column + 1; view && c < model->columnCount() && width > box.width(); ++c) {
-        if (!sheet.Text(row, c).isEmpty()) break;
-        box.setRight(box.right() + view->columnWidth(c));
+    // Centred text spreads to both sides alike.
+    const auto* view = qobject_cast<const QTableView*>(option.widget);
+    const bool centred = cell->HAlign == HorizontalAlign::Center;
+    if (view && width > box.width() && cell->HAlign != HorizontalAlign::Right) {
+      const int cellWidth = box.width();
+      int spare = 0;
+      for (int c = column + 1; c < model->columnCount() && cellWidth + spare < width; ++c) {
+        if (!sheet.Text(row, c).isEmpty() || sheet.IsCovered(row, c)) break;
+        spare += view->columnWidth(c);
+      }
+      if (centred) {
+        int spareLeft = 0;
+        for (int c = column - 1; c >= 0 && cellWidth + 2 * spareLeft < width; --c) {
+          if (!sheet.Text(row, c).isEmpty() || sheet.IsCovered(row, c)) break;
+          spareLeft += view->columnWidth(c);
+        }
+        const int each = std::min({spare, spareLeft, (width - cellWidth + 1) / 2});
+        box.adjust(-each, 0, each, 0);
+      } else {
+        box.setRight(box.right() + spare);
       }
     }
     int x = box.left();

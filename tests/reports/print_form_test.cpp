@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QProcess>
 #include <QTableView>
@@ -259,6 +260,43 @@ TEST_F(PrintFormTest, AFailedPrintKeepsTheOldFileAndSaysWhy) {
     EXPECT_FALSE(printed);
     EXPECT_TRUE(error.contains(QStringLiteral("x.pdf")));
   }
+}
+
+// The page on screen as on paper: the compass frame drawn thick and black, a bid's
+// heart red beside its black level.
+TEST_F(PrintFormTest, TheGridPaintsFramesAndRedSuits) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.resize(1150, 760);
+  form.FillFirst();
+  form.show();
+  const Worksheet& sheet = form.Pages().Sheet();
+  int frameRow = -1, bidRow = -1, bidColumn = -1;
+  for (auto it = sheet.Cells().cbegin(); it != sheet.Cells().cend(); ++it) {
+    if (frameRow < 0 && it->Borders == (BorderTop | BorderLeft)) frameRow = Worksheet::RowOf(it.key());
+    if (bidRow < 0 && it->IsRich() && it->Text() == QStringLiteral("1\u2665(1)")) {
+      bidRow = Worksheet::RowOf(it.key());
+      bidColumn = Worksheet::ColumnOf(it.key());
+    }
+  }
+  ASSERT_GE(frameRow, 0);
+  ASSERT_GE(bidRow, 0);
+  const QImage image = form.Grid->viewport()->grab().toImage();
+  const QRect frame = form.Grid->visualRect(form.Grid->model()->index(frameRow, 6));
+  EXPECT_EQ(QColor(image.pixel(frame.left() + 1, frame.center().y())), QColor(Qt::black));
+  EXPECT_EQ(QColor(image.pixel(frame.center().x(), frame.top() + 1)), QColor(Qt::black));
+  const QRect bid = form.Grid->visualRect(form.Grid->model()->index(bidRow, bidColumn));
+  int red = 0, dark = 0;
+  for (int x = bid.left(); x <= bid.right(); ++x)
+    for (int y = bid.top(); y <= bid.bottom(); ++y) {
+      const QColor c(image.pixel(x, y));
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+      if (c.red() < 80 && c.green() < 80 && c.blue() < 80) ++dark;
+    }
+  EXPECT_GT(red, 5);
+  EXPECT_GT(dark, 5);
 }
 
 // The saved page read back by a reader other than ours: openpyxl for the .xlsx (its
