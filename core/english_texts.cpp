@@ -380,6 +380,9 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"TranslateForm.Memo4", "Suggestions and donations are welcome too. Thank you!"},
       {"TranslateForm.Msg", "Please don't show the message again"},
       {"TranslateForm.OKBtn", "OK"},
+      {"texts.sb_leaderror", "Error: cc not held by leader"},
+      {"Solver.DDResultLab", "DD Result"},
+      {"Solver.ClaimMsg", "Claim accepted"},
   };
   return table;
 }

@@ -84,8 +84,17 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     return;
   }
   TFillRecord& game = DealFile->CurrentGame;
-  if (game.ID != LastShownID) LastShownID = game.ID;
+  CancelPositionSolve();
+  if (game.ID != LastShownID) {
+    // Another game: the trick grid and its costly cards are built again for it.
+    if (!trickJob_) DDTricksShown = false;
+    badRecordShown_ = false;
+    solverErrorShown_ = false;
+    LastShownID = game.ID;
+  }
   if (!KeepRecord) {
+    if (!trickJob_) CostlyCards.clear();
+    HideTrkBtnClick(false);
     game.Deal = DealFile->ReadGameField(game.ID, QStringLiteral("Deal"), QString());
     DealFile->FindSameDeals();
     if (PreviousDeal != TargetDeal && game.TableIDs.size() > 1 && MovingToDeal) ChooseTable();
@@ -117,6 +126,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   const bool valid = game.DealValid;
   if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setEnabled(valid);
   if (QWidget* ddBut = Control(QStringLiteral("ShowDDTableBut"))) ddBut->setEnabled(valid);
+  if (QWidget* trks = Control(QStringLiteral("ShowTrksBut")))
+    trks->setEnabled(valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_);
   if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;

@@ -21,6 +21,7 @@
 #include "mainwindow/launch_switches.h"
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/seat_view.h"
+#include "mainwindow/solver_p.h"
 #include "platform/code_page.h"
 #include "platform/system_settings.h"
 
@@ -125,6 +126,7 @@ void TSolver::FormCreate() {
   CreateMenus();
   ConnectReportCommands(*this);
   ConnectPeripheralCommands();
+  ConnectPlayCommands();
   SetColors();
 
   // Key preview: every key press in any control of this window passes here first.
@@ -149,6 +151,9 @@ void TSolver::FormShow() {
 void TSolver::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // The running solve ends before the library's memory and the seats go.
+  if (trickJob_) EndTrickGridJob(false);
+  if (solveWorker_) solveWorker_->Shutdown();
   Options.FormRect = TRect::FromQRect(isMaximized() || isFullScreen() ? normalGeometry() : geometry());
   SaveSettings();
   qApp->removeEventFilter(this);
@@ -217,9 +222,26 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::KeyRelease) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Key preview: the play keys act on their release, once per press.
+    if (widget && widget->window() == this && !key->isAutoRepeat() && !QApplication::activePopupWidget() &&
+        FormKeyUp(key->key(), key->modifiers()))
+      return true;
+  }
   if (event->type() == QEvent::MouseButtonRelease && watched == Table &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     TableClick();
+  // Undo and DD Play with a button other than the left one.
+  if (event->type() == QEvent::MouseButtonRelease && watched->parent() &&
+      static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->isEnabled() && w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      if (watched->objectName() == QLatin1String("ButUndo")) ButUndoMouseUp(false);
+      if (watched->objectName() == QLatin1String("ButDDPlay")) ButDDResultsClick(true);
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -20,6 +20,8 @@ class TPanelButton;
 class TColorPanel;
 class TColorProgress;
 class TSaveTargetChooser;
+class TSolveWorker;
+struct TSolveAnswer;
 
 class TSolver : public QMainWindow, public TCardMessageTarget {
   Q_OBJECT
@@ -122,6 +124,48 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // mouse handling ends before the card is played.
   void CardMessage(int Msg, int WParam, int LParam) override;
 
+  // ---- card play with double-dummy guidance (solver_play.cpp, solver_guidance.cpp) ----
+  // What waits for the double-dummy answer of the position on the table.
+  enum class TAfterSolve { Nothing, AutoPlay, DDPlay, DDTrick, Enter };
+  void ButActualPlayClick();
+  void ButActualTrickClick();
+  // One double-dummy card; with Rest, double-dummy cards to the end of the trick.
+  void ButDDResultsClick(bool Rest = false);
+  void ButDDCardsClick();
+  // Takes back Count cards (at least one), replaying the ones before them.
+  void ButUndoClick(int Count);
+  // Undo with the left button (one card) or another (back to the trick's start).
+  void ButUndoMouseUp(bool Left);
+  void StartNewDealClick();
+  // The trick grid with the costly cards of the recorded play.
+  void ShowTrkBtnClick();
+  void HideTrkBtnClick(bool FromButton);
+  // The play keys of the form (key preview); true when the key was a play key.
+  bool FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
+  // Saves a pending auction edit; false refuses the card about to be played.
+  bool BidGridcheck();
+  // The solver's answer for the position on the table has not come yet.
+  bool SolvePending() const;
+  // The trick grid's solves are running.
+  bool TrickGridBusy() const;
+  TSolveWorker* SolveWorker() const { return solveWorker_; }
+  // The recorded card of the position, 0 when the play left the record or ended.
+  int32_t RecordedCard = 0;
+  int32_t ActualPlayMark = -1;
+  bool Replaying = false;
+  int32_t SelectedPanel = 14;
+  bool DDTricksShown = false;
+  QString BidGridEdit;
+  bool AuctionKeyPressed = false;
+  QStringList CostlyCards;
+
+ signals:
+  // The double-dummy numbers of the position on the table are on its cards.
+  void PositionSolved();
+  // The trick grid's costly cards are known and the grid is shown.
+  void TrickGridShown();
+
+ public:
   TColorPanel* Table = nullptr;
   std::array<QWidget*, 4> HandPanels{};  // HandNorth, HandEast, HandSouth, HandWest
   std::array<TBridgeGrid*, 4> BG{};      // BG1..BG4
@@ -212,6 +256,26 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Prepares the next card: its place in the trick, the playable cards.
   void BeforeEachPlay();
   void EnableCards();
+  // ---- card play with double-dummy guidance ----
+  void ConnectPlayCommands();
+  void MakePlayNow();
+  bool ValidPlay();
+  void CheckAutoPlay(bool AfterTableClick);
+  void ShowTricksWon();
+  void TrickTabCards();
+  void ColorCards();
+  void SelectNextCard(int Step);
+  void RequestPositionSolve(TAfterSolve After);
+  void CancelPositionSolve();
+  void PositionAnswer(quint64 Sequence, const TSolveAnswer& Answer);
+  void ContinueAfterSolve(TAfterSolve After);
+  void PlayDDCard(TAfterSolve After);
+  void UpdatePlayButtons();
+  void ReportBadRecordedCard();
+  void TrickGridAnswer(quint64 Sequence, const TSolveAnswer& Answer);
+  void EndTrickGridJob(bool Completed);
+  void FillTrickGrid();
+  void ShowTrickGridPanel();
 
   bool shownOnce_ = false;
   bool westArea_ = false;
@@ -225,6 +289,18 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool dealShown_ = false;  // the seats' card controls hold the deal on screen
   int cardStyle_ = 0;
   MainWindowProgress progress_;
+  // Card play: the worker that solves the table's positions, the sequence number
+  // of the request the table waits for (0 none) and what follows its answer.
+  TSolveWorker* solveWorker_ = nullptr;
+  quint64 pendingSolve_ = 0;
+  TAfterSolve afterSolve_ = TAfterSolve::Nothing;
+  int chosenPanel_ = -1;
+  bool answerIn_ = false;  // the numbers of the position on the table are in
+  bool inPlay_ = false;    // a card is being played: a play request now is ignored
+  bool solverErrorShown_ = false;
+  bool badRecordShown_ = false;
+  struct TTrickGridJob;
+  std::unique_ptr<TTrickGridJob> trickJob_;
 };
 
 // A name label's text: the translated seat, the player's name unless it is the

@@ -4,6 +4,8 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
+#include "controls/panel_button.h"
+#include "controls/panel_card.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
@@ -12,11 +14,14 @@
 #include "core/play_state.h"
 #include "core/progress_feedback.h"
 #include "core/screen_helpers.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/play_engine.h"
 #include "deals/seat.h"
+#include "deals/solve_worker.h"
 #include "mainwindow/seat_view.h"
 #include "platform/code_page.h"
 #include "platform/system_settings.h"
@@ -48,22 +53,151 @@ class TPlayCardEvent : public QEvent {
 
 }  // namespace
 
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kChosenRecorded = 0xB9CFB6;  // light green
+constexpr TColor kChosenOther = 0xE6C3AA;     // light blue
+
+TPanelButton* PlayButton(const TSolver& w, const char* name) {
+  return qobject_cast<TPanelButton*>(w.Control(QLatin1String(name)));
+}
+
+void EnableButton(const TSolver& w, const char* name, bool enabled) {
+  if (TPanelButton* b = PlayButton(w, name)) b->setEnabled(enabled);
+}
+
+bool ButtonEnabled(const TSolver& w, const char* name) {
+  const TPanelButton* b = PlayButton(w, name);
+  return b && b->isEnabled();
+}
+
+}  // namespace
+
 void TSolver::BeforeEachPlay() {
+  // A new position: whatever the worker still solves belongs to the old one.
+  CancelPositionSolve();
+  ActualPlayMark = -1;
   TrickCompleted = TrickPosition == 4 && CardsPlayed > 0 && CardsPlayed % 4 == 0;
   SelectSeatToPlay();
   ResetAllCardPanels();
+  for (TSeatView* view : SeatViews)
+    if (view)
+      for (int i = 1; i <= 13; ++i)
+        if (TPanelCard* card = view->Cards[size_t(i)]) card->Chosen = false;
   // The hand grids show the trick counts of the seat to play only.
   if (CardDeck && CardDeck->Style() == 0)
     for (TSeatView* view : SeatViews)
       if (view && dealShown_) view->ShowHand();
   EnableCards();
+
+  TFillRecord* game = DealFile && dealShown_ ? &DealFile->CurrentGame : nullptr;
+  const bool actual = game && game->FollowsRecordedPlay() && ValidPlay();
+  EnableButton(*this, "ButActualPlay", actual);
+  EnableButton(*this, "ButActualTrick", actual);
+  const bool dd = game && CardsPlayed < 52 && game->ContractCode != 2 && HasContract(*game);
+  EnableButton(*this, "ButDDCards", dd);
+  EnableButton(*this, "ButDDPlay", dd);
+  EnableButton(*this, "ButResetHand", game != nullptr);
+  if (!TrickCompleted) EnableButton(*this, "ButUndo", game && CardsPlayed > 0);
+  auto* trks = qobject_cast<QLabel*>(Control(QStringLiteral("DDResultTrks")));
+  if (!game || !game->DealValid) {
+    if (trks) trks->clear();
+    return;
+  }
+  if (!HasContract(*game)) {
+    if (trks) trks->setText(QStringLiteral("-"));
+    game->DDTricksNow = 0;
+    CheckAutoPlay(false);
+    return;
+  }
+  SelectedPanel = 14;
+  RecordedCard = actual ? NextRecordedCard(*game) : 0;
+  TSeat* seat = Seats[SeatToPlay & 3];
+  TSeatView* view = SeatViews[SeatToPlay & 3];
+  const int chosen = PanelOfCardToPlay(RecordedCard);
+  if (seat) seat->ChosenCard = chosen > 0 ? chosen : 14;
+  if (view && chosen > 0 && view->Cards[size_t(chosen)]) view->Cards[size_t(chosen)]->Chosen = true;
+  if (RecordedCard != 0 && seat && seat->FaceUp) CurrentCard = RecordedCard;
+  if (CardsPlayed < 52 && !Replaying) RequestPositionSolve(TAfterSolve::Nothing);
+  if (CardsPlayed >= 52 && trks) trks->setText(QString::number(DeclarerTricks));
+  if (Table && !Replaying) Table->setFocus();
+  CheckAutoPlay(false);
+}
+
+bool TSolver::ValidPlay() {
+  if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
+  if (!DealFile) return false;
+  TFillRecord& game = DealFile->CurrentGame;
+  if (game.DeclarerSeat != game.PlayDeclarer || game.Strain != game.TrumpStrain) return false;
+  if (CardsPlayed >= 52 || game.PlayItems.size() < 2) return false;
+  if (game.PlayItems.size() == 2 && game.PlayItems.at(1) == QStringLiteral("-")) return false;
+  const QString text = game.PlayTable[size_t(TricksDone)][SeatToPlay & 3];
+  if (text.size() < 2 || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('*'))) {
+    // The recorded play ends here: the rest was claimed.
+    if (!Replaying)
+      if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) {
+        claim->raise();
+        claim->show();
+      }
+    return false;
+  }
+  RecordedCard = TextToCard(text);
+  if (game.CardMissing(SeatToPlay, text) || !Seats[SeatToPlay & 3] ||
+      !IsPlayableCard(*Seats[SeatToPlay & 3], RecordedCard)) {
+    // A damaged record: said once, and the play goes on by hand from here.
+    RecordedCard = 0;
+    if (!Replaying) ReportBadRecordedCard();
+    if (QWidget* b = Control(QStringLiteral("ShowTrksBut"))) b->setEnabled(false);
+    return false;
+  }
+  CurrentCard = RecordedCard;
+  return true;
+}
+
+void TSolver::ReportBadRecordedCard() {
+  if (badRecordShown_ || !DealFile) return;
+  badRecordShown_ = true;
+  const QString text = DealFile->CurrentGame.PlayTable[size_t(TricksDone)][SeatToPlay & 3];
+  Feedback().Information(Tr("texts.sb_leaderror").replace(QStringLiteral("cc"), text));
+}
+
+bool TSolver::BidGridcheck() {
+  if (BidGridEdit.isEmpty()) return true;
+  const QString id = BidGridEdit;
+  BidGridEdit.clear();
+  if (!DealFile || !BidGrid) return true;
+  if (QWidget* editor = BidGrid->indexWidget(BidGrid->currentIndex())) editor->close();
+  TAuctionGridCells cells;
+  for (int row = 0; row < BidGrid->RowCount(); ++row) {
+    QStringList line;
+    for (int col = 0; col < BidGrid->ColCount(); ++col) line << BidGrid->Cells(col, row);
+    cells << line;
+  }
+  const bool illegal = DealFile->SaveAuctionGrid(id, cells);
+  if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setFocus();
+  // A stored auction lets the card follow; one refused for an illegal call stops it,
+  // so the user sees the message before the play goes on.
+  return !illegal;
 }
 
 void TSolver::MakePlay(int How) {
   Q_UNUSED(How);
+  // A request that comes while a card is being played (from a message box's
+  // loop, or an undo replaying) or while the trick grid is solved is ignored.
+  if (inPlay_ || trickJob_) return;
+  inPlay_ = true;
+  MakePlayNow();
+  inPlay_ = false;
+}
+
+void TSolver::MakePlayNow() {
   // A card still sliding lands before the next one moves.
   FinishAllSlides();
   if (!DealFile || !dealShown_ || !HasContract(DealFile->CurrentGame) || CardsPlayed >= 52) return;
+  ClearDDPanel();
+  if (!BidGridcheck()) return;
+  HideTrkBtnClick(false);
   TFillRecord& game = DealFile->CurrentGame;
   SelectSeatToPlay();
   TSeat* seat = Seats[SeatToPlay & 3];
@@ -75,15 +209,25 @@ void TSolver::MakePlay(int How) {
     qDebug() << "card" << CardToText(CurrentCard) << "is not playable by seat" << SeatToPlay;
     return;
   }
+  // The numbers of this position no longer matter; an answer still on its way is dropped.
+  CancelPositionSolve();
   if (CardsPlayed == 0) ShowPartnerHand(game.DeclarerSeat);
   if (TrickPosition == 1) CleanTable();
+  for (int i = 1; i <= 13; ++i)
+    if (TPanelCard* card = view->Cards[size_t(i)]) card->Chosen = false;
   const int index = seat->PanelOfRank(uint8_t(CardRank(CurrentCard)), uint8_t(CardSuit(CurrentCard)));
+  if (SelectedPanel >= 1 && SelectedPanel <= 13 && view->Cards[size_t(SelectedPanel)])
+    view->Cards[size_t(SelectedPanel)]->SetHiliteColor(kWhite);
+  SelectedPanel = 14;
   seat->LiftedCard = uint8_t(index);
   LastSeat = SeatToPlay;
+  if (TrickPosition == 1)
+    if (QWidget* msg = Control(QStringLiteral("PlayMsg"))) msg->hide();
   view->MoveCardToTable(true);
   seat->TrickCard = CurrentCard;
   const bool fourth = TrickPosition == 4;
   PlayCard(game);
+  RecordedCard = NextRecordedCard(game);
   if (fourth) TrickCompleted = true;
   view->ShowHand();
   if (view->HandPanel) view->HandPanel->repaint();
@@ -93,11 +237,145 @@ void TSolver::MakePlay(int How) {
 void TSolver::ButUndoTrick() {
   FinishAllSlides();
   if (!DealFile || CardsPlayed == 0) return;
+  CancelPositionSolve();
+  // Taking back the opening lead shows the deal from its start.
+  if (CardsPlayed == 1) {
+    ProcessDeal(false);
+    return;
+  }
   CleanTable();
   UndoTrick(DealFile->CurrentGame);
   ResetAllCardPanels();
+  if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
   Show4Hands();
   BeforeEachPlay();
+}
+
+void TSolver::ButUndoClick(int Count) {
+  if (inPlay_ || trickJob_ || !DealFile || !dealShown_ || CardsPlayed == 0 || Count < 1) return;
+  TFillRecord& game = DealFile->CurrentGame;
+  const int target = std::max(0, int(CardsPlayed) - Count);
+  const auto history = game.PlayHistory;
+  inPlay_ = true;
+  Replaying = true;
+  const int32_t delay = PlayDelay;
+  PlayDelay = 0;
+  ButUndoTrick();
+  while (CardsPlayed < target) {
+    const int before = CardsPlayed;
+    CurrentCard = RecordedCard = history[size_t(CardsPlayed)].Card;
+    if (TSeat* seat = Seats[SeatToPlay & 3]) seat->ChosenCard = PanelOfCardToPlay(CurrentCard);
+    MakePlayNow();
+    if (CardsPlayed == before) break;
+  }
+  game.DDTricksNow = -1;
+  PlayDelay = delay;
+  Replaying = false;
+  inPlay_ = false;
+  BeforeEachPlay();
+}
+
+void TSolver::ButUndoMouseUp(bool Left) {
+  if (!DealFile || CardsPlayed == 0) return;
+  ButUndoClick(Left ? 1 : (CardsPlayed % 4 == 0 ? 4 : CardsPlayed % 4));
+}
+
+void TSolver::StartNewDealClick() {
+  if (!DealFile || trickJob_) return;
+  LastShownID.clear();
+  ProcessDeal(false);
+}
+
+void TSolver::ButActualPlayClick() {
+  if (!DealFile || !dealShown_ || inPlay_ || trickJob_) return;
+  ActualPlayMark = CardsPlayed;
+  if (TrickPosition == 1 && TrickCompleted) CleanTable();
+  if (ValidPlay()) MakePlay(1);
+}
+
+void TSolver::ButActualTrickClick() {
+  if (!DealFile || !dealShown_ || inPlay_ || trickJob_) return;
+  do {
+    const int before = CardsPlayed;
+    ButActualPlayClick();
+    if (CardsPlayed == before) break;
+  } while (CardsPlayed % 4 != 0 && CardsPlayed < 52 && ButtonEnabled(*this, "ButActualPlay"));
+}
+
+void TSolver::SelectNextCard(int Step) {
+  TSeat* seat = Seats[SeatToPlay & 3];
+  TSeatView* view = SeatViews[SeatToPlay & 3];
+  if (!seat || !view || CardsPlayed >= 52) return;
+  auto playable = [&](int i) {
+    const TCardPlace& place = seat->CardPlaces[size_t(i)];
+    return place.Card != 0 && !place.Played && IsPlayableCard(*seat, place.Card);
+  };
+  int at = SelectedPanel >= 1 && SelectedPanel <= 13 ? SelectedPanel : (Step > 0 ? 0 : 14);
+  int next = 0;
+  for (int k = 0; k < 13; ++k) {
+    at += Step;
+    if (at > 13) at = 1;
+    if (at < 1) at = 13;
+    if (playable(at)) {
+      next = at;
+      break;
+    }
+  }
+  if (next == 0) return;
+  if (SelectedPanel >= 1 && SelectedPanel <= 13 && view->Cards[size_t(SelectedPanel)])
+    view->Cards[size_t(SelectedPanel)]->SetHiliteColor(kWhite);
+  SelectedPanel = next;
+  CurrentCard = seat->CardPlaces[size_t(next)].Card;
+  if (TPanelCard* card = view->Cards[size_t(next)])
+    card->SetHiliteColor(CurrentCard == RecordedCard ? kChosenRecorded : kChosenOther);
+}
+
+bool TSolver::FormKeyUp(int Key, Qt::KeyboardModifiers Shift) {
+  if (AuctionKeyPressed || !DealFile) return false;
+  const Qt::KeyboardModifiers mods = Shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const bool ctrlOnly = mods == Qt::ControlModifier;
+  switch (Key) {
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9: return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_Left: SelectNextCard(-1); return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_Right: SelectNextCard(1); return true;
+    case Qt::Key_Backspace:
+      if (CardsPlayed > 0) ButUndoMouseUp(!ctrlOnly);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      if (TricksDone >= 13 || !dealShown_ || !DealFile->CurrentGame.DealValid ||
+          !HasContract(DealFile->CurrentGame) || inPlay_ || trickJob_)
+        return true;
+      // Enter plays the card the keys chose, or the one the numbers propose: that
+      // one waits for the answer when it is not in yet.
+      const bool known = SelectedPanel != 14 || answerIn_ || RecordedCard != 0;
+      if (known)
+        MakePlay(1);
+      else if (pendingSolve_ != 0)
+        afterSolve_ = TAfterSolve::Enter;
+      return true;
+    }
+    case Qt::Key_Home:
+      if (!trickJob_) ProcessDeal(false);
+      return true;
+    case Qt::Key_Period:
+      if (ButtonEnabled(*this, "ButActualPlay")) {
+        if (ctrlOnly)
+          ButActualTrickClick();
+        else
+          ButActualPlayClick();
+      }
+      return true;
+    case Qt::Key_B:
+      // Ctrl+B belongs to the menu's Open Bridge File.
+      if (!ctrlOnly && ButtonEnabled(*this, "ButDDPlay")) ButDDResultsClick(false);
+      return !ctrlOnly;
+    default: return false;
+  }
 }
 
 void TSolver::LetterMouseUp(int Position, int Col, int Row) {
@@ -132,4 +410,5 @@ bool TSolver::event(QEvent* event) {
 void TSolver::TableClick() {
   FinishAllSlides();
   if (TrickCompleted) CleanTable();
+  if (!inPlay_) CheckAutoPlay(true);
 }

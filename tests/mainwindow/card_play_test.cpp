@@ -1,0 +1,393 @@
+// Card play with the double-dummy numbers: the solves run on the window's worker
+// and their answers are waited for with signal spies, never with sleeps.
+#include "mainwindow/solver.h"
+
+#include "controls/bridge_grid.h"
+#include "controls/card_deck.h"
+#include "controls/color_panel.h"
+#include "controls/color_progress.h"
+#include "controls/panel_button.h"
+#include "controls/panel_card.h"
+#include "core/cards.h"
+#include "core/options.h"
+#include "core/play_state.h"
+#include "core/recording_feedback.h"
+#include "deals/dds_binding.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "deals/solve_worker.h"
+#include "mainwindow/seat_view.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// South plays four spades; West leads the heart queen, North's king wins; North
+// leads a spade to West's king; West cashes the diamond ace; the rest is claimed.
+const char* kPlayed =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
+    "[Play \"W\"]\nHQ HK H3 H2\nSK S4 S6 SJ\nDA D2 D3 D8\n*\n";
+
+// The same deal whose second trick gives West the club two, which East holds.
+const char* kDamaged =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
+    "[Play \"W\"]\nHQ HK H3 H2\nC2 S4 S6 SJ\n*\n";
+
+// A solver that always fails as a library short of memory would.
+int FailingSolve(deal, int, int, int, futureTricks*, int) { return -11; }
+
+class CardPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TSolver>();
+    Options.AskFileEXT = false;
+    Options.AutoPlay = false;
+    Options.DDCardsOn = true;
+    Options.NonDDPlayRed = true;
+    ASSERT_FALSE(window->StartupFailed);
+    window->SetCardStyle(2);
+    PlayDelay = 0;
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    Options.AutoPlay = false;
+  }
+
+  QString Write(const char* text, const char* name = "play.pbn") {
+    const QString file = dir.filePath(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return file;
+  }
+  bool Open(const char* text) {
+    QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+    if (!window->OpenDealFile(Write(text))) return false;
+    return solved.wait(20000);
+  }
+  // Waits for the numbers of the position on the table.
+  bool WaitForNumbers() {
+    if (!window->SolvePending()) return true;
+    QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+    return solved.wait(20000);
+  }
+  void PlayAt(CardCode card) {
+    CurrentCard = card;
+    window->CardMessage(PlayCardMessage, 1, 0);
+    QCoreApplication::sendPostedEvents(window.get(), 0);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window->Table, key, mods);
+  }
+  QString ResultText() const {
+    auto* l = qobject_cast<QLabel*>(window->Control(QStringLiteral("DDResultTrks")));
+    return l ? l->text() : QString();
+  }
+  TPanelButton* Button(const char* name) const {
+    return qobject_cast<TPanelButton*>(window->Control(QLatin1String(name)));
+  }
+
+  // The numbers the seat to play's cards must show, from a solve of our own: the
+  // declaring side's total after the card, less the contract's tricks.
+  static std::map<CardCode, int> LibraryNumbers() {
+    const TFillRecord& game = DealFile->CurrentGame;
+    BuildSolverDeal(game.Strain);
+    TDDDeal d = SolverDeal;
+    TDDCardResults r{};
+    EXPECT_EQ(CallSolveBoard(d, -1, 3, 1, r), 1);
+    const bool defenders = ((SeatToPlay ^ game.DeclarerSeat) & 1) != 0;
+    std::map<CardCode, int> numbers;
+    for (int i = 0; i < r.cards; ++i) {
+      const int total =
+          defenders ? 13 - ((TricksDone - DeclarerTricks) + r.score[i]) : r.score[i] + DeclarerTricks;
+      const uint8_t suit = uint8_t(3 - r.suit[i]);
+      numbers[MakeCard(r.rank[i], suit)] = total - (game.Level + 6);
+      for (int rank = 2; rank <= 14; ++rank)
+        if (r.equals[i] & (1 << rank)) numbers[MakeCard(rank, suit)] = total - (game.Level + 6);
+    }
+    return numbers;
+  }
+  // The numbers count the declaring side's tricks: the defenders' best is the lowest.
+  static int BestForSideOnPlay(const std::map<CardCode, int>& numbers) {
+    const bool defenders = ((SeatToPlay ^ DealFile->CurrentGame.DeclarerSeat) & 1) != 0;
+    int best = defenders ? 99 : -99;
+    for (const auto& [card, n] : numbers) best = defenders ? std::min(best, n) : std::max(best, n);
+    return best;
+  }
+  // Every card the seat to play may play shows its number, and only those do.
+  static void ExpectNumbersMatchLibrary() {
+    const std::map<CardCode, int> expected = LibraryNumbers();
+    int enabled = 0;
+    for (int s = 0; s < 4; ++s)
+      for (int i = 1; i <= 13; ++i) {
+        TPanelCard* card = SeatViews[s]->Cards[i];
+        if (s != SeatToPlay || !card->isEnabled()) {
+          EXPECT_EQ(card->DDTricks(), 99)
+              << "seat " << s << " " << CardToText(card->CardCode()).toStdString();
+          continue;
+        }
+        ++enabled;
+        const auto it = expected.find(card->CardCode());
+        ASSERT_NE(it, expected.end()) << CardToText(card->CardCode()).toStdString();
+        EXPECT_EQ(card->DDTricks(), it->second) << CardToText(card->CardCode()).toStdString();
+      }
+    EXPECT_EQ(size_t(enabled), expected.size());
+  }
+
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  std::unique_ptr<TSolver> window;
+};
+
+}  // namespace
+
+TEST_F(CardPlayTest, NumbersOfEveryPositionComeFromTheWorkerAndMatchTheLibrary) {
+  ASSERT_TRUE(Open(kPlayed));
+  EXPECT_FALSE(window->SolvePending());
+  ExpectNumbersMatchLibrary();
+  const int total = DealFile->CurrentGame.DDTricksNow;
+  EXPECT_EQ(ResultText(), QString::number(total));
+  EXPECT_TRUE(total >= 0 && total <= 13) << total;
+  // The recorded lead is framed, and Enter would play it.
+  EXPECT_EQ(window->RecordedCard, MakeCard(12, heart));
+  EXPECT_EQ(CurrentCard, MakeCard(12, heart));
+  EXPECT_TRUE(SeatViews[West]->CardOf(12, heart)->Chosen);
+  // Cards that give a trick away are pink; the best ones white.
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = SeatViews[West]->Cards[i];
+    SCOPED_TRACE(CardToText(card->CardCode()).toStdString());
+    EXPECT_EQ(card->HiliteColor(), card->IsBestCard ? TColor(0xFFFFFF) : TColor(0xDDDDFB));
+  }
+  for (CardCode card : {MakeCard(12, heart), MakeCard(13, heart)}) {
+    PlayAt(card);
+    ASSERT_TRUE(WaitForNumbers());
+    ExpectNumbersMatchLibrary();
+  }
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
+}
+
+TEST_F(CardPlayTest, ACardPlayedBeforeTheAnswerDropsIt) {
+  ASSERT_TRUE(window->OpenDealFile(Write(kPlayed)));
+  ASSERT_TRUE(window->SolvePending());
+  QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+  PlayAt(MakeCard(12, heart));  // before West's numbers came
+  ASSERT_EQ(CardsPlayed, 1);
+  // The queen went to the table white: it was never judged.
+  EXPECT_EQ(SeatViews[West]->CardOf(12, heart)->HiliteColor(), TColor(0xFFFFFF));
+  ASSERT_TRUE(solved.wait(20000));
+  EXPECT_EQ(solved.count(), 1);  // North's answer only; West's was dropped
+  EXPECT_EQ(SeatToPlay, North);
+  ExpectNumbersMatchLibrary();
+  // Nothing more arrives for the old position.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(solved.count(), 1);
+}
+
+TEST_F(CardPlayTest, EnterAndDDPlayWaitForTheAnswerWithoutANestedLoop) {
+  ASSERT_TRUE(Open(kPlayed));
+  // Off the record: the numbers decide what Enter and DD Play play.
+  PlayAt(MakeCard(7, heart));
+  ASSERT_TRUE(window->SolvePending());
+  Key(Qt::Key_Return);
+  // Enter returned at once; the card follows the answer.
+  EXPECT_EQ(CardsPlayed, 1);
+  ASSERT_TRUE(WaitForNumbers());  // North's numbers, then North's best card is played
+  QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+  if (CardsPlayed == 1) {
+    ASSERT_TRUE(solved.wait(20000));
+  }
+  EXPECT_EQ(CardsPlayed, 2);
+  const CardCode northCard = Seats[North]->TrickCard;
+  EXPECT_EQ(CardSuit(northCard), heart);
+  ASSERT_TRUE(WaitForNumbers());
+  // B: one double-dummy card for East, played when its answer is in.
+  const std::map<CardCode, int> east = LibraryNumbers();
+  Key(Qt::Key_B);
+  EXPECT_EQ(CardsPlayed, 3);
+  const CardCode eastCard = Seats[East]->TrickCard;
+  const int best = BestForSideOnPlay(east);
+  ASSERT_TRUE(east.count(eastCard));
+  EXPECT_EQ(east.at(eastCard), best);
+}
+
+TEST_F(CardPlayTest, ActualPlayFollowsTheRecordToTheClaimAndUndoRestoresTheNumbers) {
+  ASSERT_TRUE(Open(kPlayed));
+  for (int i = 0; i < 12; ++i) Key(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 12);
+  auto* claim = window->Control(QStringLiteral("ClaimMsg"));
+  ASSERT_TRUE(claim);
+  EXPECT_TRUE(claim->isVisible());
+  EXPECT_FALSE(Button("ButActualPlay")->isEnabled());
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  std::map<CardCode, int> before;
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = SeatViews[SeatToPlay]->Cards[i];
+    if (card->isEnabled()) before[card->CardCode()] = card->DDTricks();
+  }
+  const uint8_t seat = SeatToPlay;
+  const QString total = ResultText();
+
+  // A card of our own, then Backspace: position and numbers as they were.
+  CardCode mine = 0;
+  for (int i = 1; i <= 13 && !mine; ++i)
+    if (SeatViews[seat]->Cards[i]->isEnabled()) mine = SeatViews[seat]->Cards[i]->CardCode();
+  PlayAt(mine);
+  ASSERT_EQ(CardsPlayed, 13);
+  ASSERT_TRUE(WaitForNumbers());
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(CardsPlayed, 12);
+  EXPECT_EQ(SeatToPlay, seat);
+  EXPECT_TRUE(claim->isVisible());  // back at the claim
+  ASSERT_TRUE(WaitForNumbers());
+  for (const auto& [card, n] : before)
+    EXPECT_EQ(SeatViews[seat]->CardOf(uint8_t(CardRank(card)), uint8_t(CardSuit(card)))->DDTricks(), n);
+  EXPECT_EQ(ResultText(), total);
+  // Ctrl+Backspace at a trick's start takes back the whole trick before.
+  Key(Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(CardsPlayed, 8);
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
+}
+
+TEST_F(CardPlayTest, KeysChooseOnlyPlayableCardsCyclically) {
+  ASSERT_TRUE(Open(kPlayed));
+  PlayAt(MakeCard(12, heart));
+  ASSERT_TRUE(WaitForNumbers());
+  // North must follow hearts: K, 9, 5 in the hand's order.
+  std::vector<CardCode> seen;
+  for (int i = 0; i < 4; ++i) {
+    Key(Qt::Key_PageDown);
+    seen.push_back(CurrentCard);
+    EXPECT_EQ(CardSuit(CurrentCard), heart);
+  }
+  EXPECT_EQ(seen[3], seen[0]);  // three hearts, then round again
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(CurrentCard, seen[2]);
+  TPanelCard* chosen = SeatViews[North]->CardOf(uint8_t(CardRank(CurrentCard)), heart);
+  EXPECT_EQ(chosen->HiliteColor(), CurrentCard == window->RecordedCard ? TColor(0xB9CFB6) : TColor(0xE6C3AA));
+  const CardCode card = CurrentCard;
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Seats[North]->TrickCard, card);
+}
+
+TEST_F(CardPlayTest, AutoPlayPlaysTheDefendersAfterTheUsersCard) {
+  Options.AutoPlay = true;
+  const int32_t bottom = Options.BottomSeat;
+  Options.BottomSeat = South;
+  ASSERT_TRUE(window->OpenDealFile(Write(kPlayed)));
+  // The opening lead waits for a click on the table.
+  EXPECT_EQ(CardsPlayed, 0);
+  QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+  QTest::mouseClick(window->Table, Qt::LeftButton);
+  // West follows the record at once, North is the user's (South declares).
+  EXPECT_EQ(CardsPlayed, 1);
+  EXPECT_EQ(SeatToPlay, North);
+  PlayAt(MakeCard(13, heart));
+  EXPECT_EQ(CardsPlayed, 3);   // East played the recorded three
+  PlayAt(MakeCard(6, heart));  // off the record now
+  ASSERT_EQ(CardsPlayed, 4);
+  PlayAt(MakeCard(4, spade));  // North's lead after winning
+  // East now plays the solver's best card once its answer is in.
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 6);
+  Options.BottomSeat = bottom;
+}
+
+TEST_F(CardPlayTest, ACardTheRecordGivesToTheWrongSeatIsReportedOnceAndPlayGoesOn) {
+  ASSERT_TRUE(Open(kDamaged));
+  for (int i = 0; i < 9; ++i) Key(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 7);  // the record stops before West's club two
+  ASSERT_EQ(feedback.messages().size(), 1);
+  EXPECT_EQ(feedback.texts().first(), "Error: C2 not held by leader");
+  EXPECT_FALSE(Button("ButActualPlay")->isEnabled());
+  EXPECT_FALSE(Button("ShowTrksBut")->isEnabled());
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  // By hand from here, with numbers, and no second message.
+  PlayAt(MakeCard(4, spade));
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  Key(Qt::Key_Backspace);
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(feedback.messages().size(), 1);
+}
+
+TEST_F(CardPlayTest, ASolverErrorIsShownOnceNotPerCard) {
+  const auto saved = SolverEntryPoints.SolveBoard;
+  SolverEntryPoints.SolveBoard = FailingSolve;
+  ASSERT_TRUE(Open(kPlayed));
+  PlayAt(MakeCard(12, heart));
+  ASSERT_TRUE(WaitForNumbers());
+  PlayAt(MakeCard(13, heart));
+  ASSERT_TRUE(WaitForNumbers());
+  SolverEntryPoints.SolveBoard = saved;
+  ASSERT_EQ(feedback.messages().size(), 1);
+  EXPECT_EQ(feedback.texts().first(), SolverErrorTexts[11]);
+  EXPECT_EQ(ResultText(), "0");
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(SeatViews[SeatToPlay]->Cards[i]->DDTricks(), 99);
+  // Play goes on by hand.
+  PlayAt(MakeCard(3, heart));
+  EXPECT_EQ(CardsPlayed, 3);
+}
+
+TEST_F(CardPlayTest, TheTrickGridMarksTheCardsThatCostATrick) {
+  ASSERT_TRUE(Open(kPlayed));
+  const std::map<CardCode, int> start = LibraryNumbers();
+  const int best = BestForSideOnPlay(start);
+  PlayAt(MakeCard(12, heart));
+  QSignalSpy shown(window.get(), &TSolver::TrickGridShown);
+  window->ShowTrkBtnClick();
+  ASSERT_TRUE(window->TrickGridBusy());
+  EXPECT_EQ(CardsPlayed, 0);  // the grid shows the play from its start
+  EXPECT_TRUE(window->PBar->isVisible());
+  // Cards clicked meanwhile are not played.
+  PlayAt(MakeCard(12, heart));
+  EXPECT_EQ(CardsPlayed, 0);
+  ASSERT_TRUE(shown.wait(60000));
+  EXPECT_FALSE(window->TrickGridBusy());
+  EXPECT_FALSE(window->PBar->isVisible());
+  EXPECT_FALSE(window->CostlyCards.isEmpty());
+  // The lead is costly exactly when the library ranks it below the best lead.
+  EXPECT_EQ(window->CostlyCards.contains("HQ"), start.at(MakeCard(12, heart)) != best);
+  const QStringList recorded = {"HQ", "HK", "H3", "H2", "SK", "S4", "S6", "SJ", "DA", "D2", "D3", "D8", "-"};
+  for (const QString& card : window->CostlyCards) EXPECT_TRUE(recorded.contains(card)) << card.toStdString();
+  QWidget* panel = window->Control(QStringLiteral("PriorTrkPanel"));
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(window->Control(QStringLiteral("HideTrkBtn"))->isVisible());
+  auto* grid = qobject_cast<TBridgeGrid*>(window->Control(QStringLiteral("TrkGrid")));
+  EXPECT_EQ(grid->Cells(0, 1), "!HQ");
+  EXPECT_EQ(grid->Cells(1, 1), "!HK");
+  // A card hides the grid; the numbers of the table come back.
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  PlayAt(MakeCard(12, heart));
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(CardPlayTest, ClosingDuringTheTrickGridWaitsForTheSolveAndLeavesNoCursor) {
+  ASSERT_TRUE(Open(kPlayed));
+  window->ShowTrkBtnClick();
+  ASSERT_TRUE(window->TrickGridBusy());
+  window->close();
+  window.reset();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
