@@ -153,6 +153,9 @@ TEST_F(SolverCommands, PrintScreenWritesTheFileTheUserNamedAndSaysSoOnlyThen) {
   EXPECT_TRUE(ReadAll(name).startsWith("%PDF-"));
   ASSERT_EQ(feedback.texts().size(), 1);
   EXPECT_EQ(feedback.texts()[0], QStringLiteral("PDF file created\n\n") + QDir::toNativeSeparators(name));
+  // A copy to look at (pdfinfo, pdftoppm) when asked for.
+  if (const QString shots = qEnvironmentVariable("QUORBEL_SCREENSHOT_DIR"); !shots.isEmpty())
+    QFile::copy(name, QDir(shots).filePath(QStringLiteral("print_screen.pdf")));
 
   // Cancelled: nothing written, nothing said.
   Trigger("Print1");
