@@ -10,10 +10,10 @@ THandRecordPages::THandRecordPages(TBridgeINI& File, TDealList& List, int PerPag
       Words(THandRecordWords::Current()),
       file_(File),
       list_(List),
-      perPage_(PerPage == 1 ? 1 : DealsPerPage) {}
+      perPage_(PerPage == 1 ? 1 : DealsPerPage),
+      openingID_(File.CurrentGame.ID) {}
 
 void THandRecordPages::FillFirst() {
-  openingID_ = file_.CurrentGame.ID;
   if (perPage_ == 1) {
     FillFromIndex(0);
     return;

@@ -18,8 +18,9 @@ class THandRecordPages {
   // PerPage 1 lays out the file's current deal alone; 25 walks List from it.
   THandRecordPages(TBridgeINI& File, TDealList& List, int PerPage);
 
-  // The first page: from the current deal of the file (the main window's), or from
-  // the list's first row when the list does not hold it.
+  // The first page: from the deal that was the file's current one when the pages were
+  // made (the main window's), or from the list's first row when the list does not hold
+  // it. Again after new options: the layout starts over there, not at the page shown.
   void FillFirst();
   // Pages go by list position, so a filtered list (IDs with gaps) pages by its own
   // rows; on a list of every deal that is the IDs the deal numbers give.

@@ -119,15 +119,20 @@ TEST_F(PrintFormTest, ManyDealsPageByTwentyFive) {
   EXPECT_FALSE(form.Next25->isEnabled());
   form.Prior25Click();
   EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("26"));
+  // The layout starts over at the deal the formatter opened on, not at the page shown
+  // (after new options).
+  form.FillFirst();
+  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("1"));
   // Opened on deal 30, the page starts there; Prior 25 goes to 5, then to 1.
   file_->CurrentGame.ID = QStringLiteral("30");
-  form.FillFirst();
-  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("30"));
-  form.Prior25Click();
-  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("5"));
-  form.Prior25Click();
-  EXPECT_EQ(form.Pages().LaidOut().first(), QStringLiteral("1"));
-  EXPECT_FALSE(form.Prior25->isEnabled());
+  TPrintForm second(*file_, list_, 25);
+  second.FillFirst();
+  EXPECT_EQ(second.Pages().LaidOut().first(), QStringLiteral("30"));
+  second.Prior25Click();
+  EXPECT_EQ(second.Pages().LaidOut().first(), QStringLiteral("5"));
+  second.Prior25Click();
+  EXPECT_EQ(second.Pages().LaidOut().first(), QStringLiteral("1"));
+  EXPECT_FALSE(second.Prior25->isEnabled());
   // The sheet holds the rows used, not a fixed count.
   const int rows = form.Grid->model()->rowCount();
   EXPECT_EQ(rows, form.Pages().Sheet().RowCount());
