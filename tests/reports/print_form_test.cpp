@@ -171,6 +171,34 @@ TEST_F(PrintFormTest, OneDealAtRowOneWithoutPaging) {
             QStringLiteral("Quorbel: Club <Night> & Pairs   -    Town Hall   -    2024.05.17"));
 }
 
+// A caption of 101 characters or more drops the Site, then the Date.
+TEST_F(PrintFormTest, ALongCaptionDropsTheSiteThenTheDate) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  TFillRecord& game = file_->CurrentGame;
+  const QString gap = QStringLiteral("   -    ");
+  struct Case {
+    int eventLength;
+    QString expected;
+  } cases[] = {
+      {30, QStringLiteral("Quorbel: ") + QString(30, 'e') + gap + QString(30, 's') + gap + "2024.05.17"},
+      {50, QStringLiteral("Quorbel: ") + QString(50, 'e') + gap + "2024.05.17"},
+      {90, QStringLiteral("Quorbel: ") + QString(90, 'e')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eventLength);
+    // The record as the main window left it; each layout loads the deal over it.
+    game.ID = QStringLiteral("1");
+    game.Event = QString(c.eventLength, QLatin1Char('e'));
+    game.Site = QString(30, QLatin1Char('s'));
+    game.Date = QStringLiteral("2024.05.17");
+    THandRecordPages pages(*file_, list_, 1);
+    pages.FillFirst();
+    EXPECT_EQ(pages.Caption(), c.expected);
+    EXPECT_LT(pages.Caption().size(), 101);
+  }
+}
+
 TEST_F(PrintFormTest, PrintsTwoDealsAPageOnThePaperOfTheLocale) {
   Open();
   ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
