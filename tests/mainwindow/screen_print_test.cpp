@@ -93,7 +93,8 @@ TEST(ScreenPdf, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     old.write("the old file");
   }
   QString reason;
-  ASSERT_TRUE(WriteScreenPdf(Picture(800, 500), dir.filePath(QStringLiteral("probe.pdf")), QPageSize::A4, reason));
+  ASSERT_TRUE(
+      WriteScreenPdf(Picture(800, 500), dir.filePath(QStringLiteral("probe.pdf")), QPageSize::A4, reason));
   ASSERT_GT(QFileInfo(dir.filePath(QStringLiteral("probe.pdf"))).size(), 8192);
   ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("probe.pdf"))));
   {
