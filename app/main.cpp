@@ -6,10 +6,12 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "mainwindow/custom_dealer_hook.h"
+#include "mainwindow/form_switch.h"
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/solver.h"
 #include "platform/system_settings.h"
 #include "reports/print_form.h"
+#include "reports/score_board.h"
 #include "reports/tot_score_table_form.h"
 #include "sources/cust_dealer.h"
 
@@ -89,6 +91,7 @@ int main(int argc, char* argv[]) {
     TotScoreTableForm->show();
     TotScoreTableForm->raise();
   };
+  RegisterScoreBoard();
 
   int status;
   {
@@ -113,6 +116,7 @@ int main(int argc, char* argv[]) {
   RunCustomDealerHook = nullptr;
   RunPrintFormHook = nullptr;
   ShowTotalScoresHook = nullptr;
+  RegisterSwitchForm(ScoreBoardForm, {});
   // The window went with the main window, its parent.
   TotScoreTableForm = nullptr;
   CloseSettings();

@@ -1,0 +1,693 @@
+#include "reports/score_board.h"
+
+#include "controls/bridge_cell_painter.h"
+#include "controls/bridge_grid.h"
+#include "controls/bridge_grid_db.h"
+#include "controls/caption_lines.h"
+#include "controls/color_progress.h"
+#include "controls/printer_support.h"
+#include "core/bridge_types.h"
+#include "core/file_dialogs.h"
+#include "core/file_helpers.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/screen_helpers.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/deal_list.h"
+#include "deals/filter_report_model.h"
+#include "deals/open_deal_file.h"
+#include "deals/save_deals.h"
+#include "mainwindow/form_switch.h"
+#include "mainwindow/languages.h"
+#include "mainwindow/save_dialog.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TColumnDef {
+  const char* field;
+  uint8_t align;
+  uint8_t sortKind;
+};
+
+// The fifteen columns: field of the row lookup, alignment kind, sort kind.
+constexpr std::array<TColumnDef, 15> kColumns = {{{"IDNo", 3, 7},
+                                                  {"Date", 4, 3},
+                                                  {"Board", 3, 7},
+                                                  {"Bottom", 4, 3},
+                                                  {"Partner", 4, 3},
+                                                  {"Opp1", 4, 3},
+                                                  {"Opp2", 4, 3},
+                                                  {"FPResult", 4, 12},
+                                                  {"FPScore", 3, 7},
+                                                  {"FPIMPs", 3, 6},
+                                                  {"OptimumResult", 4, 12},
+                                                  {"FPParScore", 3, 7},
+                                                  {"FPVsPar", 3, 7},
+                                                  {"DDBidding", 0, 3},
+                                                  {"DDPlay", 3, 7}}};
+
+constexpr TColor kHighlighted = 0xF0CAA6;
+constexpr TColor kCurrentRow = 0xF0F0F0;
+
+QString Title(int i) {
+  static const std::array<const char*, 15> ids = {
+      "texts.sb_id",        "texts.sb_date",     "texts.sb_board",  "texts.snorth",   "texts.ssouth",
+      "texts.seast",        "texts.swest",       "texts.sb_result", "texts.sb_score", "texts.sb_imps",
+      "texts.sb_parresult", "texts.sb_parscore", "texts.sb_pvpar",  "texts.sb_ddbid", "texts.sb_ddplay"};
+  const QString t = ScoreBoardTitles[size_t(i)];
+  return t.isEmpty() ? Tr(ids[size_t(i)]) : t;
+}
+
+// The table colour of the scheme in force: the titles, the ID column and the totals.
+TColor TableColorCopy() { return CurrentTableColor; }
+
+QString FileCaptionOf(const TBridgeINI& file) {
+  QString caption;
+  file.FileCaption(caption);
+  return caption;
+}
+
+}  // namespace
+
+TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent), file_(AFile) {
+  setObjectName(QStringLiteral("ScoreBoard"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  SBMenu = new QMenuBar(this);
+  layout->setMenuBar(SBMenu);
+  QMenu* fileMenu = SBMenu->addMenu(QStringLiteral("File"));
+  fileMenu->setObjectName(QStringLiteral("FileMenu"));
+  JumpMenu = fileMenu->addAction(QStringLiteral("Jump to Deal"), QKeySequence(QStringLiteral("Ctrl+J")), this,
+                                 [this] { JumpMenuClick(); });
+  CopyCSV = fileMenu->addAction(QStringLiteral("Save to spreadsheet file (CSV)"),
+                                QKeySequence(QStringLiteral("Ctrl+V")), this, [this] { CopyCSVClick(); });
+  PDFCopy = fileMenu->addAction(QStringLiteral("Print"), QKeySequence(QStringLiteral("Ctrl+P")), this,
+                                [this] { PrintPage(); });
+  // Ctrl+H is Help's alone: a second owner of the key made it ambiguous, so neither ran.
+  Help = fileMenu->addAction(QStringLiteral("Help"), QKeySequence(QStringLiteral("Ctrl+H")), this,
+                             [this] { HelpClick(); });
+  FilterDeals = SBMenu->addAction(QStringLiteral("Filter Deals"));
+  FilterDeals->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+  connect(FilterDeals, &QAction::triggered, this, [this] { FilterMenuClick(); });
+  RemoveFilters = SBMenu->addAction(QStringLiteral("Remove All Filters"));
+  RemoveFilters->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+  connect(RemoveFilters, &QAction::triggered, this, [this] { RemoveFiltersClick(); });
+  HighLight = SBMenu->addMenu(QStringLiteral("Highlighted Deals"));
+  DeleteDeals =
+      HighLight->addAction(QStringLiteral("Delete Highlighted Deals"), this, [this] { DeleteClick(); });
+  SaveDeals =
+      HighLight->addAction(QStringLiteral("Save Highlighted Deals"), this, [this] { SaveDealsClick(); });
+  RemoveHiLites =
+      HighLight->addAction(QStringLiteral("Remove all highlighting"), this, [this] { RemoveHiLitesClick(); });
+  QMenu* show = SBMenu->addMenu(QStringLiteral("Show"));
+  show->setObjectName(QStringLiteral("ShowBottomPlayer"));
+  Fixed = show->addAction(QStringLiteral("Bottom Player"), this, [this] { ShowBottomPlayerClick(true); });
+  All = show->addAction(QStringLiteral("All"), this, [this] { ShowBottomPlayerClick(false); });
+  Fixed->setCheckable(true);
+  All->setCheckable(true);
+
+  Grid = new TBridgeGridDB(this);
+  Grid->setToolTip(QStringLiteral("Click column header to sort. Right click scroll bar for options."));
+  Grid->setSelectionMode(QAbstractItemView::NoSelection);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setMouseTracking(true);
+  layout->addWidget(Grid, 1);
+  for (size_t i = 0; i < kColumns.size(); ++i) {
+    TDBGridColumn c;
+    c.FieldName = QString::fromLatin1(kColumns[i].field);
+    c.Column.Title.Caption = c.FieldName;
+    c.Column.Title.Font = TFont(QStringLiteral("Tahoma"), 9, clWhite);
+    c.Column.Title.Font.setBold(true);
+    c.Column.Title.Alignment = 2;
+    c.Column.Font = TFont(QStringLiteral("Tahoma"), 10, clBlack);
+    Grid->AddColumn(c);
+  }
+  Grid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& f) {
+    GridGetCellFormat(ACol, ARow, f);
+  };
+  Grid->OnCellText = [this](int ACol, int ARow, QString& AText) { CellText(ACol, ARow, AText); };
+  Grid->OnTitleClick = [this](int c) { GridTitleClick(c); };
+  connect(Grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    GridCellClick(index.row(), index.column(), QApplication::keyboardModifiers());
+  });
+  Grid->horizontalHeader()->setMinimumHeight(35 * logicalDpiY() / 96);
+
+  auto* panel = new QWidget(this);
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  ColTots = new TBridgeGrid(panel);
+  ColTots->setEnabled(false);
+  ColTots->SetFixedRows(0);
+  ColTots->SetFixedCols(0);
+  ColTots->SetColCount(11);
+  ColTots->SetRowCount(2);
+  TFont totalsFont(QStringLiteral("Tahoma"), 9, clWhite);
+  totalsFont.setBold(true);
+  ColTots->SetFont(totalsFont);
+  ColTots->horizontalScrollBarPolicy();
+  ColTots->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ColTots->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ColTots->OnGetCellFormat = [this](QObject*, int ACol, int, TGridDrawState, TFormatOptions& f) {
+    f.VertAlign = 2;
+    f.HorzAlign = (ACol % 2) == 1 ? 2 : 0;
+    f.CellColor = printing_ ? clGray : TableColorCopy();
+    f.Font.Color = clWhite;
+  };
+  panelLayout->addWidget(ColTots);
+  PBar = new TColorProgress(panel);
+  PBar->hide();
+  panel->setFixedHeight(2 * 22 + 4);
+  layout->addWidget(panel);
+  resize(1100, 700);
+}
+
+TScoreBoard::~TScoreBoard() = default;
+
+void TScoreBoard::SetCaptions() {
+  SBMenu->actions().at(0)->setText(Tr("texts.sb_file"));
+  JumpMenu->setText(Tr("texts.sb_jumpto"));
+  CopyCSV->setText(Tr("texts.sb_savetocsv"));
+  Help->setText(Tr("texts.sb_help"));
+  FilterDeals->setText(Tr("texts.sb_filterdeals"));
+  HighLight->setTitle(Tr("texts.sb_hd"));
+  DeleteDeals->setText(Tr("texts.sb_dhd"));
+  SaveDeals->setText(Tr("texts.sb_shd"));
+  RemoveHiLites->setText(Tr("texts.sb_rhd"));
+  RemoveFilters->setText(Tr("texts.sb_removeallfilters"));
+  SBMenu->actions().last()->setText(Tr("texts.sb_show"));
+  All->setText(Tr("texts.sb_all"));
+  Fixed->setText(FixedPlayerName);
+  const QFontMetrics titleMetrics(Grid->Column(0).Column.Title.Font);
+  for (int i = 0; i < Grid->ColumnCount(); ++i) {
+    QString title = Title(i);
+    if (i == 7 || i == 8 || i == 11) title = DeclarerCaption() + QLatin1Char(' ') + title;
+    QString first, second;
+    SplitInTwoLines(Grid->Column(i).Column.Title.Font, title, first, second);
+    first = first.trimmed();
+    second = second.trimmed();
+    TDBGridColumn c = Grid->Column(i);
+    c.Column.Title.Caption = second.isEmpty() ? first : first + QStringLiteral("\r\n") + second;
+    c.Column.Title.Color = TableColorCopy();
+    c.Column.Font.setPointSize(11);
+    const_cast<TDBGridColumn&>(Grid->Column(i)) = c;
+  }
+}
+
+void TScoreBoard::showEvent(QShowEvent* event) {
+  const TRect& r = Options.WindowRect(u"ScoreBoard");
+  if (r.Width() > 100 && r.Height() > 100) setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  NextForm = MainForm;
+  relayoutPending_ = false;
+  Grid->FormatOptions.SortedColumn = 0;
+  Grid->FormatOptions.SortAscending = true;
+  Grid->FormatOptions.ClearSelection();
+  SetCaptions();
+  anchorRowID_.clear();
+  HighLight->setEnabled(false);
+  if (file_.CurrentID.isEmpty()) file_.CurrentID = file_.CurrentGame.ID;
+  links_.clear();
+  BottomPlayerClick();
+  relayoutPending_ = true;
+  QDialog::showEvent(event);
+  FormResize();
+}
+
+void TScoreBoard::BottomPlayerClick() { ShowBottomPlayerClick(Options.ShowBottomOnly); }
+
+void TScoreBoard::ShowBottomPlayerClick(bool AFixed) {
+  Options.ShowBottomOnly = AFixed;
+  Fixed->setChecked(AFixed);
+  All->setChecked(!AFixed);
+  file_.DealListSQL.BottomOnly = AFixed;
+  setWindowTitle(AFixed ? Tr("texts.sb_showing") + QLatin1Char(' ') + FixedPlayerName +
+                              QStringLiteral("  -   ") + FileCaptionOf(file_)
+                        : Tr("texts.sb_showingall") + QStringLiteral("  -   ") + FileCaptionOf(file_));
+  auto rows = std::make_unique<TScoreBoardRows>(file_.Connection, file_.DealListSQL);
+  rows_ = rows.get();
+  Grid->SetPages(std::move(rows), TScoreBoardRows::Fields());
+  bool ok = false;
+  const int row = rows_->IndexOf(file_.CurrentID.toLongLong(&ok));
+  if (ok && row >= 0) {
+    Grid->setCurrentIndex(Grid->model()->index(row, 1));
+    Grid->scrollTo(Grid->model()->index(row, 1), QAbstractItemView::PositionAtCenter);
+  }
+  SetupColTots();
+}
+
+int64_t TScoreBoard::ListedCount() const { return rows_ ? rows_->Count() : 0; }
+
+void TScoreBoard::SetupColTots() {
+  ReadScoreTotals(file_.Connection, file_.DealListSQL, totals_);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 11; ++c) ColTots->SetCells(c, r, QString());
+  const QLocale locale;
+  int r = 0;
+  const TScoreTotals& t = totals_;
+  if (t.c1 >= 1) {
+    ColTots->SetCells(1, r, Tr("texts.sb_impdeals"));
+    ColTots->SetCells(3, r, Tr("texts.sb_totalimps"));
+    ColTots->SetCells(5, r, Tr("texts.sb_aveimp"));
+    ColTots->SetCells(7, r, Tr("texts.sb_impsvspar"));
+    ColTots->SetCells(9, r, Tr("texts.sb_aveimpsvspar"));
+    ColTots->SetCells(2, r, locale.toString(t.c1));
+    ColTots->SetCells(4, r, locale.toString(t.t1, 'f', 2));
+    ColTots->SetCells(6, r, t.c1 > 0 ? locale.toString(t.t1 / double(t.c1), 'f', 2) : QStringLiteral("-"));
+    ColTots->SetCells(8, r, locale.toString(t.t2, 'f', 0));
+    ColTots->SetCells(10, r, t.c2 > 0 ? locale.toString(t.t2 / double(t.c2), 'f', 2) : QStringLiteral("-"));
+    ++r;
+  }
+  if (t.c3 >= 1) {
+    ColTots->SetCells(1, r, Tr("texts.sb_mpdeals"));
+    ColTots->SetCells(3, r, QStringLiteral(" "));
+    ColTots->SetCells(5, r, Tr("texts.sb_avemppct"));
+    ColTots->SetCells(7, r, Tr("texts.sb_impsvspar"));
+    ColTots->SetCells(9, r, Tr("texts.sb_aveimpsvspar"));
+    ColTots->SetCells(2, r, QString::number(t.c3));
+    ColTots->SetCells(4, r, QStringLiteral(" "));
+    ColTots->SetCells(6, r, AverageText(t.t3, t.c3));
+    ColTots->SetCells(8, r, QLocale::c().toString(t.t4, 'f', 0));
+    ColTots->SetCells(10, r, AverageText(t.t4, t.c4));
+    ++r;
+  }
+  ColTots->SetRowCount(std::max(r, 1));
+  const int rowHeight = r > 1 ? 22 : ColTots->height() > 0 ? std::max(ColTots->height() - 2, 22) : 44;
+  for (int i = 0; i < ColTots->RowCount(); ++i) ColTots->SetRowHeights(i, rowHeight);
+  const QString caption = DeclarerCaption();
+  ColTots->SetCells(
+      0, 0,
+      file_.DealListSQL.BottomOnly || caption.startsWith(QLatin1Char('*')) ? caption : Tr("texts.sb_totals"));
+  ColTots->SetColor(TableColorCopy());
+  ColTots->FitColumns();
+}
+
+void TScoreBoard::GetMaxColWidths() {
+  TFormatOptions& f = Grid->FormatOptions;
+  f.VisibleColumns = Grid->ColumnCount();
+  f.LastColumn = Grid->ColumnCount() - 1;
+  f.ScrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  f.ContentWidths.assign(size_t(Grid->ColumnCount()), 0);
+  f.TitleWidths.assign(size_t(Grid->ColumnCount()), 0);
+  QFont bold = Grid->Column(0).Column.Font;
+  bold.setBold(true);
+  const int pad = 12;
+  int seatWidth = 0;
+  for (int c = 0; c < Grid->ColumnCount(); ++c) {
+    const TDBGridColumn& col = Grid->Column(c);
+    f.TitleWidths[size_t(c)] =
+        CellTextWidth(col.Column.Title.Font, col.Column.Title.Caption, QStringLiteral("\r\n")) + pad;
+    int widest = 0;
+    if (c == 13) {
+      for (int k : UsedDDBiddingClasses(file_.Connection)) {
+        const QString label = DDBiddingLabels[size_t(k)].section(QLatin1Char(';'), 0, 0);
+        widest = std::max(widest, CellTextWidth(col.Column.Font, label, QString()));
+      }
+    } else if (c >= 3 && c <= 6) {
+      // The four seats share the names of the four Player columns: measured once.
+      if (seatWidth == 0)
+        for (const char* field : {"Bottom", "Partner", "Opp1", "Opp2"})
+          for (const QString& v : LongestFieldValues(file_.Connection, QString::fromLatin1(field)))
+            seatWidth = std::max(seatWidth, CellTextWidth(bold, v, QString()));
+      widest = seatWidth;
+    } else {
+      for (const QString& v : LongestFieldValues(file_.Connection, col.FieldName)) {
+        TFormatOptions probe;
+        probe.TextKind = (c == 7 || c == 10) ? 1 : 0;
+        widest = std::max(widest, CellTextWidth(col.Column.Font, BridgeCellText(v, probe), QString()));
+      }
+      if (c == 10) widest = std::max(widest, CellTextWidth(bold, Tr("texts.spbnerror"), QString()));
+    }
+    f.ContentWidths[size_t(c)] = widest + pad;
+  }
+}
+
+void TScoreBoard::FormResize() {
+  if (relayoutPending_) {
+    relayoutPending_ = false;
+    GetMaxColWidths();
+  }
+  const int visibleRows =
+      Grid->viewport()->height() / std::max(Grid->verticalHeader()->defaultSectionSize(), 1);
+  Grid->FormatOptions.RowsOverflow = visibleRows < ListedCount();
+  const bool tooWide = Grid->FitColumns();
+  ColTots->FitColumns();
+  Grid->setVerticalScrollBarPolicy(Grid->FormatOptions.RowsOverflow ? Qt::ScrollBarAlwaysOn
+                                                                    : Qt::ScrollBarAlwaysOff);
+  Grid->setHorizontalScrollBarPolicy(tooWide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (isVisible()) {
+    const QRect g = geometry();
+    Options.WindowRect(u"ScoreBoard") = TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
+  }
+}
+
+void TScoreBoard::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TScoreBoard::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    done(11);
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
+}
+
+void TScoreBoard::CellText(int ACol, int ARow, QString& AText) {
+  if (ACol >= 3 && ACol <= 6) {
+    const auto seats = AssignSeatNames(
+        Grid->FieldText(ARow, QStringLiteral("FP")).toInt(), Grid->FieldText(ARow, QStringLiteral("Bottom")),
+        Grid->FieldText(ARow, QStringLiteral("Partner")), Grid->FieldText(ARow, QStringLiteral("Opp1")),
+        Grid->FieldText(ARow, QStringLiteral("Opp2")));
+    AText = seats[size_t(ACol - 3)];
+  } else if (ACol == 13) {
+    bool ok = false;
+    const int k = AText.toInt(&ok);
+    AText = ok && k >= 0 && k <= 24 ? DDBiddingLabels[size_t(k)].section(QLatin1Char(';'), 0, 0)
+                                    : QStringLiteral("-");
+  } else if (ACol == 10 && AText == QStringLiteral("?")) {
+    AText = Tr("texts.spbnerror");
+  }
+}
+
+QString TScoreBoard::RowLink(int64_t AID) {
+  auto it = links_.find(AID);
+  if (it == links_.end())
+    it = links_.insert(AID, file_.ReadData(QString::number(AID), QStringLiteral("Link"), QString()));
+  return it.value();
+}
+
+void TScoreBoard::LightFixedColor(TFormatOptions& AFormat) const {
+  AFormat.CellColor = clGray;
+  AFormat.Font.Color = clWhite;
+}
+
+void TScoreBoard::GridGetCellFormat(int ACol, int ARow, TFormatOptions& f) {
+  if (ARow < 1) {
+    f.Font.Color = ACol != f.SortedColumn ? clWhite : f.SortAscending ? TColor(0x00FF00) : TColor(0x0000FF);
+    if (printing_)
+      LightFixedColor(f);
+    else
+      f.CellColor = TableColorCopy();
+    f.HorzAlign = 2;
+    return;
+  }
+  f.HorzAlign = kColumns[size_t(ACol)].align;
+  f.TextKind = (ACol == 7 || ACol == 10) ? 1 : 0;
+  const QString id = Grid->FieldText(ARow, QStringLiteral("IDNo"));
+  const int key = id.toInt();
+  f.CellColor = printing_ ? clWhite : CurrentFormColor;
+  if (f.IsRowSelected(key, false))
+    f.CellColor = kHighlighted;
+  else if (ACol >= 1 && id == file_.CurrentID && !printing_)
+    f.CellColor = kCurrentRow;
+  if (ACol == 0) {
+    if (printing_)
+      LightFixedColor(f);
+    else {
+      f.CellColor = TableColorCopy();
+      f.Font.Color = clWhite;
+    }
+  }
+  if (ACol >= 3 && ACol <= 6) {
+    QString name;
+    CellText(ACol, ARow, name);
+    f.Font.setBold(IsBottomName(name, ACol, FixedPlayerName));
+  }
+  if (ACol == 10 && Grid->FieldText(ARow, QStringLiteral("OptimumResult")) == QStringLiteral("?")) {
+    f.Font.Color = 0x0000FF;
+    f.Font.setBold(true);
+  }
+  if (ACol == 1 && !printing_) {
+    const QString date = Grid->FieldText(ARow, QStringLiteral("Date"));
+    if (date.size() > 9 && IsLiveLink(RowLink(key), Options.ACBLLiveBase, DateTextToDate(date))) {
+      f.Font.Color = 0xFF0000;
+      f.Font.setUnderline(true);
+    }
+  }
+}
+
+void TScoreBoard::GridTitleClick(int c) {
+  static const QSet<int> integerColumns = {0, 2, 8, 11, 12, 14};
+  TFormatOptions& f = Grid->FormatOptions;
+  f.SortKind = integerColumns.contains(c) ? 7 : (c == 7 || c == 10) ? 12 : c == 9 ? 6 : 3;
+  f.SortAscending = c == lastSortColumn_ ? !f.SortAscending : true;
+  static const std::array<const char*, 4> seats = {"North", "South", "East", "West"};
+  f.SortColumnName = c >= 3 && c <= 6 ? QString::fromLatin1(seats[size_t(c - 3)])
+                                      : QString::fromLatin1(kColumns[size_t(std::clamp(c, 0, 14))].field);
+  setEnabled(false);
+  lastSortColumn_ = c;
+  f.SortedColumn = c;
+  const QString dir = f.SortAscending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+  // Ties keep ID order, so a sort lists the same rows the same way every time.
+  file_.DealListSQL.OrderBy = SortTerm(f.SortColumnName, f.SortKind, dir) + dir + QStringLiteral(", ID ASC");
+  BottomPlayerClick();
+  setEnabled(true);
+  Grid->horizontalHeader()->viewport()->update();
+  FormResize();
+}
+
+int TScoreBoard::HighlightedCount() const { return int(Grid->FormatOptions.SelectedKeys.size()); }
+QStringList TScoreBoard::HighlightedKeys() const { return Grid->FormatOptions.SelectedKeys; }
+
+void TScoreBoard::UpdateHighLightMenu() { HighLight->setEnabled(HighlightedCount() > 0); }
+
+void TScoreBoard::GridCellClick(int ARow, int AColumn, Qt::KeyboardModifiers AModifiers) {
+  setResult(0);
+  const int64_t id = rows_ ? rows_->IDAt(ARow) : -1;
+  if (id < 0) return;
+  const QString currentRowID = QString::number(id);
+  bool stays = false;
+  if ((AModifiers & Qt::ControlModifier) || ((AModifiers & Qt::ShiftModifier) && anchorRowID_.isEmpty())) {
+    anchorRowID_ = currentRowID;
+    Grid->FormatOptions.SelectRow(int(id), true);
+    stays = true;
+  } else if (AModifiers & Qt::ShiftModifier) {
+    HighlightRange(anchorRowID_.toLongLong(), id);
+    anchorRowID_.clear();
+    stays = true;
+  } else if (AColumn == 1 && AModifiers == Qt::NoModifier) {
+    const QString link = RowLink(id);
+    const QString host = QUrl(Options.ACBLLiveBase).host();
+    if (!link.isEmpty() && !host.isEmpty() && link.contains(host, Qt::CaseInsensitive)) {
+      QDesktopServices::openUrl(QUrl(link));
+      stays = true;
+    } else if (!link.isEmpty() &&
+               IsLiveLink(link, Options.ACBLLiveBase,
+                          DateTextToDate(file_.ReadGameField(currentRowID, QStringLiteral("Date"), {})))) {
+      QUrl url(Options.BBOBase);
+      url.setPath(QStringLiteral("/myhands/hands.php"));
+      url.setQuery(QStringLiteral("traveller=") + QString::fromUtf8(QUrl::toPercentEncoding(link)));
+      QDesktopServices::openUrl(url);
+      stays = true;
+    }
+  }
+  UpdateHighLightMenu();
+  if (stays) {
+    Grid->viewport()->update();
+    return;
+  }
+  file_.CurrentID = currentRowID;
+  done(QDialog::Accepted);
+}
+
+void TScoreBoard::HighlightRange(int64_t AFrom, int64_t ATo) {
+  if (!rows_) return;
+  int from = rows_->IndexOf(AFrom), to = rows_->IndexOf(ATo);
+  if (from < 0 || to < 0) return;
+  if (to < from) std::swap(from, to);
+  for (int r = from; r <= to; ++r) {
+    const QString key = RowKey(int(rows_->IDAt(r)));
+    if (!Grid->FormatOptions.SelectedKeys.contains(key)) Grid->FormatOptions.SelectedKeys << key;
+  }
+  Grid->FormatOptions.SelectedKeys.sort();
+}
+
+void TScoreBoard::RemoveHiLitesClick() {
+  Grid->FormatOptions.ClearSelection();
+  Grid->viewport()->update();
+}
+
+void TScoreBoard::DeleteClick() {
+  const int n = HighlightedCount();
+  if (n == 0) return;
+  const QString backup =
+      UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Backup "), QStringLiteral("].sql"));
+  const QString question = QStringLiteral("Delete the xxx highlighted deals from this file?")
+                               .replace(QStringLiteral("xxx"), QString::number(n)) +
+                           QStringLiteral("\r\n\r\n") + Tr("texts.sb_backupmade") +
+                           QStringLiteral("\r\n\r\n") + backup;
+  if (!Feedback().YesNo(question)) return;
+  QString error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = BackupAndDeleteGames(file_, backup, HighlightedKeys(), error);
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    Feedback().Information(error);
+    return;
+  }
+  Grid->FormatOptions.ClearSelection();
+  links_.clear();
+  BottomPlayerClick();
+  UpdateHighLightMenu();
+  if (ListedCount() > 0) Grid->setCurrentIndex(Grid->model()->index(0, 1));
+}
+
+void TScoreBoard::SaveDealsClick() {
+  const int n = HighlightedCount();
+  if (n == 0) return;
+  if (!Feedback().YesNo(QStringLiteral("Save the xxx highlighted deals to a new file?")
+                            .replace(QStringLiteral("xxx"), QString::number(n))))
+    return;
+  TSaveDialog dialog(this);
+  SaveDealsAs(file_, dialog, ssListedGames, BackupFileName(file_.FullName), HighlightedKeys(), QString(),
+              QStringLiteral(".sql"));
+  Grid->FormatOptions.ClearSelection();
+  HighLight->setEnabled(false);
+  BottomPlayerClick();
+}
+
+bool TScoreBoard::WriteCSV(const QString& AFileName) {
+  TMainQuery query = file_.DealListSQL;
+  TScoreBoardRows rows(file_.Connection, query);
+  if (!rows.IsValid()) return false;
+  ColTots->hide();
+  const bool ok = Grid->ExportCSV(AFileName, rows, TScoreBoardRows::Fields(), PBar);
+  PBar->hide();
+  ColTots->show();
+  return ok;
+}
+
+void TScoreBoard::CopyCSVClick() {
+  TFileDialogRequest request;
+  request.Filter = QStringLiteral("CSV File (*.csv)");
+  request.DefaultSuffix = QStringLiteral("csv");
+  request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
+  request.Folder = QFileInfo(file_.FullName).absolutePath();
+  QString name;
+  for (;;) {
+    name = Dialogs().SaveFileName(request);
+    if (name.isEmpty()) return;
+    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.sreplacefile") + QStringLiteral(": ") +
+                                                     QFileInfo(name).fileName() + QLatin1Char('?')))
+      break;
+  }
+  file_.SaveAsName = name;
+  if (WriteCSV(name))
+    Feedback().Information(Tr("texts.sb_pbn").replace(QStringLiteral("PBN"), QStringLiteral("CSV")) +
+                           QStringLiteral("\r\n") + name);
+  else
+    Feedback().Information(Tr("texts.sb_csverror"));
+}
+
+bool TScoreBoard::RenderTo(QPrinter& APrinter) {
+  printing_ = true;
+  APrinter.setPageOrientation(QPageLayout::Landscape);
+  const int oldHeight = height();
+  if (height() > 780) resize(width(), 780);
+  Grid->viewport()->update();
+  ColTots->viewport()->update();
+  QPainter painter;
+  bool ok = painter.begin(&APrinter);
+  if (ok) {
+    const QRect page = APrinter.pageLayout().paintRectPixels(APrinter.resolution());
+    const int margin = APrinter.resolution() / 2;
+    const QSize source(width(), height() - 20);
+    const double scale = std::min(double(page.width() - 2 * margin) / source.width(),
+                                  double(page.height() - 2 * margin) / source.height());
+    painter.translate(margin, margin);
+    painter.scale(scale, scale);
+    render(&painter, QPoint(), QRegion(QRect(QPoint(0, 0), source)));
+    ok = painter.end();
+  }
+  printing_ = false;
+  if (height() != oldHeight) resize(width(), oldHeight);
+  Grid->viewport()->update();
+  return ok;
+}
+
+void TScoreBoard::PrintPage() {
+  const QString title = UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Scoreboard "),
+                                            QStringLiteral("].pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(title);
+  SetUpPrinter(printer, title);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    printer.setOutputFileName(title);
+  if (!RenderTo(printer)) {
+    Feedback().Information(QStringLiteral("Unexpected error when printing."));
+    return;
+  }
+  if (IsPDFPrinter(printer))
+    Feedback().Information(Tr("texts.sfilecreated") + QStringLiteral(": \r\n") + printer.outputFileName());
+}
+
+void TScoreBoard::JumpMenuClick() {
+  bool ok = false;
+  const QString id = QInputDialog::getText(this, Tr("texts.sb_jumpto"), QStringLiteral("ID"),
+                                           QLineEdit::Normal, file_.CurrentID, &ok);
+  if (!ok || id.isEmpty()) return;
+  const int row = rows_ ? rows_->IndexOf(id.toLongLong()) : -1;
+  if (row < 0) return;
+  file_.CurrentID = QString::number(id.toLongLong());
+  Grid->setCurrentIndex(Grid->model()->index(row, 1));
+  Grid->scrollTo(Grid->model()->index(row, 1), QAbstractItemView::PositionAtCenter);
+  Grid->viewport()->update();
+}
+
+void TScoreBoard::HelpClick() { ShowHelpTopic(ProgramFolder + QStringLiteral("/QuorbelHelp.chm"), 4095); }
+
+void TScoreBoard::FilterMenuClick() {
+  NextForm = FilterReportForm;
+  done(QDialog::Accepted);
+}
+
+void TScoreBoard::RemoveFiltersClick() {
+  for (int p = 0; p < 16; ++p) ClearFilterPage(p);
+  const bool bottomOnly = file_.DealListSQL.BottomOnly;
+  file_.DealListSQL.Reset();
+  file_.DealListSQL.BottomOnly = bottomOnly;
+  lastSortColumn_ = -1;
+  Grid->FormatOptions.SortedColumn = 0;
+  Grid->FormatOptions.SortAscending = true;
+  BottomPlayerClick();
+}
+
+void TScoreBoard::done(int r) {
+  // The main window walks the list as this window leaves it: Show choice, filter and
+  // sort carry over.
+  file_.RunDealList();
+  OpenDealListQuery(file_);
+  const QRect g = geometry();
+  Options.WindowRect(u"ScoreBoard") = TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
+  QDialog::done(r);
+}
+
+void RegisterScoreBoard() {
+  RegisterSwitchForm(ScoreBoardForm, [](QWidget* Main) {
+    if (DealFile == nullptr || !DealFile->IsValid()) {
+      NextForm = MainForm;
+      return;
+    }
+    TScoreBoard board(*DealFile, Main);
+    board.exec();
+  });
+}

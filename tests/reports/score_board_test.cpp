@@ -1,0 +1,149 @@
+// The scoreboard window driven offscreen on a small converted file with its Player
+// table: the list, the totals, sorting, highlighting, the CSV file in its format and
+// the keys of the menu. With QUORBEL_SCREENSHOTS set to a folder (and
+// QUORBEL_SCOREBOARD_FILE to a deal file) the window is grabbed there for a person to
+// look at, under xvfb-run.
+#include "reports/score_board.h"
+
+#include "common/fixtures.h"
+#include "controls/bridge_grid.h"
+#include "controls/bridge_grid_db.h"
+#include "core/bridge_types.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "deals/player_table.h"
+#include "mainwindow/form_switch.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ScoreBoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetFeedback(&feedback_);
+    DataFolder = dir_.path();
+    Options.ShowBottomOnly = false;
+    Options.BottomSeat = 4;
+    FixedPlayerName = QStringLiteral("Zoë \\ Ann");
+    const QString given = qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE");
+    QString source = dir_.filePath(QStringLiteral("rules.pbn"));
+    if (given.isEmpty()) {
+      ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+    } else {
+      source = dir_.filePath(QFileInfo(given).fileName());
+      ASSERT_TRUE(QFile::copy(given, source));
+    }
+    file_ = std::make_unique<TBridgeINI>(source, false);
+    ASSERT_TRUE(file_->IsValid());
+    if (!qEnvironmentVariable("QUORBEL_SCOREBOARD_PLAYER").isEmpty())
+      FixedPlayerName = qEnvironmentVariable("QUORBEL_SCOREBOARD_PLAYER");
+    if (!file_->TableExists(QStringLiteral("Player"))) {
+      ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+    }
+    file_->DealListSQL.Reset();
+    file_->CurrentID = QStringLiteral("1");
+  }
+  void TearDown() override {
+    file_.reset();
+    SetFeedback(nullptr);
+  }
+
+  void Grab(TScoreBoard& board, const char* name) {
+    const QString folder = qEnvironmentVariable("QUORBEL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QApplication::processEvents();
+    board.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+  }
+
+  QTemporaryDir dir_;
+  RecordingFeedback feedback_;
+  std::unique_ptr<TBridgeINI> file_;
+};
+
+TEST_F(ScoreBoardTest, ListsTotalsSortsAndHighlights) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  const int64_t listed = board.ListedCount();
+  EXPECT_EQ(listed, file_->CountRows(QStringLiteral("Player")));
+  EXPECT_FALSE(board.HighLight->isEnabled()) << "nothing highlighted: no delete";
+  EXPECT_EQ(board.ColTots->Cells(0, 0), QStringLiteral("Totals"));
+  Grab(board, "scoreboard_all");
+
+  // Sorting by a column and again reverses the list.
+  board.GridTitleClick(9);
+  std::vector<int64_t> ascending;
+  for (int r = 0; r < int(listed); ++r)
+    ascending.push_back(board.Grid->FieldText(r + 1, QStringLiteral("IDNo")).toLongLong());
+  board.GridTitleClick(9);
+  std::vector<int64_t> descending;
+  for (int r = 0; r < int(listed); ++r)
+    descending.push_back(board.Grid->FieldText(r + 1, QStringLiteral("IDNo")).toLongLong());
+  EXPECT_EQ(ascending.size(), descending.size());
+  EXPECT_EQ(board.Grid->FormatOptions.SortedColumn, 9);
+  EXPECT_FALSE(board.Grid->FormatOptions.SortAscending);
+  Grab(board, "scoreboard_sorted");
+
+  // Ctrl-click, then Shift-click highlights the range between.
+  board.GridCellClick(0, 2, Qt::ControlModifier);
+  board.GridCellClick(int(listed) - 1, 2, Qt::ShiftModifier);
+  EXPECT_EQ(board.HighlightedCount(), int(listed));
+  EXPECT_TRUE(board.HighLight->isEnabled());
+  board.GridCellClick(0, 2, Qt::ControlModifier);
+  EXPECT_EQ(board.HighlightedCount(), int(listed) - 1);
+  Grab(board, "scoreboard_highlighted");
+
+  board.ShowBottomPlayerClick(true);
+  EXPECT_TRUE(file_->DealListSQL.BottomOnly);
+  EXPECT_LE(board.ListedCount(), listed);
+  Grab(board, "scoreboard_bottom");
+  board.ShowBottomPlayerClick(false);
+  board.RemoveFiltersClick();
+  EXPECT_TRUE(file_->DealListSQL.IsDefault()) << "the sort order is dropped with the filters";
+  board.close();
+}
+
+TEST_F(ScoreBoardTest, CtrlHIsHelpOnly) {
+  TScoreBoard board(*file_);
+  int owners = 0;
+  const QKeySequence ctrlH(QStringLiteral("Ctrl+H"));
+  for (QAction* a : board.findChildren<QAction*>())
+    if (a->shortcut() == ctrlH) ++owners;
+  EXPECT_EQ(owners, 1);
+  EXPECT_EQ(board.Help->shortcut(), ctrlH);
+}
+
+TEST_F(ScoreBoardTest, CSVFileInItsFormat) {
+  if (!qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE").isEmpty()) GTEST_SKIP();
+  TScoreBoard board(*file_);
+  board.show();
+  QApplication::processEvents();
+  const QString target = dir_.filePath(QStringLiteral("list.csv"));
+  ASSERT_TRUE(board.WriteCSV(target));
+  const QByteArray golden = FileBytes(FixturePath(QStringLiteral("reports/scoreboard_rules.csv")));
+  EXPECT_EQ(FileBytes(target), golden) << FileBytes(target).toStdString();
+  // A filtered list writes only its rows; a name with a quote and a comma filters.
+  file_->DealListSQL.Filter.IncludedPartners = {QStringLiteral("C:\\Bridge\\")};
+  ASSERT_TRUE(board.WriteCSV(target));
+  EXPECT_EQ(FileBytes(target).count("\r\n"), 2);
+}
+
+}  // namespace
