@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QUrl>
 #include <functional>
@@ -117,6 +119,10 @@ void TSolver::ConnectPeripheralCommands() {
     connect(a, &QAction::triggered, this, w.Slot);
     a->setEnabled(w.Enabled);
   }
+  // The deal can be copied only while a deal file is open; the menu asks as it opens.
+  if (QAction* copy = Command(QStringLiteral("Copydealtoclipboard1")))
+    if (auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("File1")))
+      connect(file, &QMenu::aboutToShow, copy, [copy] { copy->setEnabled(DealFile != nullptr); });
   // Without an address there is nowhere to go: the button stays off.
   const bool donate = IsWebAddress(Options.DonatePage);
   if (auto* button = qobject_cast<QAbstractButton*>(Control(QStringLiteral("DonateButton")))) {

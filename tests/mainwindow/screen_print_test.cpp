@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -178,7 +179,12 @@ TEST_F(SolverCommands, PrintScreenWritesTheFileTheUserNamedAndSaysSoOnlyThen) {
 TEST_F(SolverCommands, CopyDealPutsTheShownDealOnTheClipboard) {
   const QString source = dir.filePath(QStringLiteral("rules.pbn"));
   ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+  auto* fileMenu = window->findChild<QMenu*>(QStringLiteral("File1"));
+  ASSERT_NE(fileMenu, nullptr);
+  emit fileMenu->aboutToShow();
+  EXPECT_FALSE(window->Command(QStringLiteral("Copydealtoclipboard1"))->isEnabled());  // no deal yet
   ASSERT_TRUE(window->OpenDealFile(source));
+  emit fileMenu->aboutToShow();
   QGuiApplication::clipboard()->clear();
   Trigger("Copydealtoclipboard1");
   const QString text = QGuiApplication::clipboard()->text();
