@@ -422,6 +422,25 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_leaderror", "Error: cc not held by leader"},
       {"Solver.DDResultLab", "DD Result"},
       {"Solver.ClaimMsg", "Claim accepted"},
+      {"texts.s_illegalcomment", "Only comment tags can start with \"[\""},
+      {"texts.s_novalidtags", "No valid tags - see Users Guide"},
+      {"texts.s_alertformat", "Alerts must start with number within parentheses; e.g. (2) My alert"},
+      {"texts.s_playnoteformat",
+       "PlayNotes must start with a card, formatted like: !S3 followed by your comment."},
+      {"texts.s_invalidcard", "Invalid card format."},
+      {"texts.s_toperror", "Error: the top comments need a valid [Tag]."},
+      {"texts.s_fixnotes",
+       "The notes of this deal hold rows that cannot be stored. Yes: fix them now. No: discard the changes "
+       "to the notes of deal #"},
+      {"texts.s_cssnotfound", "This CSS file not found"},
+      {"texts.s_csstoolarge", "This CSS file is larger than 256 KiB and is not used"},
+      {"CommentForm.Caption", "Comments"},
+      {"CommentForm.InsertMenu", "Insert Row"},
+      {"CommentForm.DeleteMenu", "Delete Row"},
+      {"CommentForm.UpMenu", "Row Up"},
+      {"CommentForm.DownMenu", "Row Down"},
+      {"CommentForm.SaveMenu", "Save/Exit"},
+      {"CommentForm.HelpMenu", "Help"},
   };
   return table;
 }

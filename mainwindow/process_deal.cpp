@@ -38,10 +38,14 @@
 #include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/score_tables.h"
+#include "mainwindow/comment_form.h"
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver_p.h"
 
 bool TSolver::OpenDealFile(const QString& FileName) {
+  // The notes of the deal shown go back to its file before that file closes.
+  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
+  CommentDealID.clear();
   FinishAllSlides();
   CleanTable();
   delete DealFile;
@@ -84,6 +88,9 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     return;
   }
   TFillRecord& game = DealFile->CurrentGame;
+  // The edited notes of the deal shown are stored before another is loaded; rows
+  // the user chose to fix keep that deal on screen.
+  if (CommentForm && !CommentForm->ReleaseDeal(game.ID)) game.ID = CommentDealID;
   CancelPositionSolve();
   if (game.ID != LastShownID) {
     // Another game: the trick grid and its costly cards are built again for it.
@@ -123,6 +130,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     }
     ResultTricks = game.TricksMade;
   }
+  if (CommentForm) CommentForm->ShowForDeal();
   const bool valid = game.DealValid;
   if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setEnabled(valid);
   if (QWidget* ddBut = Control(QStringLiteral("ShowDDTableBut"))) ddBut->setEnabled(valid);

@@ -127,6 +127,7 @@ void TSolver::FormCreate() {
   ConnectReportCommands(*this);
   ConnectPeripheralCommands();
   ConnectPlayCommands();
+  ConnectCommentCommands();
   SetColors();
 
   // Key preview: every key press in any control of this window passes here first.

@@ -233,6 +233,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // The new-version check and the translation hint after the window shows.
   void StartVersionCheck();
   void ShowTranslationHint();
+  // Makes the comment window and wires "Hide/Show Bidding Notes" to it.
+  void ConnectCommentCommands();
   void PlaceHands();
   void ChooseBottomSeat();
   void ChooseTable();

@@ -56,6 +56,8 @@ class LoopbackHttpServer {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
   }
   int Requests() const { return requests_; }
+  // Connections accepted, whether or not a request came over them.
+  int Connections() const { return connections_; }
   QByteArray LastRequest() const {
     std::lock_guard lock(mutex_);
     return lastRequest_;
@@ -103,6 +105,7 @@ class LoopbackHttpServer {
       if (::poll(&in, 1, 100) <= 0) continue;
       const int client = ::accept(listener_, nullptr, nullptr);
       if (client < 0) continue;
+      ++connections_;
       Serve(client);
       ::close(client);
     }
@@ -138,6 +141,7 @@ class LoopbackHttpServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
   std::atomic<int> requests_{0};
   mutable std::mutex mutex_;
   QByteArray lastRequest_;

@@ -1,0 +1,411 @@
+#include "mainwindow/comment_form.h"
+
+#include "controls/bridge_grid.h"
+#include "controls/bridge_grid_model.h"
+#include "core/bridge_types.h"
+#include "core/comma_list.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/screen_helpers.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/deal_notes.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/comment_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TCommentForm* CommentForm = nullptr;
+QString CommentDealID;
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+constexpr int kRowHeight = 16;
+
+TNotesTexts NotesTexts() {
+  TNotesTexts texts;
+  texts.IllegalComment = Tr("texts.s_illegalcomment");
+  texts.NoValidTags = Tr("texts.s_novalidtags");
+  texts.AlertFormat = Tr("texts.s_alertformat");
+  texts.PlayNoteFormat = Tr("texts.s_playnoteformat");
+  texts.InvalidCard = Tr("texts.s_invalidcard");
+  texts.TopError = Tr("texts.s_toperror");
+  return texts;
+}
+
+}  // namespace
+
+TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("CommentForm"));
+  setMinimumWidth(400);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  // Actions straight on the bar: each is one click, as the window's commands were.
+  auto command = [this](const char* name, void (TCommentForm::*slot)()) {
+    auto* action = MainMenu1->addAction(QString());
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  InsertMenu = command("InsertMenu", &TCommentForm::InsertMenuClick);
+  DeleteMenu = command("DeleteMenu", &TCommentForm::DeleteMenuClick);
+  UpMenu = command("UpMenu", &TCommentForm::UpMenuClick);
+  DownMenu = command("DownMenu", &TCommentForm::DownMenuClick);
+  SaveMenu = command("SaveMenu", &TCommentForm::FormHide);
+  HelpMenu = command("HelpMenu", &TCommentForm::HelpMenuClick);
+  layout->setMenuBar(MainMenu1);
+
+  Memo = new TBridgeGrid(this);
+  Memo->setObjectName(QStringLiteral("Memo"));
+  Memo->SetColCount(1);
+  Memo->SetFixedRows(0);
+  Memo->SetRowCount(0);
+  Memo->SetEditing(true);
+  Memo->SetDefaultRowHeight(kRowHeight);
+  Memo->SetFont(TFont(QStringLiteral("Arial"), 9));
+  Memo->Sortable = false;
+  Memo->horizontalHeader()->hide();
+  Memo->verticalHeader()->hide();
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo->OnGetCellFormat = [this](QObject*, int, int ARow, TGridDrawState, TFormatOptions& Format) {
+    const QString& text = Memo->Cells(0, ARow);
+    if (text.size() > 2 && text.startsWith(QLatin1Char('['))) {
+      Format.Font.setBold(true);
+      Format.Font.Color = CurrentTableColor;
+    }
+  };
+  layout->addWidget(Memo, 1);
+
+  HtmlViewer1 = new TCommentView(this);
+  layout->addWidget(HtmlViewer1, 1);
+  HtmlViewer1->hide();
+
+  // The notes of the deal go back before the program ends or the file closes.
+  if (Owner) Owner->installEventFilter(this);
+  RetranslateUi();
+  if (!CommentForm) CommentForm = this;
+}
+
+TCommentForm::~TCommentForm() {
+  if (CommentForm == this) {
+    CommentForm = nullptr;
+    CommentDealID.clear();
+  }
+}
+
+void TCommentForm::RetranslateUi() {
+  InsertMenu->setText(Tr("CommentForm.InsertMenu"));
+  DeleteMenu->setText(Tr("CommentForm.DeleteMenu"));
+  UpMenu->setText(Tr("CommentForm.UpMenu"));
+  DownMenu->setText(Tr("CommentForm.DownMenu"));
+  SaveMenu->setText(Tr("CommentForm.SaveMenu"));
+  HelpMenu->setText(Tr("CommentForm.HelpMenu"));
+  setWindowTitle(Tr("CommentForm.Caption") +
+                 (CommentDealID.isEmpty() ? QString() : QStringLiteral(" # ") + CommentDealID));
+}
+
+// ---- filling ---------------------------------------------------------------------
+
+void TCommentForm::LoadComments() {
+  HtmlBody.clear();
+  rejected_ = false;
+  rejectedText_.clear();
+  CommentDealID = DealFile ? DealFile->CurrentGame.ID : QString();
+  BuildCommentView();
+  FillMemo();
+  RetranslateUi();
+  LayOut();
+}
+
+void TCommentForm::BuildCommentView() {
+  HtmlMode = false;
+  HtmlBody.clear();
+  CommentLines.clear();
+  if (!DealFile) return;
+  const QString id = DealFile->CurrentGame.ID;
+  const QString comment = DealFile->ReadData(id, QStringLiteral("_Quorbel"), QString());
+  HtmlMode = !comment.isEmpty() && comment != QStringLiteral("?");
+  if (!HtmlMode) return;
+  const TCommentStyle style =
+      ReadCommentStyle(DealFile->FullName, DealFile->ReadData(id, QStringLiteral("CSS"), QString()));
+  if ((style.Missing || style.TooLarge) && CssWarnedFile != DealFile->FullName) {
+    // Once per deal file, however many deals name the sheet.
+    CssWarnedFile = DealFile->FullName;
+    Feedback().Information(Tr(style.Missing ? "texts.s_cssnotfound" : "texts.s_csstoolarge") + kCRLF +
+                           style.Path);
+  }
+  CommentLines = ::CommentLines(comment);
+  HtmlBody = CommentHtmlBody(CommentLines);
+  HtmlViewer1->ShowPage(CommentPage(CommentHeadContent(style.Text), HtmlBody));
+}
+
+void TCommentForm::FillMemo() {
+  QStringList rows;
+  if (DealFile && !CommentDealID.isEmpty()) {
+    const bool header = Options.ShowHeader && CommentDealID == DealFile->FirstID;
+    rows = ReadNoteRows(*DealFile, CommentDealID, header, HtmlMode);
+  }
+  Memo->SetColor(CurrentGridColor);
+  SetRows(rows);
+  SavedText = GridText();
+}
+
+QStringList TCommentForm::Rows() const {
+  QStringList rows;
+  Memo->ColumnToStrings(0, rows);
+  return rows;
+}
+
+void TCommentForm::SetRows(const QStringList& Rows) {
+  Memo->SetRowCount(int(Rows.size()));
+  for (int r = 0; r < Rows.size(); ++r) Memo->GridModel()->SetCell(0, r, Rows.at(r));
+  Memo->GridModel()->AllChanged();
+  LayOut();
+}
+
+QString TCommentForm::GridText() const {
+  TCommaList list;
+  const QStringList rows = Rows();
+  for (int r = 0; r < rows.size(); ++r) list.SetElement(r, rows.at(r));
+  return list.CommaText();
+}
+
+void TCommentForm::LayOut() {
+  Memo->setColumnWidth(0, std::max(10, Memo->viewport()->width()));
+  if (HtmlMode) {
+    // The grid as tall as its rows, leaving the page at least half the window.
+    const int rowsHeight = Memo->RowCount() * Memo->DefaultRowHeight() + 2 * Memo->frameWidth();
+    Memo->setMaximumHeight(std::max(Memo->DefaultRowHeight() * 2, std::min(rowsHeight, height() / 2)));
+    HtmlViewer1->show();
+  } else {
+    Memo->setMaximumHeight(QWIDGETSIZE_MAX);
+    HtmlViewer1->hide();
+  }
+}
+
+// ---- saving ----------------------------------------------------------------------
+
+void TCommentForm::EndCellEditing() {
+  // The grid's editor hands its text back on Return, as when the user presses it;
+  // moving the focus would not do while the window is losing activation.
+  for (auto* editor : Memo->viewport()->findChildren<QLineEdit*>()) {
+    if (!editor->isVisible()) continue;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+  }
+}
+
+bool TCommentForm::SaveIfChanged() {
+  const QString text = GridText();
+  if (text == SavedText) return true;
+  // The same rejected rows again: the user has been told, and nothing is written.
+  if (rejected_ && text == rejectedText_) return false;
+  SaveMemo();
+  return SaveValid;
+}
+
+void TCommentForm::SaveMemo() {
+  if (saving_ || !DealFile || CommentDealID.isEmpty()) return;
+  saving_ = true;
+  SaveValid = true;
+  const QStringList rows = Rows();
+  const TNotesPlan plan = PlanNoteRows(rows, HtmlMode, NotesTexts());
+  if (!plan.Valid()) {
+    SaveValid = false;
+    rejected_ = true;
+    rejectedText_ = GridText();
+    Feedback().Information(plan.Rejected.join(kCRLF + kCRLF));
+  } else if (SaveNoteRows(*DealFile, CommentDealID, plan)) {
+    rejected_ = false;
+    rejectedText_.clear();
+    SavedText = GridText();
+    if (plan.HasPlayNotes) DealFile->LoadPlayNotes();
+  } else {
+    // The file layer has said what failed; the rows stay for another try.
+    SaveValid = false;
+  }
+  saving_ = false;
+  if (!SaveValid && !isVisible())
+    QTimer::singleShot(0, this, [this] {
+      if (rejected_) show();
+    });
+}
+
+bool TCommentForm::ReleaseDeal(const QString& NextID) {
+  EndCellEditing();
+  SaveIfChanged();
+  saving_ = true;  // hiding saves; this save has just run
+  hide();
+  saving_ = false;
+  if (!rejected_ || NextID == CommentDealID) return true;
+  if (Feedback().YesNo(Tr("texts.s_fixnotes") + QLatin1Char(' ') + CommentDealID)) return false;
+  // Let go: nothing was written, so the file holds the notes as they were.
+  rejected_ = false;
+  rejectedText_.clear();
+  SavedText = GridText();
+  return true;
+}
+
+void TCommentForm::ShowForDeal() {
+  if (!DealFile) {
+    hide();
+    return;
+  }
+  // Rows kept for fixing belong to this very deal: they stay.
+  if (!(rejected_ && CommentDealID == DealFile->CurrentGame.ID)) LoadComments();
+  const bool something = Memo->RowCount() > 4 || !HtmlBody.isEmpty();
+  setVisible(rejected_ || (Options.ShowComments && something));
+}
+
+void TCommentForm::Toggle() {
+  if (!DealFile) return;
+  if (isVisible()) {
+    hide();
+  } else {
+    if (CommentDealID != DealFile->CurrentGame.ID) LoadComments();
+    show();
+  }
+}
+
+void TCommentForm::FormHide() {
+  EndCellEditing();
+  if (GridText() == SavedText) return;  // Save/Exit on an unchanged grid leaves the window open
+  SaveMemo();
+  if (SaveValid) {
+    saving_ = true;
+    hide();
+    saving_ = false;
+  }
+}
+
+// ---- row commands ------------------------------------------------------------------
+
+void TCommentForm::InsertMenuClick() {
+  const int row = Memo->Row();
+  if (row < 0 || row == Memo->RowCount() - 1) {
+    Memo->SetRowCount(Memo->RowCount() + 1);
+  } else {
+    Memo->InsertNumberedRow();
+  }
+  SavedText = QStringLiteral("xx");
+  LayOut();
+}
+
+void TCommentForm::DeleteMenuClick() {
+  const int row = Memo->Row();
+  if (row < 0 || row >= Memo->RowCount()) return;
+  QStringList rows = Rows();
+  rows.removeAt(row);
+  SetRows(rows);
+  if (!rows.isEmpty()) Memo->SetCurrentCell(0, std::min(row, int(rows.size()) - 1));
+  SavedText = QStringLiteral("xx");
+}
+
+void TCommentForm::UpMenuClick() {
+  SavedText = QStringLiteral("xx");
+  const int row = Memo->Row();
+  if (row <= 0) return;
+  Memo->GridModel()->SwapRows(row, row - 1);
+  Memo->SetCurrentCell(0, row - 1);
+}
+
+void TCommentForm::DownMenuClick() {
+  SavedText = QStringLiteral("xx");
+  const int row = Memo->Row();
+  if (row < 0) return;
+  if (row == Memo->RowCount() - 1) Memo->SetRowCount(Memo->RowCount() + 1);
+  Memo->GridModel()->SwapRows(row, row + 1);
+  Memo->SetCurrentCell(0, row + 1);
+  LayOut();
+}
+
+void TCommentForm::HelpMenuClick() {
+  ShowHelpTopic(ProgramFolder + QStringLiteral("/QuorbelHelp.chm"), 3000);
+}
+
+// ---- window events -----------------------------------------------------------------
+
+bool TCommentForm::event(QEvent* Event) {
+  if (Event->type() == QEvent::WindowDeactivate && isVisible() && !saving_) {
+    EndCellEditing();
+    SaveIfChanged();
+  } else if (Event->type() == QEvent::LanguageChange) {
+    RetranslateUi();
+  }
+  return QWidget::event(Event);
+}
+
+void TCommentForm::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  RetranslateUi();
+  if (loading_) {
+    const TRect& rect = Options.WindowRect(u"Comments");
+    if (rect.Width() > 0 && rect.Height() > 0) RectToControl(rect.ToQRect(), *this);
+    KeepOnScreen(*this);
+    loading_ = false;
+  }
+  zoomPending_ = true;
+  resizeEvent(nullptr);
+}
+
+void TCommentForm::hideEvent(QHideEvent* Event) {
+  if (!saving_ && !Event->spontaneous()) SaveIfChanged();
+  QWidget::hideEvent(Event);
+}
+
+void TCommentForm::resizeEvent(QResizeEvent* Event) {
+  if (Event) QWidget::resizeEvent(Event);
+  if (zoomPending_) {
+    zoomPending_ = false;
+    ApplyZoom(*this, appliedZoom_, Options.NotesZoom);
+  }
+  LayOut();
+  Memo->viewport()->update();
+  KeepBounds();
+}
+
+void TCommentForm::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  KeepBounds();
+}
+
+void TCommentForm::KeepBounds() {
+  if (loading_ || !isVisible()) return;
+  Options.WindowRect(u"Comments") = TRect::FromQRect(geometry());
+}
+
+void TCommentForm::keyReleaseEvent(QKeyEvent* Event) {
+  if ((Event->modifiers() & Qt::ControlModifier) && Options.Zooming &&
+      ZoomKey(Event->key(), Event->modifiers(), Options.NotesZoom)) {
+    zoomPending_ = true;
+    resizeEvent(nullptr);
+    return;
+  }
+  if (Event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyReleaseEvent(Event);
+}
+
+bool TCommentForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == parent() && Event->type() == QEvent::Close && isVisible()) {
+    EndCellEditing();
+    SaveIfChanged();
+  }
+  return QWidget::eventFilter(Watched, Event);
+}

@@ -1,0 +1,283 @@
+// The comment window: its rows from the deal file, edits stored when the window is
+// left, rejected rows kept with nothing written, and the HTML comment shown without
+// loading anything it names.
+#include "mainwindow/comment_form.h"
+
+#include "common/fixtures.h"
+#include "controls/bridge_grid.h"
+#include "core/loopback_http_server.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/comment_view.h"
+#include "mainwindow/solver.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QThread>
+#include <memory>
+
+namespace {
+
+const char* kDeals =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n\n"
+    "[Event \"Club night\"]\n[Board \"2\"]\n[Dealer \"E\"]\n[Vulnerable \"NS\"]\n"
+    "[Deal \"E:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"W\"]\n[Contract \"3NT\"]\n[Result \"9\"]\n"
+    "[Auction \"E\"]\n1NT Pass 3NT Pass\nPass Pass\n";
+
+void Shot(QWidget& w, const char* name) {
+  const QString folder = qEnvironmentVariable("QUORBEL_SHOTS");
+  if (folder.isEmpty()) return;
+  w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name));
+}
+
+// Pixels clearly red: the colour of hearts, or of an image or style that got in.
+int RedPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 80 && c.blue() < 80) ++n;
+    }
+  return n;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+void Settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+}
+
+class CommentFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TSolver>();
+    Options.AskFileEXT = false;
+    Options.ShowComments = true;
+    Options.ShowHeader = false;
+    ASSERT_FALSE(window->StartupFailed);
+    ASSERT_NE(CommentForm, nullptr);
+    const QString pbn = dir.filePath(QStringLiteral("club.pbn"));
+    WriteFile(pbn, kDeals);
+    ASSERT_TRUE(window->OpenDealFile(pbn));
+    ASSERT_NE(DealFile, nullptr);
+    feedback.clear();
+  }
+  void TearDown() override { window.reset(); }
+
+  void Write(const QString& id, const QString& key, const QString& value) {
+    ASSERT_TRUE(DealFile->WriteData(id, key, value));
+    ASSERT_TRUE(DealFile->Commit());
+  }
+
+  // The deal's notes as a fresh connection reads them from the disk.
+  QStringList StoredNotes(const QString& id) {
+    SqlDatabase db(DealFile->FullName, SqlDatabase::OpenMode::ReadOnly);
+    SqlQuery q(db);
+    QStringList rows;
+    if (q.Prepare(
+            QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1 AND Key LIKE '%Note%' ORDER BY Key")) &&
+        q.BindID(1, id) && q.Open())
+      for (; !q.Eof(); q.Next()) rows << q.Text(0) + QLatin1Char('=') + q.Text(1);
+    return rows;
+  }
+
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  std::unique_ptr<TSolver> window;
+};
+
+TEST_F(CommentFormTest, ADealWithoutNotesKeepsTheWindowHidden) {
+  EXPECT_EQ(CommentForm->Rows(), QStringList({"[Alerts]", " ", "[PlayNotes]", " "}));
+  EXPECT_FALSE(CommentForm->isVisible());
+  EXPECT_EQ(CommentDealID, QStringLiteral("1"));
+}
+
+TEST_F(CommentFormTest, NotesShowAndEditsGoBackWhenTheDealIsLeft) {
+  Write("1", "Note1", "Stayman");
+  Write("1", "PlayNoteS3", "low");
+  ASSERT_TRUE(window->ShowGame("1"));
+  EXPECT_EQ(CommentForm->Rows(),
+            QStringList({"[Alerts]", "(1) Stayman", " ", "[PlayNotes]", "!S3 low", " "}));
+  EXPECT_TRUE(CommentForm->isVisible());
+  EXPECT_EQ(CommentForm->windowTitle(), QStringLiteral("Comments # 1"));
+  EXPECT_TRUE(CommentForm->windowFlags() & Qt::WindowStaysOnTopHint);
+
+  CommentForm->SetRows({"[Alerts]", "(1) Stayman", "(2) Jacoby", " ", "[PlayNotes]", "!hq queen", " "});
+  ASSERT_TRUE(window->ShowGame("2"));
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join('|').toStdString();
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman", "Note2=Jacoby", "PlayNoteHQ=queen"}));
+  EXPECT_EQ(CommentDealID, QStringLiteral("2"));
+}
+
+TEST_F(CommentFormTest, RejectedRowsAreNamedKeptAndNothingIsWritten) {
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  const QStringList edited = {"stray", "[Alerts]", "(1) changed", "12 Lebensohl", "[PlayNotes]", "!X3 good"};
+  CommentForm->SetRows(edited);
+  EXPECT_FALSE(CommentForm->SaveIfChanged());
+  ASSERT_EQ(feedback.messages().size(), 1);
+  const QString text = feedback.messages().first().text;
+  for (const char* row : {"stray", "12 Lebensohl", "X3 good"})
+    EXPECT_TRUE(text.contains(QLatin1String(row))) << row;
+  EXPECT_TRUE(text.contains(QStringLiteral("Error: the top comments need a valid [Tag].")));
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman"}));
+  EXPECT_EQ(CommentForm->Rows(), edited);
+
+  // Leaving the deal: the user chooses to fix the rows, so the deal stays.
+  feedback.clear();
+  feedback.Script({true});
+  ASSERT_TRUE(window->ShowGame("2"));
+  ASSERT_FALSE(feedback.messages().isEmpty());
+  EXPECT_EQ(feedback.messages().last().kind, RecordingFeedback::Kind::YesNo);
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  EXPECT_EQ(CommentForm->Rows(), edited);
+  EXPECT_TRUE(CommentForm->isVisible());
+
+  // Now to let the changes go: the file stays as it was and deal 2 shows.
+  feedback.clear();
+  feedback.Script({false});
+  ASSERT_TRUE(window->ShowGame("2"));
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman"}));
+  ASSERT_TRUE(window->ShowGame("1"));
+  EXPECT_EQ(CommentForm->Rows(), QStringList({"[Alerts]", "(1) Stayman", " ", "[PlayNotes]", " "}));
+}
+
+TEST_F(CommentFormTest, RowCommandsMakeTheNextHidingSave) {
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  CommentForm->Memo->SetCurrentCell(0, 1);
+  CommentForm->DownMenuClick();
+  CommentForm->UpMenuClick();  // back as it was
+  EXPECT_EQ(CommentForm->SavedText, QStringLiteral("xx"));
+  // The row commands leave the texts as they were; the save still runs and stores them.
+  Write("1", "Note5", "added behind the window's back");
+  CommentForm->hide();
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman"}));
+
+  ASSERT_TRUE(window->ShowGame("1"));
+  CommentForm->Memo->SetCurrentCell(0, 1);
+  CommentForm->InsertMenuClick();
+  EXPECT_EQ(CommentForm->Rows().at(2), QStringLiteral("(2)"));
+  CommentForm->Memo->SetCurrentCell(0, 2);
+  CommentForm->DeleteMenuClick();
+  EXPECT_EQ(CommentForm->Rows(), QStringList({"[Alerts]", "(1) Stayman", " ", "[PlayNotes]", " "}));
+}
+
+TEST_F(CommentFormTest, HideShowBiddingNotesTogglesTheWindow) {
+  QAction* command = window->Command(QStringLiteral("MenuItem4"));
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  EXPECT_FALSE(CommentForm->isVisible());
+  command->trigger();
+  EXPECT_TRUE(CommentForm->isVisible());
+  command->trigger();
+  EXPECT_FALSE(CommentForm->isVisible());
+}
+
+TEST_F(CommentFormTest, HtmlCommentShowsWithRedHeartsAndItsMissingStyleSheetIsToldOnce) {
+  const QString comment = QStringLiteral("{\r\nLead the 3\\H, then 1\\NT; \\S and \\d.\r\n}");
+  for (const char* id : {"1", "2"}) {
+    Write(id, "_Quorbel", comment);
+    Write(id, "CSS", "../missing.css");
+  }
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  EXPECT_TRUE(CommentForm->HtmlMode);
+  EXPECT_TRUE(CommentForm->isVisible());
+  EXPECT_TRUE(CommentForm->HtmlViewer1->isVisible());
+  EXPECT_TRUE(CommentForm->HtmlViewer1->toPlainText().contains(QStringLiteral("Lead the 3\u2665, then 1NT")));
+  ASSERT_TRUE(window->ShowGame("2"));
+  ASSERT_EQ(feedback.texts().size(), 1);
+  EXPECT_EQ(feedback.texts().first(),
+            QStringLiteral("This CSS file not found\r\n") +
+                QFileInfo(DealFile->FullName).absoluteDir().filePath("missing.css"));
+
+  CommentForm->resize(460, 320);
+  Settle(50);
+  EXPECT_GT(RedPixels(CommentForm->HtmlViewer1->grab().toImage()), 0);  // hearts and diamonds
+  Shot(*CommentForm, "comment_form_html.png");
+}
+
+TEST_F(CommentFormTest, ScreenshotWithNotes) {
+  Write("1", "Note1", "Stayman, asks for a major");
+  Write("1", "Note2", "Transfer to \\H");
+  Write("1", "Note10", "Forcing");
+  Write("1", "PlayNoteS3", "low from three small");
+  Write("1", "_Event", "\"Monday pairs\",\"second line\"");
+  ASSERT_TRUE(window->ShowGame("1"));
+  CommentForm->resize(460, 300);
+  Settle(50);
+  EXPECT_TRUE(CommentForm->isVisible());
+  EXPECT_FALSE(CommentForm->HtmlViewer1->isVisible());
+  Shot(*CommentForm, "comment_form_notes.png");
+}
+
+// ---- nothing the page names is loaded -------------------------------------------------
+
+TEST(CommentView, LoadsNothingTheUntrustedPageNames) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  LoopbackHttpServer server;
+  ASSERT_TRUE(server.Listening());
+  QImage red(64, 64, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QString png = dir.filePath(QStringLiteral("red.png"));
+  ASSERT_TRUE(red.save(png));
+  const QString css = dir.filePath(QStringLiteral("red.css"));
+  WriteFile(css, "body { background-color: red; color: red } p { background-color: red }");
+  const QString fileUrl = QUrl::fromLocalFile(png).toString();
+  const QString cssUrl = QUrl::fromLocalFile(css).toString();
+  const QString page =
+      QStringLiteral(
+          "<HTML><head><link rel=\"stylesheet\" href=\"%1\"><link rel=\"stylesheet\" href=\"%2\">"
+          "<style>@import url(%1); @import url(\"%2\"); body { background-image: url(%3) } "
+          "p { background-image: url(%4) }</style></head><body>"
+          "<p>visible words</p><img src=\"%3\" width=64 height=64><img src=\"%4\" width=64 height=64>"
+          "<img src=\"red.png\" width=64 height=64><table background=\"%4\"><tr><td>cell</td></tr></table>"
+          "<a href=\"%3\">a link</a></body></HTML>")
+          .arg(server.Url(QStringLiteral("/x.css")), cssUrl, server.Url(QStringLiteral("/red.png")), fileUrl);
+
+  // The same page in a plain browser shows red: the check below would see a load.
+  QTextBrowser plain;
+  plain.setSearchPaths({dir.path()});
+  plain.setHtml(page);
+  plain.resize(400, 400);
+  EXPECT_GT(RedPixels(plain.grab().toImage()), 1000);
+
+  TCommentView view;
+  view.document()->setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+  view.ShowPage(page);
+  view.resize(400, 400);
+  const QImage shown = view.grab().toImage();
+  Settle(300);
+  EXPECT_EQ(server.Connections(), 0);
+  EXPECT_EQ(RedPixels(shown), 0);
+  EXPECT_GT(view.RefusedResources(), 0);
+  EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("visible words")));
+  EXPECT_FALSE(view.openLinks());
+}
+
+}  // namespace
