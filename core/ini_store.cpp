@@ -41,7 +41,9 @@ bool TIniStore::UpdateFile() {
     // Written beside the old file and renamed over it: a full disk or a crash halfway
     // leaves the old settings, never half a file.
     QSaveFile file(FullPath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: through Qt's buffer a write cut short by a full disk goes unseen and
+    // commit() renames the cut file over the old one (Qt 6.4).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
       WriteError = file.errorString();
       return false;
     }

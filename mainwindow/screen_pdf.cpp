@@ -56,11 +56,12 @@ bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::P
     painter.end();
   }
   QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so that a write cut short by a full disk shows in write()'s count.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     Reason = file.errorString();
     return false;
   }
-  if (file.write(pdf) != pdf.size() || !file.flush()) {
+  if (file.write(pdf) != pdf.size()) {
     Reason = file.errorString();
     file.cancelWriting();
     return false;

@@ -2,6 +2,7 @@
 // file as they were, whatever was changed; OK takes every control and the main window
 // applies it at once.
 #include "mainwindow/options_dialog.h"
+#include "common/file_size_limit.h"
 #include "common/fixtures.h"
 #include "controls/color_panel.h"
 #include "controls/panel_button.h"
@@ -210,4 +211,21 @@ TEST_F(OptionsDialogTest, WithoutADealFileTheBottomPlayerCannotBeChanged) {
   dialog.CancelBtn->click();
   dialog.show();
   EXPECT_EQ(dialog.Box(QStringLiteral("CB2"))->isChecked(), Options.NonDDPlayRed);
+}
+
+TEST_F(OptionsDialogTest, AFailedSaveLeavesTheOldSettingsFileAndSaysWhy) {
+  TGetDDOptions dialog(window.get());
+  dialog.show();
+  dialog.CardStyleItems[(Options.CardStyle + 1) % 4]->click();
+  {
+    FileSizeLimit full(64);  // a full disk: the settings are longer
+    dialog.OKBtn->click();
+  }
+  EXPECT_EQ(Saved(), before);
+  ASSERT_FALSE(feedback.texts().isEmpty());
+  EXPECT_TRUE(feedback.texts().back().contains(File()) ||
+              feedback.texts().back().contains(QDir::toNativeSeparators(File())))
+      << feedback.texts().back().toStdString();
+  EXPECT_EQ(QDir(platform::SettingsFolderPath()).entryList(QDir::Files),
+            QStringList{QStringLiteral("Quorbel.ini")});
 }

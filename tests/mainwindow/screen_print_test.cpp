@@ -104,6 +104,14 @@ TEST(ScreenPdf, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   }
   EXPECT_FALSE(reason.isEmpty());
   EXPECT_EQ(ReadAll(name), QByteArray("the old file"));
+  // A small page too, which a buffered write would have cut unseen.
+  reason.clear();
+  {
+    FileSizeLimit full(64);
+    EXPECT_FALSE(WriteScreenPdf(Picture(8, 5), name, QPageSize::A4, reason));
+  }
+  EXPECT_FALSE(reason.isEmpty());
+  EXPECT_EQ(ReadAll(name), QByteArray("the old file"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
             QStringList{QStringLiteral("screen.pdf")});  // no leftovers
   // A folder that cannot be written (here a file stands where the folder should be).
