@@ -48,7 +48,7 @@ QString CorpusFile(int64_t kind, int64_t games, QString& why) {
   const QString file = QDir(PbnCorpusFolder()).filePath(QStringLiteral("plain-%1.pbn").arg(games));
   if (QFileInfo(file).size() > 0) return file;
   const QString script =
-      QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_pbn_corpus.sh");
+      QStringLiteral(QUORBEL_BENCH_DIR "/make_pbn_corpus.sh");
   QProcess maker;
   maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   maker.start(QStringLiteral("/bin/sh"), {script, PbnCorpusFolder(), QStringLiteral("plain-%1").arg(games)});

@@ -24,7 +24,7 @@ inline QString PbnCorpusFile(int64_t games, QString& why, int seed = 0) {
                                                : QStringLiteral("deals-%1-s%2.pbn").arg(games).arg(seed));
   if (QFileInfo(file).size() > 0) return file;
   const QString script =
-      QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/make_pbn_corpus.sh");
+      QStringLiteral(QUORBEL_BENCH_DIR "/make_pbn_corpus.sh");
   QProcess maker;
   maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   if (seed != 0) {
