@@ -67,6 +67,10 @@ void EnableButton(const TSolver& w, const char* name, bool enabled) {
   if (TPanelButton* b = PlayButton(w, name)) b->setEnabled(enabled);
 }
 
+bool SeatHolds(const TSeat& seat, int32_t card) {
+  return card > 3 && (seat.Suits[size_t(card & 3)].Cards & (card & ~3) & 0x7FFC) != 0;
+}
+
 bool ButtonEnabled(const TSolver& w, const char* name) {
   const TPanelButton* b = PlayButton(w, name);
   return b && b->isEnabled();
@@ -144,7 +148,7 @@ bool TSolver::ValidPlay() {
   }
   RecordedCard = TextToCard(text);
   if (game.CardMissing(SeatToPlay, text) || !Seats[SeatToPlay & 3] ||
-      !IsPlayableCard(*Seats[SeatToPlay & 3], RecordedCard)) {
+      !SeatHolds(*Seats[SeatToPlay & 3], RecordedCard)) {
     // A damaged record: said once, and the play goes on by hand from here.
     RecordedCard = 0;
     if (!Replaying) ReportBadRecordedCard();
@@ -204,8 +208,10 @@ void TSolver::MakePlayNow() {
   TSeatView* view = SeatViews[SeatToPlay & 3];
   if (!seat || !view) return;
   // A card the seat to play does not hold (a stale request, a card already on
-  // the table) or one that does not follow suit is not played.
-  if (!IsPlayableCard(*seat, CurrentCard)) {
+  // the table) or one that does not follow suit is not played. A recorded revoke
+  // is: the record replays as it was played.
+  const bool recorded = CurrentCard == RecordedCard && SeatHolds(*seat, CurrentCard);
+  if (!IsPlayableCard(*seat, CurrentCard) && !recorded) {
     qDebug() << "card" << CardToText(CurrentCard) << "is not playable by seat" << SeatToPlay;
     return;
   }

@@ -47,6 +47,14 @@ const char* kDamaged =
     "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
     "[Play \"W\"]\nHQ HK H3 H2\nC2 S4 S6 SJ\n*\n";
 
+// West revokes in the second trick: a diamond on North's spade lead.
+const char* kRevoke =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
+    "[Play \"W\"]\nHQ HK H3 H2\nD4 S4 S6 SJ\nH7 H5 H4 HA\n*\n";
+
 // A solver that always fails as a library short of memory would.
 int FailingSolve(deal, int, int, int, futureTricks*, int) { return -11; }
 
@@ -390,4 +398,24 @@ TEST_F(CardPlayTest, ClosingDuringTheTrickGridWaitsForTheSolveAndLeavesNoCursor)
   window->close();
   window.reset();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(CardPlayTest, ARecordedRevokeReplaysAsRecorded) {
+  ASSERT_TRUE(Open(kRevoke));
+  for (int i = 0; i < 12; ++i) Key(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 12);
+  EXPECT_EQ(Seats[West]->Suits[diamond].Length, 3);
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
+  // By hand a revoke is still refused.
+  Key(Qt::Key_Backspace, Qt::ControlModifier);
+  Key(Qt::Key_Backspace, Qt::ControlModifier);
+  ASSERT_EQ(CardsPlayed, 4);
+  PlayAt(MakeCard(4, spade));
+  PlayAt(MakeCard(6, spade));
+  PlayAt(MakeCard(11, spade));
+  ASSERT_EQ(CardsPlayed, 7);
+  PlayAt(MakeCard(14, diamond));
+  EXPECT_EQ(CardsPlayed, 7);
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
 }
