@@ -5,15 +5,20 @@
 #include "controls/qt_file_dialogs.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
 #include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/form_switch.h"
+#include "mainwindow/player_table_form.h"
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/solver.h"
 #include "platform/system_settings.h"
 #include "reports/print_form.h"
 #include "reports/score_board.h"
+#include "reports/team_score_card.h"
 #include "reports/tot_score_table_form.h"
 #include "sources/cust_dealer.h"
+#include "sources/team_match.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -92,6 +97,20 @@ int main(int argc, char* argv[]) {
     TotScoreTableForm->raise();
   };
   RegisterScoreBoard();
+  // The team score card, shown by the main window's window switch. It completes a
+  // match from the online service before showing it and has the Player table
+  // rebuilt when games were added.
+  RegisterSwitchForm(TeamScoreCardForm, [](QWidget* main) {
+    NextForm = MainForm;
+    TTeamScoreCard card(main);
+    if (DealFile) card.CurrentID = DealFile->CurrentGame.ID;
+    card.Complete = [](TBridgeINI& file) { return CompleteTeamMatch(file, Options.BBOWebUtilBase); };
+    card.GamesAdded = [main](TBridgeINI& file) {
+      TPlayerTableForm form(file, main);
+      form.exec();
+    };
+    card.exec();
+  });
 
   int status;
   {
@@ -119,6 +138,7 @@ int main(int argc, char* argv[]) {
   RegisterSwitchForm(ScoreBoardForm, {});
   // The window went with the main window, its parent.
   TotScoreTableForm = nullptr;
+  RegisterSwitchForm(TeamScoreCardForm, {});
   CloseSettings();
   SetFeedback(nullptr);
   SetFileDialogs(nullptr);

@@ -441,6 +441,18 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"CommentForm.DownMenu", "Row Down"},
       {"CommentForm.SaveMenu", "Save/Exit"},
       {"CommentForm.HelpMenu", "Help"},
+      {"texts.sb_carryover", "Carry Over"},
+      {"texts.sb_results", "Results"},
+      {"texts.sb_match", "Match"},
+      {"texts.sb_selectmatch", "Select match"},
+      {"texts.sb_nomatches", "No team matches found in this SQL file."},
+      {"texts.sb_nowebfile", "Web file not downloaded."},
+      {"texts.sb_urltimeout",
+       "If you have received closed room results before, BBO's server is too busy right now; please try "
+       "again later. If you have never received closed room results, the secure connection to BBO could "
+       "not be made. Write to the Quorbel help address for help."},
+      {"texts.soverwritefile", "Overwrite this file"},
+      {"TeamScoreCard.ParLab", "Par"},
   };
   return table;
 }

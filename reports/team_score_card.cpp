@@ -1,0 +1,484 @@
+#include "reports/team_score_card.h"
+
+#include "controls/bridge_grid.h"
+#include "core/bridge_types.h"
+#include "core/color.h"
+#include "core/file_dialogs.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/screen_helpers.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "sources/team_match.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The scheme's colours as the card took them at its show.
+TColor FormColorCopy = 0, PanelColorCopy = 0, TableColorCopy = 0;
+
+QLabel* Panel(const QString& text, QWidget* parent, bool bold = true) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAutoFillBackground(true);
+  label->setFrameShape(QFrame::Panel);
+  label->setFrameShadow(QFrame::Raised);
+  if (bold) {
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+  }
+  return label;
+}
+
+void Paint(QWidget* w, TColor color) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, ToQColor(color));
+  p.setColor(QPalette::WindowText, Qt::black);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+TBridgeGrid* NamesGrid(QWidget* parent) {
+  auto* grid = new TBridgeGrid(parent);
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  grid->SetDefaultRowHeight(20);
+  grid->setEnabled(false);
+  grid->setFixedHeight(44);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->SetFont(TFont(QStringLiteral("DejaVu Sans Mono"), 9));
+  return grid;
+}
+
+// A team's name and IMPs; a match that names no teams shows the IMPs alone.
+QString Caption(const QString& team, double imps, bool bracketed) {
+  const QString number = QString::number(imps, 'g', 15);
+  const QString value = bracketed ? u'[' + number + u']' : number;
+  return team.isEmpty() ? value : team + QStringLiteral("  ") + value;
+}
+
+}  // namespace
+
+TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
+  setObjectName(QStringLiteral("TeamScoreCard"));
+  setWindowTitle(QStringLiteral("Team Score Card"));
+  setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  resize(980, 640);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bar = new QMenuBar(this);
+  layout->setMenuBar(bar);
+  FileMenu = bar->addMenu(QStringLiteral("File"));
+  // F1 is Help, as everywhere in the program; Next Match moves to F3.
+  auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& key,
+                    std::function<void()> slot) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, slot);
+    addAction(a);
+    return a;
+  };
+  add(FileMenu, "MenuItem4", "Next Match", QKeySequence(Qt::Key_F3), [this] { Change(1); });
+  add(FileMenu, "MenuItem5", "Prior Match", QKeySequence(Qt::Key_F2), [this] { Change(-1); });
+  add(FileMenu, "Print2", "Print", QKeySequence(Qt::Key_F10), [this] { Print1Click(); });
+  add(FileMenu, "CopytoCSV1", "Save team results to CSV File", QKeySequence(Qt::Key_F11),
+      [this] { CopytoCSV1Click(); });
+  FileMenu->addSeparator();
+  add(FileMenu, "MenuItem3", "Help", QKeySequence(Qt::Key_F1),
+      [] { ShowHelpTopic(ProgramFolder + QStringLiteral("/help"), 1500); });
+  SelectMatch = bar->addMenu(QStringLiteral("*** SELECT MATCH ***"));
+  SelectMatch->setObjectName(QStringLiteral("SelectMatch"));
+  QAction* actual = bar->addAction(QStringLiteral("Actual Results"));
+  actual->setObjectName(QStringLiteral("ActualClosedRoomResults1"));
+  connect(actual, &QAction::triggered, this, [this] {
+    FillGrid();
+    FormResize();
+  });
+  QAction* openPar = bar->addAction(QStringLiteral("Open Room vs. Par Results"));
+  openPar->setObjectName(QStringLiteral("ParResultsinClosedRoom1"));
+  connect(openPar, &QAction::triggered, this, [this] { ParResultBtnClick(true); });
+  QAction* closedPar = bar->addAction(QStringLiteral("Closed Room vs. Par Results"));
+  closedPar->setObjectName(QStringLiteral("ClosedRoomvsParResults1"));
+  connect(closedPar, &QAction::triggered, this, [this] { ParResultBtnClick(false); });
+
+  MatchTitle = Panel(QString(), this);
+  MatchTitle->setObjectName(QStringLiteral("MatchTitle"));
+  MatchTitle->setFixedHeight(30);
+  layout->addWidget(MatchTitle);
+
+  auto* top = new QWidget(this);
+  auto* topRow = new QHBoxLayout(top);
+  topRow->setContentsMargins(0, 0, 0, 0);
+  topRow->setSpacing(0);
+  Team1 = Panel(QString(), top);
+  Team1->setObjectName(QStringLiteral("Team1"));
+  Team2 = Panel(QString(), top);
+  Team2->setObjectName(QStringLiteral("Team2"));
+  Team1->setFixedHeight(28);
+  Team2->setFixedHeight(28);
+  topRow->addWidget(Team1);
+  topRow->addWidget(Team2, 1);
+  layout->addWidget(top);
+
+  auto* mid = new QWidget(this);
+  mid->setObjectName(QStringLiteral("PanMid"));
+  auto* midRow = new QHBoxLayout(mid);
+  midRow->setContentsMargins(0, 0, 0, 0);
+  midRow->setSpacing(0);
+  PanelLeft = Panel(QStringLiteral("Deal"), mid);
+  PanelLeft->setObjectName(QStringLiteral("DealNumLabel"));
+  auto room = [&](const QString& caption, const char* name, TBridgeGrid*& grid) {
+    auto* pan = new QWidget(mid);
+    auto* col = new QVBoxLayout(pan);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    QLabel* title = Panel(caption, pan);
+    title->setObjectName(QLatin1String(name));
+    title->setFixedHeight(22);
+    col->addWidget(title);
+    grid = NamesGrid(pan);
+    col->addWidget(grid);
+    return pan;
+  };
+  PanOR = room(QStringLiteral("Open Room"), "ORPanel", ORNames);
+  PanCR = room(QStringLiteral("Closed Room"), "CRPanel", CRNames);
+  IMPLab = Panel(QStringLiteral("IMPs Won"), mid);
+  IMPLab->setObjectName(QStringLiteral("IMPLab"));
+  PanelIMP = IMPLab;
+  PanelPar = Panel(Tr("TeamScoreCard.ParLab"), mid);
+  PanelPar->setObjectName(QStringLiteral("ParLab"));
+  for (QWidget* w : {static_cast<QWidget*>(PanelLeft), PanOR, PanCR, PanelIMP, PanelPar})
+    midRow->addWidget(w);
+  midRow->addStretch(1);
+  mid->setFixedHeight(66);
+  layout->addWidget(mid);
+
+  TeamGrid = new TBridgeGrid(this);
+  TeamGrid->setObjectName(QStringLiteral("TeamGrid"));
+  TeamGrid->SetColCount(TTeamScoreSheet::ColumnCount);
+  TeamGrid->SetRowCount(1);
+  TeamGrid->SetFixedRows(0);
+  TeamGrid->SetFixedCols(0);
+  TeamGrid->SetDefaultRowHeight(22);
+  TeamGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  TeamGrid->setToolTip(QStringLiteral("Click to display this deal"));
+  TeamGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TeamGrid->viewport()->installEventFilter(this);
+  layout->addWidget(TeamGrid, 1);
+
+  TeamGrid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& F) {
+    F.HiddenColumns = {11, 12};
+    F.LastColumn = 13;
+    const bool totals = ARow == TeamGrid->RowCount() - 1;
+    const bool carry = ARow == 0 && TeamGrid->Cells(0, 0) == u"***";
+    if (totals) {
+      F.TopLine = 1;
+      F.TopLineColor = clSilver;
+      F.VertAlign = 1;
+    }
+    if (ACol == 0 || totals) {
+      F.CellColor = TableColorCopy;
+      F.Font.setBold(true);
+    } else if (ACol == 13) {
+      F.CellColor = SchemePanelColor(Options.BackgroundColor);
+    } else {
+      const int team = ACol - 1;
+      F.CellColor = (team >= 2 && team <= 5) || ACol == 10 ? PanelColorCopy : FormColorCopy;
+    }
+    const bool contract = ACol == 1 || ACol == 3 || ACol == 5 || ACol == 7;
+    if (contract && !carry) F.TextKind = 1;
+    F.HorzAlign = carry && ACol == 1 ? 0 : contract ? 4 : ACol == 13 ? 0 : 3;
+  };
+  TeamGrid->OnSelectCell = [this](TBridgeGrid*, int ACol, int ARow, bool& CanSelect) {
+    if (!CellClicked) return;
+    const QString id = TeamGrid->Cells(ACol < 5 || ACol == 9 ? 11 : 12, ARow);
+    if (id.trimmed().isEmpty()) {
+      CanSelect = false;
+      return;
+    }
+    CellClicked = false;
+    ChosenID = id;
+    done(1);
+  };
+  for (TBridgeGrid* names : {ORNames, CRNames}) {
+    names->OnGetCellFormat = [this, names](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& F) {
+      const bool open = names == ORNames;
+      F.CellColor = (ACol == 0) == open ? FormColorCopy : PanelColorCopy;
+      F.Font.Color = clBlack;
+      const QString name = names->Cells(ACol, ARow).mid(6);
+      if (!FixedPlayerName.isEmpty() && name.compare(FixedPlayerName, Qt::CaseInsensitive) == 0) {
+        F.BorderMode = 1;
+        F.BorderColor = SchemePanelColor(Options.BackgroundColor);
+      }
+    };
+  }
+
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, &TTeamScoreCard::Timer1Timer);
+}
+
+TBridgeINI* TTeamScoreCard::Db() const { return File ? File : DealFile; }
+
+void TTeamScoreCard::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CellClicked = false;
+  ChosenID.clear();
+  const int32_t scheme = Options.BackgroundColor;
+  FormColorCopy = SchemeFormColor(scheme);
+  PanelColorCopy = SchemeGridColor(scheme);
+  TableColorCopy = SchemeTableColor(scheme);
+  Paint(MatchTitle, SchemePanelColor(scheme));
+  for (QWidget* w : findChildren<QLabel*>()) Paint(w, TableColorCopy);
+  Paint(MatchTitle, SchemePanelColor(scheme));
+  Paint(Team1, FormColorCopy);
+  Paint(Team2, PanelColorCopy);
+  ORNames->SetColor(PanelColorCopy);
+  CRNames->SetColor(FormColorCopy);
+  TeamGrid->SetColor(TableColorCopy);
+  TeamGrid->SetFixedColor(TableColorCopy);
+  Paint(this, TableColorCopy);
+  SelectMatches();
+  const QRect saved = Options.WindowRect(u"TeamScore").ToQRect();
+  if (saved.width() > 200 && saved.height() > 200) setGeometry(saved);
+  KeepOnScreen(*this);
+  FormResize();
+}
+
+void TTeamScoreCard::done(int r) {
+  Options.WindowRect(u"TeamScore") = TRect::FromQRect(geometry());
+  QDialog::done(r);
+}
+
+void TTeamScoreCard::SelectMatches() {
+  Sheet.MatchKey.clear();
+  TBridgeINI* db = Db();
+  MatchList = db ? TTeamScoreSheet::MatchList(*db) : QStringList();
+  QString shown;
+  if (db && !CurrentID.isEmpty())
+    shown = db->ReadGameField(CurrentID, QStringLiteral("Date"), QString()) +
+            QLatin1String(kMatchKeySeparator) +
+            db->ReadGameField(CurrentID, QStringLiteral("Event"), QString());
+  SelectMatch->clear();
+  auto* group = new QActionGroup(SelectMatch);
+  for (int i = 0; i < MatchList.size(); ++i) {
+    QAction* item = SelectMatch->addAction(MatchList[i].isEmpty() ? QStringLiteral("unknown") : MatchList[i]);
+    item->setCheckable(true);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, i] { MatchClick(i); });
+  }
+  SelectMatch->menuAction()->setVisible(!MatchList.isEmpty());
+  TeamGrid->SetRowCount(1);
+  for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c) TeamGrid->SetCells(c, 0, QString());
+  int index = -1;
+  for (int i = 0; i < MatchList.size(); ++i)
+    if (MatchList[i].compare(shown, Qt::CaseInsensitive) == 0) index = i;
+  if (index < 0) {
+    Timer1->start();
+    return;
+  }
+  MatchClick(index);
+}
+
+void TTeamScoreCard::Timer1Timer() {
+  SelectMatch->setEnabled(!MatchList.isEmpty());
+  FileMenu->setEnabled(!MatchList.isEmpty());
+  Feedback().Information(MatchList.isEmpty() ? Tr("texts.sb_nomatches") : Tr("texts.sb_selectmatch"));
+}
+
+void TTeamScoreCard::MatchClick(int AIndex) {
+  if (AIndex < 0 || AIndex >= MatchList.size()) return;
+  Sheet.MatchKey = MatchList[AIndex];
+  const QList<QAction*> items = SelectMatch->actions();
+  if (AIndex < items.size()) items[AIndex]->setChecked(true);
+  FillGrid();
+  FormResize();
+}
+
+void TTeamScoreCard::Change(int AStep) {
+  if (MatchList.isEmpty()) return;
+  const int index = std::clamp(int(MatchList.indexOf(Sheet.MatchKey)) + AStep, 0, int(MatchList.size()) - 1);
+  MatchClick(index);
+}
+
+void TTeamScoreCard::FillGrid() {
+  TBridgeINI* db = Db();
+  const QString key = Sheet.MatchKey;
+  if (!db || key.isEmpty()) return;
+  MatchTitle->setText(key);
+  const qsizetype sep = key.indexOf(QLatin1String(kMatchKeySeparator));
+  TeamMatchDate = sep < 0 ? key : key.left(sep);
+  TeamMatchEvent = sep < 0 ? QString() : key.mid(sep + qsizetype(strlen(kMatchKeySeparator)));
+  if (Complete) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);  // the fetch keeps the window painted; its commands wait
+    const TTeamCompletion done = Complete(*db);
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (done.Fetched && GamesAdded) GamesAdded(*db);
+    if (done.Result != 0) {
+      Sheet.Rows.clear();
+      ShowSheet();
+      QString text = done.Result == 2 ? Tr("texts.sb_nowebfile") : Tr("texts.sb_urltimeout");
+      if (!done.Reason.isEmpty()) text = done.Reason + QStringLiteral("\n\n") + text;
+      Feedback().Information(text);
+      return;
+    }
+  }
+  Sheet.CurrentID = CurrentID;
+  Sheet.Fill(*db, key, FixedPlayerName);
+  ShowSheet();
+  Team1->setText(Caption(Sheet.TeamNames[0], Sheet.Team1IMPs, false));
+  Team2->setText(Caption(Sheet.TeamNames[1], Sheet.Team2IMPs, false));
+  setWindowTitle(db->BareName);
+}
+
+void TTeamScoreCard::ShowSheet() {
+  const int rows = std::max<int>(1, int(Sheet.Rows.size()));
+  TeamGrid->SetRowCount(rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c)
+      TeamGrid->SetCells(c, r, size_t(r) < Sheet.Rows.size() ? Sheet.Rows[size_t(r)][size_t(c)] : QString());
+  const std::array<TBridgeGrid*, 2> grids{ORNames, CRNames};
+  for (size_t room = 0; room < 2; ++room) {
+    const auto& n = Sheet.Names[room];
+    grids[room]->SetCells(0, 0, n[0]);
+    grids[room]->SetCells(0, 1, n[1]);
+    grids[room]->SetCells(1, 0, n[2]);
+    grids[room]->SetCells(1, 1, n[3]);
+  }
+  if (Sheet.CurrentRow >= 0) TeamGrid->SetCurrentCell(0, Sheet.CurrentRow);
+  TeamGrid->viewport()->update();
+}
+
+void TTeamScoreCard::ParResultBtnClick(bool AKeepOpen) {
+  FillGrid();
+  TBridgeINI* db = Db();
+  if (!db || Sheet.Rows.empty()) return;
+  Sheet.ParResults(*db, AKeepOpen);
+  ShowSheet();
+  const QString vsPar = Tr("texts.sb_pvpar");
+  Team1->setText(Caption(AKeepOpen ? Sheet.TeamNames[0] : vsPar, Sheet.Team1IMPs, true));
+  Team2->setText(Caption(AKeepOpen ? vsPar : Sheet.TeamNames[1], Sheet.Team2IMPs, true));
+  FormResize();
+}
+
+void TTeamScoreCard::CopytoCSV1Click() {
+  if (Sheet.Rows.size() < 2) return;
+  TFileDialogRequest request;
+  request.Folder = DataFolder;
+  request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName());
+  request.Filter = QStringLiteral("CSV File (*.csv)");
+  request.DefaultSuffix = QStringLiteral("csv");
+  QString name;
+  for (;;) {
+    name = Dialogs().SaveFileName(request);
+    if (name.isEmpty()) return;
+    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.soverwritefile") + u' ' + name)) break;
+    request.FileName = name;
+  }
+  // Written beside the file and put in its place only when whole.
+  QSaveFile file(name);
+  if (file.open(QIODevice::WriteOnly)) {
+    const QByteArray bytes =
+        Sheet.CsvLines().join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toUtf8();
+    file.write(bytes);
+  }
+  if (!file.isOpen() || !file.commit()) {
+    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") +
+                           file.errorString());
+    return;
+  }
+  QString written = Tr("texts.sb_pbn");
+  written.replace(QLatin1String("PBN"), QLatin1String("CSV"));
+  Feedback().Information(written + QStringLiteral(":\n\n") + name);
+}
+
+void TTeamScoreCard::Print1Click() { TeamGrid->PrintAsPicture(this); }
+
+void TTeamScoreCard::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TTeamScoreCard::FormResize() {
+  if (!TeamGrid) return;
+  const int width = TeamGrid->viewport()->width();
+  if (width < 100) return;
+  // The sheet's columns under the panels above them: the board, two rooms of four
+  // columns (contracts wider than scores), the two IMP columns and par.
+  const int right = int(std::lround(width * 0.2));
+  const int imp = int(std::lround(right * 0.5));
+  const int left =
+      QFontMetrics(TeamGrid->Font()).horizontalAdvance(Tr("texts.sb_totals") + QStringLiteral("  ")) + 16;
+  const int room = std::max(40, (width - left - right) / 2);
+  const int contract = room * 2 / 6, score = room / 2 - contract - 1;
+  TeamGrid->SetColWidths(0, left);
+  for (int r = 0; r < 2; ++r) {
+    const int c = r * 4 + 1;
+    TeamGrid->SetColWidths(c, contract);
+    TeamGrid->SetColWidths(c + 1, score);
+    TeamGrid->SetColWidths(c + 2, contract);
+    TeamGrid->SetColWidths(c + 3, room - 2 * contract - score - 1);
+  }
+  TeamGrid->SetColWidths(9, imp / 2);
+  TeamGrid->SetColWidths(10, imp - imp / 2);
+  TeamGrid->SetColWidths(11, 0);
+  TeamGrid->SetColWidths(12, 0);
+  int used = 0;
+  for (int c = 0; c <= 10; ++c) used += TeamGrid->ColWidths(c);
+  TeamGrid->SetColWidths(13, std::max(20, width - used));
+  PanelLeft->setFixedWidth(left);
+  PanOR->setFixedWidth(room);
+  PanCR->setFixedWidth(room);
+  PanelIMP->setFixedWidth(imp);
+  PanelPar->setFixedWidth(std::max(20, width - left - 2 * room - imp));
+  Team1->setFixedWidth(left + room);
+  for (TBridgeGrid* names : {ORNames, CRNames}) {
+    names->SetColWidths(0, room / 2);
+    names->SetColWidths(1, room - room / 2);
+  }
+}
+
+void TTeamScoreCard::reject() { done(11); }
+
+void TTeamScoreCard::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) && Options.Zooming) {
+    if (ZoomKey(event->key(), event->modifiers(), Options.Zoom(u"Team")))
+      ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Team"));
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    done(11);
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
+}
+
+bool TTeamScoreCard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TeamGrid->viewport() && event->type() == QEvent::MouseButtonPress) CellClicked = true;
+  return QDialog::eventFilter(watched, event);
+}

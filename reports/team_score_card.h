@@ -1,0 +1,79 @@
+// The score card of a team match: the sheet of one match of the open deal file,
+// the match menu, the par views, CSV export and printing; a click on a board names
+// the game the main window shows next.
+#pragma once
+
+#include "reports/team_score_sheet.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QWidget;
+class TBridgeGrid;
+class TBridgeINI;
+struct TTeamCompletion;
+
+class TTeamScoreCard : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TTeamScoreCard(QWidget* AOwner = nullptr);
+
+  // The deal file shown (DealFile when not set) and the game of the main window.
+  TBridgeINI* File = nullptr;
+  QString CurrentID;
+  // The game picked with a click (modal result 1).
+  QString ChosenID;
+  // Completes the match from the online service before it is shown; the program
+  // sets it (tests replace it). Empty: nothing is completed.
+  std::function<TTeamCompletion(TBridgeINI&)> Complete;
+  // Rebuilds the Player table after games were added.
+  std::function<void(TBridgeINI&)> GamesAdded;
+
+  void SelectMatches();
+  void FillGrid();
+  void Change(int AStep);
+  void MatchClick(int AIndex);
+  void ParResultBtnClick(bool AKeepOpen);
+  void CopytoCSV1Click();
+  void Print1Click();
+
+  TTeamScoreSheet Sheet;
+  QStringList MatchList;
+  TBridgeGrid* TeamGrid = nullptr;
+  TBridgeGrid* ORNames = nullptr;
+  TBridgeGrid* CRNames = nullptr;
+  QLabel* MatchTitle = nullptr;
+  QLabel* Team1 = nullptr;
+  QLabel* Team2 = nullptr;
+  QMenu* FileMenu = nullptr;
+  QMenu* SelectMatch = nullptr;
+  QTimer* Timer1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int r) override;
+  void reject() override;
+
+ private:
+  TBridgeINI* Db() const;
+  void ShowSheet();
+  void FormResize();
+  void Timer1Timer();
+
+  QWidget* PanelLeft = nullptr;
+  QWidget* PanOR = nullptr;
+  QWidget* PanCR = nullptr;
+  QWidget* PanelIMP = nullptr;
+  QWidget* PanelPar = nullptr;
+  QLabel* IMPLab = nullptr;
+  bool CellClicked = false;
+  int AppliedZoom = 0;
+};
