@@ -13,6 +13,7 @@
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/solver.h"
 #include "platform/system_settings.h"
+#include "reports/filter_report.h"
 #include "reports/print_form.h"
 #include "reports/score_board.h"
 #include "reports/team_score_card.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
     };
     card.exec();
   });
+  RegisterFilterReport();
 
   int status;
   {
@@ -136,6 +138,7 @@ int main(int argc, char* argv[]) {
   RunPrintFormHook = nullptr;
   ShowTotalScoresHook = nullptr;
   RegisterSwitchForm(ScoreBoardForm, {});
+  RegisterSwitchForm(FilterReportForm, {});
   // The window went with the main window, its parent.
   TotScoreTableForm = nullptr;
   RegisterSwitchForm(TeamScoreCardForm, {});

@@ -1,0 +1,449 @@
+#include "reports/filter_report.h"
+
+#include "controls/bridge_grid.h"
+#include "controls/panel_button.h"
+#include "controls/tab_strip.h"
+#include "core/bridge_types.h"
+#include "core/csv_file.h"
+#include "core/file_dialogs.h"
+#include "core/options.h"
+#include "core/screen_helpers.h"
+#include "core/suit_markup.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/deal_list.h"
+#include "deals/filter_report_model.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/form_switch.h"
+#include "mainwindow/languages.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QString PageName(int page) {
+  static const std::array<const char*, 16> ids = {
+      "texts.sbtab_0",  "texts.sbtab_1",  "texts.sbtab_2",   "texts.sbtab_3",
+      "texts.sbtab_4",  "texts.sbtab_5",  "texts.sbtab_6",   "texts.sbtab_7",
+      "texts.sbtab_8",  "texts.sbtab_9",  "texts.sbtab_10",  "texts.sbtab_11",
+      "texts.sbtab_12", "texts.sbtab_13", "texts.sbtab_13a", "texts.sbtab_14"};
+  const QString name = FilterTabNames[size_t(page)];
+  return name.isEmpty() ? Tr(ids[size_t(page)]) : name;
+}
+
+// A label with its first suit markup as the suit's symbol, for the CSV file.
+QString WithSymbol(QString text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text.at(i) == QLatin1Char('!') || text.at(i) == QLatin1Char('~')) {
+      const int strain = int(QStringLiteral("cdhsn").indexOf(text.at(i + 1).toLower()));
+      if (strain >= 0) text.replace(i, 2, StrainSymbol(strain));
+      break;
+    }
+  return text;
+}
+
+constexpr int kTab1Last = 8;
+
+}  // namespace
+
+TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent), file_(AFile) {
+  setObjectName(QStringLiteral("FilterReport"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  MainMenu1 = new QMenuBar(this);
+  layout->setMenuBar(MainMenu1);
+  QMenu* fileMenu = MainMenu1->addMenu(QStringLiteral("File"));
+  fileMenu->addAction(QStringLiteral("Help"), QKeySequence(Qt::Key_F1), this,
+                      [] { ShowHelpTopic(ProgramFolder + QStringLiteral("/QuorbelHelp.chm"), 2000); });
+  fileMenu->addAction(QStringLiteral("Save to Spreadsheet (CSV) File"), QKeySequence(Qt::Key_F11), this,
+                      [this] { CopyCSVBtnClick(); });
+  QMenu* compare = MainMenu1->addMenu(QStringLiteral("Compared with"));
+  auto* group = new QActionGroup(this);
+  ActualImps = compare->addAction(QStringLiteral("Actual IMPs"), this, [this] { ChooseScoring(0); });
+  IMPsVsPar = compare->addAction(QStringLiteral("IMPs vs. Par"), this, [this] { ChooseScoring(1); });
+  DecAdv = compare->addAction(QStringLiteral("Declarer Advantage"), this, [this] { ChooseScoring(2); });
+  for (QAction* a : {ActualImps, IMPsVsPar, DecAdv}) {
+    a->setCheckable(true);
+    group->addAction(a);
+  }
+
+  for (TTabStrip** strip : {&Tab1, &Tab2}) {
+    *strip = new TTabStrip(this);
+    (*strip)->TabShowPlus = false;
+    (*strip)->TabShowMenu = false;
+    (*strip)->TabDragEnabled = false;
+    (*strip)->TabDragOutEnabled = false;
+    (*strip)->TabMiddleClickClose = false;
+    (*strip)->TabDoubleClickClose = false;
+    (*strip)->TabWidthMax = 170;
+    (*strip)->TabHeight = 28 * logicalDpiY() / 96;
+    (*strip)->setFixedHeight(35 * logicalDpiY() / 96);
+    (*strip)->OnTabClick = [this, strip](TTabStrip*) {
+      const int i = (*strip)->TabIndex();
+      if (busy_) return;
+      if (i >= 0) ShowPage(*strip == Tab1 ? i : i + kTab1Last + 1);
+    };
+    layout->addWidget(*strip);
+  }
+  Grid = new TBridgeGrid(this);
+  Grid->SetColCount(6);
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  Grid->SetRowCount(2);
+  Grid->setSelectionMode(QAbstractItemView::NoSelection);
+  Grid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& f) {
+    if (ARow == 0) {
+      f.HorzAlign = 2;
+      f.CellColor = CurrentTableColor;
+      f.Font.Color = clWhite;
+      f.Font.setBold(true);
+      return;
+    }
+    f.CellColor = clWhite;
+    if (ACol <= 1) {
+      f.TextKind = Grid->Cells(2, ARow).isEmpty() ? 0 : 4;
+      f.HorzAlign = 2;
+    } else {
+      f.HorzAlign = ACol == 2 ? 4 : 3;
+      f.TextKind = ACol == 2 ? 1 : 0;
+    }
+    if (totalsRow_ > 0 && ARow == totalsRow_ - 1 && ACol >= 2) f.UnderLine = 1;
+    if (ARow == totalsRow_) f.Font.setBold(true);
+  };
+  connect(Grid, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { GridClick(index.column(), index.row() + Grid->FixedRows()); });
+  layout->addWidget(Grid, 1);
+
+  auto* bottom = new QWidget(this);
+  bottom->setAutoFillBackground(true);
+  auto* buttons = new QHBoxLayout(bottom);
+  const auto button = [&](TPanelButton*& b, const QString& caption, const char* name, auto slot) {
+    b = new TPanelButton(bottom);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(caption);
+    b->setMinimumWidth(110);
+    b->setMinimumHeight(30);
+    connect(b, &TPanelButton::clicked, this, slot);
+    buttons->addStretch(1);
+    buttons->addWidget(b);
+  };
+  button(ClearPageBtn, QStringLiteral("Clear Page"), "ClearPageBtn", [this] { ClearPageBtnClick(); });
+  button(ResetAllBtn, QStringLiteral("Clear All Pages"), "ResetAllBtn", [this] { ClearAllBtnClick(); });
+  button(RecalculateBtn, QStringLiteral("Recalculate"), "RecalculateBtn", [this] { ReCalculate(true); });
+  button(ScoreboardBtn, QStringLiteral("Scoreboard"), "ScoreboardBtn", [this] { ScoreboardBtnClick(true); });
+  button(OKBtn, QStringLiteral("OK"), "OKBtn", [this] { ScoreboardBtnClick(false); });
+  buttons->addStretch(1);
+  layout->addWidget(bottom);
+  resize(900, 720);
+}
+
+TFilterReport::~TFilterReport() = default;
+
+void TFilterReport::SetupTabs() {
+  // Setting a strip's tab reports a click; that must not recalculate again.
+  const bool wasBusy = busy_;
+  busy_ = true;
+  if (Tab1->TabCount() + Tab2->TabCount() != FilterPageCount) {
+    for (TTabStrip* strip : {Tab1, Tab2})
+      while (strip->TabCount() > 0) strip->DeleteTab(0, false, false);
+    for (int p = 0; p < FilterPageCount; ++p) (p <= kTab1Last ? Tab1 : Tab2)->AddTab(-1, PageName(p));
+  }
+  for (TTabStrip* strip : {Tab1, Tab2}) strip->ColorBg = CurrentTableColor;
+  for (int p = 0; p < FilterPageCount; ++p) {
+    TTabStrip* strip = p <= kTab1Last ? Tab1 : Tab2;
+    if (TATTabData* tab = strip->GetTabData(p <= kTab1Last ? p : p - kTab1Last - 1)) {
+      tab->Caption = PageName(p);
+      tab->Color = p == Page ? clWhite : PageHasFilter[size_t(p)] ? clGray : CurrentPanelColor;
+    }
+  }
+  if (Page <= kTab1Last)
+    Tab1->SetTabIndex(Page);
+  else
+    Tab2->SetTabIndex(Page - kTab1Last - 1);
+  Tab1->update();
+  Tab2->update();
+  busy_ = wasBusy;
+}
+
+void TFilterReport::showEvent(QShowEvent* event) {
+  busy_ = true;
+  if (!StorageReady()) SetupStorage();
+  for (int p = 0; p < FilterPageCount; ++p) IsPageChecked(p);
+  FilterChanged = false;
+  numberPad_ = QString(QString::number(std::max(file_.GameCount, 1)).size(), QLatin1Char(' '));
+  Page = FilterPage;
+  savedQuery_ = file_.DealListSQL;
+  savedCurrentID_ = file_.CurrentGame.ID;
+  NextForm = MainForm;
+  const TRect& r = Options.WindowRect(u"FilterRept");
+  if (r.Width() > 100 && r.Height() > 100) setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
+  busy_ = false;
+  // The report counts the bottom player's deals only.
+  Options.ShowBottomOnly = true;
+  ReCalculate(true);
+  QDialog::showEvent(event);
+  if (Page == 0 &&
+      file_.ReadData(QStringLiteral("0"), QStringLiteral("FilterNote"), QString()) != QStringLiteral("No") &&
+      StorageReady() && (*FilterStorage[tfcIMPs])[0]->DealCount > 0 &&
+      (*FilterStorage[tfcIMPs])[1]->DealCount > 0) {
+    Feedback().Information(Tr("texts.sb_mixture"));
+    file_.WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QStringLiteral("No"));
+    file_.Commit();
+  }
+}
+
+QString TFilterReport::Caption(int AColumn) const {
+  static const std::array<const char*, 3> ids = {"texts.sb_actimps", "texts.sb_aveimpsvspar",
+                                                 "texts.sb_decadvantage"};
+  const QString measure = Tr(ids[size_t(std::clamp(Scoring, 0, 2))]);
+  switch (AColumn) {
+    case 0: return Tr("texts.sb_inc");
+    case 1: return Tr("texts.sb_exc");
+    case 2: return PageName(Page);
+    case 3: return Tr("texts.sb_deals");
+    case 4: return measure;
+    default: return measure + QLatin1Char(' ') + Tr("texts.sb_perbd");
+  }
+}
+
+void TFilterReport::ShowPage(int APage) {
+  Page = std::clamp(APage, 0, FilterPageCount - 1);
+  ReCalculate(true);
+}
+
+QString TFilterReport::NumberText(double AValue, int ADecimals, bool APercent) const {
+  const QLocale locale;
+  QString text = locale.toString(AValue, 'f', ADecimals);
+  return APercent ? text + QLatin1Char('%') : text;
+}
+
+void TFilterReport::ReCalculate(bool AFill) {
+  if (busy_) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  setWindowTitle(Tr("texts.sb_showing") + QLatin1Char(' ') + FixedPlayerName + QStringLiteral("  -   ") +
+                 [this] {
+                   QString c;
+                   file_.FileCaption(c);
+                   return c;
+                 }());
+  FilterWhere = BuildFilterWhere();
+  OnlyShow = GetOnlyShow();
+  QString error;
+  if (!RecalculateStatistics(file_.Connection, Options.ShowBottomOnly, FilterWhere, Scoring, &error))
+    Feedback().Information(error);
+  FilterChanged = false;
+  if (AFill) FillGrid();
+  for (int p = 0; p < FilterPageCount; ++p) IsPageChecked(p);
+  SetupTabs();
+  QApplication::restoreOverrideCursor();
+}
+
+void TFilterReport::FillGrid() {
+  rowMap_.clear();
+  rowMap_.push_back({-1, -1});  // the title row
+  struct TLine {
+    QStringList cells;
+    std::pair<int, int> map;
+  };
+  std::vector<TLine> lines;
+  int totalCount = 0;
+  double total = 0;
+  const bool percent = Scoring == 0 && OnlyShow == 2;
+  const int totalsCode = TotalsCode(Page);
+  for (int k = FirstCode[size_t(Page)]; k <= LastCode(Page); ++k) {
+    const TFilterList& list = *FilterStorage[size_t(k)];
+    std::vector<int> order(list.size());
+    for (size_t j = 0; j < list.size(); ++j) order[j] = int(j);
+    // The name pages list the partners and opponents met most first.
+    if (k == tfcPartners || k == tfcOpponents)
+      std::stable_sort(order.begin(), order.end(),
+                       [&](int a, int b) { return list[size_t(a)]->DealCount > list[size_t(b)]->DealCount; });
+    for (int j : order) {
+      const TFilterRec& rec = *list[size_t(j)];
+      lines.push_back({{rec.Include ? QStringLiteral("1") : QStringLiteral("0"),
+                        rec.Exclude ? QStringLiteral("1") : QStringLiteral("0"), rec.Label,
+                        QLocale().toString(rec.DealCount), NumberText(rec.Total, 1, percent),
+                        NumberText(rec.Total / std::max(rec.DealCount, 1), 2, percent)},
+                       {k, j}});
+      if (k == totalsCode) {
+        totalCount += rec.DealCount;
+        total += rec.Total;
+      }
+    }
+    lines.push_back({{}, {-1, -1}});
+  }
+  totalsRow_ = -1;
+  if (totalsCode >= 0 && !lines.empty()) {
+    lines.back().cells = {QString(),
+                          QString(),
+                          Tr("texts.sb_totals"),
+                          QLocale().toString(totalCount),
+                          NumberText(total, 1, percent),
+                          NumberText(total / std::max(totalCount, 1), 2, percent)};
+    totalsRow_ = int(lines.size());
+  } else if (!lines.empty()) {
+    lines.pop_back();
+  }
+  // As many rows as the page has: a fixed count cut the longest name pages short.
+  Grid->SetRowCount(std::max(int(lines.size()) + 1, 2));
+  for (int c = 0; c < 6; ++c) Grid->SetCells(c, 0, Caption(c));
+  for (int r = 1; r < Grid->RowCount(); ++r)
+    for (int c = 0; c < 6; ++c) Grid->SetCells(c, r, QString());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int r = int(i) + 1;
+    for (int c = 0; c < lines[i].cells.size(); ++c) {
+      QString text = lines[i].cells.at(c);
+      // Columns 4 and 5 of a row without deals stay empty.
+      if ((c == 4 || c == 5) && lines[i].cells.value(3) == QStringLiteral("0")) text.clear();
+      Grid->SetCells(c, r, text);
+    }
+    rowMap_.push_back(lines[i].map);
+  }
+  Grid->FitColumns();
+}
+
+void TFilterReport::GridClick(int ACol, int ARow) {
+  FilterChanged = true;
+  if (ARow <= 0 || ACol > 1 || ARow >= int(rowMap_.size()) || Grid->Cells(2, ARow).isEmpty()) return;
+  const auto [code, index] = rowMap_[size_t(ARow)];
+  if (code < 0) return;
+  if (code == tfcPartners || code == tfcOpponents) {
+    ToggleNamedRow(code, Grid->Cells(2, ARow), ACol == 0);
+    const TFilterRec& rec = *(*FilterStorage[size_t(code)])[size_t(index)];
+    Grid->SetCells(0, ARow, rec.Include ? QStringLiteral("1") : QStringLiteral("0"));
+    Grid->SetCells(1, ARow, rec.Exclude ? QStringLiteral("1") : QStringLiteral("0"));
+    IsPageChecked(Page);
+    SetupTabs();
+    return;
+  }
+  ToggleMark(code, index, ACol == 0);
+  ReCalculate(true);
+}
+
+void TFilterReport::ClearPageBtnClick() {
+  ClearFilterPage(Page);
+  ReCalculate(true);
+}
+
+void TFilterReport::ClearAllBtnClick() {
+  for (int p = 0; p < FilterPageCount; ++p) ClearFilterPage(p);
+  ReCalculate(true);
+}
+
+void TFilterReport::ChooseScoring(int AScoring) {
+  Scoring = AScoring;
+  (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
+  ReCalculate(true);
+}
+
+void TFilterReport::ScoreboardBtnClick(bool AToScoreBoard) {
+  if (FilterChanged) ReCalculate(false);
+  NextForm = AToScoreBoard ? ScoreBoardForm : MainForm;
+  done(QDialog::Accepted);
+}
+
+void TFilterReport::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  Grid->FitColumns();
+}
+
+void TFilterReport::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    done(11);
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
+}
+
+void TFilterReport::done(int r) {
+  FilterPage = Page;
+  const QRect g = geometry();
+  Options.WindowRect(u"FilterRept") = TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
+  if (r == QDialog::Rejected) {
+    file_.DealListSQL = savedQuery_;
+  } else {
+    file_.DealListSQL.Reset();
+    file_.DealListSQL.BottomOnly = Options.ShowBottomOnly;
+    file_.DealListSQL.Filter = FilterWhere;
+  }
+  file_.RunDealList();
+  OpenDealListQuery(file_);
+  if (file_.DealList.IsEmpty()) {
+    Feedback().Information(Tr("texts.sbnullset"));
+    FilterWhere = {};
+    ReCalculate(true);
+    return;  // the window stays open for the marks to be changed
+  }
+  file_.CurrentID = r == QDialog::Rejected ? savedCurrentID_ : file_.DealList.Row(0).ID;
+  QDialog::done(r);
+}
+
+bool TFilterReport::WriteCSV(const QString& AFileName) {
+  // One calculation counts every page; the file holds them all.
+  if (!RecalculateStatistics(file_.Connection, Options.ShowBottomOnly, BuildFilterWhere(), Scoring))
+    return false;
+  const int shownPage = Page;
+  TCsvFile csv(AFileName, false);
+  if (!csv.Open()) return false;
+  QStringList title = {Tr("texts.sb_tab")};
+  for (int c = 2; c <= 5; ++c) title << Caption(c);
+  bool ok = csv.WriteLine(title);
+  const bool percent = Scoring == 0 && GetOnlyShow() == 2;
+  const QLocale file = QLocale::c();
+  const auto number = [&](double v, int decimals) {
+    return file.toString(v, 'f', decimals) + (percent ? QStringLiteral("%") : QString());
+  };
+  for (int p = 0; p < FilterPageCount && ok; ++p) {
+    for (int k = FirstCode[size_t(p)]; k <= LastCode(p) && ok; ++k) {
+      // In the order the page shows: the names met most first.
+      std::vector<const TFilterRec*> recs;
+      for (const auto& rec : *FilterStorage[size_t(k)]) recs.push_back(rec.get());
+      if (k == tfcPartners || k == tfcOpponents)
+        std::stable_sort(recs.begin(), recs.end(), [](const TFilterRec* a, const TFilterRec* b) {
+          return a->DealCount > b->DealCount;
+        });
+      for (const TFilterRec* rec : recs)
+        ok = ok && csv.WriteLine({PageName(p), WithSymbol(rec->Label), QString::number(rec->DealCount),
+                                  rec->DealCount == 0 ? QString() : number(rec->Total, 1),
+                                  rec->DealCount == 0 ? QString() : number(rec->Total / rec->DealCount, 2)});
+    }
+  }
+  Page = shownPage;
+  return ok && csv.Commit();
+}
+
+void TFilterReport::CopyCSVBtnClick() {
+  TFileDialogRequest request;
+  request.Filter = QStringLiteral("CSV File (*.csv)");
+  request.DefaultSuffix = QStringLiteral("csv");
+  request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
+  request.Folder = QFileInfo(file_.FullName).absolutePath();
+  const QString name = Dialogs().SaveFileName(request);
+  if (name.isEmpty()) return;
+  if (WriteCSV(name))
+    Feedback().Information(Tr("texts.sb_pbn").replace(QStringLiteral("PBN"), QStringLiteral("CSV")) +
+                           QStringLiteral("\r\n") + name);
+  else
+    Feedback().Information(Tr("texts.sb_csverror"));
+  ReCalculate(true);
+}
+
+void RegisterFilterReport() {
+  RegisterSwitchForm(FilterReportForm, [](QWidget* Main) {
+    if (DealFile == nullptr || !DealFile->IsValid() || !DealFile->TableExists(QStringLiteral("Player"))) {
+      NextForm = MainForm;
+      return;
+    }
+    TFilterReport report(*DealFile, Main);
+    report.exec();
+  });
+}

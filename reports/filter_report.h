@@ -1,0 +1,77 @@
+// The filter report window: the bottom player's deals counted by category on 16 pages
+// under two tab strips, rows marked to include or exclude their deals, and the filter
+// that becomes the main query of deals when the window closes. The counting and the
+// marks are the model's (deals/filter_report_model.h); this window shows them.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "deals/main_query.h"
+
+class QAction;
+class QMenuBar;
+class TBridgeGrid;
+class TBridgeINI;
+class TPanelButton;
+class TTabStrip;
+
+class TFilterReport : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFilterReport(TBridgeINI& AFile, QWidget* AParent = nullptr);
+  ~TFilterReport() override;
+
+  TTabStrip *Tab1 = nullptr, *Tab2 = nullptr;
+  TBridgeGrid* Grid = nullptr;
+  TPanelButton *ClearPageBtn = nullptr, *ResetAllBtn = nullptr, *RecalculateBtn = nullptr,
+               *ScoreboardBtn = nullptr, *OKBtn = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  QAction *ActualImps = nullptr, *IMPsVsPar = nullptr, *DecAdv = nullptr;
+
+  int Page = 0;
+  int Scoring = 0;
+  int OnlyShow = 0;
+  TDealFilter FilterWhere;
+  bool FilterChanged = false;
+
+  // Recalculates the statistics; AFill also refills the grid with the page.
+  void ReCalculate(bool AFill = true);
+  void ShowPage(int APage);
+  // A click on grid cell (ACol, ARow), ARow counted from the title row 0.
+  void GridClick(int ACol, int ARow);
+  void ClearPageBtnClick();
+  void ClearAllBtnClick();
+  // The "Scoreboard" (AToScoreBoard) and "OK" buttons.
+  void ScoreboardBtnClick(bool AToScoreBoard);
+  void ChooseScoring(int AScoring);
+  // Writes every page's rows to AFileName; false when it cannot be written.
+  bool WriteCSV(const QString& AFileName);
+  void CopyCSVBtnClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void done(int r) override;
+
+ private:
+  void SetupTabs();
+  void FillGrid();
+  QString Caption(int AColumn) const;
+  QString NumberText(double AValue, int ADecimals, bool APercent) const;
+
+  TBridgeINI& file_;
+  TMainQuery savedQuery_;
+  QString savedCurrentID_;
+  bool busy_ = false;
+  // Per grid data row (from 1): the category and row index, or -1 for empty rows.
+  std::vector<std::pair<int, int>> rowMap_;
+  int totalsRow_ = -1;
+  QString numberPad_;
+};
+
+// Registers the filter report with the window switch of the main window.
+void RegisterFilterReport();

@@ -1,0 +1,142 @@
+// The filter report window driven offscreen: pages, marks, the grid as long as its
+// page (it had a fixed 5,000 rows), the CSV file of all pages without thousands
+// separators, and closing that hands the filter to the main query of deals. With
+// QUORBEL_SCREENSHOTS (and QUORBEL_SCOREBOARD_FILE) the pages are grabbed for a
+// person to look at.
+#include "reports/filter_report.h"
+
+#include "common/fixtures.h"
+#include "controls/bridge_grid.h"
+#include "core/bridge_types.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "deals/filter_report_model.h"
+#include "deals/open_deal_file.h"
+#include "deals/player_table.h"
+#include "mainwindow/form_switch.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FilterReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetFeedback(&feedback_);
+    DataFolder = dir_.path();
+    FilterPage = 0;
+    FillCategoryLabelLists();
+    FreeFilterLists();
+    const QString given = qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE");
+    QString source = dir_.filePath(QStringLiteral("rules.pbn"));
+    if (given.isEmpty()) {
+      ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+    } else {
+      source = dir_.filePath(QFileInfo(given).fileName());
+      ASSERT_TRUE(QFile::copy(given, source));
+    }
+    FixedPlayerName = qEnvironmentVariable("QUORBEL_SCOREBOARD_PLAYER");
+    if (FixedPlayerName.isEmpty()) FixedPlayerName = QStringLiteral("**South**");
+    file_ = std::make_unique<TBridgeINI>(source, false);
+    ASSERT_TRUE(file_->IsValid());
+    if (!file_->TableExists(QStringLiteral("Player"))) {
+      ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+    }
+    // The one-time note is not this test's business.
+    file_->WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QStringLiteral("No"));
+  }
+  void TearDown() override {
+    file_.reset();
+    FreeFilterLists();
+    SetFeedback(nullptr);
+  }
+  void Grab(QWidget& w, const char* name) {
+    const QString folder = qEnvironmentVariable("QUORBEL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QApplication::processEvents();
+    w.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+  }
+  int RowOf(TFilterReport& r, const QString& label) {
+    for (int row = 1; row < r.Grid->RowCount(); ++row)
+      if (r.Grid->Cells(2, row) == label) return row;
+    return -1;
+  }
+
+  QTemporaryDir dir_;
+  RecordingFeedback feedback_;
+  std::unique_ptr<TBridgeINI> file_;
+};
+
+TEST_F(FilterReportTest, MarksFilterThePagesAndTheMainQuery) {
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(Options.ShowBottomOnly);
+  EXPECT_EQ(report.Grid->Cells(2, 0), QStringLiteral("Summary"));
+  // The Summary page: 8 categories, each followed by an empty row, the last the Totals.
+  EXPECT_EQ(report.Grid->RowCount(), 1 + 3 + 2 + 2 + 3 + 2 + 4 + 2 + 4 + 8);
+  EXPECT_EQ(report.Grid->Cells(2, report.Grid->RowCount() - 1), QStringLiteral("Totals"));
+  const int all = report.Grid->Cells(3, report.Grid->RowCount() - 1).toInt();
+  EXPECT_EQ(all, 3);
+
+  // Including "Contract Made" excludes "Pass Out" (grid row 3).
+  const int made = RowOf(report, QStringLiteral("Contract Made"));
+  ASSERT_GT(made, 0);
+  report.GridClick(0, made);
+  EXPECT_EQ(report.Grid->Cells(0, made), QStringLiteral("1"));
+  EXPECT_EQ(report.Grid->Cells(1, 3), QStringLiteral("1"));
+  EXPECT_LT(report.Grid->Cells(3, report.Grid->RowCount() - 1).toInt(), all);
+  EXPECT_TRUE(PageHasFilter[0]);
+  Grab(report, "filter_summary");
+
+  report.ShowPage(2);
+  EXPECT_EQ(report.Grid->Cells(2, 0), QStringLiteral("Opponents"));
+  ASSERT_GT(report.Grid->RowCount(), 1);
+  report.GridClick(1, 1);
+  EXPECT_EQ(report.Grid->Cells(1, 1), QStringLiteral("1"));
+  Grab(report, "filter_opponents");
+  report.ScoreboardBtnClick(false);
+  EXPECT_FALSE(file_->DealListSQL.Filter.IsEmpty());
+  EXPECT_TRUE(file_->DealListSQL.BottomOnly);
+  EXPECT_EQ(NextForm, MainForm);
+  EXPECT_EQ(FilterPage, 2);
+}
+
+TEST_F(FilterReportTest, CSVOfAllPagesHasNoThousandsSeparators) {
+  if (!qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE").isEmpty()) GTEST_SKIP();
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  const QString target = dir_.filePath(QStringLiteral("filter.csv"));
+  ASSERT_TRUE(report.WriteCSV(target));
+  const QByteArray golden = FileBytes(FixturePath(QStringLiteral("reports/filter_rules.csv")));
+  EXPECT_EQ(FileBytes(target), golden) << FileBytes(target).toStdString();
+}
+
+TEST_F(FilterReportTest, AFilterWithoutDealsKeepsTheWindowOpen) {
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  // "We Open" and "They Open" and "Pass Out" all excluded: no deal is left.
+  for (const char* label : {"We Open", "They Open", "Pass Out"})
+    report.GridClick(1, RowOf(report, QString::fromLatin1(label)));
+  const TMainQuery before = file_->DealListSQL;
+  report.ScoreboardBtnClick(true);
+  EXPECT_TRUE(report.isVisible());
+  EXPECT_FALSE(feedback_.messages().isEmpty());
+  report.reject();
+  EXPECT_TRUE(file_->DealListSQL == before) << "the close box restores the main query";
+}
+
+}  // namespace
