@@ -274,6 +274,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void PlayDDCard(TAfterSolve After);
   void UpdatePlayButtons();
   void ReportBadRecordedCard();
+  // The play note of the card, under the table.
+  void DisplayPlayMsg(int32_t Card);
   void TrickGridAnswer(quint64 Sequence, const TSolveAnswer& Answer);
   void EndTrickGridJob(bool Completed);
   void FillTrickGrid();

@@ -234,10 +234,29 @@ void TSolver::MakePlayNow() {
   const bool fourth = TrickPosition == 4;
   PlayCard(game);
   RecordedCard = NextRecordedCard(game);
+  DisplayPlayMsg(CurrentCard);
   if (fourth) TrickCompleted = true;
   view->ShowHand();
   if (view->HandPanel) view->HandPanel->repaint();
   BeforeEachPlay();
+}
+
+void TSolver::DisplayPlayMsg(int32_t Card) {
+  if (!DealFile || DealFile->PlayNotes.isEmpty()) return;
+  auto* msg = qobject_cast<QLabel*>(Control(QStringLiteral("PlayMsg")));
+  if (!msg || !Table) return;
+  // The notes are keyed "SA" for the spade ace: suit letter, then rank.
+  const QString key = CardToSuitRankText(Card);
+  if (key.size() < 2) return;
+  for (const QString& entry : DealFile->PlayNotes) {
+    if (!entry.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive)) continue;
+    msg->setText(key + QStringLiteral(" ") + entry.mid(key.size() + 1));
+    msg->setGeometry(Table->x(), Table->geometry().bottom() + 1 + ScaleForZoom(6, MainZoom), Table->width(),
+                     msg->height());
+    msg->raise();
+    msg->show();
+    return;
+  }
 }
 
 void TSolver::ButUndoTrick() {

@@ -419,3 +419,67 @@ TEST_F(CardPlayTest, ARecordedRevokeReplaysAsRecorded) {
   ASSERT_TRUE(WaitForNumbers());
   ExpectNumbersMatchLibrary();
 }
+
+TEST_F(CardPlayTest, AResizeKeepsTheNumbersItHasAndAsksNothingNew) {
+  ASSERT_TRUE(Open(kPlayed));
+  PlayAt(MakeCard(12, heart));
+  ASSERT_TRUE(WaitForNumbers());
+  QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+  window->resize(window->width() - 80, window->height() - 50);
+  window->FormResize();
+  EXPECT_FALSE(window->SolvePending());
+  ExpectNumbersMatchLibrary();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(solved.count(), 0);
+}
+
+TEST_F(CardPlayTest, PlayKeysAtTheEdgesOfThePlay) {
+  struct Case {
+    const char* id;
+    int cardsBefore;  // Actual Play presses first
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int cardsAfter;
+  } cases[] = {
+      {"Backspace with no card played does nothing", 0, Qt::Key_Backspace, Qt::NoModifier, 0},
+      {"Ctrl+Backspace with no card played does nothing", 0, Qt::Key_Backspace, Qt::ControlModifier, 0},
+      {"Backspace takes back one card", 6, Qt::Key_Backspace, Qt::NoModifier, 5},
+      {"Ctrl+Backspace inside a trick goes back to its start", 6, Qt::Key_Backspace, Qt::ControlModifier, 4},
+      {"Ctrl+Backspace at a trick's start takes back the trick before", 8, Qt::Key_Backspace,
+       Qt::ControlModifier, 4},
+      {"Backspace of the opening lead shows the deal afresh", 1, Qt::Key_Backspace, Qt::NoModifier, 0},
+      {"Home starts the deal again", 5, Qt::Key_Home, Qt::NoModifier, 0},
+      {"F7 is ignored", 2, Qt::Key_F7, Qt::NoModifier, 2},
+      {"Ctrl+. plays the rest of the trick", 1, Qt::Key_Period, Qt::ControlModifier, 4},
+      {"Ctrl+. at a trick's start plays the whole trick", 4, Qt::Key_Period, Qt::ControlModifier, 8},
+      {". at the claim does nothing", 12, Qt::Key_Period, Qt::NoModifier, 12},
+  };
+  ASSERT_TRUE(Open(kPlayed));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Key(Qt::Key_Home);
+    for (int i = 0; i < c.cardsBefore; ++i) window->ButActualPlayClick();
+    ASSERT_EQ(CardsPlayed, c.cardsBefore);
+    Key(c.key, c.mods);
+    EXPECT_EQ(CardsPlayed, c.cardsAfter);
+    ASSERT_TRUE(WaitForNumbers());
+    ExpectNumbersMatchLibrary();
+  }
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
+}
+
+TEST_F(CardPlayTest, APlayNoteShowsUnderTheTableWithItsCard) {
+  ASSERT_TRUE(Open(kPlayed));
+  DealFile->PlayNotes = QStringList{"HK=wins the trick", "HQ=top of a doubleton"};
+  auto* msg = qobject_cast<QLabel*>(window->Control(QStringLiteral("PlayMsg")));
+  ASSERT_TRUE(msg);
+  PlayAt(MakeCard(12, heart));
+  EXPECT_TRUE(msg->isVisible());
+  EXPECT_EQ(msg->text(), "HQ top of a doubleton");
+  EXPECT_GT(msg->y(), window->Table->geometry().bottom());
+  for (CardCode card : {MakeCard(13, heart), MakeCard(3, heart), MakeCard(2, heart)}) PlayAt(card);
+  EXPECT_EQ(msg->text(), "HK wins the trick");  // the three and two have none
+  // The next lead takes it away.
+  PlayAt(MakeCard(4, spade));
+  EXPECT_FALSE(msg->isVisible());
+}
