@@ -113,7 +113,7 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
       f.HorzAlign = 2;
     } else {
       f.HorzAlign = ACol == 2 ? 4 : 3;
-      f.TextKind = ACol == 2 ? 1 : 0;
+      f.TextKind = 0;
     }
     if (totalsRow_ > 0 && ARow == totalsRow_ - 1 && ACol >= 2) f.UnderLine = 1;
     if (ARow == totalsRow_) f.Font.setBold(true);
@@ -129,7 +129,7 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
     b = new TPanelButton(bottom);
     b->setObjectName(QString::fromLatin1(name));
     b->SetCaption(caption);
-    b->setMinimumWidth(110);
+    b->setMinimumWidth(std::max(120, b->fontMetrics().horizontalAdvance(caption) + 24));
     b->setMinimumHeight(30);
     connect(b, &TPanelButton::clicked, this, slot);
     buttons->addStretch(1);
@@ -156,7 +156,14 @@ void TFilterReport::SetupTabs() {
       while (strip->TabCount() > 0) strip->DeleteTab(0, false, false);
     for (int p = 0; p < FilterPageCount; ++p) (p <= kTab1Last ? Tab1 : Tab2)->AddTab(-1, PageName(p));
   }
-  for (TTabStrip* strip : {Tab1, Tab2}) strip->ColorBg = CurrentTableColor;
+  for (TTabStrip* strip : {Tab1, Tab2}) {
+    strip->ColorBg = CurrentTableColor;
+    // Only the strip of the page shown has a tab drawn as current.
+    strip->ColorTabActive = (strip == Tab1) == (Page <= kTab1Last) ? clWhite : CurrentPanelColor;
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    strip->setPalette(pal);
+  }
   for (int p = 0; p < FilterPageCount; ++p) {
     TTabStrip* strip = p <= kTab1Last ? Tab1 : Tab2;
     if (TATTabData* tab = strip->GetTabData(p <= kTab1Last ? p : p - kTab1Last - 1)) {

@@ -8,6 +8,7 @@
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "deals/filter_report_model.h"
@@ -35,6 +36,7 @@ class FilterReportTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     SetFeedback(&feedback_);
     DataFolder = dir_.path();
+    ApplyColorScheme();
     FilterPage = 0;
     FillCategoryLabelLists();
     FreeFilterLists();

@@ -9,6 +9,7 @@
 #include "controls/bridge_grid.h"
 #include "controls/bridge_grid_db.h"
 #include "core/bridge_types.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "deals/deal_file_globals.h"
@@ -39,6 +40,7 @@ class ScoreBoardTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     SetFeedback(&feedback_);
     DataFolder = dir_.path();
+    ApplyColorScheme();
     Options.ShowBottomOnly = false;
     Options.BottomSeat = 4;
     FixedPlayerName = QStringLiteral("Zoë \\ Ann");
