@@ -453,6 +453,19 @@ const std::vector<TTextEntry>& EnglishTexts() {
        "not be made. Write to the Quorbel help address for help."},
       {"texts.soverwritefile", "Overwrite this file"},
       {"TeamScoreCard.ParLab", "Par"},
+      {"texts.sb_afterlastdate", "Beyond last date in file:"},
+      {"texts.sb_afterlastid", "Beyond last ID in file:"},
+      {"texts.sb_idoutsiderange", "Outside the LLL to HHH range in this file."},
+      {"texts.sb_illegaldate", "is an illegal date"},
+      {"texts.sbnohands", "No deals remain in this file. Open new bridge file."},
+      {"texts.sb_nolonger", "File no longer exists!"},
+      {"JumpForm.Label1", "Go to Game ID"},
+      {"JumpForm.Label3", "Go to Date"},
+      {"JumpForm.OKBtn", "OK"},
+      {"JumpForm.CancelBtn", "Cancel"},
+      {"texts.s_report", "Please write to %ADDRESS% about the problem. Include a sample SQL or PBN file and describe how the error came about."},
+      {"texts.s_nodata", "No hand records in this file!"},
+      {"texts.sb_norecords", "No bridge deals in this file!"},
   };
   return table;
 }

@@ -171,6 +171,7 @@ const std::vector<TOptionKey>& OptionKeys() {
         Text("HomePage", &T::HomePage, "", TDefault::Fixed, nullptr, "Services"),
         Text("TranslationContact", &T::TranslationContact, "", TDefault::Fixed, nullptr, "Services"),
         Text("CatalogueEditorPage", &T::CatalogueEditorPage, "", TDefault::Fixed, nullptr, "Services"),
+        Text("ReportAddress", &T::ReportAddress, "", TDefault::Fixed, nullptr, "Services"),
 
         List("BBONames", &T::BBONames),
         List("ACBLNos", &T::ACBLNos),

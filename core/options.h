@@ -65,6 +65,8 @@ struct TOption {
   // start-up), the donation and home pages, and the translators' contact address and
   // catalogue editor page quoted in the translation hint.
   QString VersionPage, DonatePage, HomePage, TranslationContact, CatalogueEditorPage;
+  // Where "Report Problems" asks users to write; empty leaves the command off.
+  QString ReportAddress;
 
   // A window's rectangle by its key in [Windows] ("Form", "ScoreBoard" ...) and a
   // window's zoom by its key in [ScreenSize] ("Main", "Opt" ...). An unknown key is a

@@ -42,35 +42,6 @@
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver_p.h"
 
-bool TSolver::OpenDealFile(const QString& FileName) {
-  // The notes of the deal shown go back to its file before that file closes.
-  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
-  CommentDealID.clear();
-  FinishAllSlides();
-  CleanTable();
-  delete DealFile;
-  DealFile = nullptr;
-  dealShown_ = false;
-  ShowHands();
-  auto* file = new TBridgeINI(FileName, false);
-  if (!file->IsValid()) {
-    delete file;
-    DupBoard();
-    return false;
-  }
-  DealFile = file;
-  CurrentGame = &DealFile->CurrentGame;
-  AddRecentDealFile(QFileInfo(FileName).absoluteFilePath());
-  for (TSeat* seat : Seats) seat->FaceUp = true;
-  DealFile->ReadIDRange();
-  if (QAction* pemmet = Command(QStringLiteral("SavePemmet"))) pemmet->setEnabled(true);
-  DealFile->CurrentGame.ID = DealFile->FirstID;
-  LastShownID.clear();
-  MovingToDeal = false;
-  ProcessDeal(false);
-  return true;
-}
-
 bool TSolver::ShowGame(const QString& ID) {
   if (!DealFile || DealFile->ReadGameField(ID, QStringLiteral("ID"), QString()).isEmpty()) return false;
   DealFile->CurrentGame.ID = ID;
@@ -242,7 +213,7 @@ void TSolver::RotateSeats() {
 void TSolver::SetNavigation() {
   const TFillRecord& game = DealFile->CurrentGame;
   const bool tables = game.TableIDs.size() > 1;
-  if (QAction* next = Command(QStringLiteral("NextTable"))) next->setEnabled(false);  // no table switch yet
+  SetNavigationCommands();
   if (QWidget* but = Control(QStringLiteral("ButNextTab"))) but->setVisible(tables);
   auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("TableName")));
   if (!label) return;

@@ -128,6 +128,8 @@ void TSolver::FormCreate() {
   ConnectPeripheralCommands();
   ConnectPlayCommands();
   ConnectCommentCommands();
+  ConnectNavigationCommands();
+  ConnectOpenCommands();
   SetColors();
 
   // Key preview: every key press in any control of this window passes here first.

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -120,6 +121,51 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Shows the game with that ID of the open deal file; False when there is none.
   bool ShowGame(const QString& ID);
 
+  // ---- moving between deals and windows (solver_navigate.cpp) ----
+  // "Next Deal" / "Prior Deal" (buttons ButNextDeal, ButPriorDeal; menu NextHand1 F3,
+  // PriorHand1 F2): steps over the other tables of the deal shown to the next (prior)
+  // deal of the deal list; Ctrl held on the button goes to the last (first) row.
+  // Without a Sender the list stays and its current row is shown.
+  void NextDealClick(QObject* Sender = nullptr);
+  // The mouse went down on ButNextDeal or ButPriorDeal with Shift held.
+  void NextDealMouseDown(Qt::KeyboardModifiers Shift);
+  // The next table of the deal shown, wrapping to the first.
+  void NextTableClick();
+  // The jump dialog, then the game chosen there.
+  void JumptodealClick();
+  void ScoreBoardClick();
+  void TeamScores1Click();
+  void FilterDeals1Click();
+  // Shows the report windows one after another as NextForm names them, then returns
+  // to the main window at the game the last one chose.
+  void SwitchForm();
+  void ReturnFromSB();
+  // Modifiers of the last mouse press on a deal button; cleared by each move.
+  Qt::KeyboardModifiers NavShift;
+
+  // ---- opening deal files (solver_open.cpp) ----
+  void OpenBridgeFile1Click();
+  // Fills the captions of the recent-file submenu.
+  void Openrecentbridgefile1Click();
+  // Entry Index (0..7) of the recent files.
+  void RecentFileClick(int Index);
+  // Replaces the open deal file by the file chosen (one), or by the merge of several.
+  // A file that cannot be opened leaves the file open before open again, its deal
+  // shown. True when a chosen file is open now.
+  bool OpenFiles(const QStringList& Names);
+  // Records the open file among the recent ones, runs its deal list and shows its
+  // first deal.
+  void FileWasOpened();
+  // Merges several chosen files into a new deal file left open in DealFile; false
+  // when that did not happen (the file open before is then as it was).
+  bool MergeSelectedFiles(const QStringList& Names);
+  // Opens a saved online hand-history page into a new deal file.
+  void DownloadBBOddbClick();
+  void Reportproblems1Click();
+  // Asks for the bottom player of a file without Player statistics (the dialog that
+  // builds them); 1 when chosen. Tests answer it.
+  std::function<int(TSolver& Main)> AskBottomPlayer;
+
   // Message 1124 of a card control is posted to this window, so the card's
   // mouse handling ends before the card is played.
   void CardMessage(int Msg, int WParam, int LParam) override;
@@ -218,6 +264,13 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
 
  private:
   void FormCreate();
+  void ConnectNavigationCommands();
+  void ConnectOpenCommands();
+  // Sets the deal commands for the game shown.
+  void SetNavigationCommands();
+  // The open deal file's name is gone from the disk: says so, closes the file
+  // without writing and shows no deal. True then.
+  bool DealFileVanished();
   // Sets this window's own texts in the language in force.
   void RetranslateUi();
   void CreateDesign();

@@ -215,9 +215,10 @@ TEST_F(WindowLayoutTest, MenuHoldsEveryCommandWithItsCaptionAndKeys) {
     for (const QKeySequence& k : a->shortcuts()) keys << k.toString();
     EXPECT_EQ(keys.join(", "), QLatin1String(c.keys));
   }
-  // Commands whose work is not in the program yet cannot be chosen; Exit can.
-  EXPECT_FALSE(window->Command("OpenBridgeFile1")->isEnabled());
+  // Commands that need a deal shown cannot be chosen yet; opening a file and Exit can.
+  EXPECT_TRUE(window->Command("OpenBridgeFile1")->isEnabled());
   EXPECT_FALSE(window->Command("FilterDeals1")->isEnabled());
+  EXPECT_FALSE(window->Command("NextHand1")->isEnabled());
   EXPECT_TRUE(window->Command("Exit1")->isEnabled());
   EXPECT_FALSE(window->Command("SavePemmet")->isEnabled());  // no file open
 }

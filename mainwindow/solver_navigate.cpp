@@ -1,0 +1,224 @@
+// Moving the main window between deals: the deal list's next and prior deal, the
+// tables of one deal, the jump dialog, and the report windows shown in turn.
+#include "controls/panel_button.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/comment_form.h"
+#include "mainwindow/form_switch.h"
+#include "mainwindow/jump_dialog.h"
+#include "mainwindow/solver.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+namespace {
+
+// Takes the modifiers of a mouse press on the deal buttons before the click runs.
+class TNavPressWatch : public QObject {
+ public:
+  explicit TNavPressWatch(TSolver& Main) : QObject(&Main), main_(Main) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress)
+      main_.NextDealMouseDown(static_cast<QMouseEvent*>(event)->modifiers());
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TSolver& main_;
+};
+
+}  // namespace
+
+void TSolver::ConnectNavigationCommands() {
+  auto* watch = new TNavPressWatch(*this);
+  for (const char* name : {"ButNextDeal", "ButPriorDeal"}) {
+    auto* button = qobject_cast<TPanelButton*>(Control(QLatin1String(name)));
+    if (!button) continue;
+    button->installEventFilter(watch);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { NextDealClick(button); });
+  }
+  if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ButNextTab"))))
+    connect(button, &QAbstractButton::clicked, this, [this] { NextTableClick(); });
+  for (const char* name : {"NextHand1", "PriorHand1"}) {
+    if (QAction* action = Command(QLatin1String(name))) {
+      // A held key repeats the step; each repeat is one move.
+      action->setAutoRepeat(true);
+      connect(action, &QAction::triggered, this, [this, action] { NextDealClick(action); });
+    }
+  }
+  if (QAction* action = Command(QStringLiteral("NextTable")))
+    connect(action, &QAction::triggered, this, [this] { NextTableClick(); });
+  if (QAction* action = Command(QStringLiteral("Jumptodeal")))
+    connect(action, &QAction::triggered, this, [this] { JumptodealClick(); });
+  if (QAction* action = Command(QStringLiteral("Scoreboard1")))
+    connect(action, &QAction::triggered, this, [this] { ScoreBoardClick(); });
+  if (QAction* action = Command(QStringLiteral("TeamScores1")))
+    connect(action, &QAction::triggered, this, [this] { TeamScores1Click(); });
+  if (QAction* action = Command(QStringLiteral("FilterDeals1")))
+    connect(action, &QAction::triggered, this, [this] { FilterDeals1Click(); });
+}
+
+void TSolver::SetNavigationCommands() {
+  const bool shown = DealFile && !DealFile->CurrentGame.ID.isEmpty();
+  auto enable = [this](const char* name, bool on) {
+    if (QAction* action = Command(QLatin1String(name))) action->setEnabled(on);
+    if (QWidget* control = Control(QLatin1String(name))) control->setEnabled(on);
+  };
+  bool prior = false, next = false, tables = false;
+  if (shown) {
+    const TFillRecord& game = DealFile->CurrentGame;
+    // The ends are those of the whole file: a filtered or re-ordered list may leave
+    // "Next Deal" on at its last row, where the step shows the same deal again.
+    prior = game.ID != DealFile->FirstID && game.Deal != DealFile->FirstDeal;
+    next = game.ID != DealFile->LastID && game.Deal != DealFile->LastDeal;
+    tables = game.TableIDs.size() > 1;
+  }
+  enable("PriorHand1", prior);
+  enable("ButPriorDeal", prior);
+  enable("NextHand1", next);
+  enable("ButNextDeal", next);
+  enable("NextTable", tables);
+  enable("Jumptodeal", shown);
+  for (const char* name : {"Scoreboard1", "TeamScores1", "FilterDeals1"}) enable(name, shown);
+}
+
+bool TSolver::DealFileVanished() {
+  if (!DealFile || DealFile->FullName.isEmpty() || QFileInfo::exists(DealFile->FullName)) return false;
+  const QString name = DealFile->FullName;
+  // Nothing is written: a commit now would bring back a journal beside a file that
+  // is gone, and a later open of the name would make an empty database of it.
+  DealFile->Rollback();
+  if (CommentForm) CommentForm->hide();
+  CommentDealID.clear();
+  delete DealFile;
+  DealFile = nullptr;
+  CurrentGame = nullptr;
+  LastShownID.clear();
+  ProcessDeal(false);
+  SetNavigationCommands();
+  Feedback().Information(Tr("texts.sb_nolonger") + QStringLiteral("\n") + name);
+  return true;
+}
+
+void TSolver::NextDealMouseDown(Qt::KeyboardModifiers Shift) { NavShift = Shift; }
+
+void TSolver::NextDealClick(QObject* Sender) {
+  if (!DealFile || DealFileVanished()) return;
+  TFillRecord& game = DealFile->CurrentGame;
+  TDealList& list = DealFile->DealList;
+  MovingToDeal = true;
+  PreviousDeal = TargetDeal = game.Deal;
+  QString name;
+  // Only the buttons pass Ctrl: the menu items and their keys always step.
+  bool ctrl = false;
+  if (auto* button = qobject_cast<TPanelButton*>(Sender)) {
+    name = button->objectName();
+    ctrl = NavShift.testFlag(Qt::ControlModifier);
+  } else if (auto* action = qobject_cast<QAction*>(Sender)) {
+    name = action->objectName();
+  }
+  if (!name.isEmpty()) {
+    const bool forward = name.contains(QStringLiteral("Next"));
+    if (ctrl)
+      forward ? list.Last() : list.First();
+    else if (forward)
+      list.StepToNextDeal(PreviousDeal);
+    else
+      list.StepToPriorDeal(PreviousDeal);
+  }
+  // A file whose list holds nothing (no Player statistics yet) keeps the game shown.
+  if (!list.IsEmpty()) game.ID = list.CurrentID();
+  TargetDeal = list.IsEmpty() ? game.Deal : list.CurrentDeal();
+  NavShift = Qt::NoModifier;
+  ProcessDeal(false);
+}
+
+void TSolver::NextTableClick() {
+  if (!DealFile || DealFileVanished()) return;
+  TFillRecord& game = DealFile->CurrentGame;
+  if (game.TableIDs.isEmpty()) return;
+  const int next = (int(game.TableIDs.indexOf(game.ID)) + 1) % int(game.TableIDs.size());
+  game.ID = game.TableIDs.at(next);
+  LastShownID.clear();
+  MovingToDeal = false;
+  ProcessDeal(false);
+}
+
+void TSolver::JumptodealClick() {
+  if (!DealFile || DealFileVanished()) return;
+  TJumpForm jump(*DealFile, this);
+  if (jump.exec() != QDialog::Accepted) return;
+  // A game the list does not hold (filtered out, no Player row) leaves the row where
+  // it was: the deal shown before is shown again.
+  DealFile->DealList.Locate(DealFile->CurrentID);
+  NextDealClick(nullptr);
+}
+
+void TSolver::ScoreBoardClick() {
+  NextForm = ScoreBoardForm;
+  SwitchForm();
+}
+
+void TSolver::TeamScores1Click() {
+  NextForm = TeamScoreCardForm;
+  SwitchForm();
+}
+
+void TSolver::FilterDeals1Click() {
+  NextForm = FilterReportForm;
+  SwitchForm();
+}
+
+void TSolver::SwitchForm() {
+  if (!DealFile || DealFileVanished()) return;
+  // The report windows may delete or change the deal whose notes are open.
+  if (CommentForm) CommentForm->ReleaseDeal(DealFile->CurrentGame.ID);
+  DealFile->CurrentID = DealFile->CurrentGame.ID;
+  DealFile->ReadIDRange();
+  // Games may be deleted or changed in the report windows: the tables of the deal
+  // are listed again when it is shown.
+  DealFile->TableIDsDeal = QStringLiteral("xxx");
+  MovingToDeal = true;
+  // One window at a time, each naming the next; a loop rather than the windows
+  // calling back in, so a long chain of switches never deepens the stack.
+  while (NextForm >= ScoreBoardForm && NextForm < MainForm) {
+    ShowSwitchForm(NextForm, this);
+    if (!DealFile) return;  // a report window closed the file
+  }
+  ReturnFromSB();
+}
+
+void TSolver::ReturnFromSB() {
+  if (!DealFile || DealFileVanished()) return;
+  DealFile->ReadIDRange();
+  if (DealFile->CountRows(QStringLiteral("Game")) == 0) {
+    Feedback().Information(Tr("texts.sbnohands"));
+    if (CommentForm) CommentForm->hide();
+    CommentDealID.clear();
+    delete DealFile;
+    DealFile = nullptr;
+    CurrentGame = nullptr;
+    LastShownID.clear();
+    ProcessDeal(false);
+    SetNavigationCommands();
+    OpenBridgeFile1Click();
+    return;
+  }
+  // The report windows may have changed the list's text, its order or the games.
+  DealFile->RunDealList();
+  if (!DealFile->DealList.Locate(DealFile->CurrentID)) {
+    DealFile->CurrentID = DealFile->FirstID;
+    DealFile->DealList.Locate(DealFile->CurrentID);
+  }
+  TFillRecord& game = DealFile->CurrentGame;
+  game.ID = DealFile->CurrentID;
+  LastShownID.clear();
+  MovingToDeal = false;
+  TargetDeal = DealFile->ReadGameField(game.ID, QStringLiteral("Deal"), QString());
+  ProcessDeal(false);
+}

@@ -1,0 +1,253 @@
+// The File menu's commands that make a deal file the open one: the open dialog, the
+// recent files, the saved online hand-history page; and the two routines they end
+// in, OpenFiles and FileWasOpened.
+#include "core/bridge_types.h"
+#include "core/file_dialogs.h"
+#include "core/option_helpers.h"
+#include "core/options.h"
+#include "core/progress_feedback.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/filter_storage.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/comment_form.h"
+#include "mainwindow/open_hooks.h"
+#include "mainwindow/seat_view.h"
+#include "mainwindow/solver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+std::function<bool(const QString& Source, const QString& Target)> ImportBBOddbHook;
+
+namespace {
+
+QString NativeFolderOf(const QString& FileName) {
+  return QDir::toNativeSeparators(QFileInfo(FileName).absolutePath());
+}
+
+// What keeps a chosen name from being opened before anything is closed: a name
+// that is gone (opening it would make an empty database of it) or an empty file that
+// claims to be a deal file (opening it would write tables into it).
+QString RefusalOf(const QString& FileName) {
+  const QFileInfo info(FileName);
+  if (!info.isFile()) return Tr("texts.sb_nolonger") + QStringLiteral("\n") + FileName;
+  if (info.suffix().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0 && info.size() == 0)
+    return QStringLiteral("%1 is not a deal file: it is empty.").arg(FileName);
+  return QString();
+}
+
+}  // namespace
+
+void TSolver::ConnectOpenCommands() {
+  AskBottomPlayer = [](TSolver& Main) {
+    if (!DealFile) return 0;
+    TGetFixedPlayer dialog(*DealFile, &Main);
+    return dialog.exec();
+  };
+  auto connectCommand = [this](const char* name, auto slot) {
+    QAction* action = Command(QLatin1String(name));
+    if (!action) return;
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, slot);
+  };
+  connectCommand("OpenBridgeFile1", [this] { OpenBridgeFile1Click(); });
+  if (QWidget* button = Control(QStringLiteral("OpenFileBtn"))) {
+    button->setEnabled(true);
+    connect(qobject_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this,
+            [this] { OpenBridgeFile1Click(); });
+  }
+  if (auto* recent = menuBar()->findChild<QMenu*>(QStringLiteral("Openrecentbridgefile1"))) {
+    connect(recent, &QMenu::aboutToShow, this, [this] { Openrecentbridgefile1Click(); });
+    recent->menuAction()->setEnabled(true);
+  }
+  for (int i = 0; i < 8; ++i) {
+    if (QAction* item = Command(QStringLiteral("F%1").arg(i))) {
+      item->setEnabled(true);
+      connect(item, &QAction::triggered, this, [this, i] { RecentFileClick(i); });
+    }
+  }
+  if (ImportBBOddbHook) connectCommand("OpenBBOddb", [this] { DownloadBBOddbClick(); });
+  if (QAction* report = Command(QStringLiteral("MenuItem9"))) {
+    report->setEnabled(!Options.ReportAddress.trimmed().isEmpty());
+    connect(report, &QAction::triggered, this, [this] { Reportproblems1Click(); });
+  }
+}
+
+void TSolver::OpenBridgeFile1Click() {
+  TFileDialogRequest request;
+  request.Caption = Tr("Solver.OpenBridgeFile1");
+  request.Folder = DataFolder;
+  request.Filter = QStringLiteral("Bridge Files (*.pbn *.lin *.sql)");
+  const QStringList names = Dialogs().OpenFileNames(request, true);
+  if (!names.isEmpty()) OpenFiles(names);
+}
+
+void TSolver::Openrecentbridgefile1Click() {
+  for (int i = 0; i < 8; ++i)
+    if (QAction* item = Command(QStringLiteral("F%1").arg(i))) item->setText(Options.RecentFiles[size_t(i)]);
+}
+
+void TSolver::RecentFileClick(int Index) {
+  const QString name = Index >= 0 && Index < 8 ? Options.RecentFiles[size_t(Index)] : QString();
+  // The entry stays in the list: the file may come back (a drive not mounted).
+  if (name.isEmpty() || !QFileInfo(name).isFile()) {
+    Feedback().Information(Tr("texts.sb_nolonger") +
+                           (name.isEmpty() ? QString() : QStringLiteral("\n") + name));
+    return;
+  }
+  OpenFiles({name});
+}
+
+bool TSolver::OpenFiles(const QStringList& Names) {
+  if (Names.isEmpty()) return false;
+  if (Names.size() > 1) {
+    if (!MergeSelectedFiles(Names)) return false;
+    FileWasOpened();
+    return DealFile != nullptr;
+  }
+  const QString name = QFileInfo(Names.first()).absoluteFilePath();
+  const QString refusal = RefusalOf(name);
+  if (!refusal.isEmpty()) {
+    Feedback().Information(refusal);
+    return false;
+  }
+  // The notes of the deal shown go back to its file before that file closes.
+  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
+  CommentDealID.clear();
+  const QString previous = DealFile ? DealFile->FullName : QString();
+  const QString previousID = DealFile ? DealFile->CurrentGame.ID : QString();
+  FreeFilterLists();
+  FinishAllSlides();
+  CleanTable();
+  if (DealFile) {
+    DealFile->Commit();
+    delete DealFile;
+    DealFile = nullptr;
+    CurrentGame = nullptr;
+  }
+  dealShown_ = false;
+  ShowHands();
+  DataFolder = NativeFolderOf(name);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  auto* file = new TBridgeINI(name, true);
+  QApplication::restoreOverrideCursor();
+  bool opened = file->IsValid() && file->CountRows(QStringLiteral("Game")) > 0;
+  if (file->IsValid() && !opened) Feedback().Information(Tr("texts.s_nodata") + QStringLiteral("\n") + name);
+  if (!opened) {
+    delete file;
+    LastShownID.clear();
+    ProcessDeal(false);
+    SetNavigationCommands();
+    // The user chose another file, not to lose the one that was open.
+    if (!previous.isEmpty() && QFileInfo(previous).isFile() && previous != name) {
+      auto* again = new TBridgeINI(previous, false);
+      if (again->IsValid()) {
+        DealFile = again;
+        CurrentGame = &DealFile->CurrentGame;
+        DataFolder = NativeFolderOf(previous);
+        FileWasOpened();
+        if (DealFile && !previousID.isEmpty() && DealFile->DealList.Locate(previousID))
+          NextDealClick(nullptr);
+      } else {
+        delete again;
+      }
+    }
+    return false;
+  }
+  DealFile = file;
+  CurrentGame = &DealFile->CurrentGame;
+  // The name chosen first, then the deal file made of it, as the newest entries.
+  AddRecentDealFile(name);
+  FixedPlayerName = DealFile->ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString());
+  if (!FixedPlayerName.isEmpty()) Options.FixedPlayer = FixedPlayerName;
+  FileWasOpened();
+  return true;
+}
+
+void TSolver::FileWasOpened() {
+  if (!DealFile) return;
+  DataFolder = NativeFolderOf(DealFile->FullName);
+  AddRecentDealFile(DealFile->FullName);
+  if (QAction* recent = Command(QStringLiteral("Openrecentbridgefile1")))
+    recent->setEnabled(!Options.RecentFiles[1].isEmpty());
+  if (DealFile->CountRows(QStringLiteral("Game")) == 0) {
+    Feedback().Information(Tr("texts.sb_norecords"));
+    return;
+  }
+  if (DealFile->CountRows(QStringLiteral("Player")) == 0 && AskBottomPlayer) {
+    EscapePressed = false;
+    if (AskBottomPlayer(*this) != 1 || EscapePressed) {
+      LastShownID.clear();
+      DealFile->CurrentGame.ID.clear();
+      ProcessDeal(false);
+      return;
+    }
+  }
+  DealFile->ReadIDRange();
+  TFillRecord& game = DealFile->CurrentGame;
+  game.Participants.Clear();
+  game.ParticipantIDs.clear();
+  game.SortedParticipantIDs.clear();
+  DealFile->DealListSQL.Reset();
+  DealFile->RunDealList();
+  game.ID = DealFile->FirstID;
+  DealFile->DealList.Locate(DealFile->FirstID);
+  bool isNumber = false;
+  const int points =
+      DealFile->ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString()).toInt(&isNumber);
+  PointsShown = isNumber ? points : 0;
+  LastShownID.clear();
+  for (TSeat* seat : Seats) seat->FaceUp = true;
+  if (QAction* pemmet = Command(QStringLiteral("SavePemmet"))) pemmet->setEnabled(true);
+  NavShift = Qt::NoModifier;
+  TargetDeal = DealFile->FirstDeal;
+  NextDealClick(nullptr);
+  ZoomPending = true;
+  FormResize();
+}
+
+bool TSolver::OpenDealFile(const QString& FileName) {
+  // Programmatic opening (command line, tools, tests): the file's first deal is shown
+  // without asking for a bottom player.
+  const auto ask = std::move(AskBottomPlayer);
+  AskBottomPlayer = nullptr;
+  const bool opened = OpenFiles({FileName});
+  AskBottomPlayer = ask;
+  return opened;
+}
+
+void TSolver::DownloadBBOddbClick() {
+  if (!ImportBBOddbHook) return;
+  TFileDialogRequest page;
+  page.Folder = Options.DownloadFolder;
+  page.FileName = QStringLiteral("BBO.ddb");
+  page.Filter = QStringLiteral("BBO downloads (*.ddb)");
+  const QStringList source = Dialogs().OpenFileNames(page, false);
+  if (source.isEmpty()) return;
+  TFileDialogRequest target;
+  target.Folder = DataFolder;
+  target.FileName = Options.FixedPlayer;
+  target.Filter = QStringLiteral("Bridge Files (*.sql)");
+  target.DefaultSuffix = QStringLiteral("sql");
+  const QString name = Dialogs().SaveFileName(target);
+  if (name.isEmpty()) return;
+  if (!ImportBBOddbHook(source.first(), name) || !DealFile) return;
+  const QString made = DealFile->FullName;
+  OpenFiles({made});
+  SaveSettings();
+}
+
+void TSolver::Reportproblems1Click() {
+  QString text = Tr("texts.s_report");
+  text.replace(QStringLiteral("%ADDRESS%"), Options.ReportAddress.trimmed());
+  Feedback().Information(text);
+}
