@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +234,41 @@ TEST_F(CommentFormTest, ScreenshotWithNotes) {
   EXPECT_TRUE(CommentForm->isVisible());
   EXPECT_FALSE(CommentForm->HtmlViewer1->isVisible());
   Shot(*CommentForm, "comment_form_notes.png");
+}
+
+TEST_F(CommentFormTest, AStyleSheetOutsideTheDealFilesFolderAndWhatTheCommentNamesStayUnread) {
+  LoopbackHttpServer server;
+  ASSERT_TRUE(server.Listening());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("deals")));
+  const QString pbn = dir.filePath(QStringLiteral("deals/club.pbn"));
+  WriteFile(pbn, kDeals);
+  WriteFile(dir.filePath(QStringLiteral("x.css")), "body { background-color: red; color: red }");
+  QImage red(32, 32, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QString png = dir.filePath(QStringLiteral("deals/red.png"));
+  ASSERT_TRUE(red.save(png));
+  ASSERT_TRUE(window->OpenDealFile(pbn));
+  feedback.clear();
+  const QString comment =
+      QStringLiteral(
+          "{\r\nplain words<img src=\"%1\"><img src=\"%2\"><img src=\"red.png\">"
+          "<span style=\"background-image: url(%1)\">more words</span><link rel=\"stylesheet\" href=\"%3\">"
+          "<style>@import url(%3); p { background-image: url(%2) }</style>\r\n}")
+          .arg(server.Url(QStringLiteral("/a.png")), QUrl::fromLocalFile(png).toString(),
+               server.Url(QStringLiteral("/a.css")));
+  Write("1", "_Quorbel", comment);
+  Write("1", "CSS", "../x.css");
+  ASSERT_TRUE(window->ShowGame("1"));
+  ASSERT_TRUE(CommentForm->HtmlMode);
+  CommentForm->resize(460, 320);
+  Settle(300);
+  EXPECT_EQ(server.Connections(), 0);
+  EXPECT_EQ(RedPixels(CommentForm->grab().toImage()), 0);
+  EXPECT_TRUE(CommentForm->HtmlViewer1->toPlainText().contains(QStringLiteral("plain words")));
+  EXPECT_TRUE(CommentForm->HtmlViewer1->toPlainText().contains(QStringLiteral("more words")));
+  ASSERT_EQ(feedback.texts().size(), 1);
+  EXPECT_EQ(feedback.texts().first(),
+            QStringLiteral("This CSS file not found\r\n") + dir.filePath(QStringLiteral("deals/x.css")));
 }
 
 // ---- nothing the page names is loaded -------------------------------------------------
