@@ -8,6 +8,7 @@
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/custom_dealer_hook.h"
+#include "mainwindow/download_hook.h"
 #include "mainwindow/form_switch.h"
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/report_hooks.h"
@@ -19,9 +20,11 @@
 #include "reports/team_score_card.h"
 #include "reports/tot_score_table_form.h"
 #include "sources/cust_dealer.h"
+#include "sources/download_window.h"
 #include "sources/team_match.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdio>
@@ -114,6 +117,18 @@ int main(int argc, char* argv[]) {
   });
   RegisterFilterReport();
 
+  RunDownloadWindowHook = [](QWidget* owner, QString* outputFile) {
+    TBBOForm form(owner);
+    // A file written over the open one: what the open file holds is committed first,
+    // so that nothing of it is left pending beside the new file.
+    form.BeforeReplace = [](const QString& name) {
+      if (DealFile && QFileInfo(DealFile->FullName) == QFileInfo(name)) DealFile->Commit();
+    };
+    const int result = form.exec();
+    *outputFile = form.OutputFile;
+    return result;
+  };
+
   int status;
   {
     TSolver solver;
@@ -121,6 +136,7 @@ int main(int argc, char* argv[]) {
     fileDialogs.setParent(&solver);
     QObject::connect(&instance, &TSingleInstance::OtherInstance, &solver,
                      &TSolver::UniqueInstance1OtherInstance, Qt::QueuedConnection);
+    ConnectDownloadCommands(solver);
     if (solver.StartupFailed) {
       status = 1;
     } else if (terminated) {
@@ -135,6 +151,7 @@ int main(int argc, char* argv[]) {
   boxes.setParent(nullptr);
   fileDialogs.setParent(nullptr);
   RunCustomDealerHook = nullptr;
+  RunDownloadWindowHook = nullptr;
   RunPrintFormHook = nullptr;
   ShowTotalScoresHook = nullptr;
   RegisterSwitchForm(ScoreBoardForm, {});
