@@ -153,6 +153,11 @@ void TAboutBox::FormShow() {
 
 void TAboutBox::FormResize() {
   ApplyZoom(*this, zoom_, Options.AboutZoom);
+  const double k = double(ScreenDPI + zoom_) / std::max(1, int(ScreenDPI));
+  TFont buttonFont = FromMoltraneButn->Font();
+  buttonFont.setPointSizeF(10 * k);
+  FromMoltraneButn->SetFont(buttonFont);
+  FromMoltraneButn->setMinimumSize(qRound(160 * k), qRound(28 * k));
   Trans->SetDefaultRowHeight(QFontMetrics(font()).height() + 6);
   const int rows = Trans->RowCount();
   Trans->setFixedSize(Trans->ColWidths(0) + Trans->ColWidths(1) + 4, rows * Trans->DefaultRowHeight() + 4);

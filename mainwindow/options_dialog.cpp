@@ -183,6 +183,17 @@ void TGetDDOptions::FormShow() {
 
 void TGetDDOptions::FormResize() {
   ApplyZoom(*this, zoom_, edit_.OptZoom);
+  // The zoom rescales the fonts of plain widgets; the swatches' sizes and the buttons'
+  // own fonts follow here.
+  const double k = double(ScreenDPI + zoom_) / std::max(1, int(ScreenDPI));
+  for (auto& row : Swatches)
+    for (TColorPanel* swatch : row) swatch->setFixedSize(qRound(26 * k), qRound(22 * k));
+  for (TPanelButton* b : {OKBtn, CancelBtn, ChangeBottomBtn}) {
+    TFont buttonFont = b->Font();
+    buttonFont.setPointSizeF(10 * k);
+    b->SetFont(buttonFont);
+    b->setMinimumSize(qRound(100 * k), qRound(30 * k));
+  }
   adjustSize();
 }
 
