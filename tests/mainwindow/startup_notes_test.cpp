@@ -1,0 +1,91 @@
+// After the main window shows: the version check runs in the background and its notice
+// comes when the page names a newer version; a page that never answers holds up nothing.
+#include "core/loopback_http_server.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "core/version_check.h"
+#include "core/web_fetch.h"
+#include "mainwindow/solver.h"
+#include "mainwindow/version_dialogs.h"
+#include "platform/system_settings.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+QByteArray NewerPage() {
+  QByteArray page;
+  for (int line = 1; line <= 120; ++line) page += "<p>" + QByteArray::number(line) + "</p>\n";
+  return page + "<b>Quorbel Version 1.01</b>\n";
+}
+
+class StartupNotes : public ::testing::Test {
+ protected:
+  using S = LoopbackHttpServer;
+  void SetUp() override {
+    ASSERT_TRUE(server.Listening());
+    SetWebFetchLoopbackOnly(QStringLiteral("127.0.0.1"));
+    server.On("/newer", [](S& s, int c) { s.Send(c, S::Response(200, "OK", NewerPage())); });
+    server.On("/stall", [](S& s, int c) { s.Hold(c, 30000); });
+    ASSERT_TRUE(QDir().mkpath(platform::SettingsFolderPath()));
+    QFile::remove(File());
+  }
+  void TearDown() override {
+    window.reset();
+    CloseSettings();
+    QFile::remove(File());
+    SetWebFetchLoopbackOnly(QString());
+    NewestVersion.clear();
+  }
+  static QString File() { return platform::SettingsFolderPath() + "/Quorbel.ini"; }
+  void Start(const QString& path) {
+    QFile f(File());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "[Options]\r\nAskFileExt=False\r\nLanguage=English\r\nLastUpdateCheck=2020-01-01 00:00:00\r\n"
+        "[Services]\r\nVersionPage=" +
+        server.Url(path).toUtf8() + "\r\n");
+    f.close();
+    window = std::make_unique<TSolver>();
+    ASSERT_FALSE(window->StartupFailed);
+    window->show();
+  }
+  TNewVersionForm* WaitForNotice(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (auto* notice = window->findChild<TNewVersionForm*>()) return notice;
+    }
+    return nullptr;
+  }
+  S server;
+  RecordingFeedback feedback;
+  std::unique_ptr<TSolver> window;
+};
+
+}  // namespace
+
+TEST_F(StartupNotes, ANewerVersionIsAnnouncedAfterTheWindowShows) {
+  Start(QStringLiteral("/newer"));
+  TNewVersionForm* notice = WaitForNotice(20000);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->Label5->text(), QStringLiteral("1.01 Now available for download at"));
+  EXPECT_GT(Options.LastUpdateCheck, QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
+  EXPECT_TRUE(feedback.texts().isEmpty());
+}
+
+TEST_F(StartupNotes, APageThatNeverAnswersHoldsUpNothingAndShowsNothing) {
+  Start(QStringLiteral("/stall"));
+  // The window is up and working while the server holds the answer.
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(WaitForNotice(300), nullptr);
+  EXPECT_EQ(Options.LastUpdateCheck, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+  // Closing now stops the check (bench/startup_version_check.sh measures the exit).
+  window.reset();
+}
