@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -220,6 +221,12 @@ bool TCommentForm::SaveIfChanged() {
 
 void TCommentForm::SaveMemo() {
   if (saving_ || !DealFile || CommentDealID.isEmpty()) return;
+  // A file that has gone from the disk, or a deal deleted in a report window, takes
+  // no notes: writing would bring back a journal beside the vanished file, or leave
+  // rows of a game that no longer exists.
+  if (!QFileInfo::exists(DealFile->FullName) ||
+      DealFile->ReadGameField(CommentDealID, QStringLiteral("ID"), QString()).isEmpty())
+    return;
   saving_ = true;
   SaveValid = true;
   const QStringList rows = Rows();

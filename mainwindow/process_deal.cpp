@@ -61,7 +61,10 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   TFillRecord& game = DealFile->CurrentGame;
   // The edited notes of the deal shown are stored before another is loaded; rows
   // the user chose to fix keep that deal on screen.
-  if (CommentForm && !CommentForm->ReleaseDeal(game.ID)) game.ID = CommentDealID;
+  if (CommentForm && !CommentForm->ReleaseDeal(game.ID)) {
+    game.ID = CommentDealID;
+    DealFile->DealList.Locate(game.ID);  // the next step starts from this deal again
+  }
   CancelPositionSolve();
   if (game.ID != LastShownID) {
     // Another game: the trick grid and its costly cards are built again for it.

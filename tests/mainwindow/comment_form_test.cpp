@@ -10,6 +10,7 @@
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/comment_view.h"
+#include "mainwindow/deal_files_helper.h"
 #include "mainwindow/solver.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,35 @@ TEST_F(CommentFormTest, RejectedRowsAreNamedKeptAndNothingIsWritten) {
   EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman"}));
   ASSERT_TRUE(window->ShowGame("1"));
   EXPECT_EQ(CommentForm->Rows(), QStringList({"[Alerts]", "(1) Stayman", " ", "[PlayNotes]", " "}));
+}
+
+TEST_F(CommentFormTest, FixingRowsKeepsTheDealListOnTheDeal) {
+  const QString file =
+      MakeDealFile(dir.path(), QStringLiteral("listed"), {{"A", "Sam"}, {"B", "Sam"}, {"C", "Sam"}});
+  ASSERT_TRUE(window->OpenDealFile(file));
+  ASSERT_EQ(DealFile->DealList.Count(), 3);
+  QAction* next = window->Command(QStringLiteral("NextHand1"));
+  ASSERT_NE(next, nullptr);
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  CommentForm->SetRows({"[Alerts]", "no number"});
+  feedback.Script({true});
+  next->trigger();
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  EXPECT_EQ(DealFile->DealList.CurrentID(), QStringLiteral("1"));
+  // Fixed: the next step goes to the deal after it.
+  CommentForm->SetRows({"[Alerts]", "(1) numbered"});
+  next->trigger();
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=numbered"}));
+}
+
+TEST_F(CommentFormTest, NotesOfADeletedDealAreNotWritten) {
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  CommentForm->SetRows({"[Alerts]", "(1) changed"});
+  ASSERT_TRUE(DealFile->DeleteGames({QStringLiteral("1")}));
+  CommentForm->hide();
+  EXPECT_EQ(StoredNotes("1"), QStringList());
 }
 
 TEST_F(CommentFormTest, RowCommandsMakeTheNextHidingSave) {
