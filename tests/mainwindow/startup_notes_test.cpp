@@ -43,24 +43,24 @@ class StartupNotes : public ::testing::Test {
     NewestVersion.clear();
   }
   static QString File() { return platform::SettingsFolderPath() + "/Quorbel.ini"; }
-  void Start(const QString& path) {
+  void Start(const QString& path, const QByteArray& language = "English", const QByteArray& noMsg = "0") {
     QFile f(File());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(
-        "[Options]\r\nAskFileExt=False\r\nLanguage=English\r\nLastUpdateCheck=2020-01-01 00:00:00\r\n"
-        "[Services]\r\nVersionPage=" +
-        server.Url(path).toUtf8() + "\r\n");
+    f.write("[Options]\r\nAskFileExt=False\r\nLanguage=" + language + "\r\nNomsg=" + noMsg +
+            "\r\nLastUpdateCheck=2020-01-01 00:00:00\r\n[Services]\r\nVersionPage=" +
+            (path.isEmpty() ? QByteArray() : server.Url(path).toUtf8()) + "\r\n");
     f.close();
     window = std::make_unique<TSolver>();
     ASSERT_FALSE(window->StartupFailed);
     window->show();
   }
-  TNewVersionForm* WaitForNotice(int ms) {
+  template <class Form = TNewVersionForm>
+  Form* WaitForNotice(int ms) {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < ms) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      if (auto* notice = window->findChild<TNewVersionForm*>()) return notice;
+      if (auto* notice = window->findChild<Form*>()) return notice;
     }
     return nullptr;
   }
@@ -88,4 +88,19 @@ TEST_F(StartupNotes, APageThatNeverAnswersHoldsUpNothingAndShowsNothing) {
   EXPECT_EQ(Options.LastUpdateCheck, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
   // Closing now stops the check (bench/startup_version_check.sh measures the exit).
   window.reset();
+}
+
+TEST_F(StartupNotes, TheTranslationHintComesForALanguageNotTickedOff) {
+  struct Case {
+    const char* Language;
+    const char* NoMsg;
+    bool Shown;
+  } cases[] = {{"German", "0", true}, {"German", "0,5", false}, {"English", "0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + " " + c.NoMsg);
+    Start(QString(), QByteArray(c.Language), QByteArray(c.NoMsg));
+    EXPECT_EQ(WaitForNotice<TTranslateForm>(400) != nullptr, c.Shown);
+    window.reset();
+    CloseSettings();
+  }
 }
