@@ -6,10 +6,13 @@
 // page alone and with every row's LIN record read into its game.
 #include "core/bridge_types.h"
 #include "sources/hand_history_page.h"
+#include "sources/hands_page_import.h"
 #include "sources/link_lin.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -83,6 +86,27 @@ void BM_ReadHandsPageAndRecords(benchmark::State& state) {
   state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadHandsPageAndRecords)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The whole import as "Get Results" runs it: the page and its LIN records read, every
+// game written into a new deal file beside the target, which is then renamed over it.
+void BM_ImportHandsPage(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  const QString page = MakePage(rows);
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("player_one.sql"));
+  int games = 0;
+  for (auto _ : state) {
+    const THandsPageImport imported = ImportHandsPage(page, target);
+    if (!imported.Ok) return state.SkipWithError("the import failed");
+    games = imported.Games;
+    state.PauseTiming();
+    QFile::remove(target);
+    state.ResumeTiming();
+  }
+  if (games != rows) state.SkipWithError("not every row became a game");
+  state.counters["rows/s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ImportHandsPage)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
