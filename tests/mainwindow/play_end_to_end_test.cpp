@@ -1,0 +1,243 @@
+// The main window driven as a user drives it, in one process: a PBN file of
+// another producer opened through the File menu's dialog and the bottom-player
+// dialog, F3 and F2 over its deals, an ID typed into the jump dialog, the recorded
+// play of the doubled five hearts replayed with "." up to the claim, a card of our
+// own clicked, its numbers checked against the library, and Backspace. Keys and
+// clicks go through QTest; answers are waited for with signal spies.
+#include "mainwindow/solver.h"
+
+#include "controls/panel_button.h"
+#include "controls/panel_card.h"
+#include "core/cards.h"
+#include "core/options.h"
+#include "core/play_state.h"
+#include "core/recording_feedback.h"
+#include "core/scripted_file_dialogs.h"
+#include "deals/dds_binding.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/jump_dialog.h"
+#include "mainwindow/seat_view.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace {
+
+const char* kSample = QUORBEL_SAMPLES "/pbnstd_correct_20.pbn";
+
+// Runs Act on the modal dialog of type T as soon as it is up; the timer is the
+// dialog's own event loop's, so nothing waits by sleeping.
+template <class T>
+void WhenModal(QObject* context, std::function<void(T*)> Act) {
+  auto* poll = new QTimer(context);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, context, [poll, Act] {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      Act(dialog);
+    }
+  });
+  poll->start();
+}
+
+// The numbers every card the seat to play may play must show: the declaring side's
+// total after the card from a solve of our own, less the contract's tricks.
+std::map<CardCode, int> LibraryNumbers() {
+  const TFillRecord& game = DealFile->CurrentGame;
+  BuildSolverDeal(game.Strain);
+  TDDDeal d = SolverDeal;
+  TDDCardResults r{};
+  EXPECT_EQ(CallSolveBoard(d, -1, 3, 1, r), 1);
+  const bool defenders = ((SeatToPlay ^ game.DeclarerSeat) & 1) != 0;
+  std::map<CardCode, int> numbers;
+  for (int i = 0; i < r.cards; ++i) {
+    const int total =
+        defenders ? 13 - ((TricksDone - DeclarerTricks) + r.score[i]) : r.score[i] + DeclarerTricks;
+    const auto suit = uint8_t(3 - r.suit[i]);
+    numbers[MakeCard(r.rank[i], suit)] = total - (game.Level + 6);
+    for (int rank = 2; rank <= 14; ++rank)
+      if (r.equals[i] & (1 << rank)) numbers[MakeCard(rank, suit)] = total - (game.Level + 6);
+  }
+  return numbers;
+}
+
+// The numbers on the enabled cards of the seat to play.
+std::map<CardCode, int> ShownNumbers() {
+  std::map<CardCode, int> shown;
+  for (int i = 1; i <= 13; ++i) {
+    TPanelCard* card = SeatViews[SeatToPlay]->Cards[i];
+    if (card->isEnabled()) shown[card->CardCode()] = card->DDTricks();
+  }
+  return shown;
+}
+
+// The cards each seat still holds, by suit.
+std::array<std::array<int32_t, 4>, 4> Hands() {
+  std::array<std::array<int32_t, 4>, 4> hands{};
+  for (int s = 0; s < 4; ++s)
+    for (int suit = 0; suit < 4; ++suit) hands[size_t(s)][size_t(suit)] = Seats[s]->Suits[size_t(suit)].Cards;
+  return hands;
+}
+
+class PlayEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    // The sample stays where it is: the program writes its deal file beside what it opens.
+    copy = dir.filePath(QStringLiteral("pbnstd_correct_20.pbn"));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(kSample), copy)) << kSample;
+    SetFileDialogs(&dialogs);
+    window = std::make_unique<TSolver>();
+    Options.AskFileEXT = false;
+    Options.AutoPlay = false;
+    Options.DDCardsOn = true;
+    ASSERT_FALSE(window->StartupFailed);
+    window->SetCardStyle(2);
+    PlayDelay = 0;
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    SetFileDialogs(nullptr);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window.get(), key, mods);
+  }
+  // The numbers of the position on the table, when they are still to come.
+  bool Numbers() {
+    if (!window->SolvePending()) return true;
+    QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+    return solved.wait(30000);
+  }
+  QString Shown() const { return DealFile ? DealFile->CurrentGame.ID : QString(); }
+
+  RecordingFeedback feedback;
+  ScriptedFileDialogs dialogs;
+  QTemporaryDir dir;
+  QString copy;
+  std::unique_ptr<TSolver> window;
+};
+
+}  // namespace
+
+TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
+  // File > Open Bridge File (Ctrl+B): the scripted dialog names the copy, then the
+  // bottom-player dialog asks whose statistics to keep; its first name is chosen.
+  dialogs.QueueOpen({copy});
+  bool asked = false;
+  WhenModal<TGetFixedPlayer>(window.get(), [&asked](TGetFixedPlayer* dialog) {
+    asked = true;
+    QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton);
+  });
+  Key(Qt::Key_B, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.Calls().size(), 1);
+  EXPECT_FALSE(dialogs.Calls().first().Save);
+  EXPECT_TRUE(asked);
+  ASSERT_NE(DealFile, nullptr);
+  ASSERT_FALSE(Shown().isEmpty());
+  ASSERT_TRUE(Numbers());
+
+  // F3 to the doubled five hearts: the deals between are each shown once, never a
+  // second table of a deal already passed.
+  QStringList seenDeals;
+  QString fiveHearts;
+  for (int step = 0; step < 40 && fiveHearts.isEmpty(); ++step) {
+    SCOPED_TRACE(Shown().toStdString());
+    EXPECT_FALSE(seenDeals.contains(DealFile->CurrentGame.Deal));
+    seenDeals << DealFile->CurrentGame.Deal;
+    if (DealFile->CurrentGame.Contract == QStringLiteral("5HX")) {
+      fiveHearts = Shown();
+      break;
+    }
+    Key(Qt::Key_F3);
+    ASSERT_TRUE(Numbers());
+  }
+  ASSERT_FALSE(fiveHearts.isEmpty());
+  EXPECT_GT(seenDeals.size(), 10);  // the fifteen boards of the first event came first
+  const QString deal = DealFile->CurrentGame.Deal;
+  Key(Qt::Key_F3);
+  ASSERT_TRUE(Numbers());
+  EXPECT_NE(DealFile->CurrentGame.Deal, deal);  // the other table of the deal is skipped
+  const QString after = Shown();
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Numbers());
+  EXPECT_EQ(DealFile->CurrentGame.Deal, deal);
+  Key(Qt::Key_F3);
+  ASSERT_TRUE(Numbers());
+  EXPECT_EQ(Shown(), after);
+
+  // Deal > Jump to Deal (Ctrl+J): the ID typed into the dialog.
+  bool jumped = false;
+  WhenModal<TJumpForm>(window.get(), [&jumped, fiveHearts](TJumpForm* jump) {
+    jumped = true;
+    jump->IDEdit->clear();
+    QTest::keyClicks(jump->IDEdit, fiveHearts);
+    QTest::mouseClick(jump->OKBtn, Qt::LeftButton);
+  });
+  Key(Qt::Key_J, Qt::ControlModifier);
+  EXPECT_TRUE(jumped);
+  ASSERT_EQ(Shown(), fiveHearts);
+  ASSERT_TRUE(Numbers());
+
+  // "." replays the recorded play up to the claim.
+  QWidget* claim = window->Control(QStringLiteral("ClaimMsg"));
+  ASSERT_NE(claim, nullptr);
+  for (int i = 0; i < 60 && !claim->isVisible(); ++i) Key(Qt::Key_Period);
+  ASSERT_TRUE(claim->isVisible());
+  EXPECT_EQ(CardsPlayed, 25);  // six tricks and South's lead of the heart two
+  ASSERT_TRUE(Numbers());
+  EXPECT_EQ(ShownNumbers(), LibraryNumbers());
+  const std::map<CardCode, int> atClaim = ShownNumbers();
+  const uint8_t seatAtClaim = SeatToPlay;
+  const auto handsAtClaim = Hands();
+
+  // A card of our choosing: the last playable card of the seat to play, clicked.
+  TPanelCard* mine = nullptr;
+  for (int i = 1; i <= 13; ++i)
+    if (SeatViews[SeatToPlay]->Cards[i]->isEnabled()) mine = SeatViews[SeatToPlay]->Cards[i];
+  ASSERT_NE(mine, nullptr);
+  const CardCode card = mine->CardCode();
+  QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+  QTest::mouseClick(mine, Qt::LeftButton);
+  ASSERT_TRUE(solved.wait(30000));
+  EXPECT_EQ(CardsPlayed, 26);
+  EXPECT_EQ(Seats[seatAtClaim]->TrickCard, card);
+  // Every playable card of the next seat against a direct library call.
+  const std::map<CardCode, int> expected = LibraryNumbers();
+  EXPECT_EQ(ShownNumbers(), expected);
+  EXPECT_FALSE(expected.empty());
+
+  // Backspace: the position and its numbers as they were.
+  Key(Qt::Key_Backspace);
+  ASSERT_TRUE(Numbers());
+  EXPECT_EQ(CardsPlayed, 25);
+  EXPECT_EQ(SeatToPlay, seatAtClaim);
+  EXPECT_EQ(Hands(), handsAtClaim);
+  EXPECT_EQ(ShownNumbers(), atClaim);
+  EXPECT_TRUE(claim->isVisible());
+  // The messages of the run are the file's own faults (a contract without declarer,
+  // games without a deal, as the options in force report them); none of the play.
+  ASSERT_FALSE(feedback.messages().isEmpty());
+  EXPECT_TRUE(feedback.texts().first().startsWith("A Contract exists but no Declarer"));
+  for (const QString& text : feedback.texts()) {
+    EXPECT_FALSE(text.contains("not held")) << text.toStdString();
+    EXPECT_FALSE(text.contains("card not found")) << text.toStdString();
+    EXPECT_EQ(std::find(SolverErrorTexts.begin() + 1, SolverErrorTexts.end(), text), SolverErrorTexts.end())
+        << text.toStdString();
+  }
+}
