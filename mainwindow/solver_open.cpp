@@ -12,6 +12,7 @@
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
+#include "deals/sqlite_db.h"
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/comment_form.h"
 #include "mainwindow/open_hooks.h"
@@ -34,15 +35,30 @@ QString NativeFolderOf(const QString& FileName) {
   return QDir::toNativeSeparators(QFileInfo(FileName).absolutePath());
 }
 
-// What keeps a chosen name from being opened before anything is closed: a name
-// that is gone (opening it would make an empty database of it) or an empty file that
-// claims to be a deal file (opening it would write tables into it).
+// What keeps a chosen name from being opened, found before anything is closed: a
+// name that is gone (opening it would make an empty database of it), a kind the
+// program cannot read, an empty file that claims to be a deal file, or a database
+// without games (opening it would write the deal tables into it). A file that is
+// no database at all is left to the deal file's own check, which says what it found.
 QString RefusalOf(const QString& FileName) {
   const QFileInfo info(FileName);
   if (!info.isFile()) return Tr("texts.sb_nolonger") + QStringLiteral("\n") + FileName;
-  if (info.suffix().compare(QLatin1String("sql"), Qt::CaseInsensitive) == 0 && info.size() == 0)
-    return QStringLiteral("%1 is not a deal file: it is empty.").arg(FileName);
-  return QString();
+  const QString suffix = info.suffix().toLower();
+  if (suffix != QLatin1String("sql") && suffix != QLatin1String("pbn") && suffix != QLatin1String("lin"))
+    return QStringLiteral("Only .PBN, .LIN and .SQL files can be read.\n") + FileName;
+  if (suffix != QLatin1String("sql")) return QString();
+  if (info.size() == 0) return QStringLiteral("%1 is not a deal file: it is empty.").arg(FileName);
+  SqlDatabase peek;
+  if (!peek.Open(FileName, SqlDatabase::OpenMode::ReadOnly) || !peek.IsDatabase()) return QString();
+  bool hasGame = false;
+  {
+    SqlQuery tables(peek);
+    hasGame =
+        tables.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='Game'")) &&
+        !tables.Eof();
+  }
+  peek.Close();
+  return hasGame ? QString() : Tr("texts.s_nodata") + QStringLiteral("\n") + FileName;
 }
 
 }  // namespace
