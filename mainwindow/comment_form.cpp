@@ -201,10 +201,12 @@ void TCommentForm::LayOut() {
 // ---- saving ----------------------------------------------------------------------
 
 void TCommentForm::EndCellEditing() {
-  // The grid's editor hands its text back on Return, as when the user presses it;
-  // moving the focus would not do while the window is losing activation.
+  // The editor's text goes into the grid at once: the item view hands it back only
+  // through a queued call, after the save that needs it has run.
   for (auto* editor : Memo->viewport()->findChildren<QLineEdit*>()) {
     if (!editor->isVisible()) continue;
+    const QModelIndex index = Memo->indexAt(editor->geometry().center());
+    if (index.isValid()) Memo->GridModel()->setData(index, editor->text(), Qt::EditRole);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &enter);
   }

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
@@ -185,6 +186,20 @@ TEST_F(CommentFormTest, FixingRowsKeepsTheDealListOnTheDeal) {
   next->trigger();
   EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
   EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=numbered"}));
+}
+
+TEST_F(CommentFormTest, TurningToAnotherWindowStoresTheCellBeingEdited) {
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  CommentForm->Memo->SetCurrentCell(0, 1);
+  CommentForm->Memo->edit(CommentForm->Memo->currentIndex());
+  auto* editor = CommentForm->Memo->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("(1) Stayman, typed"));
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(CommentForm, &deactivate);
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman, typed"}));
+  EXPECT_TRUE(feedback.messages().isEmpty());
 }
 
 TEST_F(CommentFormTest, NotesOfADeletedDealAreNotWritten) {
