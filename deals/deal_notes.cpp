@@ -194,8 +194,11 @@ QStringList ReadNoteRows(TBDB& Db, const QString& ID, bool WithHeader, bool Html
   SqlQuery query(Db.Connection);
   rows << QStringLiteral("[Alerts]");
   QStringList alerts;
-  if (query.Prepare(QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1 AND Key LIKE 'Note%'")) &&
-      query.BindID(1, ID) && query.Open()) {
+  // The ID and the key pattern go in as bound values, as every value does.
+  const QString select =
+      QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1 AND Key LIKE ?2 ORDER BY Key");
+  if (query.Prepare(select) && query.BindID(1, ID) && query.Bind(2, QStringLiteral("Note%")) &&
+      query.Open()) {
     for (; !query.Eof(); query.Next()) {
       QString n = query.Text(0).mid(4);
       if (n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
@@ -222,9 +225,8 @@ QStringList ReadNoteRows(TBDB& Db, const QString& ID, bool WithHeader, bool Html
   rows << QStringLiteral(" ");
 
   rows << QStringLiteral("[PlayNotes]");
-  if (query.Prepare(
-          QStringLiteral("SELECT Key,Value FROM Data WHERE ID=?1 AND Key LIKE 'PlayNote%' ORDER BY Key")) &&
-      query.BindID(1, ID) && query.Open()) {
+  if (query.Prepare(select) && query.BindID(1, ID) && query.Bind(2, QStringLiteral("PlayNote%")) &&
+      query.Open()) {
     for (; !query.Eof(); query.Next())
       rows << QLatin1Char('!') + EscapesToSuitSymbols(query.Text(0).mid(8)) + QLatin1Char(' ') +
                   query.LongText(1);
@@ -350,10 +352,11 @@ bool SaveNoteRows(TBDB& Db, const QString& ID, const TNotesPlan& Plan) {
   if (!Plan.Valid() || ID.isEmpty() || !Db.IsValid() || Db.IsReadOnly()) return false;
   // Whatever the ID holds, it reaches SQL only as a bound value.
   SqlQuery query(Db.Connection);
-  bool ok = query.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1 AND Key LIKE 'Note%'")) &&
-            query.BindID(1, ID) && query.Exec();
-  ok = ok && query.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1 AND Key LIKE 'PlayNote%'")) &&
-       query.BindID(1, ID) && query.Exec();
+  bool ok = true;
+  for (const QString& pattern : {QStringLiteral("Note%"), QStringLiteral("PlayNote%")}) {
+    ok = ok && query.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1 AND Key LIKE ?2")) &&
+         query.BindID(1, ID) && query.Bind(2, pattern) && query.Exec();
+  }
   // The readers match keys without regard to case; so does the clearing, or an
   // "_EVENT" row would outlive the "_Event" written in its place.
   for (const QString& key : Plan.ClearedKeys) {
