@@ -4,6 +4,7 @@
 #include "controls/bridge_grid_model.h"
 #include "core/bridge_types.h"
 #include "core/comma_list.h"
+#include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/screen_helpers.h"
@@ -343,7 +344,7 @@ void TCommentForm::DownMenuClick() {
 }
 
 void TCommentForm::HelpMenuClick() {
-  ShowHelpTopic(ProgramFolder + QStringLiteral("/QuorbelHelp.chm"), 3000);
+  ShowFormHelp(objectName());
 }
 
 // ---- window events -----------------------------------------------------------------

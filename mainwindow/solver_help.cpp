@@ -1,6 +1,7 @@
 // The Help menu: the user guide, the solver library's documents, the maker's pages and
 // the About window; and the wiring of the smaller commands of the File and Help menus.
 #include "core/bridge_types.h"
+#include "core/help_topics.h"
 #include "core/options.h"
 #include "core/screen_helpers.h"
 #include "core/translations.h"
@@ -27,9 +28,6 @@ namespace {
 QString ProgramDir() {
   return ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
 }
-
-// The help that stands in for the compiled help file beside the program.
-QString HelpFile() { return QDir(ProgramDir()).filePath(QStringLiteral("QuorbelHelp.chm")); }
 
 // A document of the solver library from the docs folder beside the program.
 void OpenSolverDocument(const QString& Name) {
@@ -69,15 +67,11 @@ class TClickForward : public QObject {
 
 }  // namespace
 
-int HelpContext(const QString& FormName) {
-  if (FormName == u"GetDDOptions") return 1112;
-  if (FormName == u"AboutBox") return 1113;
-  return 1000;
-}
+int HelpContext(const QString& FormName) { return HelpTopicOf(FormName).Context; }
 
-void ShowWindowHelp(const QString& FormName) { ShowHelpTopic(HelpFile(), HelpContext(FormName)); }
+void ShowWindowHelp(const QString& FormName) { ShowFormHelp(FormName); }
 
-void TSolver::UserGuide1Click() { ShowHelpTopic(HelpFile(), 1000); }
+void TSolver::UserGuide1Click() { ShowFormHelp(objectName()); }
 
 void TSolver::DLLDocumentationClick() { OpenSolverDocument(QStringLiteral("dll-description.pdf")); }
 

@@ -9,6 +9,7 @@
 #include "core/bridge_types.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
+#include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/screen_helpers.h"
@@ -653,7 +654,7 @@ void TScoreBoard::JumpMenuClick() {
   Grid->viewport()->update();
 }
 
-void TScoreBoard::HelpClick() { ShowHelpTopic(ProgramFolder + QStringLiteral("/QuorbelHelp.chm"), 4095); }
+void TScoreBoard::HelpClick() { ShowFormHelp(objectName()); }
 
 void TScoreBoard::FilterMenuClick() {
   NextForm = FilterReportForm;

@@ -12,7 +12,7 @@
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
-#include "platform/help_viewer.h"
+#include "core/help_topics.h"
 #include "platform/sound.h"
 #include "sources/alert_form.h"
 #include "sources/custom_auction.h"
@@ -265,7 +265,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
     return b;
   };
   HelpBtn = button(QStringLiteral("HelpBtn"), QStringLiteral("Help"),
-                   [] { platform::OpenHelpTopic(QStringLiteral("CustomQuorbelDealer"), 1000); });
+                   [this] { ShowFormHelp(objectName()); });
   ClearBtn = button(QStringLiteral("ClearBtn"), QStringLiteral("Clear"), [this] { ButClearClick(); });
   PasteBtn = button(QStringLiteral("PasteBtn"), QStringLiteral("Paste Deal Record"),
                     [this] { Pastehandrecord1Click(QApplication::clipboard()->text()); });
@@ -1044,7 +1044,7 @@ void TCustDealer::keyReleaseEvent(QKeyEvent* event) {
     case Qt::Key_V: Pastehandrecord1Click(QApplication::clipboard()->text()); return;
     case Qt::Key_F2: ButClearClick(); return;
     case Qt::Key_F3: ButFinishDealing(); return;
-    case Qt::Key_F5: platform::OpenHelpTopic(QStringLiteral("CustomQuorbelDealer"), 1000); return;
+    case Qt::Key_F5: ShowFormHelp(objectName()); return;
     case Qt::Key_Backspace: Hands.Undo(); return;
     case Qt::Key_Tab:
     case Qt::Key_Delete:
