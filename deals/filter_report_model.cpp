@@ -5,6 +5,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 const std::array<int, FilterPageCount> FirstCode = {0,  8,  9,  10, 12, 15, 18, 22,
                                                     23, 24, 25, 29, 33, 34, 39, 44};
@@ -205,8 +208,27 @@ QString NameKey(const QString& name) {
   return key;
 }
 
+// Whether two names are one as the Player columns compare them.
+bool SameName(QByteArrayView a, QByteArrayView b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x + 32);
+    if (y >= 'A' && y <= 'Z') y = char(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
 struct TNameTally {
   QHash<QString, int> rowOfKey;
+  // Names as the rows spell them (their UTF-8 bytes), looked up first: most deals
+  // repeat a spelling, and this spares making and folding a copy of every name.
+  struct TBytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, int, TBytesHash, std::equal_to<>> rowOfName;
   TFilterList* list = nullptr;
   bool adding = false;
 
@@ -214,24 +236,37 @@ struct TNameTally {
     list = &l;
     adding = l.empty();
     rowOfKey.clear();
+    rowOfName.clear();
     for (size_t i = 0; i < l.size(); ++i) {
       l[i]->DealCount = 0;
       l[i]->Total = 0;
       rowOfKey.insert(NameKey(l[i]->Label), int(i));
     }
   }
-  void Add(const QString& name, double measure) {
-    if (name.isEmpty()) return;
-    const QString key = NameKey(name);
-    auto it = rowOfKey.find(key);
-    if (it == rowOfKey.end()) {
-      if (!adding) return;  // a name the rows were not made with is ignored
-      auto rec = std::make_unique<TFilterRec>();
-      rec->Label = name;
-      list->push_back(std::move(rec));
-      it = rowOfKey.insert(key, int(list->size()) - 1);
+  void Add(QByteArrayView bytes, double measure) {
+    if (bytes.isEmpty()) return;
+    const std::string_view view(bytes.data(), size_t(bytes.size()));
+    const auto known = rowOfName.find(view);
+    int row = known == rowOfName.end() ? -1 : known->second;
+    if (known == rowOfName.end()) {
+      const QString name = QString::fromUtf8(bytes);
+      const QString key = NameKey(name);
+      auto it = rowOfKey.find(key);
+      if (it == rowOfKey.end()) {
+        if (!adding) {
+          rowOfName.emplace(std::string(view), -2);
+          return;
+        }
+        auto rec = std::make_unique<TFilterRec>();
+        rec->Label = name;
+        list->push_back(std::move(rec));
+        it = rowOfKey.insert(key, int(list->size()) - 1);
+      }
+      row = it.value();
+      rowOfName.emplace(std::string(view), row);
     }
-    TFilterRec& rec = *(*list)[size_t(it.value())];
+    if (row < 0) return;  // a name the rows were not made with is ignored
+    TFilterRec& rec = *(*list)[size_t(row)];
     ++rec.DealCount;
     rec.Total += measure;
   }
@@ -256,9 +291,9 @@ bool RecalculateStatistics(SqlDatabase& ADatabase, bool ABottomOnly, const TDeal
   query.BottomOnly = ABottomOnly;
   query.Filter = AFilter;
   QStringList values;
-  const QString sql =
-      QStringLiteral("SELECT FilterCodes, Partner, Opp1, Opp2, CAST(") + MeasureColumn(AScoring) +
-      QStringLiteral(" AS REAL) FROM Game INNER JOIN Player ON ID = IDNo WHERE ") + query.Where(values);
+  const QString sql = QStringLiteral("SELECT FilterCodes, Partner, Opp1, Opp2, ") + MeasureColumn(AScoring) +
+                      QStringLiteral(" FROM Game INNER JOIN Player ON ID = IDNo WHERE ") +
+                      query.Where(values);
   SqlQuery q(ADatabase);
   if (!q.Open(sql, values)) {
     if (AError) *AError = q.LastError();
@@ -268,24 +303,24 @@ bool RecalculateStatistics(SqlDatabase& ADatabase, bool ABottomOnly, const TDeal
   std::array<TFilterList*, FilterCodeCount> lists{};
   for (int k = 0; k < FilterCodeCount; ++k)
     if (k != tfcPartners && k != tfcOpponents) lists[size_t(k)] = FilterStorage[size_t(k)].get();
-  const QLocale c = QLocale::c();
   for (; !q.Eof(); q.Next()) {
-    const QString codes = q.Text(0);
-    const double measure = c.toDouble(q.Text(4));
+    const QByteArrayView codes = q.TextBytes(0);
+    const double measure = q.Real(4);
     const int n = std::min<int>(int(codes.size()), FilterCodeCount);
     for (int k = 0; k < n; ++k) {
       TFilterList* list = lists[size_t(k)];
       if (!list) continue;
-      const int j = codes.at(k).unicode() - u'A';
+      const int j = codes[k] - 'A';
       if (j < 0 || j >= int(list->size())) continue;
       TFilterRec& rec = *(*list)[size_t(j)];
       ++rec.DealCount;
       rec.Total += measure;
     }
-    partners.Add(q.Text(1), measure);
-    const QString opp1 = q.Text(2), opp2 = q.Text(3);
+    partners.Add(q.TextBytes(1), measure);
+    // Both views stay valid together: the row does not move between them.
+    const QByteArrayView opp1 = q.TextBytes(2), opp2 = q.TextBytes(3);
     opponents.Add(opp1, measure);
-    if (NameKey(opp2) != NameKey(opp1)) opponents.Add(opp2, measure);
+    if (!SameName(opp1, opp2)) opponents.Add(opp2, measure);
   }
   if (!q.LastError().isEmpty()) {
     if (AError) *AError = q.LastError();

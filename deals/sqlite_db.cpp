@@ -513,6 +513,16 @@ QString SqlQuery::Text(int column) const {
 
 QString SqlQuery::Text(const QString& name) const { return Text(ColumnIndex(name)); }
 
+QByteArrayView SqlQuery::TextBytes(int column) const {
+  if (!ValidColumn(column)) return {};
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return text != nullptr ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
+double SqlQuery::Real(int column) const {
+  return ValidColumn(column) ? sqlite3_column_double(stmt_, column) : 0.0;
+}
+
 int64_t SqlQuery::Integer(int column) const {
   return ValidColumn(column) ? sqlite3_column_int64(stmt_, column) : 0;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -146,6 +147,11 @@ class SqlQuery {
   QString Text(int column) const;
   QString Text(const QString& name) const;
   int64_t Integer(int column) const;
+  // The value as a number as SQLite converts it (a text's leading number, else 0).
+  double Real(int column) const;
+  // The value's UTF-8 bytes in place: valid only until the query moves or closes, for
+  // loops over many rows that would otherwise copy every text.
+  QByteArrayView TextBytes(int column) const;
   int64_t Integer(const QString& name) const;
   bool IsNull(int column) const;
   bool IsNull(const QString& name) const;
