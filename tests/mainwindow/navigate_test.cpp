@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -234,6 +236,29 @@ TEST_F(NavigateTest, JumpDialogEditsTakeOnlyWhatTheirValueCanHold) {
   jump.OKBtnClick();
   EXPECT_NE(jump.result(), QDialog::Accepted);
   EXPECT_EQ(feedback.texts(), QStringList{"2024.1.1' is an illegal date"});
+}
+
+TEST_F(NavigateTest, JumpDialogShowsEveryTextWhole) {
+  TJumpForm jump(*DealFile, window.get());
+  jump.show();
+  QApplication::processEvents();
+  EXPECT_EQ(jump.windowTitle(), "Jump to deal");
+  EXPECT_TRUE(jump.IDEdit->hasFocus() || !QApplication::activeWindow());
+  for (QLabel* label : jump.findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_TRUE(jump.rect().contains(label->geometry()));
+  }
+  for (QWidget* w : {static_cast<QWidget*>(jump.OKBtn), static_cast<QWidget*>(jump.CancelBtn),
+                     static_cast<QWidget*>(jump.IDEdit), static_cast<QWidget*>(jump.DateEdit)})
+    EXPECT_TRUE(jump.rect().contains(w->geometry()));
+  // A picture for a person to look at, when asked for.
+  const QString shots = qEnvironmentVariable("QUORBEL_SCREENSHOTS");
+  if (!shots.isEmpty()) {
+    jump.DateEdit->setText(QStringLiteral("2024.02.15"));
+    QApplication::processEvents();
+    EXPECT_TRUE(jump.grab().save(QDir(shots).filePath(QStringLiteral("jump_dialog.png"))));
+  }
 }
 
 // Runs the jump command, answering its dialog as a user would.
