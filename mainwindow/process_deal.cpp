@@ -58,6 +58,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     DupBoard();
     return;
   }
+  // An auction edit still open is stored (or refused) for the game it was made in.
+  BidGridcheck();
   TFillRecord& game = DealFile->CurrentGame;
   // The edited notes of the deal shown are stored before another is loaded; rows
   // the user chose to fix keep that deal on screen.
@@ -75,6 +77,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   if (!KeepRecord) {
     if (!trickJob_) CostlyCards.clear();
+    AuctionKeyPressed = false;
     HideTrkBtnClick(false);
     game.Deal = DealFile->ReadGameField(game.ID, QStringLiteral("Deal"), QString());
     DealFile->FindSameDeals();

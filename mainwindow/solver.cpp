@@ -225,6 +225,15 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  // The auction grid's editing hooks: an editor opening in it marks the auction of
+  // the game shown as being edited, and a key typed there keeps the play keys off.
+  if (BidGrid && BidGrid->Editing()) {
+    if (event->type() == QEvent::ChildAdded && watched == BidGrid->viewport() && DealFile &&
+        qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+      BidGridEdit = DealFile->CurrentGame.ID;
+    if (event->type() == QEvent::KeyPress && watched->parent() == BidGrid->viewport())
+      AuctionKeyPressed = true;
+  }
   if (event->type() == QEvent::KeyRelease) {
     auto* widget = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);

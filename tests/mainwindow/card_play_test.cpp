@@ -483,3 +483,35 @@ TEST_F(CardPlayTest, APlayNoteShowsUnderTheTableWithItsCard) {
   PlayAt(MakeCard(4, spade));
   EXPECT_FALSE(msg->isVisible());
 }
+
+TEST_F(CardPlayTest, AnAuctionEditIsStoredBeforeTheCardAndAnIllegalCallStopsIt) {
+  ASSERT_TRUE(Open(kPlayed));
+  const QString id = DealFile->CurrentGame.ID;
+  const QString stored = DealFile->ReadGameField(id, QStringLiteral("Auction"), QString());
+  struct Case {
+    const char* id;
+    bool pending;
+    const char* call;  // typed over North's second call
+    int cardsAfter;
+    int messages;
+    bool changed;
+  } cases[] = {
+      {"no edit pending: the card is played", false, nullptr, 1, 0, false},
+      {"an illegal call: reported, not stored, no card", true, "4Z", 0, 1, false},
+      {"a stored edit lets the card follow", true, "3S", 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Key(Qt::Key_Home);
+    feedback.clear();
+    // The grid's columns are West, North, East, South with South at the bottom.
+    if (c.call) window->BidGrid->SetCells(1, 3, QString::fromLatin1(c.call));
+    if (c.pending) window->BidGridEdit = id;
+    PlayAt(MakeCard(12, heart));
+    EXPECT_EQ(CardsPlayed, c.cardsAfter);
+    EXPECT_EQ(feedback.messages().size(), c.messages) << feedback.texts().join("\n").toStdString();
+    EXPECT_TRUE(window->BidGridEdit.isEmpty());
+    EXPECT_EQ(DealFile->ReadGameField(id, QStringLiteral("Auction"), QString()) != stored, c.changed);
+    ASSERT_TRUE(WaitForNumbers());
+  }
+}
