@@ -10,6 +10,7 @@
 #include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/download_hook.h"
 #include "mainwindow/form_switch.h"
+#include "mainwindow/open_hooks.h"
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/solver.h"
@@ -21,6 +22,7 @@
 #include "reports/tot_score_table_form.h"
 #include "sources/cust_dealer.h"
 #include "sources/download_window.h"
+#include "sources/hands_page_import.h"
 #include "sources/team_match.h"
 
 #include <QApplication>
@@ -117,6 +119,9 @@ int main(int argc, char* argv[]) {
   });
   RegisterFilterReport();
 
+  ImportBBOddbHook = [](const QString& source, const QString& target) {
+    return ImportBBOddb(source, target);
+  };
   RunDownloadWindowHook = [](QWidget* owner, QString* outputFile) {
     TBBOForm form(owner);
     // A file written over the open one: what the open file holds is committed first,
@@ -152,6 +157,7 @@ int main(int argc, char* argv[]) {
   fileDialogs.setParent(nullptr);
   RunCustomDealerHook = nullptr;
   RunDownloadWindowHook = nullptr;
+  ImportBBOddbHook = nullptr;
   RunPrintFormHook = nullptr;
   ShowTotalScoresHook = nullptr;
   RegisterSwitchForm(ScoreBoardForm, {});

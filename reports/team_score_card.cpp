@@ -334,9 +334,20 @@ void TTeamScoreCard::FillGrid() {
   TeamMatchEvent = sep < 0 ? QString() : key.mid(sep + qsizetype(strlen(kMatchKeySeparator)));
   if (Complete) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);  // the fetch keeps the window painted; its commands wait
+    const QString title = MatchTitle->text();
+    MatchTitle->setText(title + QStringLiteral("  -  reading the match page (Esc stops)"));
+    for (QWidget* w : {static_cast<QWidget*>(TeamGrid), static_cast<QWidget*>(layout()->menuBar())})
+      if (w) w->setEnabled(false);
+    Working = true;
+    EscapePressed = false;
+    setFocus();
+    SetProgressFeedback(this);
     const TTeamCompletion done = Complete(*db);
-    setEnabled(true);
+    SetProgressFeedback(nullptr);
+    Working = false;
+    for (QWidget* w : {static_cast<QWidget*>(TeamGrid), static_cast<QWidget*>(layout()->menuBar())})
+      if (w) w->setEnabled(true);
+    MatchTitle->setText(title);
     QApplication::restoreOverrideCursor();
     if (done.Fetched && GamesAdded) GamesAdded(*db);
     if (done.Result != 0) {
@@ -463,9 +474,30 @@ void TTeamScoreCard::FormResize() {
   }
 }
 
-void TTeamScoreCard::reject() { done(11); }
+void TTeamScoreCard::reject() {
+  if (Working) {
+    EscapePressed = true;
+    return;
+  }
+  done(11);
+}
+
+void TTeamScoreCard::keyPressEvent(QKeyEvent* event) {
+  if (Working && event->key() == Qt::Key_Escape) {
+    EscapePressed = true;
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TTeamScoreCard::Start(int, const QString&) {}
+void TTeamScoreCard::SetProgress(int) {}
+void TTeamScoreCard::Finish() {}
+void TTeamScoreCard::SetBusy(bool) {}
+void TTeamScoreCard::ProcessEvents() { QApplication::processEvents(QEventLoop::AllEvents, 50); }
 
 void TTeamScoreCard::keyReleaseEvent(QKeyEvent* event) {
+  if (Working) return;
   if ((event->modifiers() & Qt::ControlModifier) && Options.Zooming) {
     if (ZoomKey(event->key(), event->modifiers(), Options.Zoom(u"Team")))
       ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Team"));

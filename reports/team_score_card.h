@@ -3,6 +3,7 @@
 // the game the main window shows next.
 #pragma once
 
+#include "core/progress_feedback.h"
 #include "reports/team_score_sheet.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class TBridgeGrid;
 class TBridgeINI;
 struct TTeamCompletion;
 
-class TTeamScoreCard : public QDialog {
+class TTeamScoreCard : public QDialog, private ProgressFeedback {
   Q_OBJECT
 
  public:
@@ -58,6 +59,7 @@ class TTeamScoreCard : public QDialog {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int r) override;
   void reject() override;
@@ -67,6 +69,15 @@ class TTeamScoreCard : public QDialog {
   void ShowSheet();
   void FormResize();
   void Timer1Timer();
+
+  // While the match page is fetched: the window stays painted, its commands wait,
+  // and Esc stops the fetch.
+  void Start(int maxValue, const QString& caption) override;
+  void SetProgress(int value) override;
+  void Finish() override;
+  void ProcessEvents() override;
+  void SetBusy(bool busy) override;
+  bool Working = false;
 
   QWidget* PanelLeft = nullptr;
   QWidget* PanOR = nullptr;

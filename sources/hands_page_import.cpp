@@ -1,5 +1,7 @@
 #include "sources/hands_page_import.h"
 
+#include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "sources/hand_history_page.h"
@@ -61,4 +63,30 @@ THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target)
   result.Ok = true;
   result.Games = int(page.Games.size());
   return result;
+}
+
+bool ImportBBOddb(const QString& PageFile, const QString& Target) {
+  QFile file(PageFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Feedback().Information(QStringLiteral("An error occurred during download.\n\n") + PageFile + u'\n' +
+                           file.errorString());
+    return false;
+  }
+  const QString page = QString::fromUtf8(file.readAll());
+  file.close();
+  // The new file may take the place of the open one: nothing of that may be pending.
+  if (DealFile && QFileInfo(DealFile->FullName) == QFileInfo(Target)) DealFile->Commit();
+  const THandsPageImport imported = ImportHandsPage(page, Target);
+  if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(u'\n'));
+  if (!imported.HandsPage) {
+    Feedback().Information(PageFile + QStringLiteral(" is no page of hands played on BBO."));
+    return false;
+  }
+  if (!imported.Ok) {
+    Feedback().Information(QStringLiteral("An error occurred during download.\n\n") + Target);
+    return false;
+  }
+  delete DealFile;
+  DealFile = new TBridgeINI(Target, false);
+  return DealFile->IsValid();
 }

@@ -16,3 +16,8 @@ struct THandsPageImport {
 };
 
 THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target);
+
+// The saved page PageFile into the new deal file Target, which then replaces the
+// open deal file (DealFile). When the page cannot be read or imported the open file
+// stays open, the target stays as it was, and the user is told why.
+bool ImportBBOddb(const QString& PageFile, const QString& Target);

@@ -304,7 +304,7 @@ TTeamCompletion CompleteTeamMatch(TBDB& AFile, const QString& WebUtilBase) {
   const QString firstID = query.Text(0);
   query.Close();
   const QString link = AFile.ReadData(firstID, QStringLiteral("TeamLink"), QString());
-  if (link.isEmpty()) return done;
+  if (!link.startsWith(u'/')) return done;
   const QString version = AFile.ReadData(QStringLiteral("0"), QStringLiteral("Version"), QString());
   bool hasClosed = false;
   if (query.Open(QStringLiteral("SELECT ID FROM Game WHERE Event=?1 AND Date=?2 AND Room='Closed' LIMIT 1"),
@@ -313,13 +313,10 @@ TTeamCompletion CompleteTeamMatch(TBDB& AFile, const QString& WebUtilBase) {
   query.Close();
   if (hasClosed && version.compare(QLatin1String("12.99p"), Qt::CaseInsensitive) != 0) return done;
 
-  // Only a path reaches the service's host; anything else in the file is not followed.
+  // A team link is a path on the service's host; anything else in a file is no
+  // link to follow, and the match has nothing to complete.
   const QString address = ServicePathURL(WebUtilBase, link);
-  if (address.isEmpty()) {
-    done.Result = 4;
-    done.Reason = CannotOpenURLText(link, QStringLiteral("The match link is not a path on the service."));
-    return done;
-  }
+  if (address.isEmpty()) return done;
   TWebFetchLimits limits;
   limits.ConnectTimeoutMs = 5000;
   limits.TotalTimeoutMs = DefaultWebFetchTotalTimeoutMs();

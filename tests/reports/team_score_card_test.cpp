@@ -1,10 +1,12 @@
 #include "reports/team_score_card.h"
 
+#include "../core/loopback_http_server.h"
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
+#include "core/web_fetch.h"
 #include "deals/open_deal_file.h"
 #include "sources/team_match.h"
 
@@ -14,11 +16,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -282,6 +286,46 @@ TEST_F(TeamScoreCard, AFileWithoutMatchesSaysSo) {
   Wait(300);
   EXPECT_EQ(feedback_.texts(), QStringList{"No team matches found in this SQL file."});
   EXPECT_FALSE(card.FileMenu->isEnabled());
+}
+
+TEST_F(TeamScoreCard, EscapeStopsTheCompletionWithinASecondAddingNothing) {
+  LoopbackHttpServer server;
+  ASSERT_TRUE(server.Listening());
+  server.On("/trickle", [](LoopbackHttpServer& s, int c) {
+    if (!s.Send(c, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n")) return;
+    for (int i = 0; i < 1000; ++i)
+      if (!s.Send(c, "x") || !s.Hold(c, 50)) return;
+  });
+  SetWebFetchLoopbackOnly("127.0.0.1");
+  ASSERT_TRUE(file_->WriteData("1", "TeamLink", "/trickle"));
+  ASSERT_TRUE(file_->WriteData("0", "Version", "12.99p"));
+  ASSERT_TRUE(file_->Commit());
+  const int games = file_->CountRows("Game");
+  TTeamScoreCard card;
+  card.File = file_.get();
+  card.CurrentID = "1";
+  card.Complete = [&](TBridgeINI& f) { return CompleteTeamMatch(f, server.Url(QString())); };
+  QElapsedTimer escaped;
+  bool commandsWaited = false;
+  QTimer::singleShot(400, &card, [&] {
+    commandsWaited = !card.TeamGrid->isEnabled();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, {});
+    QApplication::sendEvent(&card, &press);
+    escaped.start();
+  });
+  card.show();
+  EXPECT_TRUE(escaped.isValid());
+  EXPECT_LT(escaped.elapsed(), 1000);
+  EXPECT_TRUE(commandsWaited);
+  EXPECT_TRUE(card.isVisible());  // Esc stopped the fetch, not the card
+  EXPECT_TRUE(card.TeamGrid->isEnabled());
+  EXPECT_EQ(file_->CountRows("Game"), games);
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  EXPECT_TRUE(feedback_.texts().back().startsWith("The download was stopped."))
+      << feedback_.texts().back().toStdString();
+  card.close();
+  server.Stop();
+  SetWebFetchLoopbackOnly({});
 }
 
 }  // namespace

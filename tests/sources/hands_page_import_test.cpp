@@ -2,12 +2,15 @@
 
 #include "common/fixtures.h"
 #include "core/recording_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -77,4 +80,43 @@ TEST(HandsPageImport, ATargetFolderThatCannotBeWrittenLeavesNoFile) {
   EXPECT_FALSE(result.Ok);
   EXPECT_TRUE(result.HandsPage);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST(HandsPageImport, ASavedPageReplacesTheOpenFileOnlyWhenImported) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const QString open = dir.filePath("open.sql");
+  DealFile = new TBridgeINI(open, false);
+  ASSERT_TRUE(DealFile->IsValid());
+  const QString page = dir.filePath("BBO.ddb");
+  QFile out(page);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("<html>no hands here</html>");
+  out.close();
+  struct Case {
+    const char* what;
+    QString source;
+    const char* says;
+  };
+  const Case failures[] = {
+      {"missing page", dir.filePath("none.ddb"), "An error occurred during download."},
+      {"no hands page", page, "is no page of hands played"},
+  };
+  for (const Case& c : failures) {
+    SCOPED_TRACE(c.what);
+    feedback.clear();
+    EXPECT_FALSE(ImportBBOddb(c.source, dir.filePath("new.sql")));
+    EXPECT_TRUE(feedback.texts().join('\n').contains(QLatin1String(c.says)));
+    EXPECT_EQ(DealFile->FullName, open);  // the open file stays
+    EXPECT_FALSE(QFile::exists(dir.filePath("new.sql")));
+  }
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(Page().toUtf8());
+  out.close();
+  EXPECT_TRUE(ImportBBOddb(page, dir.filePath("new.sql")));
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(QFileInfo(DealFile->FullName), QFileInfo(dir.filePath("new.sql")));
+  EXPECT_GT(DealFile->CountRows("Game"), 0);
+  delete DealFile;
+  DealFile = nullptr;
 }

@@ -224,9 +224,13 @@ TEST_F(TeamMatch, AFailedFetchAddsNothing) {
   EXPECT_TRUE(done.Reason.contains("404")) << done.Reason.toStdString();
   EXPECT_EQ(Field("5", "Room"), "(none)");
   EXPECT_EQ(file_->ReadData("0", "Version", "none"), "none");
-  // A link that is no path on the service is not followed.
+  // A link that is no path on the service is no link: nothing is fetched.
+  const int requests = server_.Requests();
   ASSERT_TRUE(file_->WriteData("1", "TeamLink", "https://elsewhere.example/x"));
-  EXPECT_EQ(CompleteTeamMatch(*file_, server_.Url(QString())).Result, 4);
+  EXPECT_EQ(CompleteTeamMatch(*file_, server_.Url(QString())).Result, 0);
+  ASSERT_TRUE(file_->WriteData("1", "TeamLink", "|https://elsewhere.example/x"));
+  EXPECT_EQ(CompleteTeamMatch(*file_, server_.Url(QString())).Result, 0);
+  EXPECT_EQ(server_.Requests(), requests);
   // A match without a link needs nothing.
   TeamMatchEvent = "Other";
   EXPECT_EQ(CompleteTeamMatch(*file_, server_.Url(QString())).Result, 0);
