@@ -84,7 +84,7 @@ bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TT
   return file.Commit();
 }
 
-TCompletionResult CompleteTables(TBridgeINI& file, int count, QStringList& problems) {
+TCompletionResult CompleteTables(TBridgeINI& file, int count, bool all, QStringList& problems) {
   // The rows are read first: the batches commit while the selection would still
   // be open, and games of one deal must be gathered before their deal is solved.
   std::vector<TBatchDeal> deals;
@@ -92,8 +92,9 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, QStringList& probl
   int rows = 0;
   {
     SqlQuery q(file.Connection);
-    if (!q.Open(QStringLiteral("SELECT ID, Deal, Dealer, Vulnerable FROM Game WHERE "
-                               "coalesce(length(OptimumResultTable),0) < 18 ORDER BY Deal ASC")))
+    if (!q.Open(QStringLiteral("SELECT ID, Deal, Dealer, Vulnerable FROM Game WHERE ") +
+                (all ? QStringLiteral("1") : QStringLiteral("coalesce(length(OptimumResultTable),0) < 18")) +
+                QStringLiteral(" ORDER BY Deal ASC")))
       return TCompletionResult::Failed;
     QString previous;
     bool previousValid = false;
@@ -241,15 +242,16 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
 
 }  // namespace
 
-TCompletionResult CompleteDDResults(TBridgeINI& File) {
+TCompletionResult CompleteDDResults(TBridgeINI& File, bool AllDeals) {
   if (!File.IsValid() || File.IsReadOnly()) return TCompletionResult::Failed;
   BatchAborted = false;
   QStringList problems;
   TCompletionResult result = TCompletionResult::Done;
-  const int n = CountOf(File, QStringLiteral("SELECT count(*) AS KT FROM Game WHERE "
-                                             "coalesce(length(OptimumResultTable),0) < 18 OR "
-                                             "coalesce(length(OptimumResult),0) < 4"));
-  if (n > 0) result = CompleteTables(File, n, problems);
+  const int n = CountOf(File, AllDeals ? QStringLiteral("SELECT count(*) AS KT FROM Game")
+                                       : QStringLiteral("SELECT count(*) AS KT FROM Game WHERE "
+                                                        "coalesce(length(OptimumResultTable),0) < 18 OR "
+                                                        "coalesce(length(OptimumResult),0) < 4"));
+  if (n > 0) result = CompleteTables(File, n, AllDeals, problems);
   if (result == TCompletionResult::Done) result = CompletePar(File, problems);
   BatchAborted = result == TCompletionResult::Aborted;
   Progress().Finish();

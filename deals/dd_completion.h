@@ -17,4 +17,8 @@ enum class TCompletionResult { Done, Aborted, Failed };
 // games that have a table but no par in its final form ("NS " and the score).
 // Invalid deals are marked "?" and reported once at the end; they do not stop
 // the run.
-TCompletionResult CompleteDDResults(TBridgeINI& File);
+//
+// With AllDeals every deal is solved again, not only those without a table: each
+// batch's tables and par replace the old ones when it is committed, so a stop or a
+// failure leaves every deal not yet solved with the table and par it had.
+TCompletionResult CompleteDDResults(TBridgeINI& File, bool AllDeals = false);

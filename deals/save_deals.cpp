@@ -9,6 +9,7 @@
 #include "deals/open_deal_file.h"
 #include "deals/pbn_writer.h"
 #include "deals/sqlite_db.h"
+#include "deals/write_target.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,14 +32,6 @@ QString WorkFileBeside(const QString& target) {
       return name;
     }
   }
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  const QFileInfo fa(a), fb(b);
-  if (fa.exists() && fb.exists()) {
-    return fa.canonicalFilePath() == fb.canonicalFilePath();
-  }
-  return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
 TWriteOutcome Failure(const QString& error) {
@@ -267,7 +260,7 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
 }
 
 TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs) {
-  if (SameFile(AFileName, DealFile.FullName)) {
+  if (MapsOntoFile(AFileName, DealFile.FullName)) {
     return Failure(QStringLiteral("It is the open deal file itself."));
   }
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
@@ -308,7 +301,7 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
 
 TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int AScope,
                            const QStringList& AIDs) {
-  if (SameFile(AFileName, DealFile.FullName)) {
+  if (MapsOntoFile(AFileName, DealFile.FullName)) {
     return Failure(QStringLiteral("It is the open deal file itself."));
   }
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
@@ -391,7 +384,9 @@ int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, c
       Feedback().Information(TrOnlyFileType);
       continue;
     }
-    if (SameFile(name, DealFile.FullName)) {
+    // Also "Club.SQL" for an open "Club.sql": on a file system that ignores case it
+    // is that file.
+    if (MapsOntoFile(name, DealFile.FullName)) {
       Feedback().Information(QStringLiteral("%1 is the open deal file. Choose another name.").arg(name));
       continue;
     }

@@ -289,3 +289,66 @@ TEST_F(DDCompletion, StoredParKeepsItsContractAndPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Recalculation: every deal is solved again, also those whose table is wrong; a stop
+// keeps each deal not yet solved with the table and par it had.
+class DDRecalculation : public DDCompletion {
+ protected:
+  static constexpr const char* kOldTable = "00000000000000000000";
+  void WriteWithOldTables(int count) {
+    uint32_t seed = 29;
+    std::vector<QString> games;
+    std::map<QString, std::map<QString, QString>> extra;
+    for (int i = 0; i < count; ++i) {
+      games.push_back(RandomDeal(seed));
+      extra[QString::number(i + 1)] = {{QStringLiteral("OptimumResultTable"), QString::fromLatin1(kOldTable)},
+                                       {QStringLiteral("OptimumResult"), QStringLiteral("7N NS")},
+                                       {QStringLiteral("OptimumScore"), QStringLiteral("NS 2220")}};
+    }
+    Write(games, extra);
+  }
+};
+
+TEST_F(DDRecalculation, EveryTableIsSolvedAgain) {
+  WriteWithOldTables(12);
+  ASSERT_EQ(Field(5, "OptimumResultTable"), QString::fromLatin1(kOldTable));
+  // Without AllDeals the tables count as complete.
+  EXPECT_EQ(CompleteDDResults(*file_), TCompletionResult::Done);
+  EXPECT_EQ(Field(5, "OptimumResultTable"), QString::fromLatin1(kOldTable));
+  RecordingProgress progress;
+  EXPECT_EQ(CompleteDDResults(*file_, true), TCompletionResult::Done);
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(Field(i, "OptimumResultTable"), QString::fromLatin1(kOldTable));
+    EXPECT_EQ(Field(i, "OptimumResultTable").size(), 20);
+    EXPECT_NE(Field(i, "OptimumScore"), QStringLiteral("NS 2220"));
+  }
+}
+
+TEST_F(DDRecalculation, EscKeepsTheOldTableOfEveryDealNotSolved) {
+  const int count = MAXNOOFTABLES + 10;
+  WriteWithOldTables(count);
+  RecordingProgress progress;
+  progress.escapeAt = 0;
+  EXPECT_EQ(CompleteDDResults(*file_, true), TCompletionResult::Aborted);
+  file_.reset();
+  file_ = std::make_unique<TBridgeINI>(name_, false);
+  int solved = 0, kept = 0;
+  for (int i = 1; i <= count; ++i) {
+    SCOPED_TRACE(i);
+    if (Field(i, "OptimumResultTable") == QString::fromLatin1(kOldTable)) {
+      ++kept;
+      EXPECT_EQ(Field(i, "OptimumResult"), QStringLiteral("7N NS"));
+      EXPECT_EQ(Field(i, "OptimumScore"), QStringLiteral("NS 2220"));
+    } else {
+      ++solved;
+      EXPECT_EQ(Field(i, "OptimumResultTable").size(), 20);
+    }
+  }
+  EXPECT_EQ(solved, MAXNOOFTABLES);
+  EXPECT_EQ(kept, 10);
+}
+
+}  // namespace
