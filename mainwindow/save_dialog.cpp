@@ -1,21 +1,17 @@
 #include "mainwindow/save_dialog.h"
 
-#include <QDir>
-#include <QFileDialog>
+#include "core/file_dialogs.h"
 
 QString TSaveDialog::ChooseFile(const QString& AProposedName, const QString& AFolder, const QString& AFilter,
                                 const QString& ADefaultSuffix) {
+  Q_UNUSED(parent_);
   // "PBN Bridge text file|*.pbn" in Qt's form "PBN Bridge text file (*.pbn)".
   const qsizetype bar = AFilter.indexOf(QLatin1Char('|'));
-  const QString filter =
+  TFileDialogRequest request;
+  request.Folder = AFolder;
+  request.FileName = AProposedName;
+  request.Filter =
       bar < 0 ? AFilter : AFilter.left(bar) + QStringLiteral(" (") + AFilter.mid(bar + 1) + QLatin1Char(')');
-  QFileDialog dialog(parent_, QString(), AFolder, filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setDefaultSuffix(ADefaultSuffix);
-  dialog.selectFile(QDir(AFolder).filePath(AProposedName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return {};
-  }
-  return dialog.selectedFiles().first();
+  request.DefaultSuffix = ADefaultSuffix;
+  return Dialogs().SaveFileName(request);
 }

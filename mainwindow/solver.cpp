@@ -130,6 +130,7 @@ void TSolver::FormCreate() {
   ConnectCommentCommands();
   ConnectNavigationCommands();
   ConnectOpenCommands();
+  ConnectFileCommands();
   SetColors();
 
   // Key preview: every key press in any control of this window passes here first.

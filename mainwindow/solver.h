@@ -254,6 +254,22 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // "Save entire file for Pemmet": the whole file as PBN in export mode.
   void SavePemmetClick();
 
+  // ---- file commands (solver_files.cpp) ----
+  // The games of Scope (deals/deal_scope.h) as FileType 0 SQL, 1 PBN, 2 CSV, proposing
+  // the open file's name with that extension.
+  void SavetoFileType(int Scope, int FileType);
+  // "Save entire file": the unfiltered deal list (PBN: every game); the filter stays.
+  void SaveEntireFile(int FileType);
+  // "Save filtered file": the deal list as it stands.
+  void SaveFilteredHands(int FileType);
+  // "Save Deal": the current deal, under a dated name.
+  void SaveSQLFile();
+  void SavePBNFile();
+  // "Sort SQL file by Date": the copy by date, which then becomes the open file.
+  void SortOnDateClick();
+  // "Recalculate DD results": every table and par solved again, then table Player.
+  void RecalcDDClick();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -288,6 +304,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ShowTranslationHint();
   // Makes the comment window and wires "Hide/Show Bidding Notes" to it.
   void ConnectCommentCommands();
+  // Connects the file commands of solver_files.cpp; once, after the menus exist.
+  void ConnectFileCommands();
+  // The commands that need an open deal file follow whether one is open.
+  void EnableFileCommands(bool Open);
   void PlaceHands();
   void ChooseBottomSeat();
   void ChooseTable();

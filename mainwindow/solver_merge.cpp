@@ -1,9 +1,99 @@
-// Several files chosen in the open dialog.
+// Several files chosen in the open dialog: the merge dialog lists them, and they are
+// merged into a new deal file (deals/merge_files.h), which becomes the open one.
+#include "core/bridge_types.h"
 #include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/merge_files.h"
+#include "deals/open_deal_file.h"
+#include "deals/write_target.h"
+#include "mainwindow/comment_form.h"
+#include "mainwindow/merge_dialog.h"
 #include "mainwindow/solver.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString OpenFileMessage(const QString& name) {
+  return QStringLiteral("%1 is the open deal file. Choose another name.").arg(name);
+}
+
+}  // namespace
+
 bool TSolver::MergeSelectedFiles(const QStringList& Names) {
-  Q_UNUSED(Names);
-  Feedback().Information(QStringLiteral("Only one file can be opened at a time."));
-  return false;
+  TNewFilename dialog(this);
+  dialog.SelectedFiles = Names;
+  if (!dialog.FormShow()) return false;
+  QString target;
+  QStringList rows;
+  for (;;) {
+    if (dialog.exec() != 1) return false;
+    target = dialog.MergedFileName;
+    rows = dialog.RowFiles();
+    // The base is copied before the others are read: a listed file as the target
+    // would be lost.
+    const auto listed = std::find_if(rows.cbegin(), rows.cend(),
+                                     [&](const QString& file) { return MapsOntoFile(target, file); });
+    if (listed != rows.cend()) {
+      Feedback().Information(
+          QStringLiteral("%1 is one of the files to merge. Choose another name.").arg(target));
+      continue;
+    }
+    if (DealFile && MapsOntoFile(target, DealFile->FullName)) {
+      Feedback().Information(OpenFileMessage(target));
+      continue;
+    }
+    if (QFileInfo::exists(target) && !Feedback().YesNo(TrReplaceFile)) continue;
+    break;
+  }
+  DataFolder = QFileInfo(rows.first()).absolutePath();
+  EscapePressed = false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TMergeFilesOutcome outcome = MergeDealFiles(rows, target);
+  QApplication::restoreOverrideCursor();
+  if (outcome.kind == TMergeFilesOutcome::Failed) {
+    const QString kept =
+        QFileInfo::exists(target) ? QStringLiteral("\n\n%1 was left as it was.").arg(target) : QString();
+    Feedback().Information(QStringLiteral("Unable to merge into %1:\n\n%2").arg(target, outcome.error) +
+                           kept);
+    return false;
+  }
+  QString message;
+  if (outcome.kind == TMergeFilesOutcome::Stopped)
+    message = QStringLiteral("The merge was stopped: %1 of %2 files went into %3.")
+                  .arg(outcome.filesMerged)
+                  .arg(outcome.files)
+                  .arg(target);
+  int duplicates = 0;
+  for (const TMergeOutcome& one : outcome.outcomes) duplicates += one.Duplicates;
+  if (duplicates > 0) {
+    if (!message.isEmpty()) message += QStringLiteral("\n\n");
+    message += MergeReport(outcome.outcomes);
+  }
+  if (!message.isEmpty()) Feedback().Information(message);
+  // The merged file replaces the open one; the opening steps are the caller's.
+  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
+  CommentDealID.clear();
+  FinishAllSlides();
+  CleanTable();
+  if (DealFile) {
+    DealFile->Commit();
+    delete DealFile;
+    DealFile = nullptr;
+    CurrentGame = nullptr;
+  }
+  EnableFileCommands(false);
+  auto* merged = new TBridgeINI(target, false);
+  if (!merged->IsValid()) {
+    delete merged;
+    LastShownID.clear();
+    ProcessDeal(false);
+    return false;
+  }
+  DealFile = merged;
+  CurrentGame = &DealFile->CurrentGame;
+  DealFile->CurrentGame.UsePlayerTable = false;
+  return true;
 }

@@ -150,6 +150,7 @@ bool TSolver::OpenFiles(const QStringList& Names) {
     DealFile = nullptr;
     CurrentGame = nullptr;
   }
+  EnableFileCommands(false);
   dealShown_ = false;
   ShowHands();
   DataFolder = NativeFolderOf(name);
@@ -223,7 +224,7 @@ void TSolver::FileWasOpened() {
   PointsShown = isNumber ? points : 0;
   LastShownID.clear();
   for (TSeat* seat : Seats) seat->FaceUp = true;
-  if (QAction* pemmet = Command(QStringLiteral("SavePemmet"))) pemmet->setEnabled(true);
+  EnableFileCommands(true);
   NavShift = Qt::NoModifier;
   TargetDeal = DealFile->FirstDeal;
   NextDealClick(nullptr);
