@@ -10,7 +10,7 @@
 #include "core/user_feedback.h"
 #include "deals/dd_completion.h"
 #include "deals/deal_file_globals.h"
-#include "deals/deal_list.h"
+#include "deals/main_query.h"
 #include "deals/open_deal_file.h"
 #include "deals/save_deals.h"
 #include "deals/sorted_copy.h"
@@ -81,8 +81,8 @@ void TSolver::SaveEntireFile(int FileType) {
     return;
   }
   // The unfiltered deal list for this save only: the filter of the report stays.
-  const QString kept = DealFile->DealListSQL;
-  DealFile->DealListSQL = DefaultDealListSQL();
+  const TMainQuery kept = DealFile->DealListSQL;
+  DealFile->DealListSQL.Reset();
   SavetoFileType(ssDealList, FileType);
   if (DealFile) DealFile->DealListSQL = kept;
 }
@@ -166,7 +166,7 @@ void TSolver::RecalcDDClick() {
     form.exec();
   }
   if (!DealFile) return;
-  DealFile->DealListSQL = DefaultDealListSQL();
+  DealFile->DealListSQL.Reset();
   DealFile->ReadIDRange();
   if (!DealFile->FirstID.isEmpty()) ShowGame(DealFile->FirstID);
 }

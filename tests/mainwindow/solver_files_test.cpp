@@ -7,8 +7,8 @@
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
 #include "deals/deal_file_probes.h"
-#include "deals/deal_list.h"
 #include "deals/game_record.h"
+#include "deals/main_query.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/merge_dialog.h"
 #include "mainwindow/solver.h"
@@ -88,9 +88,9 @@ TEST_F(SolverFiles, CommandsFollowTheOpenFile) {
 
 TEST_F(SolverFiles, SaveEntireFileWritesTheUnfilteredListAndKeepsTheFilter) {
   OpenRules();
-  const QString filter = QStringLiteral(
-      "SELECT ID,Date,Deal From Game INNER JOIN Player ON ID = IDNo WHERE "
-      "FP>='0' AND ID=3 ORDER BY ID ASC");
+  // The filter: only the bottom player's deals (FP from "1"), which is game 3.
+  TMainQuery filter;
+  filter.BottomOnly = true;
   DealFile->DealListSQL = filter;
   struct Case {
     const char* command;
