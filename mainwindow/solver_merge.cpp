@@ -8,6 +8,7 @@
 #include "deals/write_target.h"
 #include "mainwindow/comment_form.h"
 #include "mainwindow/merge_dialog.h"
+#include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
 
 #include <QApplication>

@@ -178,8 +178,15 @@ TEST_F(SolverFiles, MergeDialogListsProposesRefusesAListedFileAndMerges) {
     if (shown == 1) QTimer::singleShot(10, answer);
   };
   QTimer::singleShot(10, answer);
+  // A merged file keeps no Player table: opening it asks for the bottom player.
+  int asked = 0;
+  window_->AskBottomPlayer = [&](TSolver&) {
+    ++asked;
+    return 0;
+  };
   EXPECT_TRUE(window_->OpenFiles(files));
   EXPECT_EQ(shown, 2);
+  EXPECT_EQ(asked, 1);
   ASSERT_GE(listed.size(), 2);
   // Most deals first.
   EXPECT_EQ(listed[0], QStringLiteral("Club 2023-01.sql|3|----"));
