@@ -4,6 +4,7 @@
 #include "core/cards.h"
 #include "core/comma_list.h"
 #include "core/suit_markup.h"
+#include "core/user_feedback.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
 
@@ -349,7 +350,7 @@ TNotesPlan PlanNoteRows(const QStringList& Rows, bool HtmlMode, const TNotesText
 }
 
 bool SaveNoteRows(TBDB& Db, const QString& ID, const TNotesPlan& Plan) {
-  if (!Plan.Valid() || ID.isEmpty() || !Db.IsValid() || Db.IsReadOnly()) return false;
+  if (!Plan.Valid() || ID.isEmpty() || !Db.IsValid()) return false;
   // Whatever the ID holds, it reaches SQL only as a bound value.
   SqlQuery query(Db.Connection);
   bool ok = true;
@@ -364,13 +365,19 @@ bool SaveNoteRows(TBDB& Db, const QString& ID, const TNotesPlan& Plan) {
     ok = query.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1 AND lower(Key)=lower(?2)")) &&
          query.BindID(1, ID) && query.Bind(2, key) && query.Exec();
   }
-  for (const auto& [key, value] : Plan.Writes) {
-    if (!ok) break;
-    ok = Db.WriteData(ID, key, value);
-  }
   if (!ok) {
+    // The file layer's own message, for the statements run here.
     Db.Rollback();
+    Feedback().Information(
+        QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(ID, query.LastError()));
     return false;
+  }
+  for (const auto& [key, value] : Plan.Writes) {
+    // A failed write has rolled back and said so.
+    if (!Db.WriteData(ID, key, value)) {
+      Db.Rollback();
+      return false;
+    }
   }
   return Db.Commit();
 }

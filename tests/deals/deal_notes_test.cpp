@@ -218,6 +218,41 @@ TEST_F(DealNotesTest, ARejectedRowWritesNothing) {
   EXPECT_EQ(DataRows(file, QStringLiteral("2")), before);
 }
 
+// One transaction: a write refused half-way (here by a trigger, as a full disk would)
+// takes back the deletions before it, and the user is told.
+TEST_F(DealNotesTest, AFailedWriteLeavesTheNotesAsTheyWere) {
+  const struct {
+    const char* id;
+    const char* trigger;
+  } cases[] = {
+      {"refused write",
+       "CREATE TRIGGER refuse BEFORE INSERT ON Data WHEN NEW.Key='PlayNoteC4' BEGIN SELECT "
+       "RAISE(ABORT,'refused'); "
+       "END;"},
+      {"refused delete",
+       "CREATE TRIGGER refuse BEFORE DELETE ON Data BEGIN SELECT RAISE(ABORT,'refused'); END;"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    feedback_.clear();
+    const QString file =
+        MakeFile(FixtureScript(QStringLiteral("injected_id.txt")) + QString::fromUtf8(c.trigger),
+                 QStringLiteral("refused%1.sql").arg(n++));
+    const QStringList before = DataRows(file, QStringLiteral("2"));
+    {
+      TBDB db(file, false);
+      ASSERT_TRUE(db.IsValid());
+      const TNotesPlan plan = PlanNoteRows({"[Alerts]", "(2) Weak", "[PlayNotes]", "!C4 count"}, false);
+      ASSERT_TRUE(plan.Valid());
+      EXPECT_FALSE(SaveNoteRows(db, QStringLiteral("2"), plan));
+      EXPECT_EQ(feedback_.messages().size(), 1);
+      EXPECT_TRUE(db.Commit());  // nothing of the save is left to commit
+    }
+    EXPECT_EQ(DataRows(file, QStringLiteral("2")), before);
+  }
+}
+
 TEST_F(DealNotesTest, ATagCommentStoredInAnotherCaseIsReplacedNotDoubled) {
   const QString file =
       MakeFile(QStringLiteral("INSERT INTO Game (ID,Board) VALUES (7,'1');"

@@ -202,6 +202,23 @@ TEST_F(CommentFormTest, TurningToAnotherWindowStoresTheCellBeingEdited) {
   EXPECT_TRUE(feedback.messages().isEmpty());
 }
 
+TEST_F(CommentFormTest, HidingWithRejectedRowsBringsTheWindowBack) {
+  ASSERT_TRUE(window->ShowGame("1"));
+  CommentForm->show();
+  CommentForm->SetRows({"[Alerts]", "12 Lebensohl"});
+  QAction* command = window->Command(QStringLiteral("MenuItem4"));
+  ASSERT_NE(command, nullptr);
+  command->trigger();  // hides: the save runs and rejects the row
+  ASSERT_EQ(feedback.messages().size(), 1);
+  Settle(20);
+  EXPECT_TRUE(CommentForm->isVisible());
+  EXPECT_EQ(CommentForm->Rows(), QStringList({"[Alerts]", "12 Lebensohl"}));
+  // Save/Exit on the same rows asks for the save again: told again, still open.
+  CommentForm->FormHide();
+  EXPECT_EQ(feedback.messages().size(), 2);
+  EXPECT_TRUE(CommentForm->isVisible());
+}
+
 TEST_F(CommentFormTest, NotesOfADeletedDealAreNotWritten) {
   Write("1", "Note1", "Stayman");
   ASSERT_TRUE(window->ShowGame("1"));
