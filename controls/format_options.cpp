@@ -1,5 +1,7 @@
 #include "controls/format_options.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QStyle>
 
@@ -79,7 +81,9 @@ int TFormatOptions::TitleWidth(int ACol) const {
 bool TFormatOptions::IsRowSelected(int AKey, bool AUseState) const {
   if (AUseState) return (CellState & gdSelected) != 0;
   if (SelectedKeys.isEmpty()) return false;
-  return SelectedKeys.contains(RowKey(AKey));
+  // The keys are kept sorted (SelectRow sorts them): each painted cell asks, and a
+  // scoreboard may have 100,000 rows highlighted.
+  return std::binary_search(SelectedKeys.cbegin(), SelectedKeys.cend(), RowKey(AKey));
 }
 
 void TFormatOptions::SelectRow(int AKey, bool AToggle) {

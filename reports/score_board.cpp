@@ -347,6 +347,13 @@ void TScoreBoard::FormResize() {
       Grid->viewport()->height() / std::max(Grid->verticalHeader()->defaultSectionSize(), 1);
   Grid->FormatOptions.RowsOverflow = visibleRows < ListedCount();
   const bool tooWide = Grid->FitColumns();
+  if (tooWide) {
+    // Wider than the window: every column keeps its natural width and the grid
+    // scrolls, rather than cutting every column's text short.
+    const TFormatOptions& f = Grid->FormatOptions;
+    for (int c = 0; c < Grid->ColumnCount(); ++c)
+      Grid->setColumnWidth(c, std::max(f.ContentWidth(c), f.TitleWidth(c)));
+  }
   ColTots->FitColumns();
   Grid->setVerticalScrollBarPolicy(Grid->FormatOptions.RowsOverflow ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);
@@ -513,15 +520,25 @@ void TScoreBoard::HighlightRange(int64_t AFrom, int64_t ATo) {
   int from = rows_->IndexOf(AFrom), to = rows_->IndexOf(ATo);
   if (from < 0 || to < 0) return;
   if (to < from) std::swap(from, to);
+  QStringList& keys = Grid->FormatOptions.SelectedKeys;
+  // Rows already highlighted stay so, once each.
+  QSet<QString> have(keys.cbegin(), keys.cend());
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   for (int r = from; r <= to; ++r) {
     const QString key = RowKey(int(rows_->IDAt(r)));
-    if (!Grid->FormatOptions.SelectedKeys.contains(key)) Grid->FormatOptions.SelectedKeys << key;
+    if (!have.contains(key)) {
+      have.insert(key);
+      keys << key;
+    }
   }
-  Grid->FormatOptions.SelectedKeys.sort();
+  keys.sort();
+  QApplication::restoreOverrideCursor();
 }
 
 void TScoreBoard::RemoveHiLitesClick() {
   Grid->FormatOptions.ClearSelection();
+  // Nothing highlighted: nothing to delete or save.
+  UpdateHighLightMenu();
   Grid->viewport()->update();
 }
 

@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "deals/deal_file_globals.h"
+#include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
 #include "mainwindow/form_switch.h"
@@ -41,6 +42,7 @@ class ScoreBoardTest : public ::testing::Test {
     SetFeedback(&feedback_);
     DataFolder = dir_.path();
     ApplyColorScheme();
+    FillCategoryLabelLists();
     Options.ShowBottomOnly = false;
     Options.BottomSeat = 4;
     FixedPlayerName = QStringLiteral("Zoë \\ Ann");
