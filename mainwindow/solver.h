@@ -178,6 +178,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // One double-dummy card; with Rest, double-dummy cards to the end of the trick.
   void ButDDResultsClick(bool Rest = false);
   void ButDDCardsClick();
+  // F6: the opponents' hands face up or down.
+  void Hideshowoppscards1Click();
   // Takes back Count cards (at least one), replaying the ones before them.
   void ButUndoClick(int Count);
   // Undo with the left button (one card) or another (back to the trick's start).

@@ -25,6 +25,7 @@
 #include "mainwindow/solver.h"
 #include "mainwindow/solver_p.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -72,6 +73,11 @@ void TSolver::ConnectPlayCommands() {
   for (const char* name : {"ButUndo", "ButDDPlay"})
     if (TPanelButton* b = Button(*this, name)) b->installEventFilter(this);
 
+  if (QAction* opps = Command(QStringLiteral("HideshowOppsCards"))) {
+    opps->setEnabled(true);
+    connect(opps, &QAction::triggered, this, [this] { Hideshowoppscards1Click(); });
+  }
+
   QWidget* score = Control(QStringLiteral("QuorbelScorePanel"));
   if (score) {
     auto* lab = new QLabel(QStringLiteral("DD Result"), score);
@@ -83,6 +89,13 @@ void TSolver::ConnectPlayCommands() {
   }
   auto* claim = new QLabel(QStringLiteral("Claim accepted"), Table);
   claim->setObjectName(QStringLiteral("ClaimMsg"));
+  // Dark text on a light note, readable on every table colour.
+  claim->setAutoFillBackground(true);
+  QPalette note = claim->palette();
+  note.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+  note.setColor(QPalette::WindowText, Qt::black);
+  claim->setPalette(note);
+  claim->setAlignment(Qt::AlignCenter);
   claim->hide();
 
   if (auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("TrkGrid")))) {
@@ -277,6 +290,14 @@ void TSolver::PlayDDCard(TAfterSolve After) {
   }
 }
 
+void TSolver::Hideshowoppscards1Click() {
+  Options.Show4Hands = !Options.Show4Hands;
+  if (!DealFile || trickJob_) return;
+  Show4Hands();
+  // A hand turned face up shows the numbers it has, so the position is asked again.
+  BeforeEachPlay();
+}
+
 void TSolver::ButDDCardsClick() {
   Options.DDCardsOn = !Options.DDCardsOn;
   if (answerIn_) {
@@ -424,6 +445,7 @@ void TSolver::ShowTrickGridPanel() {
   panel->setGeometry(0, 0, Table->width(), Table->height());
   grid->setGeometry(panel->rect());
   grid->SetDefaultRowHeight(std::max(8, panel->height() / 14));
+  for (int j = 0; j < 4; ++j) grid->SetColWidths(j, (panel->width() - 2) / 4);
   ClearDDPanel();
   panel->raise();
   panel->show();

@@ -51,7 +51,7 @@ constexpr std::array kDesign{
     TDesignEntry{"Label7", "DDPanel", {0, 0, 210, 20}, LT},
     TDesignEntry{"DDGrid", "DDPanel", {0, 22, 210, 138}, LT},
     TDesignEntry{"PriorTrkPanel", "Table", {40, 5, 250, 190}, LT},
-    TDesignEntry{"ClaimMsg", "Table", {5, 2, 200, 16}, LT},
+    TDesignEntry{"ClaimMsg", "Table", {5, 4, 120, 18}, LT},
     TDesignEntry{"TrkGrid", "PriorTrkPanel", {0, 0, 250, 190}, LT},
     TDesignEntry{"HandWest", nullptr, {5, 221, 206, 200}, LB},
     TDesignEntry{"HandEast", nullptr, {553, 221, 206, 200}, B},

@@ -19,6 +19,7 @@
 #include "mainwindow/seat_view.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -514,4 +515,23 @@ TEST_F(CardPlayTest, AnAuctionEditIsStoredBeforeTheCardAndAnIllegalCallStopsIt) 
     EXPECT_EQ(DealFile->ReadGameField(id, QStringLiteral("Auction"), QString()) != stored, c.changed);
     ASSERT_TRUE(WaitForNumbers());
   }
+}
+
+TEST_F(CardPlayTest, F6TurnsTheOpponentsHandsAndKeepsTheNumbers) {
+  ASSERT_TRUE(Open(kPlayed));
+  PlayAt(MakeCard(12, heart));
+  ASSERT_TRUE(WaitForNumbers());
+  const bool before = Options.Show4Hands;
+  QAction* f6 = window->Command(QStringLiteral("HideshowOppsCards"));
+  ASSERT_TRUE(f6);
+  ASSERT_TRUE(f6->isEnabled());
+  f6->trigger();
+  EXPECT_EQ(Options.Show4Hands, !before);
+  EXPECT_EQ(CardsPlayed, 1);
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  f6->trigger();
+  EXPECT_EQ(Options.Show4Hands, before);
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
 }
