@@ -142,3 +142,24 @@ TEST_F(FilterReportTest, AFilterWithoutDealsKeepsTheWindowOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: the CSV file dropped only the first thousands separator of a number, so
+// a total past a million reached the file as "1234,567.0", two fields apart.
+TEST_F(FilterReportTest, CSVNumbersCarryNoThousandsSeparator) {
+  ASSERT_TRUE(file_->Connection.Execute(QStringLiteral("UPDATE Player SET FPIMPs='1234567'")));
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  TFilterReport report(*file_);
+  const QString target = dir_.filePath(QStringLiteral("big.csv"));
+  const bool written = report.WriteCSV(target);
+  QLocale::setDefault(before);
+  ASSERT_TRUE(written);
+  const QByteArray text = FileBytes(target);
+  EXPECT_TRUE(text.contains("1234567.0")) << text.toStdString();
+  EXPECT_FALSE(text.contains("234,567"));
+  EXPECT_FALSE(text.contains("234:567"));
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -148,6 +149,21 @@ TEST_F(ScoreBoardTest, CSVFileInItsFormat) {
   file_->DealListSQL.Filter.IncludedPartners = {QStringLiteral("C:\\Bridge\\")};
   ASSERT_TRUE(board.WriteCSV(target));
   EXPECT_EQ(FileBytes(target).count("\r\n"), 2);
+}
+
+TEST_F(ScoreBoardTest, PrintsLandscapeToAPDFFile) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = dir_.filePath(QStringLiteral("board.pdf"));
+  printer.setOutputFileName(pdf);
+  ASSERT_TRUE(board.RenderTo(printer));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+  EXPECT_EQ(board.height(), 600) << "the window's height is given back";
 }
 
 }  // namespace
