@@ -15,6 +15,8 @@
 #include "deals/deal_list.h"
 #include "deals/filter_report_model.h"
 #include "deals/open_deal_file.h"
+#include "deals/player_table.h"
+#include "deals/seat.h"
 #include "mainwindow/form_switch.h"
 #include "mainwindow/languages.h"
 
@@ -28,14 +30,17 @@
 
 namespace {
 
-QString PageName(int page) {
+QString PageName(int page, const QString& points = {}) {
   static const std::array<const char*, 16> ids = {
       "texts.sbtab_0",  "texts.sbtab_1",  "texts.sbtab_2",   "texts.sbtab_3",
       "texts.sbtab_4",  "texts.sbtab_5",  "texts.sbtab_6",   "texts.sbtab_7",
       "texts.sbtab_8",  "texts.sbtab_9",  "texts.sbtab_10",  "texts.sbtab_11",
       "texts.sbtab_12", "texts.sbtab_13", "texts.sbtab_13a", "texts.sbtab_14"};
-  const QString name = FilterTabNames[size_t(page)];
-  return name.isEmpty() ? Tr(ids[size_t(page)]) : name;
+  QString name = FilterTabNames[size_t(page)];
+  if (name.isEmpty()) name = Tr(ids[size_t(page)]);
+  // The hand-points pages name the point count chosen.
+  if (!points.isEmpty() && (page == 7 || page == 9 || page == 12)) name.replace(Tr("texts.sb_hcp"), points);
+  return name;
 }
 
 // A label with its first suit markup as the suit's symbol, for the CSV file.
@@ -73,6 +78,16 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   for (QAction* a : {ActualImps, IMPsVsPar, DecAdv}) {
     a->setCheckable(true);
     group->addAction(a);
+  }
+  QMenu* points = MainMenu1->addMenu(QStringLiteral("Points Shown"));
+  auto* pointsGroup = new QActionGroup(this);
+  TotPts = points->addAction(QStringLiteral("Total points"), this, [this] { PointClick(1); });
+  KR = points->addAction(QStringLiteral("K-R"), this, [this] { PointClick(2); });
+  HCP = points->addAction(QStringLiteral("HCP"), this, [this] { PointClick(3); });
+  LTCmenu = points->addAction(QStringLiteral("LTC"), this, [this] { PointClick(4); });
+  for (QAction* a : {TotPts, KR, HCP, LTCmenu}) {
+    a->setCheckable(true);
+    pointsGroup->addAction(a);
   }
 
   for (TTabStrip** strip : {&Tab1, &Tab2}) {
@@ -154,7 +169,8 @@ void TFilterReport::SetupTabs() {
   if (Tab1->TabCount() + Tab2->TabCount() != FilterPageCount) {
     for (TTabStrip* strip : {Tab1, Tab2})
       while (strip->TabCount() > 0) strip->DeleteTab(0, false, false);
-    for (int p = 0; p < FilterPageCount; ++p) (p <= kTab1Last ? Tab1 : Tab2)->AddTab(-1, PageName(p));
+    for (int p = 0; p < FilterPageCount; ++p)
+      (p <= kTab1Last ? Tab1 : Tab2)->AddTab(-1, PageName(p, pointsCaption_));
   }
   for (TTabStrip* strip : {Tab1, Tab2}) {
     strip->ColorBg = CurrentTableColor;
@@ -167,7 +183,7 @@ void TFilterReport::SetupTabs() {
   for (int p = 0; p < FilterPageCount; ++p) {
     TTabStrip* strip = p <= kTab1Last ? Tab1 : Tab2;
     if (TATTabData* tab = strip->GetTabData(p <= kTab1Last ? p : p - kTab1Last - 1)) {
-      tab->Caption = PageName(p);
+      tab->Caption = PageName(p, pointsCaption_);
       tab->Color = p == Page ? clWhite : PageHasFilter[size_t(p)] ? clGray : CurrentPanelColor;
     }
   }
@@ -193,6 +209,14 @@ void TFilterReport::showEvent(QShowEvent* event) {
   const TRect& r = Options.WindowRect(u"FilterRept");
   if (r.Width() > 100 && r.Height() > 100) setGeometry(r.Left, r.Top, r.Width(), r.Height());
   (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
+  TotPts->setText(Tr("texts.sb_totpts"));
+  KR->setText(Tr("texts.sb_kr"));
+  HCP->setText(Tr("texts.sb_hcp"));
+  {
+    QAction* chosen = PointsShown == 2 ? KR : PointsShown == 3 ? HCP : PointsShown == 4 ? LTCmenu : TotPts;
+    chosen->setChecked(true);
+    pointsCaption_ = chosen->text();
+  }
   busy_ = false;
   // The report counts the bottom player's deals only.
   Options.ShowBottomOnly = true;
@@ -215,7 +239,7 @@ QString TFilterReport::Caption(int AColumn) const {
   switch (AColumn) {
     case 0: return Tr("texts.sb_inc");
     case 1: return Tr("texts.sb_exc");
-    case 2: return PageName(Page);
+    case 2: return PageName(Page, pointsCaption_);
     case 3: return Tr("texts.sb_deals");
     case 4: return measure;
     default: return measure + QLatin1Char(' ') + Tr("texts.sb_perbd");
@@ -346,6 +370,27 @@ void TFilterReport::ClearAllBtnClick() {
   ReCalculate(true);
 }
 
+void TFilterReport::PointClick(int APoints) {
+  APoints = APoints >= 1 && APoints <= 4 ? APoints : 1;
+  if (APoints != PointsShown) {
+    PointsShown = APoints;
+    file_.WriteData(QStringLiteral("0"), QStringLiteral("PtType"), QString::number(APoints));
+    file_.Commit();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TBuildResult built = BuildPlayerTable(file_);
+    QApplication::restoreOverrideCursor();
+    // The rebuild's rows lose every mark.
+    SetupStorage();
+    for (int p = 0; p < FilterPageCount; ++p) PageHasFilter[size_t(p)] = false;
+    if (built != TBuildResult::Done)
+      Feedback().Information(QStringLiteral("The Player table could not be rebuilt."));
+  }
+  QAction* chosen = APoints == 2 ? KR : APoints == 3 ? HCP : APoints == 4 ? LTCmenu : TotPts;
+  chosen->setChecked(true);
+  pointsCaption_ = chosen->text();
+  ReCalculate(true);
+}
+
 void TFilterReport::ChooseScoring(int AScoring) {
   Scoring = AScoring;
   (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
@@ -419,7 +464,8 @@ bool TFilterReport::WriteCSV(const QString& AFileName) {
           return a->DealCount > b->DealCount;
         });
       for (const TFilterRec* rec : recs)
-        ok = ok && csv.WriteLine({PageName(p), WithSymbol(rec->Label), QString::number(rec->DealCount),
+        ok = ok && csv.WriteLine({PageName(p, pointsCaption_), WithSymbol(rec->Label),
+                                  QString::number(rec->DealCount),
                                   rec->DealCount == 0 ? QString() : number(rec->Total, 1),
                                   rec->DealCount == 0 ? QString() : number(rec->Total / rec->DealCount, 2)});
     }

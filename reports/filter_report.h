@@ -30,6 +30,7 @@ class TFilterReport : public QDialog {
                *ScoreboardBtn = nullptr, *OKBtn = nullptr;
   QMenuBar* MainMenu1 = nullptr;
   QAction *ActualImps = nullptr, *IMPsVsPar = nullptr, *DecAdv = nullptr;
+  QAction *TotPts = nullptr, *KR = nullptr, *HCP = nullptr, *LTCmenu = nullptr;
 
   int Page = 0;
   int Scoring = 0;
@@ -47,6 +48,9 @@ class TFilterReport : public QDialog {
   // The "Scoreboard" (AToScoreBoard) and "OK" buttons.
   void ScoreboardBtnClick(bool AToScoreBoard);
   void ChooseScoring(int AScoring);
+  // The point count of the hand categories: 1 total points, 2 K-R, 3 HCP, 4 LTC. A new
+  // choice is stored in the file and rebuilds its Player table, which loses the marks.
+  void PointClick(int APoints);
   // Writes every page's rows to AFileName; false when it cannot be written.
   bool WriteCSV(const QString& AFileName);
   void CopyCSVBtnClick();
@@ -71,6 +75,7 @@ class TFilterReport : public QDialog {
   std::vector<std::pair<int, int>> rowMap_;
   int totalsRow_ = -1;
   QString numberPad_;
+  QString pointsCaption_;
 };
 
 // Registers the filter report with the window switch of the main window.
