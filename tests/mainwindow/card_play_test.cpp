@@ -535,3 +535,36 @@ TEST_F(CardPlayTest, F6TurnsTheOpponentsHandsAndKeepsTheNumbers) {
   ASSERT_TRUE(WaitForNumbers());
   ExpectNumbersMatchLibrary();
 }
+
+TEST_F(CardPlayTest, DDPlayWithTheRightButtonPlaysToTheEndOfTheTrick) {
+  ASSERT_TRUE(Open(kPlayed));
+  PlayAt(MakeCard(7, heart));  // off the record
+  TPanelButton* dd = Button("ButDDPlay");
+  ASSERT_TRUE(dd->isEnabled());
+  QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+  QTest::mouseClick(dd, Qt::RightButton);
+  // North, East and South follow, each when its answer is in.
+  while (CardsPlayed < 4) ASSERT_TRUE(solved.wait(20000));
+  EXPECT_EQ(CardsPlayed, 4);
+  EXPECT_TRUE(window->TrickCompleted);
+  // The next trick waits for the user.
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 4);
+  // Undo with the right button takes back the whole trick.
+  QTest::mouseClick(Button("ButUndo"), Qt::RightButton);
+  EXPECT_EQ(CardsPlayed, 0);
+}
+
+TEST_F(CardPlayTest, DDCardsTakesTheNumbersOffAndPutsThemBack) {
+  ASSERT_TRUE(Open(kPlayed));
+  TPanelButton* cards = Button("ButDDCards");
+  EXPECT_TRUE(cards->Font().italic());
+  QTest::mouseClick(cards, Qt::LeftButton);
+  EXPECT_FALSE(Options.DDCardsOn);
+  EXPECT_TRUE(cards->Font().bold());
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(SeatViews[West]->Cards[i]->DDTricks(), 99);
+  // The best cards are still known: a costly one played now lies pink on the table.
+  QTest::mouseClick(cards, Qt::LeftButton);
+  EXPECT_TRUE(Options.DDCardsOn);
+  ExpectNumbersMatchLibrary();
+}
