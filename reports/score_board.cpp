@@ -222,7 +222,8 @@ void TScoreBoard::showEvent(QShowEvent* event) {
   SetCaptions();
   anchorRowID_.clear();
   HighLight->setEnabled(false);
-  if (file_.CurrentID.isEmpty()) file_.CurrentID = file_.CurrentGame.ID;
+  // The deal shown in the main window is the list's current row.
+  if (!file_.CurrentGame.ID.isEmpty()) file_.CurrentID = file_.CurrentGame.ID;
   links_.clear();
   BottomPlayerClick();
   relayoutPending_ = true;
