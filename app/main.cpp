@@ -109,7 +109,8 @@ int main(int argc, char* argv[]) {
   RegisterSwitchForm(TeamScoreCardForm, [](QWidget* main) {
     NextForm = MainForm;
     TTeamScoreCard card(main);
-    if (DealFile) card.CurrentID = DealFile->CurrentGame.ID;
+    if (DealFile)
+      card.CurrentID = DealFile->CurrentID.isEmpty() ? DealFile->CurrentGame.ID : DealFile->CurrentID;
     card.Complete = [](TBridgeINI& file) { return CompleteTeamMatch(file, Options.BBOWebUtilBase); };
     card.GamesAdded = [main](TBridgeINI& file) {
       TPlayerTableForm form(file, main);

@@ -270,12 +270,18 @@ void TTeamScoreCard::showEvent(QShowEvent* event) {
 
 void TTeamScoreCard::done(int r) {
   Options.WindowRect(u"TeamScore") = TRect::FromQRect(geometry());
+  if (TBridgeINI* db = Db()) {
+    // The main window walks the whole file again, from the board picked here.
+    if (r == 1 && !ChosenID.isEmpty()) db->CurrentID = ChosenID;
+    db->DealListSQL.Reset();
+  }
   QDialog::done(r);
 }
 
 void TTeamScoreCard::SelectMatches() {
   Sheet.MatchKey.clear();
   TBridgeINI* db = Db();
+  if (db && CurrentID.isEmpty()) CurrentID = db->CurrentID;
   MatchList = db ? TTeamScoreSheet::MatchList(*db) : QStringList();
   QString shown;
   if (db && !CurrentID.isEmpty())

@@ -24,7 +24,8 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
  public:
   explicit TTeamScoreCard(QWidget* AOwner = nullptr);
 
-  // The deal file shown (DealFile when not set) and the game of the main window.
+  // The deal file shown (DealFile when not set) and the game of the main window (the
+  // file's CurrentID when not set). A board picked becomes the file's CurrentID.
   TBridgeINI* File = nullptr;
   QString CurrentID;
   // The game picked with a click (modal result 1).

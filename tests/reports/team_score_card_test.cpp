@@ -271,6 +271,9 @@ TEST_F(TeamScoreCard, AClickOnABoardNamesItsRoomsGame) {
     Click(card.TeamGrid->viewport(), cell.center());
     EXPECT_EQ(card.ChosenID, QLatin1String(c.id));
     EXPECT_EQ(card.result(), *c.id ? 1 : 0);
+    if (*c.id) {
+      EXPECT_EQ(file_->CurrentID, QLatin1String(c.id));  // for the main window
+    }
     if (!card.isVisible()) {
       card.show();
       Wait(50);
