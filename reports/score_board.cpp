@@ -21,6 +21,7 @@
 #include "deals/open_deal_file.h"
 #include "deals/save_deals.h"
 #include "mainwindow/form_switch.h"
+#include "mainwindow/jump_dialog.h"
 #include "mainwindow/languages.h"
 #include "mainwindow/save_dialog.h"
 
@@ -28,7 +29,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -660,13 +660,15 @@ void TScoreBoard::PrintPage() {
 }
 
 void TScoreBoard::JumpMenuClick() {
+  const QString before = file_.CurrentID;
+  TJumpForm jump(file_, this);
+  if (jump.exec() != QDialog::Accepted) {
+    file_.CurrentID = before;
+    return;
+  }
   bool ok = false;
-  const QString id = QInputDialog::getText(this, Tr("texts.sb_jumpto"), QStringLiteral("ID"),
-                                           QLineEdit::Normal, file_.CurrentID, &ok);
-  if (!ok || id.isEmpty()) return;
-  const int row = rows_ ? rows_->IndexOf(id.toLongLong()) : -1;
-  if (row < 0) return;
-  file_.CurrentID = QString::number(id.toLongLong());
+  const int row = rows_ ? rows_->IndexOf(file_.CurrentID.toLongLong(&ok)) : -1;
+  if (!ok || row < 0) return;  // a game the list does not show (filtered out)
   Grid->setCurrentIndex(Grid->model()->index(row, 1));
   Grid->scrollTo(Grid->model()->index(row, 1), QAbstractItemView::PositionAtCenter);
   Grid->viewport()->update();
