@@ -115,8 +115,9 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   int32_t ResultTricks = 0;
   std::array<uint8_t, 4> TrickOrder{};
   // Opens a deal file (".sql", or a PBN or LIN file converted to one) as the
-  // open deal file and shows its first deal. False when it could not be opened;
-  // the user has been told why.
+  // open deal file and shows its first deal, without asking for a bottom player: a
+  // file without statistics is walked game by game. False when it could not be
+  // opened; the user has been told why.
   bool OpenDealFile(const QString& FileName);
   // Shows the game with that ID of the open deal file; False when there is none.
   bool ShowGame(const QString& ID);

@@ -216,6 +216,11 @@ void TSolver::FileWasOpened() {
   game.SortedParticipantIDs.clear();
   DealFile->DealListSQL.Reset();
   DealFile->RunDealList();
+  // Opened without asking for a bottom player (the command line, a tool, the
+  // custom dealer's output): a file without statistics is walked game by game.
+  if (DealFile->DealList.IsEmpty() && !AskBottomPlayer)
+    DealFile->DealList.Load(DealFile->Connection,
+                            QStringLiteral("SELECT ID,Date,Deal FROM Game ORDER BY ID ASC"));
   game.ID = DealFile->FirstID;
   DealFile->DealList.Locate(DealFile->FirstID);
   bool isNumber = false;

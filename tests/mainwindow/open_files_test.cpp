@@ -283,6 +283,22 @@ TEST_F(OpenFilesTest, AFileWithoutStatisticsAsksForTheBottomPlayerAndCancelShows
   EXPECT_EQ(Options.RecentFiles[0], dir.filePath("plain.sql"));
 }
 
+TEST_F(OpenFilesTest, AFileOpenedWithoutAskingIsWalkedGameByGame) {
+  // The command line's road: no question, and the games without statistics still
+  // step with F2 and F3.
+  const QString pbn = Write("plain.pbn", GamesPbn({{"A", "Sam"}, {"B", "Sam"}, {"C", "Sam"}}).toUtf8());
+  ASSERT_TRUE(window->OpenDealFile(pbn));
+  EXPECT_EQ(bottomPlayerAsked, 0);
+  EXPECT_EQ(DealFile->CurrentGame.ID, "1");
+  window->Command(QStringLiteral("NextHand1"))->trigger();
+  window->Command(QStringLiteral("NextHand1"))->trigger();
+  EXPECT_EQ(DealFile->CurrentGame.ID, "3");
+  window->Command(QStringLiteral("PriorHand1"))->trigger();
+  EXPECT_EQ(DealFile->CurrentGame.ID, "2");
+  // The menu's road asks again for the next file.
+  EXPECT_TRUE(window->AskBottomPlayer);
+}
+
 TEST_F(OpenFilesTest, TheHandHistoryPageIsAlwaysAskedForWithBothDialogs) {
   QStringList imported;
   ImportBBOddbHook = [&imported, this](const QString& source, const QString& target) {
