@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -129,6 +130,7 @@ TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent)
   Grid->setSelectionMode(QAbstractItemView::NoSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setMouseTracking(true);
+  Grid->viewport()->installEventFilter(this);
   layout->addWidget(Grid, 1);
   for (size_t i = 0; i < kColumns.size(); ++i) {
     TDBGridColumn c;
@@ -690,6 +692,22 @@ void TScoreBoard::RemoveFiltersClick() {
   Grid->FormatOptions.SortedColumn = 0;
   Grid->FormatOptions.SortAscending = true;
   BottomPlayerClick();
+}
+
+bool TScoreBoard::eventFilter(QObject* watched, QEvent* event) {
+  // The hand pointer over a Date cell that is a link (GridMouseMove).
+  if (watched == Grid->viewport() && event->type() == QEvent::MouseMove) {
+    const QModelIndex index = Grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    bool link = false;
+    if (index.isValid() && index.column() == 1) {
+      const int row = index.row() + 1;
+      const QString date = Grid->FieldText(row, QStringLiteral("Date"));
+      link = date.size() > 9 && IsLiveLink(RowLink(Grid->FieldText(row, QStringLiteral("IDNo")).toLongLong()),
+                                           Options.ACBLLiveBase, DateTextToDate(date));
+    }
+    Grid->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TScoreBoard::done(int r) {

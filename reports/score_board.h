@@ -74,6 +74,7 @@ class TScoreBoard : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void done(int r) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetCaptions();
