@@ -347,9 +347,10 @@ void TTeamScoreCard::FillGrid() {
     Working = true;
     EscapePressed = false;
     setFocus();
+    ProgressFeedback* previous = &Progress();  // the main window's, back afterwards
     SetProgressFeedback(this);
     const TTeamCompletion done = Complete(*db);
-    SetProgressFeedback(nullptr);
+    SetProgressFeedback(previous);
     Working = false;
     for (QWidget* w : {static_cast<QWidget*>(TeamGrid), static_cast<QWidget*>(layout()->menuBar())})
       if (w) w->setEnabled(true);

@@ -275,7 +275,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
 }
 
 TBBOForm::~TBBOForm() {
-  if (Working) SetProgressFeedback(nullptr);
+  if (Working) SetProgressFeedback(PreviousProgress);
 }
 
 QString TBBOForm::PageFile() const { return QDir(DLFedit->text()).filePath(QStringLiteral("BBO.ddb")); }
@@ -347,10 +347,12 @@ void TBBOForm::Busy(bool On, const QString& Text) {
   Status->setText(On ? Text + QStringLiteral("  (Esc stops)") : QString());
   if (On) {
     setFocus();  // Esc reaches the window while its controls are disabled
+    // The main window's own progress comes back afterwards.
+    PreviousProgress = &Progress();
     SetProgressFeedback(this);
     EscapePressed = false;
   } else {
-    SetProgressFeedback(nullptr);
+    SetProgressFeedback(PreviousProgress);
   }
 }
 

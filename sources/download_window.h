@@ -97,4 +97,5 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   void SetBusy(bool busy) override;
 
   bool Working = false;
+  ProgressFeedback* PreviousProgress = nullptr;
 };
