@@ -6,6 +6,7 @@
 #include "core/bridge_types.h"
 #include "core/csv_file.h"
 #include "core/file_dialogs.h"
+#include "core/help_topics.h"
 #include "core/options.h"
 #include "core/screen_helpers.h"
 #include "core/suit_markup.h"
@@ -67,7 +68,7 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   layout->setMenuBar(MainMenu1);
   QMenu* fileMenu = MainMenu1->addMenu(QStringLiteral("File"));
   fileMenu->addAction(QStringLiteral("Help"), QKeySequence(Qt::Key_F1), this,
-                      [] { ShowHelpTopic(ProgramFolder + QStringLiteral("/QuorbelHelp.chm"), 2000); });
+                      [this] { ShowFormHelp(objectName()); });
   fileMenu->addAction(QStringLiteral("Save to Spreadsheet (CSV) File"), QKeySequence(Qt::Key_F11), this,
                       [this] { CopyCSVBtnClick(); });
   QMenu* compare = MainMenu1->addMenu(QStringLiteral("Compared with"));

@@ -4,6 +4,7 @@
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/file_dialogs.h"
+#include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/screen_helpers.h"
@@ -106,8 +107,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   add(FileMenu, "CopytoCSV1", "Save team results to CSV File", QKeySequence(Qt::Key_F11),
       [this] { CopytoCSV1Click(); });
   FileMenu->addSeparator();
-  add(FileMenu, "MenuItem3", "Help", QKeySequence(Qt::Key_F1),
-      [] { ShowHelpTopic(ProgramFolder + QStringLiteral("/help"), 1500); });
+  add(FileMenu, "MenuItem3", "Help", QKeySequence(Qt::Key_F1), [this] { ShowFormHelp(objectName()); });
   SelectMatch = bar->addMenu(QStringLiteral("*** SELECT MATCH ***"));
   SelectMatch->setObjectName(QStringLiteral("SelectMatch"));
   QAction* actual = bar->addAction(QStringLiteral("Actual Results"));

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include "core/file_dialogs.h"
+#include "core/help_topics.h"
 
 namespace {
 
@@ -155,8 +156,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   l->addWidget(getDL, 2, 0);
   TPanelButton* help = Button(left, QStringLiteral("Help"));
   help->setObjectName(QStringLiteral("HelpButton"));
-  connect(help, &TPanelButton::clicked, this,
-          [] { ShowHelpTopic(ProgramFolder + QStringLiteral("/help"), 4444); });
+  connect(help, &TPanelButton::clicked, this, [this] { ShowFormHelp(objectName()); });
   l->addWidget(help, 2, 1);
   TPanelButton* bbo = Button(left, QStringLiteral("BBO home page"));
   bbo->setObjectName(QStringLiteral("BBOBut"));

@@ -5,11 +5,15 @@
 //   help_pages --check HELPFOLDER    exit 1 (and name the page) when a table differs
 //   help_pages --write HELPFOLDER    rewrite the tables in place
 //   help_pages --pictures HELPFOLDER DEALFILE   pictures of the windows (under xvfb-run)
+//   help_pages --open PROGRAMFOLDER  each window's help key opens the page of its topic
+//                                    from the help/ folder beside the program
+//   help_pages --view PAGE OUT.png   the page as a plain HTML viewer shows it
 //
 // A page asks for the table of a window with the two marker comments
 //   <!-- keys:FormName -->  ...  <!-- /keys -->
 // where FormName is the window's objectName(); everything between them is generated.
 #include "core/bridge_types.h"
+#include "core/help_topics.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/user_feedback.h"
@@ -21,14 +25,20 @@
 #include "mainwindow/about_dialog.h"
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/comment_form.h"
+#include "mainwindow/jump_dialog.h"
 #include "mainwindow/options_dialog.h"
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/solver.h"
+#include "platform/shell_open.h"
+#include "reports/filter_report.h"
 #include "reports/print_form.h"
 #include "reports/score_board.h"
+#include "reports/team_score_card.h"
 #include "reports/tot_score_table_form.h"
 #include "sources/cust_dealer.h"
+#include "sources/download_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -40,9 +50,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 #include <QThread>
+#include <QUrl>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -73,6 +87,8 @@ struct TKeyRow {
 };
 
 QString Plain(QString caption) {
+  // The recent-file entries are named after the files at run time.
+  if (caption == u"--") return QStringLiteral("(the most recent file)");
   caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
   return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
@@ -187,11 +203,15 @@ class TWindows {
     if (name == u"TotScoreTableForm") return std::make_unique<TTotScoreTableForm>();
     if (name == u"CommentForm") return std::make_unique<TCommentForm>(nullptr);
     if (name == u"CustDealer") return std::make_unique<TCustDealer>(nullptr, rng_);
+    if (name == u"TeamScoreCard") return std::make_unique<TTeamScoreCard>();
+    if (name == u"BBOForm") return std::make_unique<TBBOForm>();
     TBridgeINI* file = File();
     if (!file) return nullptr;
     if (name == u"ScoreBoard") return std::make_unique<TScoreBoard>(*file);
     if (name == u"PrintForm") return std::make_unique<TPrintForm>(*file, list_, 1);
     if (name == u"GetFixedPlayer") return std::make_unique<TGetFixedPlayer>(*file);
+    if (name == u"FilterReport") return std::make_unique<TFilterReport>(*file);
+    if (name == u"JumpForm") return std::make_unique<TJumpForm>(*file);
     return nullptr;
   }
 
@@ -319,6 +339,9 @@ bool SolverPictures(TSolver& solver, const QString& dealFile, const QString& out
 int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) {
   const QString out = folder + QStringLiteral("/QuorbelHelp/pictures");
   QDir().mkpath(out);
+  // The main window loads the solver library, which completing the file's double-dummy
+  // tables needs.
+  windows.Solver();
   TBridgeINI* file = windows.File();
   bool ok = !dealFile.isEmpty() && file && SolverPictures(*windows.Solver(), file->FullName, out);
   windows.Solver()->hide();
@@ -327,9 +350,15 @@ int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) 
     const char* File;
     QSize Size;
   } shots[] = {
-      {"GetDDOptions", "options.png", {}},           {"AboutBox", "about.png", {}},
-      {"ScoreBoard", "scoreboard.png", {1100, 420}}, {"PrintForm", "formatter.png", {760, 560}},
-      {"GetFixedPlayer", "bottom_player.png", {}},   {"CustDealer", "custom_dealer.png", {}},
+      {"GetDDOptions", "options.png", {}},
+      {"AboutBox", "about.png", {}},
+      {"ScoreBoard", "scoreboard.png", {1200, 420}},
+      {"PrintForm", "formatter.png", {760, 560}},
+      {"GetFixedPlayer", "bottom_player.png", {}},
+      {"CustDealer", "custom_dealer.png", {}},
+      {"FilterReport", "filter_report.png", {}},
+      {"BBOForm", "download.png", {}},
+      {"JumpForm", "jump.png", {}},
   };
   for (const auto& s : shots) {
     QWidget* w = windows.Get(QLatin1String(s.Form));
@@ -343,6 +372,97 @@ int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) 
   return ok ? 0 : 1;
 }
 
+// Each window's own way to its help: the key or command a user takes, and the page it
+// must open. Windows whose help is a command without a key trigger the command.
+struct THelpWay {
+  const char* Form;
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  const char* Command;  // objectName of an action or button, when there is no key
+};
+constexpr THelpWay kHelpWays[] = {
+    {"Solver", Qt::Key_H, Qt::ControlModifier, nullptr},
+    {"GetDDOptions", Qt::Key_F1, Qt::NoModifier, nullptr},
+    {"AboutBox", Qt::Key_F1, Qt::NoModifier, nullptr},
+    {"ScoreBoard", Qt::Key_H, Qt::ControlModifier, nullptr},
+    {"FilterReport", Qt::Key_F1, Qt::NoModifier, nullptr},
+    {"TeamScoreCard", Qt::Key_F1, Qt::NoModifier, nullptr},
+    {"CustDealer", Qt::Key_F5, Qt::NoModifier, nullptr},
+    {"CommentForm", Qt::Key_unknown, Qt::NoModifier, "HelpMenu"},
+    {"BBOForm", Qt::Key_unknown, Qt::NoModifier, "HelpButton"},
+};
+
+// Presses each window's help key (or runs its help command) with the program's folder
+// set to Folder, and checks that the page of the window's topic opened and exists.
+int HelpWays(const QString& folder, TWindows& windows) {
+  ProgramFolder = QDir(folder).absolutePath();
+  QList<QUrl> opened;
+  platform::SetUrlOpener([&opened](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  int faults = 0;
+  QSet<QString> covered;
+  for (const THelpWay& way : kHelpWays) {
+    const QString form = QLatin1String(way.Form);
+    covered << form;
+    QWidget* window = WindowNamed(windows, form);
+    if (!window) {
+      std::fprintf(stderr, "%s: no such window\n", way.Form);
+      ++faults;
+      continue;
+    }
+    window->show();
+    window->activateWindow();
+    // Offscreen windows are exposed at once; under a display the keys wait for it.
+    static_cast<void>(QTest::qWaitForWindowExposed(window, 2000));
+    opened.clear();
+    if (way.Command) {
+      if (auto* action = window->findChild<QAction*>(QLatin1String(way.Command)))
+        action->trigger();
+      else if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(way.Command)))
+        button->click();
+    } else {
+      QTest::keyClick(window, way.Key, way.Modifiers);
+    }
+    QApplication::processEvents();
+    const THelpTopic topic = HelpTopicOf(form);
+    const QString page = ProgramFolder + QStringLiteral("/help/") + topic.Book + QLatin1Char('/') +
+                         QString::number(topic.Context) + QStringLiteral(".html");
+    if (opened.size() != 1 || opened.constFirst() != QUrl::fromLocalFile(page)) {
+      std::fprintf(stderr, "%s: its help opened %s, not %s\n", way.Form,
+                   qPrintable(opened.isEmpty() ? QStringLiteral("nothing") : opened.constFirst().toString()),
+                   qPrintable(page));
+      ++faults;
+    } else if (!QFileInfo(page).isFile()) {
+      std::fprintf(stderr, "%s: %s is missing\n", way.Form, qPrintable(page));
+      ++faults;
+    } else {
+      std::printf("%s: %s\n", way.Form, qPrintable(page));
+    }
+    window->hide();
+  }
+  // A window with a topic of its own must have a way to it here.
+  for (const THelpTopic& topic : HelpTopics()) {
+    if (covered.contains(topic.FormName)) continue;
+    std::fprintf(stderr, "%s: has a help topic but no way to it is checked\n", qPrintable(topic.FormName));
+    ++faults;
+  }
+  platform::SetUrlOpener({});
+  return faults == 0 ? 0 : 1;
+}
+
+// A page as a plain HTML viewer shows it (Qt's own rich text), for a person to look at
+// whether it reads well and its pictures are there.
+int ViewPage(const QString& page, const QString& picture) {
+  QTextBrowser view;
+  view.resize(900, 1400);
+  view.setSource(QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+  view.show();
+  Settle(200);
+  return view.grab().save(picture, "PNG") ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -354,7 +474,9 @@ int main(int argc, char* argv[]) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: help_pages --check|--write HELPFOLDER | --pictures HELPFOLDER [DEALFILE]\n");
+    std::fprintf(stderr,
+                 "usage: help_pages --check|--write HELPFOLDER | --pictures HELPFOLDER DEALFILE | "
+                 "--open PROGRAMFOLDER\n");
     return 2;
   }
   // The windows read and write settings: never the user's own.
@@ -369,6 +491,10 @@ int main(int argc, char* argv[]) {
     TWindows windows(work.path(), args[0] == u"--pictures" ? args.value(2) : QString());
     if (args[0] == u"--pictures")
       status = Pictures(args[1], args.value(2), windows);
+    else if (args[0] == u"--view")
+      status = ViewPage(args[1], args.value(2));
+    else if (args[0] == u"--open")
+      status = HelpWays(args[1], windows);
     else if (args[0] == u"--check" || args[0] == u"--write")
       status = KeyTables(args[1], args[0] == u"--write", windows);
     else
