@@ -265,6 +265,7 @@ void TTeamScoreCard::showEvent(QShowEvent* event) {
   const QRect saved = Options.WindowRect(u"TeamScore").ToQRect();
   if (saved.width() > 200 && saved.height() > 200) setGeometry(saved);
   KeepOnScreen(*this);
+  ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Team"));
   FormResize();
 }
 

@@ -312,6 +312,7 @@ void TBBOForm::showEvent(QShowEvent* event) {
   const QRect saved = Options.WindowRect(u"DownloadsForm").ToQRect();
   if (saved.height() >= 493) setGeometry(saved.x(), saved.y(), 952, saved.height());
   KeepOnScreen(*this);
+  ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Download"));
   BBOList->setFocus();
 }
 
@@ -338,6 +339,15 @@ void TBBOForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TBBOForm::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) && Options.Zooming && !Working &&
+      ZoomKey(event->key(), event->modifiers(), Options.Zoom(u"Download"))) {
+    ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Download"));
+    return;
+  }
+  QDialog::keyReleaseEvent(event);
 }
 
 void TBBOForm::Busy(bool On, const QString& Text) {

@@ -80,6 +80,7 @@ class TBBOForm : public QDialog, private ProgressFeedback {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void done(int r) override;
 
  private:
@@ -97,5 +98,6 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   void SetBusy(bool busy) override;
 
   bool Working = false;
+  int AppliedZoom = 0;
   ProgressFeedback* PreviousProgress = nullptr;
 };

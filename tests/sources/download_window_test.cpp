@@ -321,3 +321,21 @@ TEST_F(DownloadWindow, ShowingItListsRecentNamesAndPeriods) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadWindow, CtrlPlusZoomsTheWindowWhenZoomingIsOn) {
+  Options.Zooming = true;
+  Options.Zoom(u"Download") = 0;
+  const QFont before = form_->DLFedit->font();
+  QKeyEvent plus(QEvent::KeyRelease, Qt::Key_Plus, Qt::ControlModifier, QStringLiteral("+"));
+  QApplication::sendEvent(form_.get(), &plus);
+  EXPECT_EQ(Options.Zoom(u"Download"), 10);
+  EXPECT_NE(form_->DLFedit->font(), before);
+  Options.Zooming = false;
+  QApplication::sendEvent(form_.get(), &plus);
+  EXPECT_EQ(Options.Zoom(u"Download"), 10);
+  Options.Zoom(u"Download") = 0;
+}
+
+}  // namespace
