@@ -294,3 +294,38 @@ TEST_F(ResultsImport, HandRecordsOfASession) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records of other producers (QUORBEL_CORPUS, read where they lie) as pasted
+// hand-viewer addresses: each line with a deal becomes one game, whatever else it
+// holds, and nothing fails.
+TEST(ResultsImportCorpus, LinRecordsOfOtherProducersReadAsSingleGames) {
+  const QString corpus = qEnvironmentVariable("QUORBEL_CORPUS");
+  if (corpus.isEmpty()) GTEST_SKIP() << "QUORBEL_CORPUS not set";
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  int games = 0;
+  for (const QString& name : QDir(corpus).entryList({"*.lin"}, QDir::Files)) {
+    QFile file(QDir(corpus).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    for (const QString& line : lines) {
+      if (!line.contains("md|")) continue;
+      SCOPED_TRACE((name + ": " + line.left(60)).toStdString());
+      const QString target = dir.filePath(QStringLiteral("g%1.sql").arg(games));
+      const TResultsImport r = ImportACBLLive(
+          TResultsMode::SingleGame, "https://www.bridgebase.com/tools/handviewer.html?lin=" + line.trimmed(),
+          target, "https://live.example", "2026.01.01");
+      EXPECT_EQ(r.Answer, 1) << r.Message.toStdString();
+      if (r.Answer != 1) continue;
+      TBridgeINI db(target, false);
+      EXPECT_EQ(db.CountRows("Game"), 1);
+      EXPECT_EQ(db.ReadGameField("1", "Deal", "").size(), 69);  // "N:" and four hands of 13 cards
+      ++games;
+    }
+  }
+  EXPECT_GT(games, 0);
+}
+
+}  // namespace
