@@ -315,14 +315,29 @@ bool SavePicture(QWidget& window, const QString& file, QSize size = {}) {
   return saved;
 }
 
-// The main window's comment window with the notes of a deal with an alert.
+// The main window in play (two cards out, the numbers on the next player's cards), with
+// the double-dummy table, and its comment window with the notes of a deal with an alert.
 bool SolverPictures(TSolver& solver, const QString& dealFile, const QString& out) {
   solver.show();
   solver.resize(941, 633 + solver.menuBar()->height());
   Settle(300);
   if (!solver.OpenDealFile(dealFile) || !solver.ShowGame(QStringLiteral("1"))) return false;
+  Settle(1500);
+  // Two cards as they were played, then the numbers on the next player's cards.
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    QApplication::sendEvent(&solver, &press);
+    QApplication::sendEvent(&solver, &release);
+    Settle(1500);
+  }
+  bool ok = Save(solver, out + QStringLiteral("/play_numbers.png"));
+  solver.ShowGame(QStringLiteral("1"));
   Settle(1000);
-  bool ok = true;
+  solver.ShowDDTable();
+  Settle(1000);
+  ok = Save(solver, out + QStringLiteral("/dd_table.png")) && ok;
+  solver.ShowDDTable();
   solver.ShowGame(QStringLiteral("2"));
   Settle(1000);
   if (CommentForm) {
