@@ -466,6 +466,22 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.s_report", "Please write to %ADDRESS% about the problem. Include a sample SQL or PBN file and describe how the error came about."},
       {"texts.s_nodata", "No hand records in this file!"},
       {"texts.sb_norecords", "No bridge deals in this file!"},
+      {"texts.s_overwriteplays", "Overwrite cards played in .sql file?"},
+      {"texts.sb_no", "No"},
+      {"texts.sb_yes", "Yes"},
+      {"texts.sb_redoubled", "Redoubled"},
+      {"NewContract.Caption", "Change Contract"},
+      {"NewContract.Label1", "Change the Contract and/or Declarer"},
+      {"NewContract.Bd", "Board"},
+      {"NewContract.Level", "Level"},
+      {"NewContract.Trump", "Trump"},
+      {"NewContract.DeclarerRG", "Declarer"},
+      {"NewContract.DoubledRG", "Doubled"},
+      {"NewContract.TrksMade", "Result"},
+      {"NewContract.CancelBtn", "Cancel"},
+      {"NewContract.ResetBtn", "Reset"},
+      {"NewContract.SaveBtn", "Save in File"},
+      {"NewContract.OKBtn", "OK"},
   };
   return table;
 }

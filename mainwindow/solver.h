@@ -273,6 +273,13 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // "Recalculate DD results": every table and par solved again, then table Player.
   void RecalcDDClick();
 
+  // ---- the contract and the play (solver_contract.cpp) ----
+  // "Change Contract": the dialog, then the new contract shown, and stored on request.
+  void ChangeContractClick();
+  // "Save play in SQL": Tag 0 a double-dummy play of the whole deal, 1 the cards played
+  // on screen, stored with their result and score; then table Player is rebuilt.
+  void SavePlaysClick(int Tag);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -311,6 +318,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ConnectFileCommands();
   // The commands that need an open deal file follow whether one is open.
   void EnableFileCommands(bool Open);
+  void ConnectContractCommands();
+  // After a game of the file was rewritten: table Player built again, so that the
+  // statistics include it.
+  void RebuildPlayerTable();
   void PlaceHands();
   void ChooseBottomSeat();
   void ChooseTable();

@@ -53,6 +53,7 @@ void TSolver::ConnectFileCommands() {
   wire("MenuItem19", [this]() { SavePBNFile(); });
   wire("SortOnDate", [this]() { SortOnDateClick(); });
   wire("RecalcDD", [this]() { RecalcDDClick(); });
+  ConnectContractCommands();
   EnableFileCommands(DealFile != nullptr);
 }
 

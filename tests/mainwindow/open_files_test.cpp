@@ -6,15 +6,18 @@
 #include "deals/seat.h"
 #include "deals/sqlite_db.h"
 #include "mainwindow/deal_files_helper.h"
+#include "mainwindow/merge_dialog.h"
 #include "mainwindow/open_hooks.h"
 #include "mainwindow/solver.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -231,11 +234,23 @@ TEST_F(OpenFilesTest, GarbageInDealOrPlayShowsNoHandsAndChangesNoGame) {
   }
 }
 
-TEST_F(OpenFilesTest, SeveralFilesChosenSayOnlyOneOpensAndKeepTheOpenFile) {
+TEST_F(OpenFilesTest, SeveralFilesChosenGoToTheMergeDialogAndClosingItKeepsTheOpenFile) {
   OpenClubAtSecondDeal();
   const QString other = MakeDealFile(dir.path(), QStringLiteral("other"), {{"D", "Sam"}});
+  int shown = 0;
+  auto* timer = new QTimer(window.get());
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &shown]() {
+    if (auto* merge = qobject_cast<TNewFilename*>(QApplication::activeModalWidget())) {
+      ++shown;
+      timer->stop();
+      merge->done(11);  // closed without OK
+    }
+  });
+  timer->start();
   OpenFromMenu({club, other});
-  EXPECT_EQ(feedback.texts(), QStringList{"Only one file can be opened at a time."});
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(feedback.texts().isEmpty());
   ASSERT_NE(DealFile, nullptr);
   EXPECT_EQ(DealFile->FullName, club);
   EXPECT_EQ(DealFile->CurrentGame.ID, "2");

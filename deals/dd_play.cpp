@@ -1,0 +1,133 @@
+#include "deals/dd_play.h"
+
+#include "core/progress_feedback.h"
+#include "deals/dd_batches.h"
+#include "deals/dds_binding.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+
+namespace {
+
+// Our suits count from clubs, the library's from spades.
+int LibrarySuit(int suit) { return 3 - suit; }
+
+struct TPlayState {
+  std::array<std::array<unsigned, 4>, 4> hands{};  // [seat][our suit]
+  int strain = 4;
+  int leader = 0;
+  std::array<CardCode, 4> trick{};
+  int inTrick = 0;
+};
+
+// The seat that wins the complete trick led by state.leader.
+int TrickWinner(const TPlayState& state) {
+  int best = 0;
+  for (int i = 1; i < 4; ++i) {
+    const CardCode a = state.trick[size_t(best)], b = state.trick[size_t(i)];
+    const bool bTrumps = CardSuit(b) == state.strain && state.strain < 4;
+    const bool aTrumps = CardSuit(a) == state.strain && state.strain < 4;
+    if ((bTrumps && !aTrumps) || (CardSuit(b) == CardSuit(a) && CardRank(b) > CardRank(a))) best = i;
+  }
+  return (state.leader + best) & 3;
+}
+
+// One card for the seat to play, or 0 with the reason in error.
+CardCode BestCard(const TPlayState& state, QString& error) {
+  TDDDeal deal{};
+  deal.trump = state.strain == 4 ? 4 : LibrarySuit(state.strain);
+  deal.first = state.leader;
+  for (int i = 0; i < 3; ++i) {
+    deal.currentTrickSuit[i] = i < state.inTrick ? LibrarySuit(CardSuit(state.trick[size_t(i)])) : 0;
+    deal.currentTrickRank[i] = i < state.inTrick ? CardRank(state.trick[size_t(i)]) : 0;
+  }
+  for (int seat = 0; seat < 4; ++seat)
+    for (int suit = 0; suit < 4; ++suit)
+      deal.remainCards[seat][LibrarySuit(suit)] = state.hands[size_t(seat)][size_t(suit)];
+  TDDCardResults results{};
+  int r = -1;
+  {
+    std::lock_guard<std::mutex> guard(SolverLibraryLock());
+    EnsureSolverMemory();
+    if (SolverEntryPoints.SolveBoard) {
+      try {
+        r = SolverEntryPoints.SolveBoard(deal, -1, 1, 1, &results, 0);
+      } catch (...) {
+        r = -1;
+      }
+    }
+  }
+  if (r != 1 || results.cards < 1) {
+    const int m = r < 0 ? -r : r;
+    error =
+        m >= 1 && m <= 13 && r != 1 ? SolverErrorTexts[size_t(m)] : QStringLiteral("the solver gave no card");
+    return 0;
+  }
+  const int suit = 3 - results.suit[0];
+  const CardCode card = MakeCard(results.rank[0], suit);
+  const int seat = (state.leader + state.inTrick) & 3;
+  if (suit < 0 || suit > 3 || !(state.hands[size_t(seat)][size_t(suit)] & (1u << results.rank[0]))) {
+    error = QStringLiteral("the solver named a card the seat does not hold");
+    return 0;
+  }
+  return card;
+}
+
+}  // namespace
+
+TDDPlayOutcome PlayDoubleDummy(const std::array<std::array<int32_t, 4>, 4>& Hands, int Strain, int Declarer) {
+  TDDPlayOutcome outcome;
+  TPlayState state;
+  for (int seat = 0; seat < 4; ++seat)
+    for (int suit = 0; suit < 4; ++suit)
+      state.hands[size_t(seat)][size_t(suit)] = unsigned(Hands[size_t(seat)][size_t(suit)]) & 0x7FFCu;
+  state.strain = Strain;
+  state.leader = (Declarer + 1) & 3;
+  std::atomic<bool> stop{false};
+  std::atomic<int> playedSoFar{0};  // what the progress shows, read while the worker runs
+  // The cards of the current solve are the worker's until its future is ready.
+  auto work = [&]() {
+    while (outcome.played < 52 && !stop) {
+      QString error;
+      const CardCode card = BestCard(state, error);
+      if (!card) {
+        outcome.kind = TDDPlayOutcome::Failed;
+        outcome.error = error;
+        return;
+      }
+      const int seat = (state.leader + state.inTrick) & 3;
+      state.hands[size_t(seat)][size_t(CardSuit(card))] &= ~(1u << CardRank(card));
+      outcome.cards[size_t(outcome.played)] = card;
+      outcome.seats[size_t(outcome.played)] = uint8_t(seat);
+      state.trick[size_t(state.inTrick)] = card;
+      playedSoFar = ++outcome.played;
+      if (++state.inTrick == 4) {
+        const int winner = TrickWinner(state);
+        if (((winner - Declarer) & 1) == 0) ++outcome.declarerTricks;
+        state.leader = winner;
+        state.inTrick = 0;
+      }
+    }
+  };
+  Progress().Start(52, QString());
+  // A key pressed as the job starts counts: a whole play may take less than one look
+  // at the events.
+  Progress().ProcessEvents();
+  stop = EscapePressed;
+  std::future<void> done = std::async(std::launch::async, work);
+  using namespace std::chrono_literals;
+  int shown = -1;
+  while (done.wait_for(15ms) != std::future_status::ready) {
+    Progress().ProcessEvents();
+    if (EscapePressed) stop = true;
+    const int now = playedSoFar;
+    if (now != shown) Progress().SetProgress(shown = now);
+  }
+  done.get();
+  Progress().SetProgress(outcome.played);
+  Progress().Finish();
+  if (outcome.kind == TDDPlayOutcome::Complete && outcome.played < 52) outcome.kind = TDDPlayOutcome::Stopped;
+  return outcome;
+}

@@ -1,0 +1,25 @@
+// A complete double-dummy play of a deal: from the opening lead, each seat in turn
+// plays the card the solver rates best, until 52 cards are played. Runs on a worker
+// thread while the caller's events keep running, one solve per card under the solver
+// library's lock; Esc (EscapePressed) stops it after the card being solved.
+#pragma once
+
+#include "core/cards.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct TDDPlayOutcome {
+  enum Kind { Complete, Stopped, Failed };
+  Kind kind = Complete;
+  int played = 0;  // cards played
+  std::array<CardCode, 52> cards{};
+  std::array<uint8_t, 52> seats{};
+  int declarerTricks = 0;
+  QString error;  // why a step played no card
+};
+
+// Hands as [seat N..W][suit C..S] rank masks (bit r for rank r), strain 0 clubs .. 4 no
+// trump, the declarer's seat. Shows its progress (0..52) through Progress().
+TDDPlayOutcome PlayDoubleDummy(const std::array<std::array<int32_t, 4>, 4>& Hands, int Strain, int Declarer);
