@@ -26,6 +26,7 @@
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/comment_form.h"
 #include "mainwindow/jump_dialog.h"
+#include "mainwindow/merge_dialog.h"
 #include "mainwindow/options_dialog.h"
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/solver.h"
@@ -212,6 +213,17 @@ class TWindows {
     if (name == u"GetFixedPlayer") return std::make_unique<TGetFixedPlayer>(*file);
     if (name == u"FilterReport") return std::make_unique<TFilterReport>(*file);
     if (name == u"JumpForm") return std::make_unique<TJumpForm>(*file);
+    if (name == u"NewFilename") {
+      // Two files to merge: the deal file and a copy of it under another name.
+      const QString copy = work_ + QStringLiteral("/help club june.sql");
+      QFile::remove(copy);
+      file->Commit();
+      if (!QFile::copy(file->FullName, copy)) return nullptr;
+      auto dialog = std::make_unique<TNewFilename>();
+      dialog->SelectedFiles = {file->FullName, copy};
+      if (!dialog->FormShow()) return nullptr;
+      return dialog;
+    }
     return nullptr;
   }
 
@@ -372,8 +384,9 @@ int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) 
       {"GetFixedPlayer", "bottom_player.png", {}},
       {"CustDealer", "custom_dealer.png", {}},
       {"FilterReport", "filter_report.png", {}},
-      {"BBOForm", "download.png", {}},
+      {"BBOForm", "download.png", {952, 700}},
       {"JumpForm", "jump.png", {}},
+      {"NewFilename", "merge.png", {}},
   };
   for (const auto& s : shots) {
     QWidget* w = windows.Get(QLatin1String(s.Form));
