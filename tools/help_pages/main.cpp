@@ -27,6 +27,7 @@
 #include "mainwindow/comment_form.h"
 #include "mainwindow/jump_dialog.h"
 #include "mainwindow/merge_dialog.h"
+#include "mainwindow/new_contract.h"
 #include "mainwindow/options_dialog.h"
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/solver.h"
@@ -213,6 +214,9 @@ class TWindows {
     if (name == u"GetFixedPlayer") return std::make_unique<TGetFixedPlayer>(*file);
     if (name == u"FilterReport") return std::make_unique<TFilterReport>(*file);
     if (name == u"JumpForm") return std::make_unique<TJumpForm>(*file);
+    // The deal the main window shows, when it shows one.
+    if (name == u"NewContract")
+      return std::make_unique<TNewContract>(DealFile ? DealFile->CurrentGame : file->CurrentGame);
     if (name == u"NewFilename") {
       // Two files to merge: the deal file and a copy of it under another name.
       const QString copy = work_ + QStringLiteral("/help club june.sql");
@@ -387,6 +391,7 @@ int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) 
       {"BBOForm", "download.png", {952, 700}},
       {"JumpForm", "jump.png", {}},
       {"NewFilename", "merge.png", {}},
+      {"NewContract", "new_contract.png", {}},
   };
   for (const auto& s : shots) {
     QWidget* w = windows.Get(QLatin1String(s.Form));
