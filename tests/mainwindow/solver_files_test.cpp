@@ -211,3 +211,27 @@ TEST_F(SolverFiles, OnlyDealFilesMayBeMerged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SolverFiles, RecalculationSolvesEveryTableAgainAndDropsTheFilter) {
+  OpenRules();
+  ASSERT_NE(DealFile, nullptr);
+  // The fixture's tables are made up: a recalculation replaces every one.
+  const QString madeUp = StoredColumn(*DealFile, 1, QStringLiteral("OptimumResultTable"));
+  TMainQuery filter;
+  filter.BottomOnly = true;
+  DealFile->DealListSQL = filter;
+  Command("RecalcDD")->trigger();
+  ASSERT_NE(DealFile, nullptr);
+  for (int id = 1; id <= 3; ++id) {
+    SCOPED_TRACE(id);
+    const QString table = StoredColumn(*DealFile, id, QStringLiteral("OptimumResultTable"));
+    EXPECT_EQ(table.size(), 20);
+    EXPECT_NE(table, madeUp);
+  }
+  EXPECT_TRUE(DealFile->DealListSQL.IsDefault());
+  EXPECT_TRUE(DealFile->TableExists(QStringLiteral("Player")));
+}
+
+}  // namespace
