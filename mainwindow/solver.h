@@ -384,6 +384,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // of the request the table waits for (0 none) and what follows its answer.
   TSolveWorker* solveWorker_ = nullptr;
   quint64 pendingSolve_ = 0;
+  struct TPendingPosition {
+    const void* File = nullptr;
+    QString ID;
+    int32_t CardsPlayed = -1;
+  } pendingPosition_;
   TAfterSolve afterSolve_ = TAfterSolve::Nothing;
   int chosenPanel_ = -1;
   bool answerIn_ = false;  // the numbers of the position on the table are in

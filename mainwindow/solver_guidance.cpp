@@ -141,6 +141,7 @@ void TSolver::RequestPositionSolve(TAfterSolve After) {
   chosenPanel_ = seat && seat->ChosenCard >= 1 && seat->ChosenCard <= 13 ? seat->ChosenCard : -1;
   if (QLabel* trks = qobject_cast<QLabel*>(Control(QStringLiteral("DDResultTrks")))) trks->clear();
   pendingSolve_ = solveWorker_->Request(TableSolveRequest(3, game.Strain));
+  pendingPosition_ = {DealFile, game.ID, CardsPlayed};
   afterSolve_ = After;
 }
 
@@ -149,7 +150,10 @@ void TSolver::PositionAnswer(quint64 Sequence, const TSolveAnswer& Answer) {
   pendingSolve_ = 0;
   const TAfterSolve after = afterSolve_;
   afterSolve_ = TAfterSolve::Nothing;
-  if (!DealFile || !dealShown_) return;
+  // Belt and braces beside the sequence: the answer is for this file, game and card.
+  if (!DealFile || !dealShown_ || pendingPosition_.File != DealFile ||
+      pendingPosition_.ID != DealFile->CurrentGame.ID || pendingPosition_.CardsPlayed != CardsPlayed)
+    return;
   TFillRecord& game = DealFile->CurrentGame;
   SolverCardResults = Answer.Results;
   // A failing library fails for every card of the deal: one message is enough.

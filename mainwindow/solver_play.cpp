@@ -123,7 +123,8 @@ void TSolver::BeforeEachPlay() {
   if (seat) seat->ChosenCard = chosen > 0 ? chosen : 14;
   if (view && chosen > 0 && view->Cards[size_t(chosen)]) view->Cards[size_t(chosen)]->Chosen = true;
   if (RecordedCard != 0 && seat && seat->FaceUp) CurrentCard = RecordedCard;
-  if (CardsPlayed < 52 && !Replaying) RequestPositionSolve(TAfterSolve::Nothing);
+  // The cards an undo plays again are not solved; the position it ends on is.
+  if (CardsPlayed < 52 && !(Replaying && inPlay_)) RequestPositionSolve(TAfterSolve::Nothing);
   if (CardsPlayed >= 52 && trks) trks->setText(QString::number(DeclarerTricks));
   if (Table && !Replaying) Table->setFocus();
   CheckAutoPlay(false);
@@ -295,9 +296,10 @@ void TSolver::ButUndoClick(int Count) {
   }
   game.DDTricksNow = -1;
   PlayDelay = delay;
-  Replaying = false;
   inPlay_ = false;
+  // Still replaying: auto-play must not play again the card just taken back.
   BeforeEachPlay();
+  Replaying = false;
 }
 
 void TSolver::ButUndoMouseUp(bool Left) {

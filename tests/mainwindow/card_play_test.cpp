@@ -263,7 +263,7 @@ TEST_F(CardPlayTest, ActualPlayFollowsTheRecordToTheClaimAndUndoRestoresTheNumbe
   Key(Qt::Key_Backspace);
   EXPECT_EQ(CardsPlayed, 12);
   EXPECT_EQ(SeatToPlay, seat);
-  EXPECT_TRUE(claim->isVisible());  // back at the claim
+  EXPECT_FALSE(claim->isVisible());  // never shown by an undo
   ASSERT_TRUE(WaitForNumbers());
   for (const auto& [card, n] : before)
     EXPECT_EQ(SeatViews[seat]->CardOf(uint8_t(CardRank(card)), uint8_t(CardSuit(card)))->DDTricks(), n);
@@ -567,4 +567,22 @@ TEST_F(CardPlayTest, DDCardsTakesTheNumbersOffAndPutsThemBack) {
   QTest::mouseClick(cards, Qt::LeftButton);
   EXPECT_TRUE(Options.DDCardsOn);
   ExpectNumbersMatchLibrary();
+}
+
+TEST_F(CardPlayTest, AnUndoOfAnAutomaticCardIsNotPlayedAgainByAutoPlay) {
+  Options.AutoPlay = true;
+  const int32_t bottom = Options.BottomSeat;
+  Options.BottomSeat = South;
+  ASSERT_TRUE(window->OpenDealFile(Write(kPlayed)));
+  QTest::mouseClick(window->Table, Qt::LeftButton);  // West leads by itself
+  PlayAt(MakeCard(13, heart));                       // North's king; East follows by itself
+  ASSERT_EQ(CardsPlayed, 3);
+  ASSERT_EQ(SeatToPlay, South);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(CardsPlayed, 2);
+  EXPECT_EQ(SeatToPlay, East);
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 2);
+  ExpectNumbersMatchLibrary();
+  Options.BottomSeat = bottom;
 }

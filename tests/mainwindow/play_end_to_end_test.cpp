@@ -229,7 +229,7 @@ TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   EXPECT_EQ(SeatToPlay, seatAtClaim);
   EXPECT_EQ(Hands(), handsAtClaim);
   EXPECT_EQ(ShownNumbers(), atClaim);
-  EXPECT_TRUE(claim->isVisible());
+  EXPECT_FALSE(claim->isVisible());  // an undo never shows the claim
   // The messages of the run are the file's own faults (a contract without declarer,
   // games without a deal, as the options in force report them); none of the play.
   ASSERT_FALSE(feedback.messages().isEmpty());
