@@ -4,7 +4,8 @@
 //
 //   help_pages --check HELPFOLDER    exit 1 (and name the page) when a table differs
 //   help_pages --write HELPFOLDER    rewrite the tables in place
-//   help_pages --pictures HELPFOLDER DEALFILE   pictures of the windows (under xvfb-run)
+//   help_pages --pictures HELPFOLDER DEALFILE [TEAMFILE]   pictures of the windows (under
+//                                    xvfb-run); TEAMFILE holds a team match
 //   help_pages --open PROGRAMFOLDER  each window's help key opens the page of its topic
 //                                    from the help/ folder beside the program
 //   help_pages --view PAGE OUT.png   the page as a plain HTML viewer shows it
@@ -367,7 +368,7 @@ bool SolverPictures(TSolver& solver, const QString& dealFile, const QString& out
   return ok;
 }
 
-int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) {
+int Pictures(const QString& folder, const QString& dealFile, const QString& teamFile, TWindows& windows) {
   const QString out = folder + QStringLiteral("/QuorbelHelp/pictures");
   QDir().mkpath(out);
   // The main window loads the solver library, which completing the file's double-dummy
@@ -401,6 +402,24 @@ int Pictures(const QString& folder, const QString& dealFile, TWindows& windows) 
       continue;
     }
     ok = SavePicture(*w, out + QLatin1Char('/') + QLatin1String(s.File), s.Size) && ok;
+  }
+  // The team score card reads the file the main window has open.
+  if (!teamFile.isEmpty()) {
+    TSolver* solver = windows.Solver();
+    if (solver->OpenDealFile(teamFile)) {
+      TTeamScoreCard card;
+      card.show();
+      card.resize(1100, 420);
+      Settle(300);
+      // The deal shown belongs to no match until one is picked from the menu.
+      if (auto* matches = card.findChild<QMenu*>(QStringLiteral("SelectMatch"));
+          matches && !matches->actions().isEmpty())
+        matches->actions().constFirst()->trigger();
+      ok = Save(card, out + QStringLiteral("/team_score_card.png")) && ok;
+      card.hide();
+    } else {
+      ok = false;
+    }
   }
   return ok ? 0 : 1;
 }
@@ -523,7 +542,7 @@ int main(int argc, char* argv[]) {
   {
     TWindows windows(work.path(), args[0] == u"--pictures" ? args.value(2) : QString());
     if (args[0] == u"--pictures")
-      status = Pictures(args[1], args.value(2), windows);
+      status = Pictures(args[1], args.value(2), args.value(3), windows);
     else if (args[0] == u"--view")
       status = ViewPage(args[1], args.value(2));
     else if (args[0] == u"--open")

@@ -21,6 +21,40 @@ sed -e 's/^\[West "West [0-9]*"\]/[West "Wendy West"]/' \
     -e 's/^\[Event "Benchmark Club Pairs"\]/[Event "Help Club Pairs"]/' \
     "$work/deals-40.pbn" > "$work/help-club.pbn"
 
+# A team match of eight boards from the same deals: the Open room as dealt, the Closed
+# room with other players, each contract one trick short, its score left to the program.
+python3 - "$work/help-club.pbn" "$work/help-teams.pbn" <<'PY'
+import re, sys
+games = open(sys.argv[1]).read().split("\n\n")
+games = [g for g in games if "[Deal " in g][:8]
+closed_names = {"West": "Wanda Team", "North": "Nick Team", "East": "Ed Team", "South": "Sue Team"}
+out = []
+for g in games:
+    lines = [l for l in g.splitlines() if not l.startswith(("[ScoreMP", "%"))]
+    head = ['[Event "Help Teams"]', '[Scoring "IMP"]']
+    body = [l for l in lines if not l.startswith("[Event ")]
+    out.append("\n".join(head + ['[Room "Open"]'] + body))
+    closed, skip = [], False
+    for l in body:
+        if l.startswith("[Play "):
+            skip = True
+            continue
+        if skip:
+            if l.startswith("*"):
+                skip = False
+            continue
+        tag = re.match(r'\[(\w+) "(.*)"\]', l)
+        if tag and tag.group(1) in closed_names:
+            l = '[%s "%s"]' % (tag.group(1), closed_names[tag.group(1)])
+        elif tag and tag.group(1) == "Result" and tag.group(2).isdigit():
+            l = '[Result "%d"]' % max(0, int(tag.group(2)) - 1)
+        elif tag and tag.group(1) == "Score":
+            continue
+        closed.append(l)
+    out.append("\n".join(head + ['[Room "Closed"]'] + closed))
+open(sys.argv[2], "w").write("\n\n".join(out) + "\n")
+PY
+
 run() {
   # Fresh settings for every run: nothing of the user's own carries over.
   rm -rf "$work/home" && mkdir -p "$work/home/config/Quorbel" "$work/home/data"
@@ -38,5 +72,5 @@ run "$build/app/quorbel" --size=941x633 --game=4HX --screenshot="$out/main_windo
 echo "$out/main_window.png"
 # The other windows and the play; the tool completes the double-dummy tables and
 # builds the statistics for Sam South first, as the program does when a file is new.
-run "$build/tools/help_pages" --pictures "$here/help" "$work/help-club.pbn"
+run "$build/tools/help_pages" --pictures "$here/help" "$work/help-club.pbn" "$work/help-teams.pbn"
 du -sh "$here/help"
