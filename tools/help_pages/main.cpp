@@ -4,8 +4,9 @@
 //
 //   help_pages --check HELPFOLDER    exit 1 (and name the page) when a table differs
 //   help_pages --write HELPFOLDER    rewrite the tables in place
-//   help_pages --pictures HELPFOLDER DEALFILE [TEAMFILE]   pictures of the windows (under
-//                                    xvfb-run); TEAMFILE holds a team match
+//   help_pages --pictures HELPFOLDER DEALFILE [TEAMFILE [TOTALSFILE]]   pictures of the windows (under
+//                                    xvfb-run); TEAMFILE holds a team match, TOTALSFILE a
+//                                    total score table
 //   help_pages --open PROGRAMFOLDER  each window's help key opens the page of its topic
 //                                    from the help/ folder beside the program
 //   help_pages --view PAGE OUT.png   the page as a plain HTML viewer shows it
@@ -368,7 +369,8 @@ bool SolverPictures(TSolver& solver, const QString& dealFile, const QString& out
   return ok;
 }
 
-int Pictures(const QString& folder, const QString& dealFile, const QString& teamFile, TWindows& windows) {
+int Pictures(const QString& folder, const QString& dealFile, const QString& teamFile,
+             const QString& totalsFile, TWindows& windows) {
   const QString out = folder + QStringLiteral("/QuorbelHelp/pictures");
   QDir().mkpath(out);
   // The main window loads the solver library, which completing the file's double-dummy
@@ -417,6 +419,15 @@ int Pictures(const QString& folder, const QString& dealFile, const QString& team
         matches->actions().constFirst()->trigger();
       ok = Save(card, out + QStringLiteral("/team_score_card.png")) && ok;
       card.hide();
+    } else {
+      ok = false;
+    }
+  }
+  // The total score table reads the ranking of the file the main window has open.
+  if (!totalsFile.isEmpty()) {
+    if (windows.Solver()->OpenDealFile(totalsFile)) {
+      TTotScoreTableForm table;
+      ok = SavePicture(table, out + QStringLiteral("/total_scores.png"), {560, 220}) && ok;
     } else {
       ok = false;
     }
@@ -542,7 +553,7 @@ int main(int argc, char* argv[]) {
   {
     TWindows windows(work.path(), args[0] == u"--pictures" ? args.value(2) : QString());
     if (args[0] == u"--pictures")
-      status = Pictures(args[1], args.value(2), args.value(3), windows);
+      status = Pictures(args[1], args.value(2), args.value(3), args.value(4), windows);
     else if (args[0] == u"--view")
       status = ViewPage(args[1], args.value(2));
     else if (args[0] == u"--open")

@@ -23,7 +23,8 @@ sed -e 's/^\[West "West [0-9]*"\]/[West "Wendy West"]/' \
 
 # A team match of eight boards from the same deals: the Open room as dealt, the Closed
 # room with other players, each contract one trick short, its score left to the program.
-python3 - "$work/help-club.pbn" "$work/help-teams.pbn" <<'PY'
+python3 - "$work/help-club.pbn" "$work/help-teams.pbn" \
+  "$work/help-totals.pbn" <<'PY'
 import re, sys
 games = open(sys.argv[1]).read().split("\n\n")
 games = [g for g in games if "[Deal " in g][:8]
@@ -54,6 +55,17 @@ for g in games:
     out.append("\n".join(head + ['[Room "Closed"]'] + closed))
 open(sys.argv[2], "w").write("\n\n".join(out) + "\n")
 PY
+# The club's ranking, as a scoring program puts it into its PBN file: in the first game.
+awk 'BEGIN { RS = ""; ORS = "\n\n" } /\[Deal / { print; exit }' "$work/help-club.pbn" | sed '/^$/d' \
+  > "$work/help-totals.pbn"
+cat >> "$work/help-totals.pbn" <<'PBN'
+[TotalScoreTable "Rank\2R;PairId\2R;Direction\2R;TotalScoreMP\5R;TotalPercentage\5R;Names\40L"]
+ 1  3 NS  122.0 61.00 "Sam South - Nora North"
+ 2  5 EW  115.5 57.75 "Wanda Team - Ed Team"
+ 3  1 NS  104.0 52.00 "Nick Team - Sue Team"
+ 4  2 EW   96.5 48.25 "Wendy West - Eric East"
+ 5  4 NS   82.0 41.00 "Ann Able - Bob Baker"
+PBN
 
 run() {
   # Fresh settings for every run: nothing of the user's own carries over.
@@ -72,5 +84,6 @@ run "$build/app/quorbel" --size=941x633 --game=4HX --screenshot="$out/main_windo
 echo "$out/main_window.png"
 # The other windows and the play; the tool completes the double-dummy tables and
 # builds the statistics for Sam South first, as the program does when a file is new.
-run "$build/tools/help_pages" --pictures "$here/help" "$work/help-club.pbn" "$work/help-teams.pbn"
+run "$build/tools/help_pages" --pictures "$here/help" "$work/help-club.pbn" "$work/help-teams.pbn" \
+  "$work/help-totals.pbn"
 du -sh "$here/help"
