@@ -5,12 +5,12 @@
 #include "core/color.h"
 #include "core/csv_file.h"
 #include "core/row_source.h"
+#include "core/whole_file.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -358,13 +358,16 @@ void TBridgeGridDB::SetSortSQL(int AColumn, QString& ASQL) {
 }
 
 bool TBridgeGridDB::ExportCSV(const QString& AFileName, const QString& ASQL, TColorProgress* AProgress) {
-  auto fail = [AProgress]() {
+  ExportError.clear();
+  TWholeFile file(AFileName);
+  auto fail = [&]() {
+    ExportError = file.Error();
+    file.Cancel();
     if (AProgress) AProgress->hide();
     return false;
   };
   if (!FSource) return fail();
-  QSaveFile file(AFileName);
-  if (!file.open(QIODevice::WriteOnly)) return fail();
+  if (!file.Open()) return fail();
   auto clean = [](QString s) {
     s.replace(QLatin1Char(','), QLatin1Char(':'));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -378,7 +381,7 @@ bool TBridgeGridDB::ExportCSV(const QString& AFileName, const QString& ASQL, TCo
     line += clean(title).toUtf8() + ',';
   }
   line += "\r\n";
-  if (file.write(line) != line.size()) return fail();
+  if (!file.Write(line)) return fail();
   QStringList fields;
   if (!FSource->ColumnNames(ASQL, fields)) return fail();
   std::vector<int> index;
@@ -404,20 +407,23 @@ bool TBridgeGridDB::ExportCSV(const QString& AFileName, const QString& ASQL, TCo
     buffer += "\r\n";
     ++j;
     if (buffer.size() > (1 << 16)) {
-      written = file.write(buffer) == buffer.size();
+      written = file.Write(buffer);
       buffer.clear();
     }
     if (AProgress && (j % 256) == 0) AProgress->SetProgress(int(j));
     return written;
   });
-  if (!ok || !written || file.write(buffer) != buffer.size() || !file.commit()) return fail();
+  if (!ok || !written || !file.Write(buffer) || !file.Commit()) return fail();
   if (AProgress) AProgress->SetProgress(int(j));
   return true;
 }
 
 bool TBridgeGridDB::ExportCSV(const QString& AFileName, TRowPages& ARows, const QStringList& AFields,
                               TColorProgress* AProgress) {
-  auto fail = [AProgress]() {
+  ExportError.clear();
+  TCsvFile file(AFileName, true);
+  auto fail = [&]() {
+    ExportError = file.Error();
     if (AProgress) AProgress->hide();
     return false;
   };
@@ -432,7 +438,6 @@ bool TBridgeGridDB::ExportCSV(const QString& AFileName, TRowPages& ARows, const 
     QString title = c.Column.Title.Caption;
     titles << title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   }
-  TCsvFile file(AFileName, true);
   if (!file.Open() || !file.WriteLine(titles)) return fail();
   const int64_t count = ARows.Count();
   if (AProgress) {

@@ -78,6 +78,9 @@ class TBridgeGridDB : public QTableView {
   // The same from rows read page by page (AFields names their columns).
   bool ExportCSV(const QString& AFileName, TRowPages& ARows, const QStringList& AFields,
                  TColorProgress* AProgress);
+  // Why the last ExportCSV failed to write its file (the disk full, a folder that
+  // cannot be written); empty when it failed for another reason or did not fail.
+  QString ExportError;
 
   // Paints one cell (ARow 0 the title) into Painter: the delegate's and header's work.
   void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect);

@@ -1,10 +1,14 @@
 #include "core/csv_file.h"
 
+#include "core/translations.h"
+
+#include <QDir>
+
 TCsvFile::TCsvFile(const QString& AFileName, bool ATrailingComma)
     : file_(AFileName), trailing_(ATrailingComma) {}
 
 bool TCsvFile::Open() {
-  ok_ = file_.open(QIODevice::WriteOnly);
+  ok_ = file_.Open();
   return ok_;
 }
 
@@ -26,15 +30,22 @@ bool TCsvFile::WriteLine(const QStringList& AFields) {
 }
 
 bool TCsvFile::Flush() {
-  ok_ = ok_ && file_.write(buffer_) == buffer_.size();
+  ok_ = ok_ && file_.Write(buffer_);
   buffer_.clear();
   return ok_;
 }
 
 bool TCsvFile::Commit() {
   if (!Flush()) {
-    file_.cancelWriting();
+    file_.Cancel();
     return false;
   }
-  return file_.commit();
+  return file_.Commit();
+}
+
+QString CsvErrorText(const QString& FileName, const QString& Reason) {
+  QString text = Tr("texts.sb_csverror");
+  if (!Reason.isEmpty())
+    text += QStringLiteral("\n\n") + QDir::toNativeSeparators(FileName) + QStringLiteral(": ") + Reason;
+  return text;
 }

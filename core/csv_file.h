@@ -4,7 +4,8 @@
 // leaves an existing file as it was.
 #pragma once
 
-#include <QSaveFile>
+#include "core/whole_file.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,12 +18,18 @@ class TCsvFile {
   bool WriteLine(const QStringList& AFields);
   // Writes what is buffered and renames the file over its target.
   bool Commit();
+  // Why Open, WriteLine or Commit failed.
+  const QString& Error() const { return file_.Error(); }
   static QString Clean(QString AValue);
 
  private:
   bool Flush();
-  QSaveFile file_;
+  TWholeFile file_;
   bool trailing_;
   bool ok_ = false;
   QByteArray buffer_;
 };
+
+// The message of a CSV file that could not be written: the program's text, then the
+// file and the reason when one is known.
+QString CsvErrorText(const QString& FileName, const QString& Reason);

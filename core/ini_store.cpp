@@ -1,8 +1,8 @@
 #include "core/ini_store.h"
 
 #include "core/bridge_types.h"
+#include "core/whole_file.h"
 
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -40,19 +40,7 @@ bool TIniStore::UpdateFile() {
   if (!FullPath.isEmpty()) {
     // Written beside the old file and renamed over it: a full disk or a crash halfway
     // leaves the old settings, never half a file.
-    QSaveFile file(FullPath);
-    // Unbuffered: through Qt's buffer a write cut short by a full disk goes unseen and
-    // commit() renames the cut file over the old one (Qt 6.4).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      WriteError = file.errorString();
-      return false;
-    }
-    const QByteArray bytes = FileBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-      WriteError = file.errorString();
-      file.cancelWriting();
-      return false;
-    }
+    if (!SaveBytesWhole(FileBytes(), FullPath, WriteError)) return false;
   }
   Changed = false;
   return true;

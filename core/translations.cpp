@@ -1,5 +1,7 @@
 #include "core/translations.h"
 
+#include "core/whole_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -265,7 +266,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
 
 const TTextCatalogue* CurrentCatalogue() { return activeCatalogue.get(); }
 
-bool WriteTemplateCatalogue(const QString& FileName) {
+bool WriteTemplateCatalogue(const QString& FileName, QString* ErrorText) {
   auto quote = [](QString s) {
     s.replace(u'\\', QStringLiteral("\\\\"))
         .replace(u'"', QStringLiteral("\\\""))
@@ -279,8 +280,8 @@ bool WriteTemplateCatalogue(const QString& FileName) {
   for (const TTextEntry& e : EnglishTexts())
     out += QStringLiteral("\nmsgctxt %1\nmsgid %2\nmsgstr \"\"\n")
                .arg(quote(QString::fromUtf8(e.Id)), quote(QString::fromUtf8(e.English)));
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(out.toUtf8());
-  return file.commit();
+  QString error;
+  if (SaveBytesWhole(out.toUtf8(), FileName, error)) return true;
+  if (ErrorText) *ErrorText = error;
+  return false;
 }

@@ -80,5 +80,6 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders = {});
 // The catalogue in force; null for English.
 const TTextCatalogue* CurrentCatalogue();
 
-// Writes the template catalogue (every id of the table with its English) to FileName.
-bool WriteTemplateCatalogue(const QString& FileName);
+// Writes the template catalogue (every id of the table with its English) to FileName,
+// whole or not at all. False with ErrorText (when given) saying why.
+bool WriteTemplateCatalogue(const QString& FileName, QString* ErrorText = nullptr);

@@ -3,13 +3,13 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/whole_file.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/pbn_format.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -233,7 +233,7 @@ class TPBNWriter {
   SqlQuery gameQuery_{db_.Connection};
   SqlQuery dataQuery_{db_.Connection};
   SqlQuery playerQuery_{db_.Connection};
-  QSaveFile file_;
+  TWholeFile file_;
   QString error_;
   QString out_;
   QString scratch_;  // the line being built, reused
@@ -689,24 +689,18 @@ bool TPBNWriter::Flush(bool all) {
   }
   const QByteArray bytes = out_.toUtf8();
   out_.resize(0);  // keeps its capacity for the next block
-  const bool ok = file_.write(bytes) == bytes.size();
-  if (!ok) {
-    error_ = file_.error() == QFileDevice::NoError
-                 ? QStringLiteral("The disk is full, or the file may grow no further.")
-                 : file_.errorString();
-  }
+  const bool ok = file_.Write(bytes);
+  if (!ok) error_ = file_.Error();
   return ok;
 }
 
 TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<int64_t>& ids) {
   TWriteOutcome outcome;
   exportMode_ = db_.ExportMode;
-  file_.setFileName(fileName);
-  // Unbuffered, so that a short write (a full disk, a size limit) shows in the count the
-  // write returns: through the buffer, Qt reports a block cut short as written whole.
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+  file_.SetFileName(fileName);
+  if (!file_.Open()) {
     outcome.kind = TWriteOutcome::Failed;
-    outcome.error = file_.errorString();
+    outcome.error = file_.Error();
     return outcome;
   }
   out_.reserve(kFlushBytes + kFlushBytes / 8);
@@ -745,15 +739,14 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
     }
   }
   if (ok && outcome.kind != TWriteOutcome::Stopped) {
-    ok = Flush(true) && file_.commit();
+    ok = Flush(true) && file_.Commit();
   }
   if (!ok) {
     outcome.kind = TWriteOutcome::Failed;
-    outcome.error = error_.isEmpty() ? file_.errorString() : error_;
+    outcome.error = error_.isEmpty() ? file_.Error() : error_;
   }
   if (outcome.kind != TWriteOutcome::Written) {
-    file_.cancelWriting();
-    file_.commit();  // discards the file beside the target; the target stays as it was
+    file_.Cancel();  // the target stays as it was
   }
   if (scope != ssCurrentGame) {
     Progress().Finish();

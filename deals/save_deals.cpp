@@ -4,6 +4,7 @@
 #include "core/file_helpers.h"
 #include "core/progress_feedback.h"
 #include "core/user_feedback.h"
+#include "core/whole_file.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -14,15 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
 
 const QString kSource = QStringLiteral("SaveSource");
 constexpr qsizetype kFlushBytes = qsizetype(1) << 20;
-
-QString ShortWriteError() { return QStringLiteral("The disk is full, or the file may grow no further."); }
 
 // A free name beside the target, on its file system, for the file that replaces it.
 QString WorkFileBeside(const QString& target) {
@@ -153,10 +151,9 @@ QStringList CSVHeader() {
 
 TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs) {
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
-  QSaveFile file(AFileName);
-  // Unbuffered: through Qt's buffer a block cut short by a full disk counts as written.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    return Failure(file.errorString());
+  TWholeFile file(AFileName);
+  if (!file.Open()) {
+    return Failure(file.Error());
   }
   TWriteOutcome outcome;
   QString error;
@@ -165,10 +162,10 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
     if (!all && bytes.size() < kFlushBytes) {
       return true;
     }
-    const bool ok = file.write(bytes) == bytes.size();
+    const bool ok = file.Write(bytes);
     bytes.clear();
     if (!ok) {
-      error = file.error() == QFileDevice::NoError ? ShortWriteError() : file.errorString();
+      error = file.Error();
     }
     return ok;
   };
@@ -240,9 +237,9 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
     }
   }
   if (ok && outcome.kind == TWriteOutcome::Written) {
-    ok = flush(true) && file.commit();
+    ok = flush(true) && file.Commit();
     if (!ok && error.isEmpty()) {
-      error = file.errorString();
+      error = file.Error();
     }
   }
   if (!ok) {
@@ -250,8 +247,7 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
     outcome.error = error;
   }
   if (outcome.kind != TWriteOutcome::Written) {
-    file.cancelWriting();
-    file.commit();
+    file.Cancel();
   }
   if (AScope != ssCurrentGame) {
     Progress().Finish();

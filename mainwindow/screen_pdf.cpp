@@ -1,11 +1,12 @@
 #include "mainwindow/screen_pdf.h"
 
+#include "core/whole_file.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 QPageSize::PageSizeId LocalePaperSize(const QLocale& Locale) {
   if (Locale.measurementSystem() == QLocale::ImperialUSSystem) return QPageSize::Letter;
@@ -55,20 +56,5 @@ bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::P
     painter.drawImage(QRectF(margin, margin, Picture.width() * scale, Picture.height() * scale), Picture);
     painter.end();
   }
-  QSaveFile file(FileName);
-  // Unbuffered, so that a write cut short by a full disk shows in write()'s count.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    Reason = file.errorString();
-    return false;
-  }
-  if (file.write(pdf) != pdf.size()) {
-    Reason = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    Reason = file.errorString();
-    return false;
-  }
-  return true;
+  return SaveBytesWhole(pdf, FileName, Reason);
 }

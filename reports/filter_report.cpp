@@ -440,13 +440,16 @@ void TFilterReport::done(int r) {
   QDialog::done(r);
 }
 
-bool TFilterReport::WriteCSV(const QString& AFileName) {
+bool TFilterReport::WriteCSV(const QString& AFileName, QString* ErrorText) {
   // One calculation counts every page; the file holds them all.
   if (!RecalculateStatistics(file_.Connection, Options.ShowBottomOnly, BuildFilterWhere(), Scoring))
     return false;
   const int shownPage = Page;
   TCsvFile csv(AFileName, false);
-  if (!csv.Open()) return false;
+  if (!csv.Open()) {
+    if (ErrorText) *ErrorText = csv.Error();
+    return false;
+  }
   QStringList title = {Tr("texts.sb_tab")};
   for (int c = 2; c <= 5; ++c) title << Caption(c);
   bool ok = csv.WriteLine(title);
@@ -472,7 +475,9 @@ bool TFilterReport::WriteCSV(const QString& AFileName) {
     }
   }
   Page = shownPage;
-  return ok && csv.Commit();
+  ok = ok && csv.Commit();
+  if (!ok && ErrorText) *ErrorText = csv.Error();
+  return ok;
 }
 
 void TFilterReport::CopyCSVBtnClick() {
@@ -483,11 +488,12 @@ void TFilterReport::CopyCSVBtnClick() {
   request.Folder = QFileInfo(file_.FullName).absolutePath();
   const QString name = Dialogs().SaveFileName(request);
   if (name.isEmpty()) return;
-  if (WriteCSV(name))
+  QString why;
+  if (WriteCSV(name, &why))
     Feedback().Information(Tr("texts.sb_pbn").replace(QStringLiteral("PBN"), QStringLiteral("CSV")) +
                            QStringLiteral("\r\n") + name);
   else
-    Feedback().Information(Tr("texts.sb_csverror"));
+    Feedback().Information(CsvErrorText(name, why));
   ReCalculate(true);
 }
 

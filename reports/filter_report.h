@@ -51,8 +51,9 @@ class TFilterReport : public QDialog {
   // The point count of the hand categories: 1 total points, 2 K-R, 3 HCP, 4 LTC. A new
   // choice is stored in the file and rebuilds its Player table, which loses the marks.
   void PointClick(int APoints);
-  // Writes every page's rows to AFileName; false when it cannot be written.
-  bool WriteCSV(const QString& AFileName);
+  // Writes every page's rows to AFileName; false when it cannot be written, with
+  // ErrorText (when given) saying why the file could not be written.
+  bool WriteCSV(const QString& AFileName, QString* ErrorText = nullptr);
   void CopyCSVBtnClick();
 
  protected:

@@ -1,6 +1,7 @@
 #include "reports/print_grid.h"
 
 #include "core/screen_helpers.h"
+#include "core/whole_file.h"
 #include "reports/spreadsheet_writer.h"
 #include "reports/worksheet.h"
 

@@ -7,6 +7,7 @@
 #include "controls/color_progress.h"
 #include "controls/printer_support.h"
 #include "core/bridge_types.h"
+#include "core/csv_file.h"
 #include "core/file_dialogs.h"
 #include "core/file_helpers.h"
 #include "core/help_topics.h"
@@ -584,12 +585,13 @@ void TScoreBoard::SaveDealsClick() {
   BottomPlayerClick();
 }
 
-bool TScoreBoard::WriteCSV(const QString& AFileName) {
+bool TScoreBoard::WriteCSV(const QString& AFileName, QString* ErrorText) {
   TMainQuery query = file_.DealListSQL;
   TScoreBoardRows rows(file_.Connection, query);
   if (!rows.IsValid()) return false;
   ColTots->hide();
   const bool ok = Grid->ExportCSV(AFileName, rows, TScoreBoardRows::Fields(), PBar);
+  if (!ok && ErrorText) *ErrorText = Grid->ExportError;
   PBar->hide();
   ColTots->show();
   return ok;
@@ -610,11 +612,12 @@ void TScoreBoard::CopyCSVClick() {
       break;
   }
   file_.SaveAsName = name;
-  if (WriteCSV(name))
+  QString why;
+  if (WriteCSV(name, &why))
     Feedback().Information(Tr("texts.sb_pbn").replace(QStringLiteral("PBN"), QStringLiteral("CSV")) +
                            QStringLiteral("\r\n") + name);
   else
-    Feedback().Information(Tr("texts.sb_csverror"));
+    Feedback().Information(CsvErrorText(name, why));
 }
 
 bool TScoreBoard::RenderTo(QPrinter& APrinter) {

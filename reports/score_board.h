@@ -64,8 +64,9 @@ class TScoreBoard : public QDialog {
   void RemoveFiltersClick();
   void RemoveHiLitesClick();
 
-  // Writes the list as CSV to AFileName (the command without its dialogs).
-  bool WriteCSV(const QString& AFileName);
+  // Writes the list as CSV to AFileName (the command without its dialogs). False when
+  // it cannot be written, with ErrorText (when given) saying why.
+  bool WriteCSV(const QString& AFileName, QString* ErrorText = nullptr);
   const TScoreTotals& Totals() const { return totals_; }
   int64_t ListedCount() const;
 

@@ -1,7 +1,8 @@
 #include "reports/spreadsheet_writer.h"
 
+#include "core/whole_file.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "reports/worksheet.h"
 
@@ -29,26 +30,5 @@ bool SaveWorksheet(const Worksheet& Sheet, const QString& FileName, QString* Err
     case SpreadsheetFormat::Unknown: return fail(QStringLiteral("only .xlsx and .ods files can be written."));
   }
   if (!SaveBytesWhole(bytes, FileName, error)) return fail(error);
-  return true;
-}
-
-bool SaveBytesWhole(const QByteArray& Bytes, const QString& FileName, QString& ErrorText) {
-  QSaveFile file(FileName);
-  // Unbuffered: through Qt's buffer a block cut short by a full disk counts as written.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    ErrorText = file.errorString();
-    return false;
-  }
-  if (file.write(Bytes) != Bytes.size()) {
-    ErrorText = file.error() == QFileDevice::NoError
-                    ? QStringLiteral("the disk is full, or the file may grow no further.")
-                    : file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    ErrorText = file.errorString();
-    return false;
-  }
   return true;
 }

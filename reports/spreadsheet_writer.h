@@ -21,7 +21,3 @@ bool SaveWorksheet(const Worksheet& Sheet, const QString& FileName, QString* Err
 // callers that want the file itself call SaveWorksheet.
 bool XlsxBytes(const Worksheet& Sheet, QByteArray& Bytes, QString& ErrorText);
 bool OdsBytes(const Worksheet& Sheet, QByteArray& Bytes, QString& ErrorText);
-
-// Writes Bytes beside FileName and renames the file over it only once it is whole; an
-// existing file stays as it was on any failure. False with ErrorText saying why.
-bool SaveBytesWhole(const QByteArray& Bytes, const QString& FileName, QString& ErrorText);

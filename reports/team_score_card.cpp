@@ -10,6 +10,7 @@
 #include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
+#include "core/whole_file.h"
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "sources/team_match.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -420,15 +420,11 @@ void TTeamScoreCard::CopytoCSV1Click() {
     request.FileName = name;
   }
   // Written beside the file and put in its place only when whole.
-  QSaveFile file(name);
-  if (file.open(QIODevice::WriteOnly)) {
-    const QByteArray bytes =
-        Sheet.CsvLines().join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toUtf8();
-    file.write(bytes);
-  }
-  if (!file.isOpen() || !file.commit()) {
-    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") +
-                           file.errorString());
+  const QByteArray bytes =
+      Sheet.CsvLines().join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toUtf8();
+  QString why;
+  if (!SaveBytesWhole(bytes, name, why)) {
+    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") + why);
     return;
   }
   QString written = Tr("texts.sb_pbn");

@@ -9,6 +9,7 @@
 #include "core/translations.h"
 #include "core/user_feedback.h"
 #include "core/web_fetch.h"
+#include "core/whole_file.h"
 #include "platform/shell_open.h"
 #include "sources/hand_history_page.h"
 #include "sources/hands_page_import.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -478,10 +478,9 @@ void TBBOForm::PBNBtnClick() {
   if (fetched.Body.count('\n') + (fetched.Body.endsWith('\n') ? 0 : 1) <= 10) return;
   const QString pageFile = QDir(SettingsFolder).filePath(QStringLiteral("PBNGame.pbn"));
   if (BeforeReplace) BeforeReplace(QFileInfo(pageFile).absolutePath() + QStringLiteral("/PBNGame.sql"));
-  QSaveFile out(pageFile);
-  if (!out.open(QIODevice::WriteOnly) || out.write(fetched.Body) != fetched.Body.size() || !out.commit()) {
-    Feedback().Information(QStringLiteral("Cannot write ") + pageFile + QStringLiteral(":\n") +
-                           out.errorString());
+  QString why;
+  if (!SaveBytesWhole(fetched.Body, pageFile, why)) {
+    Feedback().Information(QStringLiteral("Cannot write ") + pageFile + QStringLiteral(":\n") + why);
     return;
   }
   OutputFile = pageFile;

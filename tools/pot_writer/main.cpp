@@ -11,8 +11,9 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: pot_writer FILE\n");
     return 2;
   }
-  if (!WriteTemplateCatalogue(QString::fromLocal8Bit(argv[1]))) {
-    std::fprintf(stderr, "pot_writer: cannot write %s\n", argv[1]);
+  QString error;
+  if (!WriteTemplateCatalogue(QString::fromLocal8Bit(argv[1]), &error)) {
+    std::fprintf(stderr, "pot_writer: cannot write %s: %s\n", argv[1], qPrintable(error));
     return 1;
   }
   return 0;
