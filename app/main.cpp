@@ -102,6 +102,7 @@ int main(int argc, char* argv[]) {
     TotScoreTableForm->show();
     TotScoreTableForm->raise();
   };
+  TotalScoresForDealHook = ShowTotScoreTableForDeal;
   RegisterScoreBoard();
   // The team score card, shown by the main window's window switch. It completes a
   // match from the online service before showing it and has the Player table
@@ -161,6 +162,7 @@ int main(int argc, char* argv[]) {
   ImportBBOddbHook = nullptr;
   RunPrintFormHook = nullptr;
   ShowTotalScoresHook = nullptr;
+  TotalScoresForDealHook = nullptr;
   RegisterSwitchForm(ScoreBoardForm, {});
   RegisterSwitchForm(FilterReportForm, {});
   // The window went with the main window, its parent.

@@ -39,6 +39,7 @@
 #include "deals/deal_file_globals.h"
 #include "deals/score_tables.h"
 #include "mainwindow/comment_form.h"
+#include "mainwindow/report_hooks.h"
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver_p.h"
 
@@ -54,6 +55,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   FinishAllSlides();
   if (!DealFile) {
     dealShown_ = false;
+    ShowTotalScoresForDeal(*this);
     ShowHands();
     DupBoard();
     return;
@@ -90,6 +92,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     game.TableIDs = tables;
     DealFile->TableIndex = int(tables.indexOf(id));
     DealFile->TrickList.Clear();
+    ShowTotalScoresForDeal(*this);
     DealFile->GetTeamNames();
     QString caption;
     DealFile->FileCaption(caption);

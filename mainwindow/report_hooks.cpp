@@ -8,6 +8,15 @@
 
 std::function<void(QWidget* Owner, int PerPage)> RunPrintFormHook;
 std::function<void(QWidget* Owner)> ShowTotalScoresHook;
+std::function<void(QWidget* Owner, bool Show)> TotalScoresForDealHook;
+
+void ShowTotalScoresForDeal(TSolver& Solver) {
+  const bool show =
+      DealFile &&
+      !DealFile->ReadData(DealFile->CurrentGame.ID, QStringLiteral("ScoreTable"), QString()).isEmpty();
+  if (TotalScoresForDealHook) TotalScoresForDealHook(&Solver, show);
+  if (QAction* total = Solver.Command(QStringLiteral("ShowTotalScores"))) total->setVisible(show);
+}
 
 void PrintDeals(TSolver& Solver, int PerPage) {
   if (!DealFile || !RunPrintFormHook) return;

@@ -164,3 +164,20 @@ void TTotScoreTableForm::keyReleaseEvent(QKeyEvent* event) {
   }
   QWidget::keyReleaseEvent(event);
 }
+
+void ShowTotScoreTableForDeal(QWidget* Owner, bool Show) {
+  if (!Show) {
+    if (TotScoreTableForm) TotScoreTableForm->hide();
+    return;
+  }
+  if (!TotScoreTableForm) TotScoreTableForm = new TTotScoreTableForm(Owner);
+  if (TotScoreTableForm->isVisible()) {
+    // The record of the new deal gets the pairs' names and totals again.
+    TotScoreTableForm->DisplayTotalScoreTable();
+    return;
+  }
+  // Shown beside the main window, whose keys keep walking the deals.
+  TotScoreTableForm->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  TotScoreTableForm->show();
+  TotScoreTableForm->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}

@@ -46,3 +46,8 @@ class TTotScoreTableForm : public QWidget {
 
 // The window, made by the program at start-up; null before.
 extern TTotScoreTableForm* TotScoreTableForm;
+
+// As each deal is shown: Show makes the window (with Owner) when it is not made yet and
+// shows it, or refills it when it is showing already, without taking the keyboard from
+// the main window; otherwise it is hidden.
+void ShowTotScoreTableForDeal(QWidget* Owner, bool Show);

@@ -117,6 +117,19 @@ TEST(TotalScoreTable, SortKindsByColumn) {
 
 // The window without a deal file shows an empty grid; with a table, every row, and the
 // followed player's row white.
+// A file of one board that came with the event's total score table.
+QString WriteEvent(const QTemporaryDir& dir) {
+  const QString pbn = dir.filePath(QStringLiteral("event.pbn"));
+  QFile file(pbn);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write(
+      "[Event \"Pairs\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+      "[Deal \"N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n"
+      "[TotalScoreTable \"Rank\\2R;Names\\40L;TotalPercentage\\5R;PairId\\2R\"]\n"
+      " 1 \"Ann Lee - Bob Ray\" 64.58 3\n 2 \"Cid Fox - Dan Orr\" 52.08 4\n");
+  return pbn;
+}
+
 TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {
   ASSERT_EQ(DealFile, nullptr);
   TTotScoreTableForm form;
@@ -126,15 +139,8 @@ TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {
 
   RecordingFeedback feedback;
   QTemporaryDir dir;
-  const QString pbn = dir.filePath(QStringLiteral("event.pbn"));
-  QFile file(pbn);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(
-      "[Event \"Pairs\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
-      "[Deal \"N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n"
-      "[TotalScoreTable \"Rank\\2R;Names\\40L;TotalPercentage\\5R;PairId\\2R\"]\n"
-      " 1 \"Ann Lee - Bob Ray\" 64.58 3\n 2 \"Cid Fox - Dan Orr\" 52.08 4\n");
-  file.close();
+  const QString pbn = WriteEvent(dir);
+  ASSERT_FALSE(pbn.isEmpty());
   TBridgeINI deals(pbn, false);
   ASSERT_TRUE(deals.IsValid());
   DealFile = &deals;
@@ -157,6 +163,41 @@ TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {
   EXPECT_EQ(form.Grid->Cells(2, 1), QStringLiteral("52.08"));
   DealFile = nullptr;
   Options.FixedPlayer.clear();
+}
+
+TEST(TotScoreTableForm, ShownRefilledAndHiddenDealByDealWithoutTakingTheKeyboard) {
+  ASSERT_EQ(TotScoreTableForm, nullptr);
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const QString pbn = WriteEvent(dir);
+  ASSERT_FALSE(pbn.isEmpty());
+  TBridgeINI deals(pbn, false);
+  ASSERT_TRUE(deals.IsValid());
+  DealFile = &deals;
+  QWidget main;
+  main.show();
+  main.activateWindow();
+  ShowTotScoreTableForDeal(&main, true);
+  ASSERT_NE(TotScoreTableForm, nullptr);
+  EXPECT_TRUE(TotScoreTableForm->isVisible());
+  EXPECT_EQ(TotScoreTableForm->parentWidget(), &main);
+  EXPECT_EQ(TotScoreTableForm->Grid->RowCount(), 3);
+  EXPECT_FALSE(TotScoreTableForm->testAttribute(Qt::WA_ShowWithoutActivating))
+      << "the menu command still brings it up to the front";
+  // The next deal's record starts empty; the window showing already fills it again.
+  deals.CurrentGame.SortedParticipantIDs.clear();
+  deals.CurrentGame.TotalValues.clear();
+  ShowTotScoreTableForDeal(&main, true);
+  EXPECT_EQ(deals.CurrentGame.SortedParticipantIDs,
+            QStringList({"3=Ann Lee - Bob Ray", "4=Cid Fox - Dan Orr"}));
+  EXPECT_EQ(deals.CurrentGame.TotalValues, QStringList({"3=64.58", "4=52.08"}));
+  ShowTotScoreTableForDeal(&main, false);
+  EXPECT_FALSE(TotScoreTableForm->isVisible());
+  ShowTotScoreTableForDeal(&main, true);
+  EXPECT_TRUE(TotScoreTableForm->isVisible());
+  delete TotScoreTableForm;
+  TotScoreTableForm = nullptr;
+  DealFile = nullptr;
 }
 
 }  // namespace
