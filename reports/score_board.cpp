@@ -16,6 +16,7 @@
 #include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
+#include "core/whole_file.h"
 #include "deals/deal_file_globals.h"
 #include "deals/deal_list.h"
 #include "deals/filter_report_model.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/save_dialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -34,6 +36,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -620,7 +623,28 @@ void TScoreBoard::CopyCSVClick() {
     Feedback().Information(CsvErrorText(name, why));
 }
 
-bool TScoreBoard::RenderTo(QPrinter& APrinter) {
+bool TScoreBoard::RenderTo(QPrinter& APrinter) { return RenderTo(APrinter, APrinter.resolution()); }
+
+bool TScoreBoard::PrintToPdf(const QString& FileName, const QPageLayout& Layout, int Resolution,
+                             QString& ErrorText) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(Resolution);
+    writer.setTitle(QFileInfo(FileName).completeBaseName());
+    writer.setCreator(QStringLiteral("Quorbel"));
+    writer.setPageLayout(Layout);
+    if (!RenderTo(writer, Resolution)) {
+      ErrorText = QStringLiteral("the page could not be drawn.");
+      return false;
+    }
+  }
+  return SaveBytesWhole(bytes, FileName, ErrorText);
+}
+
+bool TScoreBoard::RenderTo(QPagedPaintDevice& APrinter, int Resolution) {
   printing_ = true;
   APrinter.setPageOrientation(QPageLayout::Landscape);
   const int oldHeight = height();
@@ -630,8 +654,8 @@ bool TScoreBoard::RenderTo(QPrinter& APrinter) {
   QPainter painter;
   bool ok = painter.begin(&APrinter);
   if (ok) {
-    const QRect page = APrinter.pageLayout().paintRectPixels(APrinter.resolution());
-    const int margin = APrinter.resolution() / 2;
+    const QRect page = APrinter.pageLayout().paintRectPixels(Resolution);
+    const int margin = Resolution / 2;
     const QSize source(width(), height() - 20);
     const double scale = std::min(double(page.width() - 2 * margin) / source.width(),
                                   double(page.height() - 2 * margin) / source.height());
@@ -656,7 +680,15 @@ void TScoreBoard::PrintPage() {
   if (dialog.exec() != QDialog::Accepted) return;
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
     printer.setOutputFileName(title);
-  if (!RenderTo(printer)) {
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // Qt's own PDF output writes through a buffer that hides a write cut short.
+    QString why;
+    if (!PrintToPdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(), why)) {
+      Feedback().Information(QStringLiteral("Cannot write ") + printer.outputFileName() +
+                             QStringLiteral(":\n") + why);
+      return;
+    }
+  } else if (!RenderTo(printer)) {
     Feedback().Information(QStringLiteral("Unexpected error when printing."));
     return;
   }

@@ -13,6 +13,8 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QPageLayout;
+class QPagedPaintDevice;
 class QPrinter;
 class TBridgeGrid;
 class TBridgeGridDB;
@@ -58,6 +60,11 @@ class TScoreBoard : public QDialog {
   void PrintPage();
   // Draws the window onto APrinter's pages as printed (white grid, grey titles).
   bool RenderTo(QPrinter& APrinter);
+  bool RenderTo(QPagedPaintDevice& Device, int Resolution);
+  // Prints to the PDF file FileName on pages of Layout: made in memory and written
+  // whole, so a full disk leaves no cut file and an older one as it was. False with
+  // ErrorText saying why.
+  bool PrintToPdf(const QString& FileName, const QPageLayout& Layout, int Resolution, QString& ErrorText);
   void JumpMenuClick();
   void HelpClick();
   void FilterMenuClick();

@@ -5,6 +5,7 @@
 // look at, under xvfb-run.
 #include "reports/score_board.h"
 
+#include "common/file_size_limit.h"
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "controls/bridge_grid_db.h"
@@ -164,6 +165,34 @@ TEST_F(ScoreBoardTest, PrintsLandscapeToAPDFFile) {
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
   EXPECT_EQ(board.height(), 600) << "the window's height is given back";
+}
+
+TEST_F(ScoreBoardTest, APdfCutShortByAFullDiskKeepsTheOldFileAndSaysWhy) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  const QString pdf = dir_.filePath(QStringLiteral("board.pdf"));
+  {
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+  }
+  const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+  const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+  QString why;
+  bool printed;
+  {
+    FileSizeLimit full(512);
+    printed = board.PrintToPdf(pdf, a4, 600, why);
+  }
+  EXPECT_FALSE(printed);
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(FileBytes(pdf), QByteArray("the old file"));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+  ASSERT_TRUE(board.PrintToPdf(pdf, a4, 600, why)) << why.toStdString();
+  EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+  EXPECT_EQ(board.height(), 600);
 }
 
 }  // namespace
