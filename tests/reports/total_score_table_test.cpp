@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
@@ -117,17 +118,22 @@ TEST(TotalScoreTable, SortKindsByColumn) {
 
 // The window without a deal file shows an empty grid; with a table, every row, and the
 // followed player's row white.
-// A file of one board that came with the event's total score table.
-QString WriteEvent(const QTemporaryDir& dir) {
+// A file of one board that came with the event's total score table, opened as the
+// deal file; null when it cannot be made.
+std::unique_ptr<TBridgeINI> OpenEvent(const QTemporaryDir& dir) {
   const QString pbn = dir.filePath(QStringLiteral("event.pbn"));
   QFile file(pbn);
-  if (!file.open(QIODevice::WriteOnly)) return QString();
+  if (!file.open(QIODevice::WriteOnly)) return nullptr;
   file.write(
       "[Event \"Pairs\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
       "[Deal \"N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n"
       "[TotalScoreTable \"Rank\\2R;Names\\40L;TotalPercentage\\5R;PairId\\2R\"]\n"
       " 1 \"Ann Lee - Bob Ray\" 64.58 3\n 2 \"Cid Fox - Dan Orr\" 52.08 4\n");
-  return pbn;
+  file.close();
+  auto deals = std::make_unique<TBridgeINI>(pbn, false);
+  if (!deals->IsValid()) return nullptr;
+  DealFile = deals.get();
+  return deals;
 }
 
 TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {
@@ -139,17 +145,14 @@ TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {
 
   RecordingFeedback feedback;
   QTemporaryDir dir;
-  const QString pbn = WriteEvent(dir);
-  ASSERT_FALSE(pbn.isEmpty());
-  TBridgeINI deals(pbn, false);
-  ASSERT_TRUE(deals.IsValid());
-  DealFile = &deals;
+  const auto deals = OpenEvent(dir);
+  ASSERT_NE(deals, nullptr);
   Options.FixedPlayer = QStringLiteral("bob");
   form.DisplayTotalScoreTable();
   EXPECT_EQ(form.Grid->ColCount(), 4);
   EXPECT_EQ(form.Grid->RowCount(), 3);
   EXPECT_EQ(form.Grid->Cells(1, 2), QStringLiteral("Cid Fox - Dan Orr"));
-  EXPECT_EQ(deals.CurrentGame.SortedParticipantIDs,
+  EXPECT_EQ(deals->CurrentGame.SortedParticipantIDs,
             QStringList({"3=Ann Lee - Bob Ray", "4=Cid Fox - Dan Orr"}));
   TFormatOptions format;
   format.CellColor = 0x123456;
@@ -169,11 +172,8 @@ TEST(TotScoreTableForm, ShownRefilledAndHiddenDealByDealWithoutTakingTheKeyboard
   ASSERT_EQ(TotScoreTableForm, nullptr);
   RecordingFeedback feedback;
   QTemporaryDir dir;
-  const QString pbn = WriteEvent(dir);
-  ASSERT_FALSE(pbn.isEmpty());
-  TBridgeINI deals(pbn, false);
-  ASSERT_TRUE(deals.IsValid());
-  DealFile = &deals;
+  const auto deals = OpenEvent(dir);
+  ASSERT_NE(deals, nullptr);
   QWidget main;
   main.show();
   main.activateWindow();
@@ -185,12 +185,12 @@ TEST(TotScoreTableForm, ShownRefilledAndHiddenDealByDealWithoutTakingTheKeyboard
   EXPECT_FALSE(TotScoreTableForm->testAttribute(Qt::WA_ShowWithoutActivating))
       << "the menu command still brings it up to the front";
   // The next deal's record starts empty; the window showing already fills it again.
-  deals.CurrentGame.SortedParticipantIDs.clear();
-  deals.CurrentGame.TotalValues.clear();
+  deals->CurrentGame.SortedParticipantIDs.clear();
+  deals->CurrentGame.TotalValues.clear();
   ShowTotScoreTableForDeal(&main, true);
-  EXPECT_EQ(deals.CurrentGame.SortedParticipantIDs,
+  EXPECT_EQ(deals->CurrentGame.SortedParticipantIDs,
             QStringList({"3=Ann Lee - Bob Ray", "4=Cid Fox - Dan Orr"}));
-  EXPECT_EQ(deals.CurrentGame.TotalValues, QStringList({"3=64.58", "4=52.08"}));
+  EXPECT_EQ(deals->CurrentGame.TotalValues, QStringList({"3=64.58", "4=52.08"}));
   ShowTotScoreTableForDeal(&main, false);
   EXPECT_FALSE(TotScoreTableForm->isVisible());
   ShowTotScoreTableForDeal(&main, true);
