@@ -71,14 +71,16 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   CancelPositionSolve();
   if (game.ID != LastShownID) {
-    // Another game: the trick grid and its costly cards are built again for it.
-    if (!trickJob_) DDTricksShown = false;
+    // Another game: the trick grid and its costly cards are built again for it, and
+    // those still being solved for the game before are dropped.
+    AbortTrickGridJob();
+    DDTricksShown = false;
+    CostlyCards.clear();
     badRecordShown_ = false;
     solverErrorShown_ = false;
     LastShownID = game.ID;
   }
   if (!KeepRecord) {
-    if (!trickJob_) CostlyCards.clear();
     AuctionKeyPressed = false;
     HideTrkBtnClick(false);
     game.Deal = DealFile->ReadGameField(game.ID, QStringLiteral("Deal"), QString());

@@ -365,6 +365,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void DisplayPlayMsg(int32_t Card);
   void TrickGridAnswer(quint64 Sequence, const TSolveAnswer& Answer);
   void EndTrickGridJob(bool Completed);
+  // Another game is shown while the trick grid is solved: its work is dropped.
+  void AbortTrickGridJob();
   void FillTrickGrid();
   void ShowTrickGridPanel();
 

@@ -410,6 +410,14 @@ void TSolver::TrickGridAnswer(quint64 Sequence, const TSolveAnswer& Answer) {
   EndTrickGridJob(true);
 }
 
+void TSolver::AbortTrickGridJob() {
+  if (!trickJob_) return;
+  trickJob_.reset();
+  QApplication::restoreOverrideCursor();
+  PBar->hide();
+  DDTricksShown = false;
+}
+
 void TSolver::EndTrickGridJob(bool Completed) {
   if (!trickJob_) return;
   trickJob_.reset();

@@ -390,6 +390,13 @@ TEST_F(CardPlayTest, TheTrickGridMarksTheCardsThatCostATrick) {
   ExpectNumbersMatchLibrary();
   PlayAt(MakeCard(12, heart));
   EXPECT_FALSE(panel->isVisible());
+  // Home keeps the costly cards of the deal: the grid comes back at once, tinted.
+  const QStringList costly = window->CostlyCards;
+  Key(Qt::Key_Home);
+  window->ShowTrkBtnClick();
+  EXPECT_FALSE(window->TrickGridBusy());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(window->CostlyCards, costly);
 }
 
 TEST_F(CardPlayTest, ClosingDuringTheTrickGridWaitsForTheSolveAndLeavesNoCursor) {
@@ -585,4 +592,29 @@ TEST_F(CardPlayTest, AnUndoOfAnAutomaticCardIsNotPlayedAgainByAutoPlay) {
   EXPECT_EQ(CardsPlayed, 2);
   ExpectNumbersMatchLibrary();
   Options.BottomSeat = bottom;
+}
+
+TEST_F(CardPlayTest, AnotherGameShownDuringTheTrickGridDropsItsSolves) {
+  const std::string two =
+      std::string(kPlayed) + "\n" +
+      std::string(kPlayed).replace(std::string(kPlayed).find("[Board \"1\"]"), 11, "[Board \"2\"]");
+  ASSERT_TRUE(Open(two.c_str()));
+  const QString first = DealFile->CurrentGame.ID;
+  window->ShowTrkBtnClick();
+  ASSERT_TRUE(window->TrickGridBusy());
+  QString other;
+  for (int id = first.toInt() + 1; id < first.toInt() + 5 && other.isEmpty(); ++id)
+    if (window->ShowGame(QString::number(id))) other = QString::number(id);
+  ASSERT_FALSE(other.isEmpty());
+  EXPECT_FALSE(window->TrickGridBusy());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(window->PBar->isVisible());
+  // The new game's numbers come, and no grid of the old one shows up.
+  QSignalSpy shown(window.get(), &TSolver::TrickGridShown);
+  ASSERT_TRUE(WaitForNumbers());
+  ExpectNumbersMatchLibrary();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown.count(), 0);
+  EXPECT_TRUE(window->CostlyCards.isEmpty());
+  EXPECT_FALSE(window->Control(QStringLiteral("PriorTrkPanel"))->isVisible());
 }
