@@ -7,12 +7,13 @@
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
+#include "core/file_dialogs.h"
+#include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
-#include "core/help_topics.h"
 #include "platform/sound.h"
 #include "sources/alert_form.h"
 #include "sources/custom_auction.h"
@@ -23,7 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -264,8 +265,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
     box->addWidget(b);
     return b;
   };
-  HelpBtn = button(QStringLiteral("HelpBtn"), QStringLiteral("Help"),
-                   [this] { ShowFormHelp(objectName()); });
+  HelpBtn = button(QStringLiteral("HelpBtn"), QStringLiteral("Help"), [this] { ShowFormHelp(objectName()); });
   ClearBtn = button(QStringLiteral("ClearBtn"), QStringLiteral("Clear"), [this] { ButClearClick(); });
   PasteBtn = button(QStringLiteral("PasteBtn"), QStringLiteral("Paste Deal Record"),
                     [this] { Pastehandrecord1Click(QApplication::clipboard()->text()); });
@@ -1066,9 +1066,14 @@ int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile) {
   if (r.Width() > 0) {
     dealer.move(r.Left, r.Top);
   }
-  const auto ask = [&dealer](const QString& proposed) {
-    return QFileDialog::getSaveFileName(&dealer, QString(), proposed,
-                                        QStringLiteral("SQL Bridge File (*.sql)"));
+  const auto ask = [](const QString& proposed) {
+    TFileDialogRequest request;
+    request.Folder = QFileInfo(proposed).absolutePath();
+    request.FileName = QFileInfo(proposed).fileName();
+    request.Filter = QStringLiteral("SQL Bridge File (*.sql)");
+    request.DefaultSuffix = QStringLiteral("sql");
+    // Replacing an existing file is asked by the output file in its own words.
+    return Dialogs().SaveFileName(request);
   };
   if (!dealer.Prepare(DealFile, ask)) {
     return 0;

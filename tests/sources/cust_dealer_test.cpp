@@ -10,6 +10,7 @@
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/scripted_file_dialogs.h"
 #include "platform/sound.h"
 #include "sources/alert_form.h"
 
@@ -17,10 +18,13 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -234,4 +238,36 @@ TEST_F(CustDealerWindow, AlertedCallsInALongAuctionAreNotCutOff) {
   }
   EXPECT_LE(total, grid->viewport()->width());
   EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+}
+
+// The dealer's output name is asked through the program's file dialogs, proposing a
+// dated name in the data folder.
+TEST(CustDealerCommand, AsksForTheOutputFileThroughTheFileDialogs) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DataFolder = dir.path();
+  RecordingFeedback feedback;
+  ScriptedFileDialogs dialogs;
+  SetFileDialogs(&dialogs);
+  const QString chosen = dir.filePath(QStringLiteral("mine.sql"));
+  dialogs.QueueSave(chosen);
+  std::mt19937 rng{5};
+  // The dealer is modal: it is closed as soon as it is up.
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  QString output = QStringLiteral("untouched");
+  RunCustomDealer(nullptr, rng, &output);
+  SetFileDialogs(nullptr);
+  DataFolder.clear();
+  ASSERT_EQ(dialogs.Calls().size(), 1);
+  const ScriptedFileDialogs::TCall& call = dialogs.Calls().first();
+  EXPECT_TRUE(call.Save);
+  EXPECT_EQ(QDir(call.Request.Folder), QDir(dir.path()));
+  EXPECT_TRUE(call.Request.FileName.startsWith(QStringLiteral("DD "))) << call.Request.FileName.toStdString();
+  EXPECT_TRUE(call.Request.FileName.endsWith(QStringLiteral(".sql")));
+  EXPECT_EQ(call.Request.Filter, QStringLiteral("SQL Bridge File (*.sql)"));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Custom Deals.sql"))));  // not the fallback
+  EXPECT_EQ(output, QStringLiteral("untouched"));  // closed with nothing dealt
+  EXPECT_TRUE(feedback.texts().isEmpty());
 }
