@@ -301,6 +301,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void RetranslateUi();
   void CreateDesign();
   void CreateMenus();
+  // The Language menu: one checkable item per language with its flag; a choice switches
+  // the language and keeps it in the settings.
+  void CreateLanguageMenu();
+  // Ticks the Language menu's item of the language in force.
+  void ShowLanguageChoice();
   // The captions of the design's controls and of the menu in the language in force.
   void RetranslateDesign();
   // The switches of the command line beside the file (launch_switches.h).

@@ -11,9 +11,12 @@
 #include "mainwindow/languages.h"
 #include "mainwindow/solver.h"
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 
 std::array<QString, 25> LanguageCaptions;
 std::array<QString, 15> ScoreBoardTitles;
@@ -45,6 +48,45 @@ QIcon LanguageFlag(TLang Language) {
   if (country.isEmpty()) return {};
   const QString path = QStringLiteral("/usr/share/flags/countries/16x11/") + country + QStringLiteral(".png");
   return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void TSolver::CreateLanguageMenu() {
+  auto* menu = menuBar()->addMenu(Tr("Solver.miLanguage"));
+  menu->setObjectName(QStringLiteral("miLanguage"));
+  auto* group = new QActionGroup(menu);
+  group->setExclusive(true);
+  for (const TLanguageMenuItem& item : LanguageMenuItems()) {
+    QAction* a = menu->addAction(LanguageFlag(item.Language), Tr(item.TextId));
+    a->setObjectName(QLatin1String(item.ObjectName));
+    a->setData(item.Language);
+    a->setCheckable(true);
+    group->addAction(a);
+    const TLang language = item.Language;
+    connect(a, &QAction::triggered, this, [this, language] {
+      LanguageClick(language);
+      // Kept at once: the choice must outlive a program that does not end normally.
+      SaveSettings();
+    });
+  }
+  ShowLanguageChoice();
+}
+
+void TSolver::ShowLanguageChoice() {
+  // The first language change comes before the menus are made.
+  auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+  auto* menu =
+      bar ? bar->findChild<QMenu*>(QStringLiteral("miLanguage"), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!menu) return;
+  // A language without an item (Icelandic, say) leaves every item unticked.
+  // With a flag beside it the style shows the tick as a frame round the flag; the bold
+  // caption makes the choice plain whatever the style.
+  for (QAction* a : menu->actions()) {
+    const bool current = a->data().toInt() == CurrentLanguage;
+    a->setChecked(current);
+    QFont font = a->font();
+    font.setBold(current);
+    a->setFont(font);
+  }
 }
 
 void TSolver::LanguageClick(TLang Language) {
@@ -95,6 +137,7 @@ void TSolver::LanguageChange() {
   // window's zoom.
   SetCardStyle(cardStyle_);
   RetranslateUi();
+  ShowLanguageChoice();
   if (dealShown_) ShowHands();
 }
 

@@ -165,6 +165,7 @@ void TSolver::CreateMenus() {
     }
     bar->addAction(a);
   }
+  CreateLanguageMenu();
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
   for (const TCommand& c : kHelp) makeAction(help, c);

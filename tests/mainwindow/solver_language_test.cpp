@@ -11,11 +11,14 @@
 #include "mainwindow/languages.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <set>
 
@@ -218,4 +221,69 @@ TEST_F(SolverLanguageTest, StartInGerman) {
   QFile f(ini);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(saved);
+}
+
+// The Language menu of the window itself: a choice there switches every caption,
+// ticks the item and is kept in the settings file at once.
+TEST_F(SolverLanguageTest, ChooseFromTheLanguageMenu) {
+  QMenuBar* bar = window->menuBar();
+  auto* menu = bar->findChild<QMenu*>("miLanguage", Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(bar->actions().contains(menu->menuAction()));
+  auto* file = bar->findChild<QMenu*>("File1", Qt::FindDirectChildrenOnly);
+  auto* help = bar->findChild<QMenu*>("Help1", Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(file && help);
+  ASSERT_EQ(menu->actions().size(), 21);
+  const QString ini = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorbel/Quorbel.ini";
+  auto item = [&](const char* name) { return menu->findChild<QAction*>(name); };
+  auto ticked = [&] {
+    QStringList names;
+    for (QAction* a : menu->actions())
+      if (a->isChecked()) names << a->objectName();
+    return names;
+  };
+  auto storedLanguage = [&] {
+    return QSettings(ini, QSettings::IniFormat).value("Options/Language").toString();
+  };
+  // Each item carries its language number, in the menu's order.
+  for (size_t i = 0; i < LanguageMenuItems().size(); ++i) {
+    QAction* a = menu->actions().at(qsizetype(i));
+    EXPECT_EQ(a->objectName(), LanguageMenuItems()[i].ObjectName);
+    EXPECT_EQ(a->data().toInt(), LanguageMenuItems()[i].Language);
+    EXPECT_TRUE(a->isEnabled());
+  }
+  EXPECT_EQ(ticked(), QStringList{"MenuItem32"});
+  EXPECT_EQ(file->title(), "&File");
+
+  ASSERT_TRUE(item("MenuItem39"));
+  item("MenuItem39")->trigger();
+  EXPECT_EQ(CurrentLanguage, 5);
+  EXPECT_EQ(file->title(), "&Datei");
+  EXPECT_EQ(help->title(), "&Hilfe");
+  EXPECT_EQ(item("MenuItem39")->text(), "Deutsch");
+  EXPECT_EQ(item("MenuItem32")->text(), "Englisch - US");
+  EXPECT_EQ(menu->title(), "Language");  // no German for it in this catalogue
+  EXPECT_EQ(ticked(), QStringList{"MenuItem39"});
+  EXPECT_TRUE(item("MenuItem39")->font().bold());
+  EXPECT_FALSE(item("MenuItem32")->font().bold());
+  EXPECT_EQ(storedLanguage(), "German");
+  if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty()) {
+    menu->popup(window->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    menu->grab().save(shot);
+    menu->hide();
+  }
+
+  item("MenuItem32")->trigger();
+  EXPECT_EQ(CurrentLanguage, 0);
+  EXPECT_EQ(file->title(), "&File");
+  EXPECT_EQ(help->title(), "&Help");
+  EXPECT_EQ(item("MenuItem39")->text(), "German");
+  EXPECT_EQ(ticked(), QStringList{"MenuItem32"});
+  EXPECT_EQ(storedLanguage(), "English");
+
+  // A language chosen elsewhere without an item of its own leaves none ticked.
+  window->LanguageClick(12);
+  EXPECT_TRUE(ticked().isEmpty());
+  EXPECT_TRUE(feedback.texts().isEmpty());
 }
