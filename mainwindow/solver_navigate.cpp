@@ -122,6 +122,9 @@ void TSolver::NextDealClick(QObject* Sender) {
   } else if (auto* action = qobject_cast<QAction*>(Sender)) {
     name = action->objectName();
   }
+  // A game shown by another road (a printed deal, a game named at start-up) is the
+  // place to step from, when the list holds it.
+  if (!name.isEmpty() && !list.IsEmpty() && list.CurrentDeal() != game.Deal) list.Locate(game.ID);
   if (!name.isEmpty()) {
     const bool forward = name.contains(QStringLiteral("Next"));
     if (ctrl)

@@ -134,6 +134,15 @@ TEST_F(NavigateTest, CtrlOnTheButtonsGoesToTheEndsAndTheKeysAlwaysStep) {
   EXPECT_EQ(Shown(), "3");
 }
 
+TEST_F(NavigateTest, AGameShownByAnotherRoadIsWhereTheNextStepStarts) {
+  ASSERT_TRUE(window->ShowGame(QStringLiteral("4")));
+  Trigger("NextHand1");
+  EXPECT_EQ(Shown(), "5");
+  ASSERT_TRUE(window->ShowGame(QStringLiteral("2")));
+  Trigger("NextHand1");
+  EXPECT_EQ(Shown(), "3");
+}
+
 TEST_F(NavigateTest, AFilterThatLeavesOutTheHighestIDsStopsAtItsLastRow) {
   LeaveOutFrom(4);
   DealFile->DealList.Locate(QStringLiteral("3"));
