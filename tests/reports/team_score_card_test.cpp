@@ -1,6 +1,7 @@
 #include "reports/team_score_card.h"
 
 #include "../core/loopback_http_server.h"
+#include "common/file_size_limit.h"
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
@@ -242,6 +243,26 @@ TEST_F(TeamScoreCard, TheCardShowsTheMatchOfTheDealShown) {
   QFile golden(FixturePath("reports/team_match.csv"));
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), golden.readAll());
+  written.close();
+  const auto bytesOf = [](const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  // Written again over it on a full disk: the first file stays and the reason is told.
+  const QByteArray first = bytesOf(target);
+  feedback_.clear();
+  feedback_.Script({true});  // replace it
+  dialogs_.QueueSave(target);
+  {
+    FileSizeLimit full(64);
+    Press(card, "CopytoCSV1", Qt::Key_F11);
+  }
+  EXPECT_EQ(bytesOf(target), first);
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  EXPECT_TRUE(feedback_.texts().back().startsWith("Cannot write " + target))
+      << feedback_.texts().back().toStdString();
+  EXPECT_GT(feedback_.texts().back().size(), ("Cannot write " + target + ":\n").size());
 
   if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
     card.grab().save(shot);
