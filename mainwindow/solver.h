@@ -366,6 +366,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void PlayDDCard(TAfterSolve After);
   void UpdatePlayButtons();
   void ReportBadRecordedCard();
+  // The name label of the seat to play in its own colour, the others in the form's.
+  void ShowSeatToPlay();
   // The play note of the card, under the table.
   void DisplayPlayMsg(int32_t Card);
   void TrickGridAnswer(quint64 Sequence, const TSolveAnswer& Answer);

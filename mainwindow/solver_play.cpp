@@ -4,11 +4,13 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
+#include "controls/format_options.h"
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
+#include "core/color.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/play_state.h"
@@ -126,8 +128,26 @@ void TSolver::BeforeEachPlay() {
   // The cards an undo plays again are not solved; the position it ends on is.
   if (CardsPlayed < 52 && !(Replaying && inPlay_)) RequestPositionSolve(TAfterSolve::Nothing);
   if (CardsPlayed >= 52 && trks) trks->setText(QString::number(DeclarerTricks));
+  ShowSeatToPlay();
   if (Table && !Replaying) Table->setFocus();
   CheckAutoPlay(false);
+}
+
+void TSolver::ShowSeatToPlay() {
+  // The seat to play's name stands out: silver on the system's button face, else white.
+  const int atPosition = Seats[SeatToPlay & 3] ? Seats[SeatToPlay & 3]->Position & 3 : -1;
+  const bool playing = CardsPlayed < 52;
+  for (int position = 0; position < 4; ++position) {
+    QLabel* label = RotatedLabels[size_t(position)];
+    if (!label) continue;
+    const TColor colour = playing && position == atPosition
+                              ? (CurrentFormColor == clBtnFace ? TColor(0xC0C0C0) : TColor(0xFFFFFF))
+                              : TColor(CurrentFormColor);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+  }
 }
 
 bool TSolver::ValidPlay() {

@@ -9,6 +9,7 @@
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
 #include "core/cards.h"
+#include "core/color.h"
 #include "core/options.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
@@ -617,4 +618,21 @@ TEST_F(CardPlayTest, AnotherGameShownDuringTheTrickGridDropsItsSolves) {
   EXPECT_EQ(shown.count(), 0);
   EXPECT_TRUE(window->CostlyCards.isEmpty());
   EXPECT_FALSE(window->Control(QStringLiteral("PriorTrkPanel"))->isVisible());
+}
+
+TEST_F(CardPlayTest, TheNameOfTheSeatToPlayStandsOut) {
+  ASSERT_TRUE(Open(kPlayed));
+  for (int card = 0; card < 3; ++card) {
+    SCOPED_TRACE(card);
+    const int at = Seats[SeatToPlay]->Position & 3;
+    for (int position = 0; position < 4; ++position) {
+      const QColor colour = window->RotatedLabels[position]->palette().color(QPalette::Window);
+      if (position == at)
+        EXPECT_TRUE(colour == QColor(Qt::white) || colour == QColor(0xC0, 0xC0, 0xC0))
+            << colour.name().toStdString();
+      else
+        EXPECT_EQ(colour, ToQColor(CurrentFormColor));
+    }
+    window->ButActualPlayClick();
+  }
 }
