@@ -33,6 +33,8 @@ const char* const kBoxes[] = {"CB2", "CB8", "CB4", "CB3", "CB7", "CB9", "CB10", 
 class OptionsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Every save writes the time as LastPlayed; a fixed clock lets two saves compare.
+    SettingsHooks.Now = [] { return QDateTime(QDate(2026, 3, 1), QTime(12, 0)); };
     ASSERT_TRUE(QDir().mkpath(platform::SettingsFolderPath()));
     QFile::remove(File());
     // Zooms away from 0, so that switching zooming off would show.
@@ -52,6 +54,7 @@ class OptionsDialogTest : public ::testing::Test {
     window.reset();
     CloseSettings();
     QFile::remove(File());
+    ResetSettingsHooks();
   }
   static QString File() { return platform::SettingsFolderPath() + "/Quorbel.ini"; }
   static QByteArray Saved() {
