@@ -127,7 +127,6 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   setWindowTitle(QStringLiteral("Download recent deals"));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   setFixedWidth(952);
-  setMinimumHeight(493);
   ImportResults = [](TResultsMode mode, const QString& url, const QString& target) {
     return ImportACBLLive(mode, url, target, Options.ACBLLiveBase,
                           QDate::currentDate().toString("yyyy.MM.dd"));
@@ -272,6 +271,16 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   statusRow->addWidget(Status, 1);
   statusRow->addWidget(Bar);
   outer->addLayout(statusRow);
+  FitMinimumHeight();
+}
+
+void TBBOForm::FitMinimumHeight() {
+  // A height below what the layout needs squeezes the list of periods to nothing.
+  QLayout* l = layout();
+  l->invalidate();
+  int needed = l->totalMinimumSize().height();
+  if (l->hasHeightForWidth()) needed = std::max(needed, l->totalHeightForWidth(width()));
+  setMinimumHeight(std::max(493, needed));
 }
 
 TBBOForm::~TBBOForm() {
@@ -313,6 +322,7 @@ void TBBOForm::showEvent(QShowEvent* event) {
   if (saved.height() >= 493) setGeometry(saved.x(), saved.y(), 952, saved.height());
   KeepOnScreen(*this);
   ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Download"));
+  FitMinimumHeight();
   BBOList->setFocus();
 }
 
@@ -345,6 +355,7 @@ void TBBOForm::keyReleaseEvent(QKeyEvent* event) {
   if ((event->modifiers() & Qt::ControlModifier) && Options.Zooming && !Working &&
       ZoomKey(event->key(), event->modifiers(), Options.Zoom(u"Download"))) {
     ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Download"));
+    FitMinimumHeight();
     return;
   }
   QDialog::keyReleaseEvent(event);

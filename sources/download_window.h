@@ -89,6 +89,8 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   bool WaitForPage(const QString& PageFile, QString& Reason);
   QString PageFile() const;
   void Busy(bool On, const QString& Text);
+  // The design's least height, or more when the controls need it at this zoom.
+  void FitMinimumHeight();
 
   // ProgressFeedback while a fetch runs.
   void Start(int maxValue, const QString& caption) override;

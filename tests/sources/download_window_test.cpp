@@ -339,3 +339,30 @@ TEST_F(DownloadWindow, CtrlPlusZoomsTheWindowWhenZoomingIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// At its smallest the window still shows every download period in full, also zoomed.
+TEST_F(DownloadWindow, TheSmallestWindowShowsEveryPeriod) {
+  for (int zoom : {0, 30}) {
+    SCOPED_TRACE(zoom);
+    Options.Zoom(u"Download") = zoom;
+    form_->hide();
+    form_->show();
+    form_->resize(form_->width(), 0);  // as small as it lets itself be
+    QApplication::processEvents();
+    EXPECT_GE(form_->height(), 493);
+    for (QAbstractButton* period : form_->Period->buttons()) {
+      SCOPED_TRACE(period->text().toStdString());
+      EXPECT_TRUE(period->isVisible());
+      EXPECT_GE(period->height(), period->minimumSizeHint().height());
+      const QRect inWindow(period->mapTo(form_.get(), QPoint(0, 0)), period->size());
+      EXPECT_TRUE(form_->rect().contains(inWindow));
+    }
+    if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty() && zoom == 0)
+      form_->grab().save(shot);
+  }
+  Options.Zoom(u"Download") = 0;
+}
+
+}  // namespace
