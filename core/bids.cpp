@@ -3,6 +3,8 @@
 #include "core/suit_markup.h"
 #include "core/text_helpers.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The calls and contracts a code may stand for; 38, 74 and anything past 109
@@ -253,6 +255,34 @@ bool IsBidText(const QString& text) {
          (strain == u'C' || strain == u'D' || strain == u'H' || strain == u'N' || strain == u'S');
 }
 
+namespace {
+
+// The annotation numbers a stored call carries ("1S=1=$1$15") are no text to show. An
+// alerted call, "$15" from a LIN file or "$1" from a call written with "!" as most
+// producers mark an alert, shows "#" when it has no note reference of its own; the
+// others are dropped. A note's own text between the two "=" is left as it is.
+QString WithoutNagNumbers(const QString& s, qsizetype open, qsizetype close) {
+  static const QRegularExpression nag(QStringLiteral("\\$(\\d+)"));
+  const bool noted = open >= 0;
+  QString out;
+  qsizetype from = 0;
+  bool marked = false;
+  for (auto it = nag.globalMatch(s); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (close > open && open >= 0 && m.capturedStart() > open && m.capturedStart() < close) continue;
+    out += s.mid(from, m.capturedStart() - from);
+    const int n = m.captured(1).toInt();
+    if ((n == 1 || n == 15) && !noted && !marked) {
+      out += u'#';
+      marked = true;
+    }
+    from = m.capturedEnd();
+  }
+  return out + s.mid(from);
+}
+
+}  // namespace
+
 QString ImportedBidToDisplay(const QString& S, bool Symbols) {
   QString s = S;
   if (s.startsWith(QStringLiteral("Pass"))) {
@@ -280,11 +310,13 @@ QString ImportedBidToDisplay(const QString& S, bool Symbols) {
       s = head + QStringLiteral("!") + FirstChars(body, 20);
     }
   }
-  if (s.contains(QStringLiteral("$15"))) {
-    s = ReplaceAll(s, QStringLiteral("$15"), s.contains(u'=') ? QString() : QStringLiteral("#"));
+  qsizetype open = s.indexOf(u'=');
+  qsizetype close = open < 0 ? -1 : s.indexOf(u'=', open + 1);
+  if (s.contains(u'$')) {
+    s = WithoutNagNumbers(s, open, close);
+    open = s.indexOf(u'=');
+    close = open < 0 ? -1 : s.indexOf(u'=', open + 1);
   }
-  const qsizetype open = s.indexOf(u'=');
-  const qsizetype close = open < 0 ? -1 : s.indexOf(u'=', open + 1);
   if (close > open && open >= 0)
     s = s.left(open) + QStringLiteral("(") + s.mid(open + 1, close - open - 1) + QStringLiteral(")") +
         s.mid(close + 1);
