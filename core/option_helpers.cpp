@@ -54,6 +54,10 @@ bool ZoomKey(int Key, Qt::KeyboardModifiers Modifiers, int32_t& Zoom) {
   }
 }
 
+bool ZoomingKey(int Key, Qt::KeyboardModifiers Modifiers, int32_t& Zoom) {
+  return Options.Zooming && (Modifiers & Qt::ControlModifier) && ZoomKey(Key, Modifiers, Zoom);
+}
+
 void AddRecentEntry(const QString& S, tOptArray& List) {
   if (S.isEmpty()) return;
   const tOptArray old = List;

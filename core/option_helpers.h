@@ -21,6 +21,8 @@ void ApplyColorScheme();
 // equals adds 10 (at most 60), minus or underscore takes 10 (at least -40). Windows call
 // it only while Ctrl is held and Options.Zooming is set. True when Key was a zoom key.
 bool ZoomKey(int Key, Qt::KeyboardModifiers Modifiers, int32_t& Zoom);
+// ZoomKey for a window's key event: only with Ctrl held while Options.Zooming is set.
+bool ZoomingKey(int Key, Qt::KeyboardModifiers Modifiers, int32_t& Zoom);
 
 // S to the front of List, its older copy and the oldest entry dropping out, then
 // SaveSettings (also when nothing moved). An empty S changes and saves nothing.

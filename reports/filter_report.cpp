@@ -7,6 +7,7 @@
 #include "core/csv_file.h"
 #include "core/file_dialogs.h"
 #include "core/help_topics.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/screen_helpers.h"
 #include "core/suit_markup.h"
@@ -158,6 +159,7 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   button(OKBtn, QStringLiteral("OK"), "OKBtn", [this] { ScoreboardBtnClick(false); });
   buttons->addStretch(1);
   layout->addWidget(bottom);
+  baseFontSize_ = Grid->Font().pointSizeF() > 0 ? Grid->Font().pointSizeF() : 9;
   resize(900, 720);
 }
 
@@ -207,6 +209,7 @@ void TFilterReport::showEvent(QShowEvent* event) {
   savedQuery_ = file_.DealListSQL;
   savedCurrentID_ = file_.CurrentGame.ID;
   NextForm = MainForm;
+  relayoutPending_ = true;
   const TRect& r = Options.WindowRect(u"FilterRept");
   if (r.Width() > 100 && r.Height() > 100) setGeometry(r.Left, r.Top, r.Width(), r.Height());
   (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
@@ -223,6 +226,7 @@ void TFilterReport::showEvent(QShowEvent* event) {
   Options.ShowBottomOnly = true;
   ReCalculate(true);
   QDialog::showEvent(event);
+  FormResize();
   if (Page == 0 &&
       file_.ReadData(QStringLiteral("0"), QStringLiteral("FilterNote"), QString()) != QStringLiteral("No") &&
       StorageReady() && (*FilterStorage[tfcIMPs])[0]->DealCount > 0 &&
@@ -406,10 +410,43 @@ void TFilterReport::ScoreboardBtnClick(bool AToScoreBoard) {
 
 void TFilterReport::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TFilterReport::FormResize() {
+  if (relayoutPending_) {
+    relayoutPending_ = false;
+    ApplyZoom(*this, currentZoom_, Options.Zoom(u"Filter"));
+    // The zoom rescales the fonts of plain widgets; the grid, the tab strips and the
+    // buttons paint with fonts and sizes of their own, which follow here.
+    const double k = double(ScreenDPI + currentZoom_) / std::max(1, int(ScreenDPI));
+    TFont font = Grid->Font();
+    font.setPointSizeF(baseFontSize_ * k);
+    Grid->SetFont(font);
+    Grid->SetDefaultRowHeight(qRound(20 * k));
+    for (TTabStrip* strip : {Tab1, Tab2}) {
+      strip->TabHeight = qRound(28 * k * logicalDpiY() / 96);
+      strip->TabWidthMax = qRound(170 * k);
+      strip->setFixedHeight(qRound(35 * k * logicalDpiY() / 96));
+      strip->update();
+    }
+    for (TPanelButton* b : {ClearPageBtn, ResetAllBtn, RecalculateBtn, ScoreboardBtn, OKBtn}) {
+      TFont buttonFont = b->Font();
+      buttonFont.setPointSizeF(baseFontSize_ * k);
+      b->SetFont(buttonFont);
+      b->setMinimumSize(std::max(qRound(120 * k), QFontMetrics(buttonFont).horizontalAdvance(b->text()) + 24),
+                        qRound(30 * k));
+    }
+  }
   Grid->FitColumns();
 }
 
 void TFilterReport::keyReleaseEvent(QKeyEvent* event) {
+  if (ZoomingKey(event->key(), event->modifiers(), Options.Zoom(u"Filter"))) {
+    relayoutPending_ = true;
+    FormResize();
+    return;
+  }
   if (event->key() == Qt::Key_Escape) {
     done(11);
     return;
@@ -437,6 +474,7 @@ void TFilterReport::done(int r) {
     return;  // the window stays open for the marks to be changed
   }
   file_.CurrentID = r == QDialog::Rejected ? savedCurrentID_ : file_.DealList.Row(0).ID;
+  ApplyZoom(*this, currentZoom_, 0);
   QDialog::done(r);
 }
 

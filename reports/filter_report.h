@@ -64,6 +64,7 @@ class TFilterReport : public QDialog {
 
  private:
   void SetupTabs();
+  void FormResize();
   void FillGrid();
   QString Caption(int AColumn) const;
   QString NumberText(double AValue, int ADecimals, bool APercent) const;
@@ -76,6 +77,9 @@ class TFilterReport : public QDialog {
   std::vector<std::pair<int, int>> rowMap_;
   int totalsRow_ = -1;
   QString numberPad_;
+  bool relayoutPending_ = false;
+  int currentZoom_ = 0;  // the zoom offset the window is laid out for
+  double baseFontSize_ = 0;
   QString pointsCaption_;
 };
 

@@ -143,7 +143,7 @@ TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent)
     c.Column.Title.Font = TFont(QStringLiteral("Tahoma"), 9, clWhite);
     c.Column.Title.Font.setBold(true);
     c.Column.Title.Alignment = 2;
-    c.Column.Font = TFont(QStringLiteral("Tahoma"), 10, clBlack);
+    c.Column.Font = TFont(QStringLiteral("Tahoma"), 11, clBlack);
     Grid->AddColumn(c);
   }
   Grid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& f) {
@@ -212,7 +212,6 @@ void TScoreBoard::SetCaptions() {
     TDBGridColumn c = Grid->Column(i);
     c.Column.Title.Caption = second.isEmpty() ? first : first + QStringLiteral("\r\n") + second;
     c.Column.Title.Color = TableColorCopy();
-    c.Column.Font.setPointSize(11);
     const_cast<TDBGridColumn&>(Grid->Column(i)) = c;
   }
 }
@@ -295,7 +294,9 @@ void TScoreBoard::SetupColTots() {
     ++r;
   }
   ColTots->SetRowCount(std::max(r, 1));
-  const int rowHeight = r > 1 ? 22 : ColTots->height() > 0 ? std::max(ColTots->height() - 2, 22) : 44;
+  const int rowHeight = r > 1                   ? totalsRowHeight_
+                        : ColTots->height() > 0 ? std::max(ColTots->height() - 2, totalsRowHeight_)
+                                                : 2 * totalsRowHeight_;
   for (int i = 0; i < ColTots->RowCount(); ++i) ColTots->SetRowHeights(i, rowHeight);
   const QString caption = DeclarerCaption();
   ColTots->SetCells(
@@ -345,9 +346,32 @@ void TScoreBoard::GetMaxColWidths() {
   }
 }
 
+void TScoreBoard::ZoomGridFonts() {
+  // The zoom rescales the fonts of plain widgets; the grids paint with fonts of their
+  // own, which follow here with the rows' heights.
+  const double k = double(ScreenDPI + currentZoom_) / std::max(1, int(ScreenDPI));
+  for (int i = 0; i < Grid->ColumnCount(); ++i) {
+    TDBGridColumn c = Grid->Column(i);
+    c.Column.Title.Font.setPointSizeF(9 * k);
+    c.Column.Font.setPointSizeF(11 * k);
+    const_cast<TDBGridColumn&>(Grid->Column(i)) = c;
+  }
+  if (Grid->ColumnCount() > 0)
+    Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(Grid->Column(0).Column.Font).height() + 6);
+  Grid->horizontalHeader()->setMinimumHeight(qRound(35 * k * logicalDpiY() / 96));
+  TFont totalsFont = ColTots->Font();
+  totalsFont.setPointSizeF(9 * k);
+  ColTots->SetFont(totalsFont);
+  totalsRowHeight_ = qRound(22 * k);
+  ColTots->parentWidget()->setFixedHeight(2 * totalsRowHeight_ + 4);
+  SetupColTots();
+}
+
 void TScoreBoard::FormResize() {
   if (relayoutPending_) {
     relayoutPending_ = false;
+    ApplyZoom(*this, currentZoom_, Options.Zoom(u"ScoreBoard"));
+    ZoomGridFonts();
     GetMaxColWidths();
   }
   const int visibleRows =
@@ -377,6 +401,11 @@ void TScoreBoard::resizeEvent(QResizeEvent* event) {
 }
 
 void TScoreBoard::keyReleaseEvent(QKeyEvent* event) {
+  if (ZoomingKey(event->key(), event->modifiers(), Options.Zoom(u"ScoreBoard"))) {
+    relayoutPending_ = true;
+    FormResize();
+    return;
+  }
   if (event->key() == Qt::Key_Escape) {
     done(11);
     return;
@@ -752,6 +781,7 @@ void TScoreBoard::done(int r) {
   OpenDealListQuery(file_);
   const QRect g = geometry();
   Options.WindowRect(u"ScoreBoard") = TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
+  ApplyZoom(*this, currentZoom_, 0);
   QDialog::done(r);
 }
 

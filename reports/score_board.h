@@ -87,6 +87,7 @@ class TScoreBoard : public QDialog {
  private:
   void SetCaptions();
   void FormResize();
+  void ZoomGridFonts();
   void GridGetCellFormat(int ACol, int ARow, TFormatOptions& AFormat);
   void CellText(int ACol, int ARow, QString& AText);
   QString RowLink(int64_t AID);
@@ -99,6 +100,8 @@ class TScoreBoard : public QDialog {
   QString anchorRowID_;
   int lastSortColumn_ = -1;
   bool relayoutPending_ = false;
+  int currentZoom_ = 0;  // the zoom offset the window is laid out for
+  int totalsRowHeight_ = 22;
   bool printing_ = false;
   QHash<int64_t, QString> links_;
   std::array<int, 15> contentWidths_{};

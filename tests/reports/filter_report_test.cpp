@@ -7,6 +7,7 @@
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
+#include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -113,6 +115,36 @@ TEST_F(FilterReportTest, MarksFilterThePagesAndTheMainQuery) {
   EXPECT_TRUE(file_->DealListSQL.BottomOnly);
   EXPECT_EQ(NextForm, MainForm);
   EXPECT_EQ(FilterPage, 2);
+}
+
+TEST_F(FilterReportTest, ZoomKeysGrowTheReport) {
+  const bool zooming = Options.Zooming;
+  Options.Zooming = true;
+  Options.Zoom(u"Filter") = 0;
+  TFilterReport report(*file_);
+  report.resize(900, 700);
+  report.show();
+  QApplication::processEvents();
+  const double size = report.Grid->Font().pointSizeF();
+  const int rowHeight = report.Grid->DefaultRowHeight();
+  const int tabHeight = report.Tab1->height();
+  const auto release = [&](int key) {
+    QKeyEvent event(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(report.Grid, &event);
+  };
+  release(Qt::Key_Equal);
+  release(Qt::Key_Equal);
+  EXPECT_EQ(Options.Zoom(u"Filter"), 20);
+  EXPECT_GT(report.Grid->Font().pointSizeF(), size);
+  EXPECT_GT(report.Grid->DefaultRowHeight(), rowHeight);
+  EXPECT_GT(report.Tab1->height(), tabHeight);
+  Grab(report, "filter_zoomed");
+  release(Qt::Key_0);
+  EXPECT_EQ(Options.Zoom(u"Filter"), 0);
+  EXPECT_DOUBLE_EQ(report.Grid->Font().pointSizeF(), size);
+  EXPECT_EQ(report.Grid->DefaultRowHeight(), rowHeight);
+  report.close();
+  Options.Zooming = zooming;
 }
 
 TEST_F(FilterReportTest, CSVOfAllPagesHasNoThousandsSeparators) {

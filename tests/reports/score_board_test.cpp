@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -125,6 +127,47 @@ TEST_F(ScoreBoardTest, ListsTotalsSortsAndHighlights) {
   board.RemoveFiltersClick();
   EXPECT_TRUE(file_->DealListSQL.IsDefault()) << "the sort order is dropped with the filters";
   board.close();
+}
+
+// Ctrl with a zoom key, released in the grid, zooms the window while zooming is on;
+// closing lays it out at the base size again.
+TEST_F(ScoreBoardTest, ZoomKeysGrowTheListAndAreKept) {
+  const bool zooming = Options.Zooming;
+  Options.Zoom(u"ScoreBoard") = 0;
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  const double cellSize = board.Grid->Column(1).Column.Font.pointSizeF();
+  const int rowHeight = board.Grid->verticalHeader()->defaultSectionSize();
+  const int dateWidth = board.Grid->FormatOptions.ContentWidth(1);
+  const auto release = [&](int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent event(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(board.Grid, &event);
+  };
+  Options.Zooming = false;
+  release(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Options.Zoom(u"ScoreBoard"), 0) << "zooming off: the key is no zoom key";
+  Options.Zooming = true;
+  release(Qt::Key_Plus, Qt::NoModifier);
+  EXPECT_EQ(Options.Zoom(u"ScoreBoard"), 0) << "without Ctrl";
+  release(Qt::Key_Plus, Qt::ControlModifier);
+  release(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Options.Zoom(u"ScoreBoard"), 20);
+  EXPECT_GT(board.Grid->Column(1).Column.Font.pointSizeF(), cellSize);
+  EXPECT_GT(board.Grid->verticalHeader()->defaultSectionSize(), rowHeight);
+  EXPECT_GT(board.Grid->FormatOptions.ContentWidth(1), dateWidth) << "the columns are measured again";
+  Grab(board, "scoreboard_zoomed");
+  release(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(Options.Zoom(u"ScoreBoard"), 0);
+  EXPECT_DOUBLE_EQ(board.Grid->Column(1).Column.Font.pointSizeF(), cellSize);
+  release(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(Options.Zoom(u"ScoreBoard"), -10);
+  EXPECT_LT(board.Grid->Column(1).Column.Font.pointSizeF(), cellSize);
+  board.close();
+  EXPECT_EQ(Options.Zoom(u"ScoreBoard"), -10) << "the zoom is kept for the next showing";
+  Options.Zoom(u"ScoreBoard") = 0;
+  Options.Zooming = zooming;
 }
 
 TEST_F(ScoreBoardTest, CtrlHIsHelpOnly) {
