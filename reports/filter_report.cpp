@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -120,7 +121,11 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
     if (ARow == 0) {
       f.HorzAlign = 2;
       f.CellColor = CurrentTableColor;
-      f.Font.Color = clWhite;
+      // The title of the column last sorted: green after an ascending sort, red after
+      // a descending one.
+      f.Font.Color = ACol != sortedTitle_                  ? clWhite
+                     : Grid->FormatOptions().SortAscending ? TColor(0x00FF00)
+                                                           : TColor(0x0000FF);
       f.Font.setBold(true);
       return;
     }
@@ -134,6 +139,10 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
     }
     if (totalsRow_ > 0 && ARow == totalsRow_ - 1 && ACol >= 2) f.UnderLine = 1;
     if (ARow == totalsRow_) f.Font.setBold(true);
+  };
+  Grid->Sortable = true;
+  Grid->OnHeaderClick = [this](TBridgeGrid*, bool AIsColumn, int AIndex) {
+    if (AIsColumn) GridHeaderClick(AIndex);
   };
   connect(Grid, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { GridClick(index.column(), index.row() + Grid->FixedRows()); });
@@ -329,6 +338,10 @@ void TFilterReport::FillGrid() {
   } else if (!lines.empty()) {
     lines.pop_back();
   }
+  // The names come most deals first, as a descending sort by the count leaves them:
+  // the next title click sorts ascending.
+  Grid->SortDescending = 0;
+  sortedTitle_ = -1;
   // As many rows as the page has: a fixed count cut the longest name pages short.
   Grid->SetRowCount(std::max(int(lines.size()) + 1, 2));
   for (int c = 0; c < 6; ++c) Grid->SetCells(c, 0, Caption(c));
@@ -345,6 +358,30 @@ void TFilterReport::FillGrid() {
     rowMap_.push_back(lines[i].map);
   }
   Grid->FitColumns();
+}
+
+void TFilterReport::GridHeaderClick(int AColumn) {
+  sortedTitle_ = -1;
+  if ((Page == 1 || Page == 2) && AColumn >= 2 && AColumn < Grid->ColCount()) {
+    Grid->SortType = AColumn == 2 ? 1 : AColumn <= 4 ? 8 : 4;
+    Grid->SortColumn(AColumn, -1, 0);
+    sortedTitle_ = AColumn;
+    MapNamedRows();
+  }
+  Grid->horizontalHeader()->viewport()->update();
+}
+
+void TFilterReport::MapNamedRows() {
+  // A sort moves the grid's rows; each row finds its name's record again by its label.
+  const int code = Page == 1 ? tfcPartners : tfcOpponents;
+  const TFilterList& list = *FilterStorage[size_t(code)];
+  QHash<QString, int> index;
+  for (size_t j = 0; j < list.size(); ++j) index.insert(list[j]->Label, int(j));
+  rowMap_.assign(size_t(Grid->RowCount()), {-1, -1});
+  for (int r = 1; r < Grid->RowCount(); ++r) {
+    const auto it = index.constFind(Grid->Cells(2, r));
+    if (it != index.constEnd() && !Grid->Cells(2, r).isEmpty()) rowMap_[size_t(r)] = {code, it.value()};
+  }
 }
 
 void TFilterReport::GridClick(int ACol, int ARow) {

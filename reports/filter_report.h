@@ -43,6 +43,9 @@ class TFilterReport : public QDialog {
   void ShowPage(int APage);
   // A click on grid cell (ACol, ARow), ARow counted from the title row 0.
   void GridClick(int ACol, int ARow);
+  // A click on the title of column AColumn: on the Partners and Opponents pages the
+  // rows are sorted by it, each click the other way round.
+  void GridHeaderClick(int AColumn);
   void ClearPageBtnClick();
   void ClearAllBtnClick();
   // The "Scoreboard" (AToScoreBoard) and "OK" buttons.
@@ -66,6 +69,7 @@ class TFilterReport : public QDialog {
   void SetupTabs();
   void FormResize();
   void FillGrid();
+  void MapNamedRows();
   QString Caption(int AColumn) const;
   QString NumberText(double AValue, int ADecimals, bool APercent) const;
 
@@ -76,6 +80,7 @@ class TFilterReport : public QDialog {
   // Per grid data row (from 1): the category and row index, or -1 for empty rows.
   std::vector<std::pair<int, int>> rowMap_;
   int totalsRow_ = -1;
+  int sortedTitle_ = -1;  // the column whose title shows the last sort, -1 none
   QString numberPad_;
   bool relayoutPending_ = false;
   int currentZoom_ = 0;  // the zoom offset the window is laid out for

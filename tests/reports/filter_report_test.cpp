@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -145,6 +146,54 @@ TEST_F(FilterReportTest, ZoomKeysGrowTheReport) {
   EXPECT_EQ(report.Grid->DefaultRowHeight(), rowHeight);
   report.close();
   Options.Zooming = zooming;
+}
+
+// A title click sorts the Partners and Opponents pages, each click the other way, the
+// first after filling ascending; a mark then lands on the name clicked, wherever the
+// sort put it. Other pages keep their order.
+TEST_F(FilterReportTest, TitleClicksSortTheNamePages) {
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  const auto column = [&](int c) {
+    QStringList cells;
+    for (int r = 1; r < report.Grid->RowCount(); ++r) cells << report.Grid->Cells(c, r);
+    return cells;
+  };
+  const QStringList summary = column(2);
+  report.GridHeaderClick(2);
+  EXPECT_EQ(column(2), summary) << "the Summary page is not sorted";
+
+  for (int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    report.ShowPage(page);
+    QStringList names = column(2);
+    ASSERT_GE(names.size(), 2) << "the fixture has at least two names on the page";
+    report.GridHeaderClick(2);
+    QStringList ascending = names;
+    std::sort(ascending.begin(), ascending.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(column(2), ascending);
+    EXPECT_TRUE(report.Grid->FormatOptions().SortAscending);
+    EXPECT_EQ(report.Grid->FormatOptions().SortedColumn, 2);
+    report.GridHeaderClick(2);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(column(2), descending);
+    EXPECT_FALSE(report.Grid->FormatOptions().SortAscending);
+    Grab(report, page == 1 ? "filter_partners_sorted" : "filter_opponents_sorted");
+
+    // Excl on the last row: that name's record, and only it, is excluded.
+    const int last = report.Grid->RowCount() - 1;
+    const QString name = report.Grid->Cells(2, last);
+    report.GridClick(1, last);
+    EXPECT_EQ(report.Grid->Cells(1, last), QStringLiteral("1"));
+    const int code = page == 1 ? tfcPartners : tfcOpponents;
+    for (const auto& rec : *FilterStorage[size_t(code)])
+      EXPECT_EQ(rec->Exclude, rec->Label == name) << rec->Label.toStdString();
+    report.GridClick(1, last);
+  }
+  report.close();
 }
 
 TEST_F(FilterReportTest, CSVOfAllPagesHasNoThousandsSeparators) {
