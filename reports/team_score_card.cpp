@@ -1,6 +1,7 @@
 #include "reports/team_score_card.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/format_options.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/file_dialogs.h"
@@ -140,6 +141,8 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   Team2->setFixedHeight(28);
   topRow->addWidget(Team1);
   topRow->addWidget(Team2, 1);
+  // Sized by FormResize to the columns; they never hold the window wider.
+  top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(top);
 
   auto* mid = new QWidget(this);
@@ -173,6 +176,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
     midRow->addWidget(w);
   midRow->addStretch(1);
   mid->setFixedHeight(66);
+  mid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(mid);
 
   TeamGrid = new TBridgeGrid(this);
@@ -451,31 +455,55 @@ void TTeamScoreCard::FormResize() {
       QFontMetrics(TeamGrid->Font()).horizontalAdvance(Tr("texts.sb_totals") + QStringLiteral("  ")) + 16;
   const int room = std::max(40, (width - left - right) / 2);
   const int contract = room * 2 / 6, score = room / 2 - contract - 1;
-  TeamGrid->SetColWidths(0, left);
+  std::array<int, TTeamScoreSheet::ColumnCount> w{};
+  w[0] = left;
   for (int r = 0; r < 2; ++r) {
     const int c = r * 4 + 1;
-    TeamGrid->SetColWidths(c, contract);
-    TeamGrid->SetColWidths(c + 1, score);
-    TeamGrid->SetColWidths(c + 2, contract);
-    TeamGrid->SetColWidths(c + 3, room - 2 * contract - score - 1);
+    w[size_t(c)] = contract;
+    w[size_t(c + 1)] = score;
+    w[size_t(c + 2)] = contract;
+    w[size_t(c + 3)] = room - 2 * contract - score - 1;
   }
-  TeamGrid->SetColWidths(9, imp / 2);
-  TeamGrid->SetColWidths(10, imp - imp / 2);
-  TeamGrid->SetColWidths(11, 0);
-  TeamGrid->SetColWidths(12, 0);
+  w[9] = imp / 2;
+  w[10] = imp - imp / 2;
+  // A narrow window keeps every text whole: a column is never narrower than its
+  // longest text, and the sheet scrolls sideways instead.
+  // Measured as the cells are drawn (their fonts, suit symbols).
+  TeamGrid->MeasureColumns();
+  const TFormatOptions& f = TeamGrid->FormatOptions();
+  for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c) {
+    if (c == 11 || c == 12) continue;
+    const int widest = f.ContentWidth(c);
+    if (widest > 0) w[size_t(c)] = std::max(w[size_t(c)], widest + 10);
+  }
+  // The captions over the IMP and par columns stay whole too.
+  const auto caption = [](QLabel* label) {
+    return label->fontMetrics().horizontalAdvance(label->text()) + 12;
+  };
+  if (const int short_ = caption(IMPLab) - w[9] - w[10]; short_ > 0) {
+    w[9] += short_ / 2;
+    w[10] += short_ - short_ / 2;
+  }
+  if (auto* par = qobject_cast<QLabel*>(PanelPar)) w[13] = std::max(w[13], caption(par));
   int used = 0;
-  for (int c = 0; c <= 10; ++c) used += TeamGrid->ColWidths(c);
-  TeamGrid->SetColWidths(13, std::max(20, width - used));
-  PanelLeft->setFixedWidth(left);
-  PanOR->setFixedWidth(room);
-  PanCR->setFixedWidth(room);
-  PanelIMP->setFixedWidth(imp);
-  PanelPar->setFixedWidth(std::max(20, width - left - 2 * room - imp));
-  Team1->setFixedWidth(left + room);
-  for (TBridgeGrid* names : {ORNames, CRNames}) {
-    names->SetColWidths(0, room / 2);
-    names->SetColWidths(1, room - room / 2);
-  }
+  for (int c = 0; c <= 10; ++c) used += w[size_t(c)];
+  w[13] = std::max({20, w[13], width - used});
+  for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c)
+    TeamGrid->SetColWidths(c, c == 11 || c == 12 ? 0 : w[size_t(c)]);
+  TeamGrid->setHorizontalScrollBarPolicy(used + w[13] > width ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+  // The panels stand over their columns.
+  const int roomOR = w[1] + w[2] + w[3] + w[4], roomCR = w[5] + w[6] + w[7] + w[8];
+  PanelLeft->setFixedWidth(w[0]);
+  PanOR->setFixedWidth(roomOR);
+  PanCR->setFixedWidth(roomCR);
+  PanelIMP->setFixedWidth(w[9] + w[10]);
+  PanelPar->setFixedWidth(w[13]);
+  Team1->setFixedWidth(w[0] + roomOR);
+  ORNames->SetColWidths(0, roomOR / 2);
+  ORNames->SetColWidths(1, roomOR - roomOR / 2);
+  CRNames->SetColWidths(0, roomCR / 2);
+  CRNames->SetColWidths(1, roomCR - roomCR / 2);
 }
 
 void TTeamScoreCard::reject() {

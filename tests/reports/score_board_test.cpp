@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -239,3 +240,31 @@ TEST_F(ScoreBoardTest, APdfCutShortByAFullDiskKeepsTheOldFileAndSaysWhy) {
 }
 
 }  // namespace
+
+// In a small window every column keeps the width its longest text needs and the
+// list scrolls sideways; nothing is cut short.
+TEST_F(ScoreBoardTest, NarrowWindowScrollsInsteadOfCuttingColumns) {
+  TScoreBoard board(*file_);
+  board.resize(800, 600);
+  board.show();
+  QApplication::processEvents();
+  const TFormatOptions& f = board.Grid->FormatOptions;
+  int total = 0;
+  for (int c = 0; c < board.Grid->ColumnCount(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_GE(board.Grid->columnWidth(c), std::max(f.ContentWidth(c), f.TitleWidth(c)));
+    total += board.Grid->columnWidth(c);
+  }
+  if (total > board.Grid->viewport()->width()) {
+    EXPECT_EQ(board.Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  }
+  for (int c = 0; c < board.ColTots->ColCount(); ++c) {
+    SCOPED_TRACE(c);
+    const QString text = board.ColTots->Cells(c, 0);
+    EXPECT_GE(board.ColTots->columnWidth(c), board.ColTots->fontMetrics().horizontalAdvance(text))
+        << text.toStdString();
+  }
+  Grab(board, "scoreboard_800");
+  board.Grid->horizontalScrollBar()->setValue(board.Grid->horizontalScrollBar()->maximum());
+  Grab(board, "scoreboard_800_right");
+}

@@ -266,6 +266,30 @@ TEST_F(TeamScoreCard, TheCardShowsTheMatchOfTheDealShown) {
 
   if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
     card.grab().save(shot);
+
+  // Narrower than the sheet: the window takes the width asked for, every text stays
+  // whole and the sheet scrolls sideways.
+  for (int width : {900, 640}) {
+    SCOPED_TRACE(width);
+    card.resize(width, 640);
+    Wait(50);
+    EXPECT_EQ(card.width(), width);
+    int total = 0;
+    for (int c = 0; c < card.TeamGrid->ColCount(); ++c) {
+      total += card.TeamGrid->ColWidths(c);
+      for (int r = 0; r < card.TeamGrid->RowCount(); ++r) {
+        const QString text = card.TeamGrid->Cells(c, r);
+        if (c == 11 || c == 12 || text.isEmpty()) continue;
+        EXPECT_GT(card.TeamGrid->ColWidths(c), QFontMetrics(card.TeamGrid->Font()).horizontalAdvance(text))
+            << c << " " << text.toStdString();
+      }
+    }
+    if (total > card.TeamGrid->viewport()->width()) {
+      EXPECT_EQ(card.TeamGrid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+    if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
+      card.grab().save(shot + QStringLiteral("_%1.png").arg(width));
+  }
   card.close();
 }
 
