@@ -281,6 +281,13 @@ bool TBridgeGridDB::FitColumns() {
   }
   const int visible = FormatOptions.VisibleColumns > 0 ? FormatOptions.VisibleColumns : last + 1;
   if (visible <= 0 || last < 0) return false;
+  // The fill leaves the last pixel free, as below.
+  if (width() - 1 < need) {
+    // Too narrow for the content: every column keeps its natural width and the grid
+    // scrolls, rather than cutting every column's text short.
+    for (int c = 0; c <= last; ++c) setColumnWidth(c, widths[size_t(c)]);
+    return true;
+  }
   const int share = (width() - need) / visible;
   int used = s;
   for (int c = 0; c <= last; ++c) {
@@ -289,7 +296,7 @@ bool TBridgeGridDB::FitColumns() {
   }
   widths[size_t(last)] += width() - used - 1;
   for (int c = 0; c <= last; ++c) setColumnWidth(c, std::max(widths[size_t(c)], 0));
-  return width() < need;
+  return false;
 }
 
 QString SortTerm(const QString& n, uint8_t AKind, const QString& dir) {

@@ -64,8 +64,9 @@ class TBridgeGridDB : public QTableView {
 
   TGridDrawState CellDrawState(int ACol, int ARow) const;
   void DoGetCellFormat(int ACol, int ARow);
-  // Sizes the visible columns from the widths measured into FormatOptions; true
-  // when they need more than the grid's width.
+  // Sizes the visible columns from the widths measured into FormatOptions: the room
+  // left over is shared out; when they need more than the grid's width each keeps its
+  // natural width (the wider of title and content) and the result is true.
   bool FitColumns();
   // Stores AColumn as the sorted column and rewrites the ORDER BY of ASQL from
   // FormatOptions' SortColumnName, SortKind and SortAscending. Only a real ORDER BY

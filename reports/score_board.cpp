@@ -378,13 +378,6 @@ void TScoreBoard::FormResize() {
       Grid->viewport()->height() / std::max(Grid->verticalHeader()->defaultSectionSize(), 1);
   Grid->FormatOptions.RowsOverflow = visibleRows < ListedCount();
   const bool tooWide = Grid->FitColumns();
-  if (tooWide) {
-    // Wider than the window: every column keeps its natural width and the grid
-    // scrolls, rather than cutting every column's text short.
-    const TFormatOptions& f = Grid->FormatOptions;
-    for (int c = 0; c < Grid->ColumnCount(); ++c)
-      Grid->setColumnWidth(c, std::max(f.ContentWidth(c), f.TitleWidth(c)));
-  }
   ColTots->FitColumns();
   Grid->setVerticalScrollBarPolicy(Grid->FormatOptions.RowsOverflow ? Qt::ScrollBarAlwaysOn
                                                                     : Qt::ScrollBarAlwaysOff);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 
 namespace {
 
@@ -143,3 +144,39 @@ TEST(GridRows, ReadAsTheyComeIntoView) {
 }
 
 }  // namespace
+
+// Columns share out the room left over; a grid too narrow for them keeps every
+// column at its natural width (the wider of title and content) and scrolls, where it
+// once shrank each below its text.
+TEST(GridFit, NarrowGridKeepsNaturalWidths) {
+  struct Case {
+    int width;
+    bool tooWide;
+  };
+  for (const Case& c : {Case{600, false}, Case{250, true}, Case{40, true}}) {
+    SCOPED_TRACE(c.width);
+    TBridgeGridDB grid;
+    for (const char* name : {"A", "B", "C"})
+      grid.AddColumn(Col(QString::fromLatin1(name), QString::fromLatin1(name)));
+    TFormatOptions& f = grid.FormatOptions;
+    f.VisibleColumns = 3;
+    f.LastColumn = 2;
+    f.RowsOverflow = false;
+    f.ContentWidths = {100, 40, 60};
+    f.TitleWidths = {50, 90, 60};
+    grid.resize(c.width, 200);
+    EXPECT_EQ(grid.FitColumns(), c.tooWide);
+    const std::array<int, 3> natural = {100, 90, 60};
+    int total = 0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(grid.columnWidth(i), natural[size_t(i)]) << "column " << i;
+      if (c.tooWide) {
+        EXPECT_EQ(grid.columnWidth(i), natural[size_t(i)]) << "column " << i;
+      }
+      total += grid.columnWidth(i);
+    }
+    if (!c.tooWide) {
+      EXPECT_GE(total, c.width - 2) << "the room left over is shared out";
+    }
+  }
+}

@@ -171,6 +171,28 @@ TEST_F(ScoreBoardTest, ZoomKeysGrowTheListAndAreKept) {
   Options.Zooming = zooming;
 }
 
+// A window too narrow for the list: each column keeps its natural width and the
+// list scrolls sideways; a wide one shares the room out.
+TEST_F(ScoreBoardTest, NarrowWindowScrollsRatherThanCutsColumns) {
+  const TRect kept = Options.WindowRect(u"ScoreBoard");
+  TScoreBoard board(*file_);
+  for (int width : {500, 2600}) {
+    SCOPED_TRACE(width);
+    board.resize(width, 500);
+    board.show();
+    QApplication::processEvents();
+    const TFormatOptions& f = board.Grid->FormatOptions;
+    int total = 0;
+    for (int c = 0; c < board.Grid->ColumnCount(); ++c) {
+      EXPECT_GE(board.Grid->columnWidth(c), std::max(f.ContentWidth(c), f.TitleWidth(c))) << "column " << c;
+      total += board.Grid->columnWidth(c);
+    }
+    EXPECT_EQ(board.Grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, total > board.Grid->width());
+  }
+  board.close();
+  Options.WindowRect(u"ScoreBoard") = kept;
+}
+
 TEST_F(ScoreBoardTest, CtrlHIsHelpOnly) {
   TScoreBoard board(*file_);
   int owners = 0;
