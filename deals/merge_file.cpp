@@ -7,16 +7,54 @@
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 
+#include <sqlite3.h>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 const QString kSource = QStringLiteral("MergeSource");
-// Games copied by one statement; Esc is seen between such steps (some 70 ms of work
-// each): a stop comes at once, and the statements cost little beside the copying.
+// Games copied by one statement, so that the statements cost little beside the copying.
 constexpr qsizetype kStep = 4096;
+// Games between two looks at the keyboard inside a step: often enough for Esc to take
+// at once, seldom enough to cost nothing beside the copying.
+constexpr int64_t kLookEvery = 256;
+
+// The statements of a step ask it, game by game in ID order, whether to go on. It shows
+// the progress and lets the window system breathe now and then; once Esc is seen it
+// lets the game in hand through and refuses every later one, so a stop falls between
+// two whole games.
+struct TMergeGate {
+  int64_t seen = 0;  // games of the source the choosing statement looked at
+  int64_t calls = 0;
+  int64_t lastPassed = -1;  // the argument of the last game let through
+  bool stopped = false;
+  bool looking = true;  // off once the games to copy are fixed after a stop
+
+  bool Pass(int64_t id, bool choosing) {
+    if (stopped) {
+      return false;
+    }
+    if (choosing) {
+      ++seen;
+    }
+    lastPassed = id;
+    if (looking && ++calls % kLookEvery == 0) {
+      Progress().SetProgress(int(seen));
+      Progress().ProcessEvents();
+      stopped = EscapePressed;
+    }
+    return true;
+  }
+};
+
+void GateFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto* gate = static_cast<TMergeGate*>(sqlite3_user_data(context));
+  const bool choosing = argc > 1 && sqlite3_value_int(argv[1]) != 0;
+  sqlite3_result_int(context, gate->Pass(sqlite3_value_int64(argv[0]), choosing) ? 1 : 0);
+}
 
 QSet<QString> Columns(SqlDatabase& db, const QString& table) {
   QSet<QString> names;
@@ -125,20 +163,26 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   const QString chooseSQL =
       QStringLiteral(
           "INSERT INTO temp.MergeOrder (NewID, OldID) SELECT ?1 + row_number() OVER (ORDER BY s.ID), s.ID "
-          "FROM %1.Game s WHERE s.ID BETWEEN ?2 AND ?3 AND NOT (coalesce(trim(%2),'') NOT IN ('','?') AND ("
+          "FROM %1.Game s WHERE s.ID BETWEEN ?2 AND ?3 AND MergeGo(s.ID, 1) AND NOT (coalesce(trim(%2),'') "
+          "NOT IN ('','?') AND ("
           "EXISTS (SELECT 1 FROM main.Game g WHERE g.Deal=%2 AND g.Date IS %3 AND g.South IS %4) OR "
           "EXISTS (SELECT 1 FROM %1.Game t WHERE t.ID BETWEEN ?2 AND s.ID - 1 AND %5=%2 AND %6 IS %3 AND "
           "%7 IS %4)))")
           .arg(kSource, col("s.", "Deal"), col("s.", "Date"), col("s.", "South"), col("t.", "Deal"),
                col("t.", "Date"), col("t.", "South"));
+  // CROSS JOIN keeps MergeOrder the outer loop, so the gate sees the games in NewID order
+  // and a stop leaves the first ones; their Data and Player rows follow them (?2 is the
+  // last NewID copied).
   const QString gameSQL =
       QStringLiteral("INSERT INTO main.Game (ID") + columns + QStringLiteral(") SELECT m.NewID") + values +
-      QStringLiteral(" FROM temp.MergeOrder m JOIN %1.Game s ON s.ID=m.OldID WHERE m.NewID > ?1")
+      QStringLiteral(
+          " FROM temp.MergeOrder m CROSS JOIN %1.Game s ON s.ID=m.OldID WHERE m.NewID > ?1 AND "
+          "MergeGo(m.OldID, 0) ORDER BY m.NewID")
           .arg(kSource);
   const QString dataSQL =
       QStringLiteral(
           "INSERT INTO main.Data (ID,Key,Value) SELECT m.NewID,d.Key,d.Value FROM temp.MergeOrder "
-          "m JOIN %1.Data d ON d.ID=m.OldID WHERE m.NewID > ?1 AND m.OldID <> 0")
+          "m JOIN %1.Data d ON d.ID=m.OldID WHERE m.NewID > ?1 AND m.NewID <= ?2 AND m.OldID <> 0")
           .arg(kSource);
   QString playerColumnsText, playerValues;
   for (size_t i = 1; i < PlayerColumnNames.size(); ++i) {
@@ -149,7 +193,8 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   const QString playerSQL =
       QStringLiteral("INSERT OR REPLACE INTO main.Player (IDNo") + playerColumnsText +
       QStringLiteral(") SELECT m.NewID") + playerValues +
-      QStringLiteral(" FROM temp.MergeOrder m JOIN %1.Player p ON p.IDNo=m.OldID WHERE m.NewID > ?1")
+      QStringLiteral(
+          " FROM temp.MergeOrder m JOIN %1.Player p ON p.IDNo=m.OldID WHERE m.NewID > ?1 AND m.NewID <= ?2")
           .arg(kSource);
 
   ok = ok &&
@@ -157,34 +202,58 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
            "CREATE TEMP TABLE IF NOT EXISTS MergeOrder (NewID INTEGER PRIMARY KEY, OldID int)")) &&
        db.Execute(QStringLiteral("DELETE FROM temp.MergeOrder"));
   EscapePressed = false;
+  TMergeGate gate;
+  ok = ok && sqlite3_create_function_v2(db.Handle(), "MergeGo", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, &gate,
+                                        GateFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
   Progress().Start(outcome.Games, QStringLiteral("Merging ") + QFileInfo(AFileName).fileName());
   SqlQuery choose(db), games(db), data(db), players(db);
   int64_t next = lastID;
   for (size_t from = 0; ok && from < ids.size(); from += size_t(kStep)) {
     const size_t to = std::min(ids.size(), from + size_t(kStep)) - 1;
+    gate.looking = true;
     ok = choose.Prepare(chooseSQL) && choose.Bind(1, next) && choose.Bind(2, ids[from]) &&
          choose.Bind(3, ids[to]) && choose.Exec();
-    const int chosen = ok ? int(db.Changes()) : 0;
+    // A stop while choosing has fixed the games of the step: they are copied whole.
+    const bool stoppedChoosing = gate.stopped;
+    int64_t lastConsidered = gate.lastPassed;
+    gate.stopped = false;
+    gate.looking = !stoppedChoosing;
     ok = ok && games.Prepare(gameSQL) && games.Bind(1, next) && games.Exec();
+    const int copied = ok ? int(db.Changes()) : 0;
     if (ok && dataColumns.contains(QStringLiteral("key"))) {
-      ok = data.Prepare(dataSQL) && data.Bind(1, next) && data.Exec();
+      ok = data.Prepare(dataSQL) && data.Bind(1, next) && data.Bind(2, next + copied) && data.Exec();
     }
     if (ok && copyPlayer) {
-      ok = players.Prepare(playerSQL) && players.Bind(1, next) && players.Exec();
+      ok = players.Prepare(playerSQL) && players.Bind(1, next) && players.Bind(2, next + copied) &&
+           players.Exec();
     }
     if (!ok) {
       break;
     }
-    next += chosen;
-    outcome.Merged += chosen;
-    outcome.Duplicates += int(to - from + 1) - chosen;
-    Progress().SetProgress(int(to + 1));
-    Progress().ProcessEvents();
-    if (EscapePressed && to + 1 < ids.size()) {
+    const bool stopped = stoppedChoosing || gate.stopped;
+    if (gate.stopped) {
+      lastConsidered = gate.lastPassed;  // the source ID of the last game copied
+    }
+    const size_t considered = stopped
+                                  ? size_t(std::upper_bound(ids.begin() + qsizetype(from),
+                                                            ids.begin() + qsizetype(to) + 1, lastConsidered) -
+                                           ids.begin()) -
+                                        from
+                                  : to - from + 1;
+    next += copied;
+    outcome.Merged += copied;
+    outcome.Duplicates += int(considered) - copied;
+    Progress().SetProgress(int(from + considered));
+    if (!stopped) {
+      Progress().ProcessEvents();
+    }
+    if ((stopped || EscapePressed) && from + considered < ids.size()) {
       outcome.Stopped = true;
       break;
     }
   }
+  sqlite3_create_function_v2(db.Handle(), "MergeGo", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                             nullptr);
   if (ok) {
     ok = db.Execute(QStringLiteral("DELETE FROM temp.MergeOrder")) && DealFile.Commit();
   }

@@ -176,6 +176,38 @@ TEST_F(MergeFileTest, EscStopsAfterTheGamesInHandAndKeepsThem) {
   EXPECT_EQ(count.Integer(0), 3 + outcome.Merged);
 }
 
+// Esc seen inside one step of copying (which takes thousands of games at once) stops
+// after the game in hand: the first games of the source are in, each whole with its
+// Data row, and the rest of the step is not.
+TEST_F(MergeFileTest, EscInsideAStepStopsAfterTheGameInHand) {
+  const QString big = Generated("many.sql", 6000, 10);
+  const QString name = target_->FullName, pristine = dir_.filePath(QStringLiteral("pristine.sql"));
+  target_.reset();
+  ASSERT_TRUE(QFile::copy(name, pristine));
+  for (const int escapeAt : {1, 1000, 3000}) {
+    SCOPED_TRACE(escapeAt);
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::copy(pristine, name));
+    target_ = std::make_unique<TBridgeINI>(name, false);
+    RecordingProgress progress;
+    progress.escapeAt = escapeAt;
+    const TMergeOutcome outcome = MergeFile(*target_, big);
+    EXPECT_TRUE(outcome.Stopped);
+    EXPECT_GE(outcome.Merged, escapeAt);
+    EXPECT_LT(outcome.Merged, escapeAt + 1000);
+    EXPECT_EQ(outcome.Duplicates, 0);
+    EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3 + outcome.Merged);
+    SqlQuery check(target_->Connection);
+    ASSERT_TRUE(check.Open(QStringLiteral(
+        "SELECT count(*), sum(g.Deal = 'N:gen' || (g.ID - 3)), sum(d.Value IS NOT NULL) FROM Game g "
+        "LEFT JOIN Data d ON d.ID = g.ID AND d.Key = 'Big' WHERE g.ID > 3")));
+    EXPECT_EQ(check.Integer(0), outcome.Merged);
+    EXPECT_EQ(check.Integer(1), outcome.Merged);  // the first games, in order
+    EXPECT_EQ(check.Integer(2), outcome.Merged);  // each with its Data row
+    check.Close();
+  }
+}
+
 TEST_F(MergeFileTest, AWriteFailingHalfwayLeavesTheTargetAsItWas) {
   const QString big = Generated("big.sql", 300, 2000);
   ASSERT_TRUE(target_->Commit());
