@@ -155,6 +155,12 @@ void TSolver::RecalcDDClick() {
   // when it is committed, so a stop or a failure keeps every other deal as it was.
   const TCompletionResult result = CompleteDDResults(*DealFile, true);
   QApplication::restoreOverrideCursor();
+  // Batches committed before a stop or a failure changed their deals' tables: table
+  // Player is built again in every case, so its figures never describe the old ones.
+  {
+    TPlayerTableForm form(*DealFile, this);
+    form.exec();
+  }
   if (result == TCompletionResult::Aborted) {
     Feedback().Information(QStringLiteral(
         "Recalculation stopped. The deals not recalculated keep their earlier double-dummy results."));
@@ -162,9 +168,6 @@ void TSolver::RecalcDDClick() {
     Feedback().Information(QStringLiteral(
         "The double-dummy results could not be stored. The deals not recalculated keep their earlier "
         "results."));
-  } else {
-    TPlayerTableForm form(*DealFile, this);
-    form.exec();
   }
   if (!DealFile) return;
   DealFile->DealListSQL.Reset();

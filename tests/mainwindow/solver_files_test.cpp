@@ -5,6 +5,7 @@
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "core/scripted_file_dialogs.h"
 #include "deals/deal_file_probes.h"
 #include "deals/game_record.h"
@@ -232,6 +233,41 @@ TEST_F(SolverFiles, RecalculationSolvesEveryTableAgainAndDropsTheFilter) {
   }
   EXPECT_TRUE(DealFile->DealListSQL.IsDefault());
   EXPECT_TRUE(DealFile->TableExists(QStringLiteral("Player")));
+}
+
+// Every row of table Player, column by column, in IDNo order.
+QStringList PlayerRows(TBridgeINI& file) {
+  QStringList rows;
+  SqlQuery q(file.Connection);
+  if (!q.Open(QStringLiteral("SELECT * FROM Player ORDER BY IDNo"))) return rows;
+  for (; !q.Eof(); q.Next()) {
+    QStringList row;
+    for (int c = 0; c < q.ColumnCount(); ++c) row << q.Text(c);
+    rows << row.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+// Tables solved before Esc are stored; table Player is built from them as after a whole
+// run, so its figures never describe the tables they replaced.
+TEST_F(SolverFiles, RecalculationStoppedByEscRebuildsThePlayerTable) {
+  OpenRules();
+  ASSERT_NE(DealFile, nullptr);
+  const QStringList madeUp = PlayerRows(*DealFile);
+  {
+    RecordingProgress progress;
+    progress.escapeAt = 1;
+    Command("RecalcDD")->trigger();
+  }
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_TRUE(feedback_.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Recalculation stopped")));
+  const QStringList afterStop = PlayerRows(*DealFile);
+  Command("RecalcDD")->trigger();
+  ASSERT_NE(DealFile, nullptr);
+  const QStringList afterWholeRun = PlayerRows(*DealFile);
+  EXPECT_FALSE(afterWholeRun.isEmpty());
+  EXPECT_NE(afterWholeRun, madeUp);
+  EXPECT_EQ(afterStop, afterWholeRun);
 }
 
 }  // namespace
