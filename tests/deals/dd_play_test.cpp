@@ -12,6 +12,36 @@
 
 namespace {
 
+// A solver that answers like the library for the first `goodSteps` cards and then
+// breaks in the way a case asks for.
+enum class TBreak { ErrorCode, NoCard, CardNotHeld };
+struct TFakeSolver {
+  static inline decltype(SolverEntryPoints.SolveBoard) real = nullptr;
+  static inline int goodSteps = 0;
+  static inline int steps = 0;
+  static inline TBreak how = TBreak::ErrorCode;
+  static int Solve(deal dl, int target, int solutions, int mode, futureTricks* futp, int thread) {
+    const int r = real(dl, target, solutions, mode, futp, thread);
+    if (steps++ < goodSteps) return r;
+    switch (how) {
+      case TBreak::ErrorCode: return -12;
+      case TBreak::NoCard: futp->cards = 0; return 1;
+      case TBreak::CardNotHeld:
+        // The card just played by the seat before cannot be in this seat's hand.
+        for (int suit = 0; suit < 4; ++suit)
+          for (int rank = 2; rank <= 14; ++rank)
+            if (!(dl.remainCards[0][suit] & (1u << rank)) && !(dl.remainCards[1][suit] & (1u << rank)) &&
+                !(dl.remainCards[2][suit] & (1u << rank)) && !(dl.remainCards[3][suit] & (1u << rank))) {
+              futp->suit[0] = suit;
+              futp->rank[0] = rank;
+              return 1;
+            }
+        return 1;
+    }
+    return r;
+  }
+};
+
 class DDPlay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(LoadSolverLibrary(), 0); }
@@ -74,6 +104,41 @@ TEST_F(DDPlay, EscStopsBeforeTheLastCard) {
   const TDDPlayOutcome play = PlayDoubleDummy(game.CardMasks, 4, 2);
   EXPECT_EQ(play.kind, TDDPlayOutcome::Stopped);
   EXPECT_LT(play.played, 52);
+}
+
+// A step in which the solver plays no card ends the play there, with the reason, and
+// never counts as a whole or a stopped play.
+TEST_F(DDPlay, AStepThatPlaysNoCardEndsThePlayWithTheReason) {
+  TFillRecord game;
+  ASSERT_TRUE(game.ParseDeal(
+      QStringLiteral("N:KQT2.AT.J6542.85 973.K652.AT.KJ72 A85.QJ9843.KQ.QT J64.7.9873.A9643")));
+  struct Case {
+    const char* id;
+    TBreak how;
+    int goodSteps;
+    QString error;
+  } cases[] = {
+      {"library error on the lead", TBreak::ErrorCode, 0, SolverErrorTexts[12]},
+      {"library error mid-trick", TBreak::ErrorCode, 6, SolverErrorTexts[12]},
+      {"no card at the last card", TBreak::NoCard, 51, QStringLiteral("the solver gave no card")},
+      {"a card no seat holds", TBreak::CardNotHeld, 20,
+       QStringLiteral("the solver named a card the seat does not hold")},
+  };
+  TFakeSolver::real = SolverEntryPoints.SolveBoard;
+  SolverEntryPoints.SolveBoard = &TFakeSolver::Solve;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TFakeSolver::how = c.how;
+    TFakeSolver::goodSteps = c.goodSteps;
+    TFakeSolver::steps = 0;
+    RecordingProgress progress;
+    const TDDPlayOutcome play = PlayDoubleDummy(game.CardMasks, 4, 2);
+    EXPECT_EQ(play.kind, TDDPlayOutcome::Failed);
+    EXPECT_EQ(play.played, c.goodSteps);
+    EXPECT_EQ(play.error, c.error);
+    EXPECT_EQ(progress.finishes, 1);
+  }
+  SolverEntryPoints.SolveBoard = TFakeSolver::real;
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include "common/fixtures.h"
 #include "controls/panel_button.h"
 #include "core/bids.h"
+#include "core/options.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
 #include "core/scoring.h"
 #include "deals/dd_play.h"
+#include "deals/dds_binding.h"
 #include "deals/deal_file_probes.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -19,10 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <bit>
 #include <functional>
 
 namespace {
@@ -209,6 +213,34 @@ TEST_F(ContractAndPlay, DDPlayStoppedByEscStoresNothing) {
   EXPECT_EQ(rebuilt_, 0);
   ASSERT_FALSE(feedback_.texts().isEmpty());
   EXPECT_TRUE(feedback_.texts().last().contains(QStringLiteral("nothing was saved")));
+}
+
+// The library as it is until ten cards are played, then an error. It goes by the cards
+// left, since the window's own solves of the position shown share the library.
+decltype(SolverEntryPoints.SolveBoard) realSolve = nullptr;
+int SolveThenFail(deal dl, int target, int solutions, int mode, futureTricks* futp, int thread) {
+  int held = 0;
+  for (const auto& hand : dl.remainCards)
+    for (const unsigned suit : hand) held += std::popcount(suit);
+  if (held <= 52 - 10) return -12;
+  return realSolve(dl, target, solutions, mode, futp, thread);
+}
+
+TEST_F(ContractAndPlay, DDPlayStepThatPlaysNoCardStopsWithAMessageAndStoresNothing) {
+  Show(1);
+  feedback_.Script({true});
+  const QString play = StoredColumn(*DealFile, 1, QStringLiteral("Play"));
+  realSolve = SolverEntryPoints.SolveBoard;
+  SolverEntryPoints.SolveBoard = SolveThenFail;
+  window_->SavePlaysClick(0);
+  SolverEntryPoints.SolveBoard = realSolve;
+  EXPECT_EQ(StoredColumn(*DealFile, 1, QStringLiteral("Play")), play);
+  EXPECT_EQ(rebuilt_, 0);
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  const QString message = feedback_.texts().last();
+  EXPECT_TRUE(message.contains(QStringLiteral("after 10 cards"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(SolverErrorTexts[12])) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("nothing was saved")));
 }
 
 }  // namespace
