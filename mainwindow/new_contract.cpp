@@ -4,7 +4,9 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "deals/game_record.h"
 
@@ -195,7 +197,30 @@ int TNewContract::ChosenTricks() const {
   return std::clamp(ChosenLevel() + std::max(0, id) + 2, 0, 13);
 }
 
+void TNewContract::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  outerButtonZoom_ = ButtonZoom;
+  FormResize();
+  KeepOnScreen(*this);
+}
+
+void TNewContract::FormResize() {
+  ApplyZoom(*this, zoom_, Options.ContractZoom);
+  ButtonZoom = zoom_;
+  for (TPanelButton* b : {CancelBtn, ResetBtn, SaveBtn, OKBtn}) {
+    b->updateGeometry();
+    b->update();
+  }
+}
+
 void TNewContract::keyReleaseEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) && Options.Zooming &&
+      ZoomKey(event->key(), event->modifiers(), Options.ContractZoom)) {
+    FormResize();
+    return;
+  }
   if (event->key() == Qt::Key_Escape) {
     done(11);
     return;
@@ -205,5 +230,9 @@ void TNewContract::keyReleaseEvent(QKeyEvent* event) {
 
 void TNewContract::done(int r) {
   Options.WindowRect(u"Contract") = TRect::FromQRect(geometry());
+  if (shown_) {
+    ButtonZoom = outerButtonZoom_;
+    shown_ = false;
+  }
   QDialog::done(r);
 }

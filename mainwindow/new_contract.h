@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 
 class QButtonGroup;
 class QGroupBox;
@@ -59,11 +60,16 @@ class TNewContract : public QDialog {
   void done(int r) override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  // Ctrl with the zoom keys (while zooming is on) changes the zoom "Contract" at once;
+  // Esc closes.
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
   // Offers the results that the level allows and labels the stored one.
   void FitResults();
+  // Applies the zoom "Contract"; the drawn buttons follow through ButtonZoom.
+  void FormResize();
 
   const TFillRecord& FGame;
   QButtonGroup* levelGroup_ = nullptr;
@@ -71,5 +77,8 @@ class TNewContract : public QDialog {
   QButtonGroup* declarerGroup_ = nullptr;
   QButtonGroup* doubledGroup_ = nullptr;
   QButtonGroup* resultGroup_ = nullptr;
-  int storedTricks_ = -1;  // the game's result when it lies beyond the nine choices
+  int storedTricks_ = -1;        // the game's result when it lies beyond the nine choices
+  int zoom_ = 0;                 // the zoom the layout has now
+  int32_t outerButtonZoom_ = 0;  // ButtonZoom before the dialog showed, back when it closes
+  bool shown_ = false;
 };

@@ -89,6 +89,54 @@ TEST(NewContract, ALevelThatNoLongerAllowsTheResultMovesItToTheMost) {
   EXPECT_FALSE(dialog.ResultItems[5]->isEnabled());
 }
 
+// Ctrl with the zoom keys changes the dialog's own zoom "Contract" at once, only while
+// zooming is on; its drawn buttons scale with it and the zoom they had before comes back
+// when it closes.
+TEST(NewContract, CtrlZoomKeysZoomTheDialogUnderItsOwnKey) {
+  const TOption saved = Options;
+  Options.ContractZoom = 0;
+  const int32_t outerButtonZoom = ButtonZoom;
+  TFillRecord game;
+  game.Board = QStringLiteral("1");
+  TNewContract dialog(game);
+  dialog.show();
+  const qreal base = dialog.LevelItems[0]->font().pointSizeF();
+  const auto release = [&](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(&dialog, &event);
+  };
+  struct Step {
+    const char* id;
+    bool zooming;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int zoom;  // Options.ContractZoom afterwards
+  } steps[] = {
+      {"zooming off: nothing", false, Qt::Key_Plus, Qt::ControlModifier, 0},
+      {"no Ctrl: nothing", true, Qt::Key_Plus, Qt::NoModifier, 0},
+      {"Ctrl+plus", true, Qt::Key_Plus, Qt::ControlModifier, 10},
+      {"Ctrl+equals", true, Qt::Key_Equal, Qt::ControlModifier, 20},
+      {"Ctrl+minus", true, Qt::Key_Minus, Qt::ControlModifier, 10},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.id);
+    Options.Zooming = step.zooming;
+    release(step.key, step.modifiers);
+    EXPECT_EQ(Options.ContractZoom, step.zoom);
+    EXPECT_EQ(ButtonZoom, step.zoom);
+    if (step.zoom > 0) {
+      EXPECT_GT(dialog.LevelItems[0]->font().pointSizeF(), base);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+  }
+  EXPECT_EQ(Options.OptZoom, saved.OptZoom);
+  EXPECT_EQ(Options.MainZoom, saved.MainZoom);
+  dialog.done(2);
+  EXPECT_EQ(ButtonZoom, outerButtonZoom);
+  EXPECT_EQ(Options.ContractZoom, 10);  // kept for the next time
+  Options = saved;
+}
+
 class ContractAndPlay : public ::testing::Test {
  protected:
   void SetUp() override {
