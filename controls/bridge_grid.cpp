@@ -5,11 +5,14 @@
 #include "controls/bridge_grid_header.h"
 #include "controls/bridge_grid_model.h"
 #include "controls/cell_sorter.h"
+#include "core/whole_file.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
@@ -510,14 +513,27 @@ void TBridgeGrid::MoveRow(int Key) {
 
 // ---- Printing ---------------------------------------------------------------------------------
 
-void TBridgeGrid::PrintAsPicture(QWidget* AForm) {
-  if (AForm == nullptr) return;
-  QPrinter printer;
-  QPrintDialog dialog(&printer, AForm);
-  if (dialog.exec() == QDialog::Accepted) PrintPicture(AForm, printer);
+bool TBridgeGrid::PrintAsPicture(QWidget* AForm, const QString& FileName, QString& ErrorText) {
+  if (AForm == nullptr) return false;
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(AForm->windowTitle());
+    writer.setCreator(QStringLiteral("Quorbel"));
+    const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    writer.setPageSize(QPageSize(inches ? QPageSize::Letter : QPageSize::A4));
+    if (!PrintPicture(AForm, writer)) {
+      ErrorText = QStringLiteral("the page could not be drawn.");
+      return false;
+    }
+  }
+  return SaveBytesWhole(bytes, FileName, ErrorText);
 }
 
-bool TBridgeGrid::PrintPicture(QWidget* AForm, QPrinter& Printer) {
+bool TBridgeGrid::PrintPicture(QWidget* AForm, QPagedPaintDevice& Device) {
   if (AForm == nullptr) return false;
   const TColor oldColor = FColor;
   const QRect oldGeometry = AForm->geometry();
@@ -531,11 +547,11 @@ bool TBridgeGrid::PrintPicture(QWidget* AForm, QPrinter& Printer) {
   bool printed = false;
   {
     const QPixmap picture = AForm->grab();
-    Printer.setDocName(AForm->windowTitle());
-    Printer.setPageOrientation(QPageLayout::Landscape);
+    if (auto* printer = dynamic_cast<QPrinter*>(&Device)) printer->setDocName(AForm->windowTitle());
+    Device.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
-    if (painter.begin(&Printer)) {
-      const QRect page = Printer.pageLayout().paintRectPixels(Printer.resolution());
+    if (painter.begin(&Device)) {
+      const QRect page = Device.pageLayout().paintRectPixels(Device.logicalDpiX());
       painter.drawPixmap(QRect(0, 0, page.width(), page.height()), picture);
       printed = painter.end();
     }

@@ -21,7 +21,7 @@
 #include <memory>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 #include <QStringList>
 class TBridgeGridModel;
 class TBridgeGridHeader;
@@ -158,10 +158,13 @@ class TBridgeGrid : public QTableView {
   void MoveRow(int Key);
 
   // ---- Printing ---------------------------------------------------------------------
-  // Asks for a printer and prints AForm, the window holding the grid, as one picture.
-  void PrintAsPicture(QWidget* AForm);
-  // The printing itself, on a printer already chosen. False when nothing was printed.
-  bool PrintPicture(QWidget* AForm, QPrinter& Printer);
+  // Prints AForm, the window holding the grid, as one landscape picture to the PDF file
+  // FileName (A4, or Letter where the locale measures in inches). The page is made in
+  // memory and written whole, so a failure leaves an older file as it was. False with
+  // ErrorText saying why.
+  bool PrintAsPicture(QWidget* AForm, const QString& FileName, QString& ErrorText);
+  // The printing itself, on a device not yet painted on. False when nothing was printed.
+  bool PrintPicture(QWidget* AForm, QPagedPaintDevice& Device);
 
   // A click on a title (what the header reports); IsColumn false for row titles.
   void HeaderClick(bool IsColumn, int Index);

@@ -436,7 +436,27 @@ void TTeamScoreCard::CopytoCSV1Click() {
   Feedback().Information(written + QStringLiteral(":\n\n") + name);
 }
 
-void TTeamScoreCard::Print1Click() { TeamGrid->PrintAsPicture(this); }
+void TTeamScoreCard::Print1Click() {
+  setResult(0);
+  TFileDialogRequest request;
+  request.Folder = DataFolder;
+  request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName().chopped(4) + QStringLiteral(".pdf"));
+  request.Filter = QStringLiteral("PDF files (*.pdf)");
+  request.DefaultSuffix = QStringLiteral("pdf");
+  QString name;
+  for (;;) {
+    name = Dialogs().SaveFileName(request);
+    if (name.isEmpty()) return;
+    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.soverwritefile") + u' ' + name)) break;
+    request.FileName = name;
+  }
+  QString why;
+  if (!TeamGrid->PrintAsPicture(this, name, why)) {
+    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") + why);
+    return;
+  }
+  Feedback().Information(Tr("texts.sfilecreated") + QStringLiteral(": \r\n") + name);
+}
 
 void TTeamScoreCard::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -290,6 +291,66 @@ TEST_F(TeamScoreCard, TheCardShowsTheMatchOfTheDealShown) {
     if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
       card.grab().save(shot + QStringLiteral("_%1.png").arg(width));
   }
+  card.close();
+}
+
+QString PdfInfo(const QString& file, const QString& key) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {file});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+    if (line.startsWith(key + u':')) return line.mid(key.size() + 1).trimmed();
+  return {};
+}
+
+TEST_F(TeamScoreCard, PrintWritesTheCardAsOneLandscapePdfPage) {
+  TTeamScoreCard card;
+  card.File = file_.get();
+  card.CurrentID = "1";
+  card.resize(700, 500);
+  card.show();
+  Wait(50);
+  const QSize shown = card.size();
+  const auto bytesOf = [](const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  // Cancelled: nothing written, nothing said.
+  Press(card, "Print2", Qt::Key_F10);
+  ASSERT_EQ(dialogs_.Calls().size(), 1);
+  EXPECT_EQ(dialogs_.Calls().back().Request.FileName, dir_.filePath("2026.03.01  -  Lions' Cup.pdf"));
+  EXPECT_TRUE(feedback_.texts().isEmpty());
+
+  const QString target = dir_.filePath("card.pdf");
+  dialogs_.QueueSave(target);
+  Press(card, "Print2", Qt::Key_F10);
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  EXPECT_EQ(feedback_.texts().back(), "File created: \r\n" + target);
+  EXPECT_EQ(PdfInfo(target, "Pages"), "1");
+  EXPECT_GT(bytesOf(target).size(), 10000);  // the window's picture, not an empty page
+  // "W x H pts (A4)": wider than high.
+  const QStringList size = PdfInfo(target, "Page size").split(u' ');
+  ASSERT_GE(size.size(), 3);
+  EXPECT_GT(size[0].toDouble(), size[2].toDouble()) << size.join(u' ').toStdString();
+  EXPECT_EQ(card.size(), shown);  // laid out again as it was
+  EXPECT_EQ(card.result(), 0);
+
+  // Printed again over it on a full disk: the first file stays and the reason is told.
+  const QByteArray first = bytesOf(target);
+  feedback_.clear();
+  feedback_.Script({true});  // replace it
+  dialogs_.QueueSave(target);
+  {
+    FileSizeLimit full(64);
+    Press(card, "Print2", Qt::Key_F10);
+  }
+  EXPECT_EQ(bytesOf(target), first);
+  ASSERT_EQ(feedback_.texts().size(), 2);  // the overwrite question, then why
+  EXPECT_TRUE(feedback_.texts().back().startsWith("Cannot write " + target + ":\n"))
+      << feedback_.texts().back().toStdString();
+  EXPECT_GT(feedback_.texts().back().size(), ("Cannot write " + target + ":\n").size());
   card.close();
 }
 
