@@ -172,6 +172,7 @@ const std::vector<TOptionKey>& OptionKeys() {
         Text("TranslationContact", &T::TranslationContact, "", TDefault::Fixed, nullptr, "Services"),
         Text("CatalogueEditorPage", &T::CatalogueEditorPage, "", TDefault::Fixed, nullptr, "Services"),
         Text("ReportAddress", &T::ReportAddress, "", TDefault::Fixed, nullptr, "Services"),
+        Text("DDProblemPage", &T::DDProblemPage, "", TDefault::Fixed, nullptr, "Services"),
 
         List("BBONames", &T::BBONames),
         List("ACBLNos", &T::ACBLNos),
@@ -349,6 +350,12 @@ QString UserDownloadsFolder() { return DownloadsFolder(); }
 QLocale SystemLocale() { return QLocale::system(); }
 
 }  // namespace
+
+bool IsWebAddress(const QString& Address) {
+  const QUrl url(Address.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
 
 TSettingsHooks SettingsHooks{CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale};
 

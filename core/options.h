@@ -32,9 +32,9 @@ struct TOption {
   // The scoreboard's and filter report's "Show" choice: only the bottom player's deals.
   // Never stored; False at start.
   bool ShowBottomOnly = false;
-  bool DDCardsOn = false;         // written, never read: loading copies ShowDDBidding
-  int32_t BottomSeat = 0;         // 0..3 a seat, 4 the bottom player's, 5 the declarer
-  int32_t BackgroundColor = 0;    // the colour scheme, 0..6
+  bool DDCardsOn = false;       // written, never read: loading copies ShowDDBidding
+  int32_t BottomSeat = 0;       // 0..3 a seat, 4 the bottom player's, 5 the declarer
+  int32_t BackgroundColor = 0;  // the colour scheme, 0..6
   QString DownloadFolder;
   int32_t DownloadPeriod = 0;
   QString FixedPlayer;
@@ -65,6 +65,9 @@ struct TOption {
   // start-up), the donation and home pages, and the translators' contact address and
   // catalogue editor page quoted in the translation hint.
   QString VersionPage, DonatePage, HomePage, TranslationContact, CatalogueEditorPage;
+  // The web site of double-dummy problems the download window links to ([Services]);
+  // empty by default, and the link is hidden while it is not a web address.
+  QString DDProblemPage;
   // Where "Report Problems" asks users to write; empty leaves the command off.
   QString ReportAddress;
 
@@ -74,6 +77,11 @@ struct TOption {
   TRect& WindowRect(QStringView Key);
   int32_t& Zoom(QStringView Key);
 };
+
+// Whether Address is an http or https address with a host: the only kind of address
+// the [Services] pages are opened as, so a setting never starts a program or opens a
+// local file.
+bool IsWebAddress(const QString& Address);
 
 inline constexpr const char* kDefaultBBOBase = "https://www.bridgebase.com";
 inline constexpr const char* kDefaultBBOWebUtilBase = "https://webutil.bridgebase.com";

@@ -84,12 +84,6 @@ void TSolver::AboutClick() {
   about.exec();
 }
 
-bool IsWebAddress(const QString& Address) {
-  const QUrl url(Address.trimmed(), QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
-
 void OpenMakerPage(const QString& Address) { OpenPage(Address); }
 
 void TSolver::ConnectPeripheralCommands() {

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QThread>
@@ -201,6 +202,19 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
                              "copy just the four hands. Then Open Custom Dealer and click Paste Deal "
                              "Record into a new file."),
               ddBox));
+  // The site's host, a link while the setting holds a web address; hidden otherwise.
+  auto* site = new QLabel(ddBox);
+  site->setObjectName(QStringLiteral("Label13"));
+  site->setTextFormat(Qt::PlainText);
+  site->setCursor(Qt::PointingHandCursor);
+  QFont linkFont = site->font();
+  linkFont.setUnderline(true);
+  site->setFont(linkFont);
+  QPalette linkPalette = site->palette();
+  linkPalette.setColor(QPalette::WindowText, Qt::blue);
+  site->setPalette(linkPalette);
+  site->installEventFilter(this);
+  dl->addWidget(site);
   TPanelButton* dealer = Button(ddBox, QStringLiteral("Open Custom Dealer"));
   dealer->setObjectName(QStringLiteral("OpenCustomDealerBtn"));
   connect(dealer, &TPanelButton::clicked, this, [this] { done(4); });
@@ -306,6 +320,11 @@ void TBBOForm::showEvent(QShowEvent* event) {
       w->setPalette(wp);
       w->setAutoFillBackground(true);
     }
+  if (auto* site = findChild<QLabel*>(QStringLiteral("Label13"))) {
+    const bool page = IsWebAddress(Options.DDProblemPage);
+    site->setText(page ? QUrl(Options.DDProblemPage.trimmed()).host() : QString());
+    site->setVisible(page);
+  }
   BBOList->clear();
   for (const QString& name : Options.BBONames) BBOList->addItem(name.isEmpty() ? QStringLiteral("-") : name);
   BBOList->setCurrentIndex(Options.BBONames[0].isEmpty() ? -1 : 0);
@@ -349,6 +368,18 @@ void TBBOForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TBBOForm::LinktoDDNet() {
+  if (IsWebAddress(Options.DDProblemPage)) platform::OpenUrl(QUrl(Options.DDProblemPage.trimmed()));
+  if (auto* dealer = findChild<QWidget*>(QStringLiteral("OpenCustomDealerBtn"))) dealer->update();
+}
+
+bool TBBOForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"Label13" &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    LinktoDDNet();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TBBOForm::keyReleaseEvent(QKeyEvent* event) {

@@ -66,6 +66,8 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   void GetBBOHandsBtnClick();
   void PBNBtnClick();
   void ACBLLiveBtnClick(int Mode);
+  // Opens the double-dummy problem site of the settings, only as a web address.
+  void LinktoDDNet();
 
   QLineEdit* DLFedit = nullptr;
   QComboBox* BBOList = nullptr;
@@ -81,6 +83,7 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int r) override;
 
  private:

@@ -21,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -162,6 +164,51 @@ class DownloadWindow : public ::testing::Test {
   std::unique_ptr<TBBOForm> form_;
   QElapsedTimer escapedAt_;
 };
+
+// The double-dummy problem site is a setting: its host is a link while the setting
+// holds a web address, and nothing shows and nothing opens otherwise.
+TEST_F(DownloadWindow, TheProblemSiteLinkShowsOnlyForAWebAddress) {
+  struct TCase {
+    const char* page;
+    const char* host;  // nullptr: the link is hidden
+  };
+  const TCase cases[] = {
+      {"", nullptr},
+      {"   ", nullptr},
+      {"https://problems.example/dd/", "problems.example"},
+      {" http://Problems.Example ", "problems.example"},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"problems.example", nullptr},
+      {"/usr/bin/xterm", nullptr},
+  };
+  auto* link = form_->findChild<QLabel*>("Label13");
+  ASSERT_NE(link, nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.page);
+    Options.DDProblemPage = QLatin1String(c.page);
+    form_->hide();
+    form_->show();
+    QApplication::processEvents();
+    opened_.clear();
+    EXPECT_EQ(link->isVisible(), c.host != nullptr);
+    if (c.host) {
+      EXPECT_EQ(link->text(), QLatin1String(c.host));
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, {}, {});
+    QApplication::sendEvent(link, &release);
+    form_->LinktoDDNet();  // the command itself, whether or not the link shows
+    if (c.host) {
+      ASSERT_EQ(opened_.size(), 2);
+      EXPECT_EQ(opened_[0], QUrl(QString::fromLatin1(c.page).trimmed()));
+    } else {
+      EXPECT_TRUE(opened_.isEmpty());
+    }
+  }
+  Options.DDProblemPage.clear();
+  EXPECT_EQ(form_->result(), 0);  // the window stays
+}
 
 TEST_F(DownloadWindow, GetResultsWaitsForTheWholePageThenImportsIt) {
   QFile fixture(FixturePath("online/hands_page.html"));
