@@ -233,6 +233,13 @@ void TBridgeGrid::SetEditing(bool Value) {
                         : QAbstractItemView::NoEditTriggers);
 }
 
+void TBridgeGrid::EndEditing() {
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TBridgeGrid::SetRowHighlight(bool Value) {
   FRowHighlight = Value;
   viewport()->update();

@@ -83,6 +83,8 @@ class TBridgeGrid : public QTableView {
   // Cells may be edited in place (goEditing).
   bool Editing() const { return FEditing; }
   void SetEditing(bool Value);
+  // Puts the text of an open editor into its cell and closes the editor.
+  void EndEditing();
   // The current row is painted as highlighted (goRowHighlight).
   bool RowHighlight() const { return FRowHighlight; }
   void SetRowHighlight(bool Value);

@@ -421,9 +421,11 @@ bool TBridgeINI::IsAuctionEnded(const QStringList& ACalls) {
   return passes == 3;
 }
 
-bool TBridgeINI::SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AGrid) {
-  static const std::array<QString, 4> columnSeats = {QStringLiteral("W"), QStringLiteral("N"),
-                                                     QStringLiteral("E"), QStringLiteral("S")};
+int AuctionGridColumnSeat(int BottomSeat, int Column) { return (BottomSeat + 1 + Column) & 3; }
+
+int AuctionGridSeatColumn(int BottomSeat, int Seat) { return (Seat - BottomSeat + 3) & 3; }
+
+bool TBridgeINI::SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AGrid, int ABottomSeat) {
   // The grid's own filler cells carry an em dash (code 151 of the Windows code page).
   static const QChar fillers[] = {QChar(0x0097), QChar(0x2014)};
   QStringList calls;
@@ -436,7 +438,7 @@ bool TBridgeINI::SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AG
         continue;
       }
       if (calls.isEmpty()) {
-        calls << columnSeats[size_t(column)];
+        calls << SeatLetters[size_t(AuctionGridColumnSeat(ABottomSeat, column))];
       }
       const QString shown = call;
       call.replace(QLatin1Char('('), QLatin1Char('='));

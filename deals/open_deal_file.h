@@ -25,6 +25,12 @@ class TSourceLines;
 // The bidding grid's cells as texts: rows of cells, columns West, North, East, South.
 using TAuctionGridCells = QList<QStringList>;
 
+// The auction grid is laid out from the seat drawn at the bottom: left to right its
+// left-hand opponent, partner, right-hand opponent and the bottom seat itself. Filling
+// and saving the grid both go through these two, so they cannot disagree.
+int AuctionGridColumnSeat(int BottomSeat, int Column);
+int AuctionGridSeatColumn(int BottomSeat, int Seat);
+
 // A list kept in text order without regard to case that ignores duplicates.
 class TSortedStringList {
  public:
@@ -73,8 +79,10 @@ class TBridgeINI : public TBDB {
 
   // --- auctions ------------------------------------------------------------------
   static bool IsAuctionEnded(const QStringList& ACalls);
-  // True when a cell held an illegal call; then nothing is stored.
-  bool SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AGrid);
+  // True when a cell held an illegal call; then nothing is stored. ABottomSeat is the
+  // seat the grid was laid out from: it says which seat each column holds, so the
+  // first call found names the dealer.
+  bool SaveAuctionGrid(const QString& AID, const TAuctionGridCells& AGrid, int ABottomSeat);
 
   // --- texts of PBN sections ------------------------------------------------------
   static void TableToText(const QString& ATable, QString& AText);

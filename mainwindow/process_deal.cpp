@@ -398,12 +398,12 @@ void TSolver::FillAuctionGrid() {
   BidGrid->SetRowCount(50);
   int declarerColumn = 0;
   for (int col = 0; col < 4; ++col) {
-    const int seat = (ShownBottomSeat + 1 + col) & 3;  // left to right: LHO, partner, RHO, bottom
+    const int seat = AuctionGridColumnSeat(ShownBottomSeat, col);
     BidGrid->SetCells(col, 0, TrSeatNames[size_t(seat)]);
     BidGrid->SetCells(col, 1, ShortenName(game.Names[size_t(seat)]));
     if (seat == game.DeclarerSeat) declarerColumn = col;
   }
-  const int dealerColumn = (game.DealerSeat - ShownBottomSeat + 3) & 3;
+  const int dealerColumn = AuctionGridSeatColumn(ShownBottomSeat, game.DealerSeat);
   for (int col = 0; col < dealerColumn; ++col) BidGrid->SetCells(col, 2, QStringLiteral(" \u2014\u2014"));
   int rowsUsed = 3;
   if (game.AuctionCalls.size() < 2) {

@@ -93,6 +93,7 @@ void TSolver::CreateDesign() {
   BidGrid->SetRowCount(3);
   BidGrid->SetFixedRows(2);
   BidGrid->SetFixedCols(0);
+  BidGrid->SetEditing(true);
   BidGrid->hide();
   auto* scorePanel = Make<TColorPanel>(client, "ScorePanel");
   ScoreGrid = Make<TBridgeGrid>(scorePanel, "ScoreGrid");

@@ -192,14 +192,15 @@ bool TSolver::BidGridcheck() {
   const QString id = BidGridEdit;
   BidGridEdit.clear();
   if (!DealFile || !BidGrid) return true;
-  if (QWidget* editor = BidGrid->indexWidget(BidGrid->currentIndex())) editor->close();
+  // What was typed in a cell still open counts.
+  BidGrid->EndEditing();
   TAuctionGridCells cells;
   for (int row = 0; row < BidGrid->RowCount(); ++row) {
     QStringList line;
     for (int col = 0; col < BidGrid->ColCount(); ++col) line << BidGrid->Cells(col, row);
     cells << line;
   }
-  const bool illegal = DealFile->SaveAuctionGrid(id, cells);
+  const bool illegal = DealFile->SaveAuctionGrid(id, cells, ShownBottomSeat);
   if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setFocus();
   // A stored auction lets the card follow; one refused for an illegal call stops it,
   // so the user sees the message before the play goes on.

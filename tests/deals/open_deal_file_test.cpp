@@ -594,7 +594,7 @@ TEST_F(OpenDealFileTest, AuctionGridIsStoredOnlyWhenEveryCallIsLegal) {
       {dash, QStringLiteral("1!S"), QStringLiteral("X"), QStringLiteral(" 2NT(1) ")},
       {QStringLiteral("Pass"), QStringLiteral("4!S"), QStringLiteral("Pass"), QStringLiteral("Pass")},
       {QStringLiteral("Pass"), QString(), QString(), QString()}};
-  EXPECT_FALSE(file->SaveAuctionGrid(QStringLiteral("1"), good));
+  EXPECT_FALSE(file->SaveAuctionGrid(QStringLiteral("1"), good, 2));
   EXPECT_EQ(file->ReadGameField(QStringLiteral("1"), QStringLiteral("Auction"), QString()),
             QStringLiteral("N,1S,X,2NT=1=,Pass,4S,Pass,Pass,Pass"));
   EXPECT_TRUE(feedback_.texts().isEmpty());
@@ -602,7 +602,7 @@ TEST_F(OpenDealFileTest, AuctionGridIsStoredOnlyWhenEveryCallIsLegal) {
   TAuctionGridCells bad = good;
   bad[3][1] = QStringLiteral("4Z");
   bad[4][0] = QStringLiteral("9H");
-  EXPECT_TRUE(file->SaveAuctionGrid(QStringLiteral("1"), bad));
+  EXPECT_TRUE(file->SaveAuctionGrid(QStringLiteral("1"), bad, 2));
   EXPECT_EQ(file->ReadGameField(QStringLiteral("1"), QStringLiteral("Auction"), QString()),
             QStringLiteral("N,1S,X,2NT=1=,Pass,4S,Pass,Pass,Pass"));
   EXPECT_EQ(feedback_.texts(),
