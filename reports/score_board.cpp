@@ -553,14 +553,29 @@ void TScoreBoard::HighlightRange(int64_t AFrom, int64_t ATo) {
   // Rows already highlighted stay so, once each.
   QSet<QString> have(keys.cbegin(), keys.cend());
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // A long range reads many rows: the bar stands over the totals meanwhile. It counts
+  // list rows, which run in order whatever the sort does to the IDs.
+  const QRect totals = ColTots->geometry();
+  PBar->setGeometry(totals.left() + totals.width() / 5, totals.top(), totals.width() * 3 / 5,
+                    totals.height());
+  PBar->SetMinValue(from);
+  PBar->SetMaxValue(to);
+  PBar->SetProgress(from);
+  ColTots->hide();
+  PBar->raise();
+  PBar->show();
   for (int r = from; r <= to; ++r) {
     const QString key = RowKey(int(rows_->IDAt(r)));
     if (!have.contains(key)) {
       have.insert(key);
       keys << key;
     }
+    if ((r - from) % 256 == 255) PBar->SetProgress(r);
   }
+  PBar->SetProgress(to);
   keys.sort();
+  PBar->hide();
+  ColTots->show();
   QApplication::restoreOverrideCursor();
 }
 

@@ -9,6 +9,7 @@
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "controls/bridge_grid_db.h"
+#include "controls/color_progress.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
@@ -115,6 +116,11 @@ TEST_F(ScoreBoardTest, ListsTotalsSortsAndHighlights) {
   board.GridCellClick(0, 2, Qt::ControlModifier);
   board.GridCellClick(int(listed) - 1, 2, Qt::ShiftModifier);
   EXPECT_EQ(board.HighlightedCount(), int(listed));
+  // The bar stood over the totals for the range and is gone again.
+  EXPECT_EQ(board.PBar->MaxValue(), int(listed) - 1);
+  EXPECT_EQ(board.PBar->Progress(), int(listed) - 1);
+  EXPECT_FALSE(board.PBar->isVisible());
+  EXPECT_TRUE(board.ColTots->isVisible());
   EXPECT_TRUE(board.HighLight->isEnabled());
   board.GridCellClick(0, 2, Qt::ControlModifier);
   EXPECT_EQ(board.HighlightedCount(), int(listed) - 1);
