@@ -347,12 +347,19 @@ void TFilterReport::FillGrid() {
   for (int c = 0; c < 6; ++c) Grid->SetCells(c, 0, Caption(c));
   for (int r = 1; r < Grid->RowCount(); ++r)
     for (int c = 0; c < 6; ++c) Grid->SetCells(c, r, QString());
+  if (totalsRow_ >= 2) {
+    // The underlined row above the Totals reaches across the widest number the
+    // Totals row may show.
+    QStringList& cells = lines[size_t(totalsRow_ - 2)].cells;
+    for (int c = 3; c <= 5 && c < cells.size(); ++c)
+      if (!cells.at(c).isEmpty()) cells[c] = numberPad_ + QString(c - 3, QLatin1Char(' ')) + cells.at(c);
+  }
   for (size_t i = 0; i < lines.size(); ++i) {
     const int r = int(i) + 1;
     for (int c = 0; c < lines[i].cells.size(); ++c) {
       QString text = lines[i].cells.at(c);
       // Columns 4 and 5 of a row without deals stay empty.
-      if ((c == 4 || c == 5) && lines[i].cells.value(3) == QStringLiteral("0")) text.clear();
+      if ((c == 4 || c == 5) && lines[i].cells.value(3).trimmed() == QStringLiteral("0")) text.clear();
       Grid->SetCells(c, r, text);
     }
     rowMap_.push_back(lines[i].map);

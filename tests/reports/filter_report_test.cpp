@@ -12,7 +12,9 @@
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/translations.h"
 #include "deals/filter_report_model.h"
+#include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
 #include "mainwindow/form_switch.h"
@@ -20,9 +22,11 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -193,6 +197,30 @@ TEST_F(FilterReportTest, TitleClicksSortTheNamePages) {
       EXPECT_EQ(rec->Exclude, rec->Label == name) << rec->Label.toStdString();
     report.GridClick(1, last);
   }
+  report.close();
+}
+
+// The row above the Totals is underlined across the widest number: its numbers are
+// padded with one blank per digit of the file's number of games.
+TEST_F(FilterReportTest, RowAboveTotalsIsPaddedForTheUnderline) {
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  const int above = report.Grid->RowCount() - 2;
+  const QString pad(QString::number(file_->GameCount).size(), QLatin1Char(' '));
+  const QString deals = report.Grid->Cells(3, above);
+  EXPECT_TRUE(deals.startsWith(pad)) << deals.toStdString();
+  EXPECT_FALSE(deals.trimmed().isEmpty());
+  if (deals.trimmed() != QStringLiteral("0")) {
+    EXPECT_TRUE(report.Grid->Cells(4, above).startsWith(pad + QLatin1Char(' ')));
+    EXPECT_TRUE(report.Grid->Cells(5, above).startsWith(pad + QStringLiteral("  ")));
+  } else {
+    EXPECT_TRUE(report.Grid->Cells(4, above).isEmpty()) << "a row without deals shows no measure";
+  }
+  EXPECT_FALSE(report.Grid->Cells(3, above - 1).startsWith(QLatin1Char(' '))) << "only that row";
+  EXPECT_FALSE(report.Grid->Cells(3, above + 1).startsWith(QLatin1Char(' '))) << "nor the Totals";
+  report.Grid->scrollToBottom();
+  Grab(report, "filter_totals_underline");
   report.close();
 }
 
