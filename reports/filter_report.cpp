@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -169,6 +170,16 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   buttons->addStretch(1);
   layout->addWidget(bottom);
   baseFontSize_ = Grid->Font().pointSizeF() > 0 ? Grid->Font().pointSizeF() : 9;
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  Grid->installEventFilter(this);
+  // The hint of the grid is for the moment the mouse comes in: the application coming
+  // back to the front drops it.
+  connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) Grid->setToolTip(QString());
+  });
   resize(900, 720);
 }
 
@@ -239,11 +250,16 @@ void TFilterReport::showEvent(QShowEvent* event) {
   if (Page == 0 &&
       file_.ReadData(QStringLiteral("0"), QStringLiteral("FilterNote"), QString()) != QStringLiteral("No") &&
       StorageReady() && (*FilterStorage[tfcIMPs])[0]->DealCount > 0 &&
-      (*FilterStorage[tfcIMPs])[1]->DealCount > 0) {
-    Feedback().Information(Tr("texts.sb_mixture"));
-    file_.WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QStringLiteral("No"));
-    file_.Commit();
-  }
+      (*FilterStorage[tfcIMPs])[1]->DealCount > 0)
+    Timer1->start();
+}
+
+void TFilterReport::Timer1Timer() {
+  Timer1->stop();
+  Feedback().Information(Tr("texts.sb_mixture"));
+  // Once per file.
+  file_.WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QStringLiteral("No"));
+  file_.Commit();
 }
 
 QString TFilterReport::Caption(int AColumn) const {
@@ -376,6 +392,17 @@ void TFilterReport::GridHeaderClick(int AColumn) {
     MapNamedRows();
   }
   Grid->horizontalHeader()->viewport()->update();
+}
+
+void TFilterReport::GridMouseEnter() {
+  Grid->setToolTip(Scoring == 2             ? Tr("texts.sb_decadv")
+                   : Page == 1 || Page == 2 ? Tr("texts.sb_clickcol")
+                                            : QString());
+}
+
+bool TFilterReport::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Grid && event->type() == QEvent::Enter) GridMouseEnter();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFilterReport::MapNamedRows() {

@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenuBar;
+class QTimer;
 class TBridgeGrid;
 class TBridgeINI;
 class TPanelButton;
@@ -58,18 +59,24 @@ class TFilterReport : public QDialog {
   // ErrorText (when given) saying why the file could not be written.
   bool WriteCSV(const QString& AFileName, QString* ErrorText = nullptr);
   void CopyCSVBtnClick();
+  // The one-time note on a file with both IMP and matchpoint deals, started 100 ms
+  // after the window shows so that the window is on the screen under it.
+  QTimer* Timer1 = nullptr;
+  void Timer1Timer();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void done(int r) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetupTabs();
   void FormResize();
   void FillGrid();
   void MapNamedRows();
+  void GridMouseEnter();
   QString Caption(int AColumn) const;
   QString NumberText(double AValue, int ADecimals, bool APercent) const;
 

@@ -200,6 +200,48 @@ TEST_F(FilterReportTest, TitleClicksSortTheNamePages) {
   report.close();
 }
 
+// The note on a file holding both IMP and matchpoint deals comes 100 ms after the
+// window shows, not while it is being shown, and once per file.
+TEST_F(FilterReportTest, MixedScoringNoteComesAfterShowingOnce) {
+  if (!qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE").isEmpty()) GTEST_SKIP();
+  file_->WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QString());
+  const auto wait = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  {
+    // Matchpoint deals only: no note.
+    TFilterReport report(*file_);
+    report.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(report.Timer1->isActive());
+    wait(200);
+    EXPECT_TRUE(feedback_.messages().isEmpty());
+    report.close();
+  }
+  // One deal scored by IMPs (its letter for the scoring category).
+  ASSERT_TRUE(
+      file_->Connection.Execute(QStringLiteral("UPDATE Player SET FilterCodes = substr(FilterCodes,1,6) || "
+                                               "'A' || substr(FilterCodes,8) WHERE IDNo = 1")));
+  file_->Commit();
+  FreeFilterLists();
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    TFilterReport report(*file_);
+    report.show();
+    QApplication::processEvents();
+    EXPECT_EQ(feedback_.messages().size(), showing) << "not while the window is being shown";
+    EXPECT_EQ(report.Timer1->isActive(), showing == 0);
+    wait(300);
+    ASSERT_EQ(feedback_.messages().size(), 1) << "once per file";
+    EXPECT_EQ(feedback_.messages().at(0).text, Tr("texts.sb_mixture"));
+    EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("FilterNote"), QString()),
+              QStringLiteral("No"));
+    report.close();
+  }
+}
+
 // The row above the Totals is underlined across the widest number: its numbers are
 // padded with one blank per digit of the file's number of games.
 TEST_F(FilterReportTest, RowAboveTotalsIsPaddedForTheUnderline) {
@@ -221,6 +263,28 @@ TEST_F(FilterReportTest, RowAboveTotalsIsPaddedForTheUnderline) {
   EXPECT_FALSE(report.Grid->Cells(3, above + 1).startsWith(QLatin1Char(' '))) << "nor the Totals";
   report.Grid->scrollToBottom();
   Grab(report, "filter_totals_underline");
+  report.close();
+}
+
+// The grid's hint, set as the mouse comes in: the measure's meaning while declarer
+// advantage is shown, else how to sort on the name pages, else none.
+TEST_F(FilterReportTest, GridHintFollowsPageAndMeasure) {
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  struct Case {
+    int page, scoring;
+    const char* hint;
+  };
+  for (const Case& c : {Case{0, 0, nullptr}, Case{1, 0, "texts.sb_clickcol"}, Case{2, 1, "texts.sb_clickcol"},
+                        Case{2, 2, "texts.sb_decadv"}, Case{5, 2, "texts.sb_decadv"}, Case{5, 1, nullptr}}) {
+    SCOPED_TRACE(c.page * 10 + c.scoring);
+    report.ShowPage(c.page);
+    report.ChooseScoring(c.scoring);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(report.Grid, &enter);
+    EXPECT_EQ(report.Grid->toolTip(), c.hint ? Tr(c.hint) : QString());
+  }
   report.close();
 }
 
