@@ -270,4 +270,46 @@ TEST_F(SolverFiles, RecalculationStoppedByEscRebuildsThePlayerTable) {
   EXPECT_EQ(afterStop, afterWholeRun);
 }
 
+// Esc during a merge: the partial file is closed like a whole one (no Player table),
+// takes the target's place and opens, and the user learns how many files went in.
+TEST_F(SolverFiles, MergeStoppedByEscOpensThePartialFileAndSaysHowManyFilesWentIn) {
+  window_ = std::make_unique<TSolver>();
+  QStringList files;
+  for (const char* name : {"a", "b", "c"}) {
+    const QString pbn = dir_.filePath(QLatin1String(name) + QStringLiteral(".pbn"));
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), pbn));
+    TBridgeINI converted(pbn, false);
+    ASSERT_TRUE(converted.IsValid());
+    files << converted.FullName;
+  }
+  const QString target = dir_.filePath(QStringLiteral("merged"));
+  std::function<void()> answer = [&]() {
+    auto* dialog = qobject_cast<TNewFilename*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(10, answer);
+      return;
+    }
+    dialog->Edit1->setText(target);
+    dialog->OKClick();
+  };
+  QTimer::singleShot(10, answer);
+  int asked = 0;
+  window_->AskBottomPlayer = [&](TSolver&) {
+    ++asked;
+    return 0;
+  };
+  RecordingProgress progress;
+  progress.escapeAt = 0;  // during the first file appended to the base
+  EXPECT_TRUE(window_->OpenFiles(files));
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(DealFile->FullName, target + QStringLiteral(".sql"));
+  EXPECT_FALSE(DealFile->TableExists(QStringLiteral("Player")));
+  EXPECT_EQ(asked, 1);  // the opening steps ran
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  EXPECT_TRUE(feedback_.texts()
+                  .join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("The merge was stopped: 2 of 3 files went into")))
+      << feedback_.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
