@@ -209,9 +209,14 @@ void TNewContract::showEvent(QShowEvent* event) {
 void TNewContract::FormResize() {
   ApplyZoom(*this, zoom_, Options.ContractZoom);
   ButtonZoom = zoom_;
+  // The drawn buttons keep their own fonts and fixed sizes, which the zoom of the
+  // plain widgets leaves alone.
+  const auto scaled = [this](int n) { return ZoomRescale(n, int(ScreenDPI), int(ScreenDPI) + zoom_); };
   for (TPanelButton* b : {CancelBtn, ResetBtn, SaveBtn, OKBtn}) {
-    b->updateGeometry();
-    b->update();
+    TFont f = b->Font();
+    f.setPixelSize(scaled(13));
+    b->SetFont(f);
+    b->setFixedSize(scaled(112), scaled(30));
   }
 }
 

@@ -101,6 +101,7 @@ TEST(NewContract, CtrlZoomKeysZoomTheDialogUnderItsOwnKey) {
   TNewContract dialog(game);
   dialog.show();
   const qreal base = dialog.LevelItems[0]->font().pointSizeF();
+  const QSize button = dialog.OKBtn->size();
   const auto release = [&](int key, Qt::KeyboardModifiers modifiers) {
     QKeyEvent event(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(&dialog, &event);
@@ -126,6 +127,8 @@ TEST(NewContract, CtrlZoomKeysZoomTheDialogUnderItsOwnKey) {
     EXPECT_EQ(ButtonZoom, step.zoom);
     if (step.zoom > 0) {
       EXPECT_GT(dialog.LevelItems[0]->font().pointSizeF(), base);
+      EXPECT_GT(dialog.OKBtn->width(), button.width());
+      EXPECT_GT(dialog.OKBtn->height(), button.height());
     }
     EXPECT_TRUE(dialog.isVisible());
   }
