@@ -281,20 +281,22 @@ bool TBridgeGridDB::FitColumns() {
   }
   const int visible = FormatOptions.VisibleColumns > 0 ? FormatOptions.VisibleColumns : last + 1;
   if (visible <= 0 || last < 0) return false;
-  // The fill leaves the last pixel free, as below.
-  if (width() - 1 < need) {
+  // The room inside the frame: columns filling the whole widget would lose their
+  // last pixels under it, and with them the end of the last column's text.
+  const int room = contentsRect().width();
+  if (room < need) {
     // Too narrow for the content: every column keeps its natural width and the grid
     // scrolls, rather than cutting every column's text short.
     for (int c = 0; c <= last; ++c) setColumnWidth(c, widths[size_t(c)]);
     return true;
   }
-  const int share = (width() - need) / visible;
+  const int share = (room - need) / visible;
   int used = s;
   for (int c = 0; c <= last; ++c) {
     widths[size_t(c)] += share;
     used += widths[size_t(c)];
   }
-  widths[size_t(last)] += width() - used - 1;
+  widths[size_t(last)] += room - used;
   for (int c = 0; c <= last; ++c) setColumnWidth(c, std::max(widths[size_t(c)], 0));
   return false;
 }

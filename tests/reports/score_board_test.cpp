@@ -286,6 +286,16 @@ TEST_F(ScoreBoardTest, NarrowWindowScrollsInsteadOfCuttingColumns) {
   if (total > board.Grid->viewport()->width()) {
     EXPECT_EQ(board.Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   }
+  // Wide enough: the columns fill the list and the last one ends inside it.
+  board.resize(1600, 600);
+  QApplication::processEvents();
+  int wide = 0;
+  for (int c = 0; c < board.Grid->ColumnCount(); ++c) wide += board.Grid->columnWidth(c);
+  EXPECT_EQ(board.Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_LE(wide, board.Grid->viewport()->width());
+  EXPECT_GE(wide, board.Grid->viewport()->width() - 2);
+  board.resize(800, 600);
+  QApplication::processEvents();
   for (int c = 0; c < board.ColTots->ColCount(); ++c) {
     SCOPED_TRACE(c);
     const QString text = board.ColTots->Cells(c, 0);
