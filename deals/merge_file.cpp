@@ -50,10 +50,16 @@ struct TMergeGate {
   }
 };
 
+// Nothing may throw through the library: a failure in the events pumped here ends the
+// statement with an error, and the merge of this file is rolled back.
 void GateFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   auto* gate = static_cast<TMergeGate*>(sqlite3_user_data(context));
   const bool choosing = argc > 1 && sqlite3_value_int(argv[1]) != 0;
-  sqlite3_result_int(context, gate->Pass(sqlite3_value_int64(argv[0]), choosing) ? 1 : 0);
+  try {
+    sqlite3_result_int(context, gate->Pass(sqlite3_value_int64(argv[0]), choosing) ? 1 : 0);
+  } catch (...) {
+    sqlite3_result_error(context, "the merge was interrupted", -1);
+  }
 }
 
 QSet<QString> Columns(SqlDatabase& db, const QString& table) {

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -206,6 +207,27 @@ TEST_F(MergeFileTest, EscInsideAStepStopsAfterTheGameInHand) {
     EXPECT_EQ(check.Integer(2), outcome.Merged);  // each with its Data row
     check.Close();
   }
+}
+
+// The events pumped while a statement copies may fail; nothing throws through the
+// library, and the file merged into stays as it was.
+TEST_F(MergeFileTest, AFailureWhileLookingAtTheKeyboardLeavesTheTargetAsItWas) {
+  struct Throwing final : ProgressFeedback {
+    ProgressFeedback* previous = &Progress();
+    Throwing() { SetProgressFeedback(this); }
+    ~Throwing() override { SetProgressFeedback(previous == this ? nullptr : previous); }
+    void Start(int, const QString&) override {}
+    void SetProgress(int) override {}
+    void Finish() override {}
+    void ProcessEvents() override { throw std::runtime_error("event handler failed"); }
+    void SetBusy(bool) override {}
+  };
+  const QString big = Generated("many.sql", 1000, 10);
+  Throwing progress;
+  const TMergeOutcome outcome = MergeFile(*target_, big);
+  EXPECT_TRUE(outcome.Failed);
+  EXPECT_EQ(outcome.Merged, 0);
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3);
 }
 
 TEST_F(MergeFileTest, AWriteFailingHalfwayLeavesTheTargetAsItWas) {
