@@ -334,7 +334,8 @@ TEST_F(PrintFormTest, TheGridPaintsFramesAndRedSuits) {
 
 // The saved page read back by a reader other than ours: openpyxl for the .xlsx (its
 // rich text flattened, so the red runs are read in the shared strings), the XML of the
-// .ods; names with "<" and "&" come back as they were.
+// .ods; names with "<" and "&" come back as they were. The .ods page is also read as a
+// spreadsheet reader lays it out: its column widths and every cell's frame.
 TEST_F(PrintFormTest, SavedPageReadsBack) {
   Open();
   ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
@@ -364,15 +365,68 @@ content = z.read("content.xml").decode()
 print("odsname", "Wendy &lt;W&amp;D&gt;" in content)
 print("odsspan", content.count("<text:span") > 0)
 print("odsmerge", content.count('table:number-rows-spanned="2"'))
+# The real page as a reader lays it out: repeated columns, rows and cells counted,
+# covered cells in their places, each style looked up by its name.
+import xml.etree.ElementTree as ET
+T = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
+S = "{urn:oasis:names:tc:opendocument:xmlns:style:1.0}"
+F = "{urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0}"
+root = ET.fromstring(z.read("content.xml"))
+styles = {e.get(S + "name"): e for e in root.iter(S + "style")}
+def props(name, kind):
+  e = styles[name].find(S + kind) if name in styles else None
+  return e.attrib if e is not None else {}
+table = next(root.iter(T + "table"))
+cols = []
+for c in table.iter(T + "table-column"):
+  cols += [c.get(T + "style-name")] * int(c.get(T + "number-columns-repeated", "1"))
+print("odswidths", *[round(float(w[:-2]) * 96) if w.endswith("in") else w
+      for w in (props(c, "table-column-properties").get(S + "column-width", "") for c in cols[:19])])
+rows = []
+for r in table.iter(T + "table-row"):
+  cells = []
+  for c in r:
+    if c.tag in (T + "table-cell", T + "covered-table-cell"):
+      cells += [c] * int(c.get(T + "number-columns-repeated", "1"))
+  rows += [cells] * int(r.get(T + "number-rows-repeated", "1"))
+sides = ("top", "left", "right", "bottom")
+def odsBorders(row, column):
+  p = props(rows[row][column].get(T + "style-name"), "table-cell-properties")
+  return [side for side in sides if p.get(F + "border-" + side) == "2.5pt solid #000000"]
+print("odsG7", *odsBorders(6, 6))
+# Every cell framed as the .xlsx frames it, merged cells aside.
+from openpyxl.cell.cell import MergedCell
+framed = differ = 0
+for r, cells in enumerate(rows):
+  for c in range(len(cells)):
+    x = s.cell(row=r + 1, column=c + 1)
+    if isinstance(x, MergedCell) or cells[c].tag == T + "covered-table-cell": continue
+    mine = odsBorders(r, c)
+    theirs = [side for side in sides if getattr(x.border, side).style == "thick"]
+    framed += bool(mine)
+    differ += mine != theirs
+print("odsframed", framed > 20, "differ", differ)
 )");
   const QStringList out =
       RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx, ods})
           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const QStringList expected = {
-      "A1 .",         "P2 Wendy <W&D>", "merges 9",
-      "widthH 10.0",  "G7 thick thick", "H7 True FFFF0000",
-      "H8 #1 14.0",   "redrun True",    "mimetype mimetype application/vnd.oasis.opendocument.spreadsheet",
-      "odsname True", "odsspan True",   "odsmerge 9",
+      "A1 .",
+      "P2 Wendy <W&D>",
+      "merges 9",
+      "widthH 10.0",
+      "G7 thick thick",
+      "H7 True FFFF0000",
+      "H8 #1 14.0",
+      "redrun True",
+      "mimetype mimetype application/vnd.oasis.opendocument.spreadsheet",
+      "odsname True",
+      "odsspan True",
+      "odsmerge 9",
+      // The formatter's column widths in screen pixels, as the page shows them.
+      "odswidths 18 19 24 29 55 15 19 70 20 6 19 65 76 9 15 70 70 70 70",
+      "odsG7 top left",
+      "odsframed True differ 0",
   };
   EXPECT_EQ(out, expected) << out.join(QLatin1Char('|')).toStdString();
 }
