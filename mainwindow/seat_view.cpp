@@ -367,3 +367,9 @@ void FinishAllSlides() {
   for (TSeatView* view : SeatViews)
     if (view) view->FinishSlide();
 }
+
+bool AnySliding() {
+  for (const TSeatView* view : SeatViews)
+    if (view && view->Sliding()) return true;
+  return false;
+}

@@ -109,3 +109,5 @@ void ShowPartnerHand(uint8_t Seat);
 int PanelOfCardToPlay(int Card);
 // Every sliding card lands.
 void FinishAllSlides();
+// A played card is still on its way to the table.
+bool AnySliding();

@@ -353,6 +353,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // ---- card play with double-dummy guidance ----
   void ConnectPlayCommands();
   void MakePlayNow();
+  // True, after landing the sliding card, when a card is still sliding.
+  bool ClickComesDuringSlide();
   bool ValidPlay();
   void CheckAutoPlay(bool AfterTableClick);
   void ShowTricksWon();

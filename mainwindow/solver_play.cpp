@@ -210,7 +210,8 @@ bool TSolver::BidGridcheck() {
 void TSolver::MakePlay(int How) {
   Q_UNUSED(How);
   // A request that comes while a card is being played (from a message box's
-  // loop, or an undo replaying) or while the trick grid is solved is ignored.
+  // loop, or an undo replaying) or while the trick grid is solved is ignored;
+  // so is a click while a card slides (ClickComesDuringSlide).
   if (inPlay_ || trickJob_) return;
   inPlay_ = true;
   MakePlayNow();
@@ -426,8 +427,17 @@ bool TSolver::FormKeyUp(int Key, Qt::KeyboardModifiers Shift) {
   }
 }
 
+bool TSolver::ClickComesDuringSlide() {
+  // A click while a card slides is taken as meant for that card, not as the next
+  // play: the card lands and the clicked one stays in its hand.
+  if (!AnySliding()) return false;
+  FinishAllSlides();
+  return true;
+}
+
 void TSolver::LetterMouseUp(int Position, int Col, int Row) {
   if (!dealShown_ || Col < 1 || Row < 0 || Row > 3) return;
+  if (ClickComesDuringSlide()) return;
   TBridgeGrid* grid = SeatGrids[Position & 3];
   if (!grid) return;
   const int seatIndex = grid->property("Tag").toInt();
@@ -448,6 +458,7 @@ void TSolver::CardMessage(int Msg, int WParam, int LParam) {
 bool TSolver::event(QEvent* event) {
   if (event->type() == TPlayCardEvent::Kind) {
     const auto* play = static_cast<const TPlayCardEvent*>(event);
+    if (ClickComesDuringSlide()) return true;
     CurrentCard = play->Card;
     MakePlay(play->How);
     return true;

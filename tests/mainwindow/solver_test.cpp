@@ -167,7 +167,7 @@ TEST_F(SolverWindowTest, OpensAFileAndPlaysAClickedCardToTheTable) {
   EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
 }
 
-TEST_F(SolverWindowTest, AClickDuringASlideLandsTheSlidingCardFirst) {
+TEST_F(SolverWindowTest, AClickDuringASlideLandsTheSlidingCardAndPlaysNothing) {
   window->SetCardStyle(1);
   window->show();
   ASSERT_TRUE(window->OpenDealFile(WritePbn()));
@@ -190,13 +190,29 @@ TEST_F(SolverWindowTest, AClickDuringASlideLandsTheSlidingCardFirst) {
   EXPECT_EQ(EnabledCards(North), expected);
 
   TPanelCard* ace = SeatViews[North]->CardOf(14, spade);
+  const QPoint aceFrom = ace->pos();
   Click(ace);
   DeliverPlayMessages();
-  // The king lay down on its spot before the ace set off.
+  // The click only lands the king on its spot: the ace stays in North's hand and
+  // North is still to play the same cards.
   EXPECT_FALSE(SeatViews[West]->Sliding());
   EXPECT_EQ(king->pos(), QPoint(Seats[West]->TrickSpotLeft, Seats[West]->TrickSpotTop));
+  EXPECT_EQ(CardsPlayed, 1);
+  EXPECT_EQ(SeatToPlay, North);
+  EXPECT_FALSE(SeatViews[North]->Sliding());
+  EXPECT_EQ(ace->pos(), aceFrom);
+  EXPECT_FALSE(ace->Played());
+  EXPECT_EQ(Seats[North]->Suits[spade].Length, 4);
+  EXPECT_EQ(EnabledCards(North), expected);
+
+  // The next click plays the ace, once, and the king stays where it lay.
+  Click(ace);
+  DeliverPlayMessages();
   EXPECT_EQ(CardsPlayed, 2);
+  EXPECT_EQ(Seats[North]->Suits[spade].Length, 3);
+  EXPECT_EQ(SeatToPlay, East);
   EXPECT_TRUE(SeatViews[North]->Sliding());
+  EXPECT_EQ(king->pos(), QPoint(Seats[West]->TrickSpotLeft, Seats[West]->TrickSpotTop));
 
   // The slide ends by itself on the spot.
   QElapsedTimer clock;
@@ -204,6 +220,7 @@ TEST_F(SolverWindowTest, AClickDuringASlideLandsTheSlidingCardFirst) {
   while (SeatViews[North]->Sliding() && clock.elapsed() < 5000) QApplication::processEvents();
   EXPECT_FALSE(SeatViews[North]->Sliding());
   EXPECT_EQ(ace->pos(), QPoint(Seats[North]->TrickSpotLeft, Seats[North]->TrickSpotTop));
+  EXPECT_EQ(CardsPlayed, 2);
   PlayDelay = 0;
 }
 
