@@ -136,6 +136,11 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     LoadSeatsFromGame(TFillRecord());
   }
   RotateSeats();
+  for (const char* name : {"PlayPanelNSTrks", "PlayPanelEWTrks"})
+    if (auto* counter = qobject_cast<QLabel*>(Control(QLatin1String(name)))) {
+      counter->clear();
+      counter->hide();
+    }
   dealShown_ = valid && !game.ID.isEmpty();
   for (int i = 0; i < 4; ++i) TrickOrder[size_t(i)] = uint8_t((TrickLeader + i) & 3);
   game.DDTricksNow = -1;

@@ -164,6 +164,10 @@ void TSolver::CreateDesign() {
   MakeLabel(score, "ScoringLab");
   MakeLabel(score, "IMPLab", QString(), Qt::AlignRight | Qt::AlignVCenter);
   MakeLabel(score, "ActMade");
+  // The tricks each side has taken in the play on the table; shown from the first
+  // trick taken on.
+  MakeLabel(score, "PlayPanelNSTrks")->hide();
+  MakeLabel(score, "PlayPanelEWTrks")->hide();
   MakeButton(score, "ShowTrksBut", QStringLiteral("Show DD Tricks"))->setEnabled(false);
   MakeButton(score, "HideTrkBtn", QStringLiteral("Hide DD Tricks"))->hide();
   auto* par = Make<TColorPanel>(brp, "ParPanel");

@@ -258,10 +258,31 @@ void TSolver::MakePlayNow() {
   PlayCard(game);
   RecordedCard = NextRecordedCard(game);
   DisplayPlayMsg(CurrentCard);
-  if (fourth) TrickCompleted = true;
+  if (fourth) {
+    TrickCompleted = true;
+    ShowTricksWon();
+  }
   view->ShowHand();
   if (view->HandPanel) view->HandPanel->repaint();
   BeforeEachPlay();
+}
+
+void TSolver::ShowTricksWon() {
+  if (!DealFile) return;
+  const int declarer = DealFile->CurrentGame.DeclarerSeat;
+  const int ns = declarer == East || declarer == West ? TricksDone - DeclarerTricks : DeclarerTricks;
+  const int ew = TricksDone - ns;
+  auto show = [this](const char* name, const QString& side, int tricks) {
+    auto* label = qobject_cast<QLabel*>(Control(QLatin1String(name)));
+    if (!label) return;
+    // The side's name goes with its count: two bare numbers beside the tricks made
+    // would not say which is whose.
+    label->setText(side + QLatin1Char(' ') + QString::number(tricks));
+    label->show();
+  };
+  show("PlayPanelNSTrks", Tr("texts.sb_n") + QLatin1Char('-') + Tr("texts.sb_s"), ns);
+  show("PlayPanelEWTrks", Tr("texts.sb_e") + QLatin1Char('-') + Tr("texts.sb_w"), ew);
+  if (QWidget* panel = Control(QStringLiteral("QuorbelScorePanel"))) panel->repaint();
 }
 
 void TSolver::DisplayPlayMsg(int32_t Card) {
@@ -295,6 +316,7 @@ void TSolver::ButUndoTrick() {
   UndoTrick(DealFile->CurrentGame);
   ResetAllCardPanels();
   if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
+  ShowTricksWon();
   Show4Hands();
   BeforeEachPlay();
 }

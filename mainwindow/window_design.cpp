@@ -87,6 +87,10 @@ constexpr std::array kDesign{
     TDesignEntry{"ActMade", "QuorbelScorePanel", {4, 2, 40, 17}, LT},
     TDesignEntry{"DDResultLab", "QuorbelScorePanel", {4, 19, 66, 17}, LT},
     TDesignEntry{"DDResultTrks", "QuorbelScorePanel", {70, 19, 28, 17}, LT},
+    // Between the tricks made and the contract, which stands right-aligned at the
+    // panel's edge and leaves this room even for "7NTXX S".
+    TDesignEntry{"PlayPanelNSTrks", "QuorbelScorePanel", {46, 2, 44, 17}, LT},
+    TDesignEntry{"PlayPanelEWTrks", "QuorbelScorePanel", {92, 2, 44, 17}, LT},
     TDesignEntry{"ShowTrksBut", "QuorbelScorePanel", {10, 90, 190, 20}, LT},
     TDesignEntry{"HideTrkBtn", "QuorbelScorePanel", {10, 90, 190, 20}, LT},
     TDesignEntry{"ParPanel", "BRP", {0, 114, 210, 70}, LT},

@@ -636,3 +636,46 @@ TEST_F(CardPlayTest, TheNameOfTheSeatToPlayStandsOut) {
     window->ButActualPlayClick();
   }
 }
+
+TEST_F(CardPlayTest, TheTrickCountersShowEachSidesTricksFromTheFirstTrickOn) {
+  ASSERT_TRUE(Open(kPlayed));
+  auto* ns = qobject_cast<QLabel*>(window->Control(QStringLiteral("PlayPanelNSTrks")));
+  auto* ew = qobject_cast<QLabel*>(window->Control(QStringLiteral("PlayPanelEWTrks")));
+  ASSERT_TRUE(ns && ew);
+  QWidget* panel = window->Control(QStringLiteral("QuorbelScorePanel"));
+  EXPECT_EQ(ns->parentWidget(), panel);
+  EXPECT_EQ(ew->parentWidget(), panel);
+  EXPECT_FALSE(ns->isVisible());  // no trick taken yet
+  EXPECT_FALSE(ew->isVisible());
+  struct Step {
+    const char* id;
+    int cards;  // recorded cards played with "."
+    const char* ns;
+    const char* ew;
+  } steps[] = {
+      {"a card of the first trick", 1, nullptr, nullptr},
+      {"North's king wins the first trick for the declaring side", 4, "N-S 1", "E-W 0"},
+      {"West's king wins the second", 8, "N-S 1", "E-W 1"},
+      {"the diamond ace the third", 12, "N-S 1", "E-W 2"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.id);
+    while (CardsPlayed < s.cards) {
+      const int before = CardsPlayed;
+      Key(Qt::Key_Period);
+      ASSERT_NE(CardsPlayed, before);
+    }
+    EXPECT_EQ(ns->isVisible(), s.ns != nullptr);
+    EXPECT_EQ(ew->isVisible(), s.ew != nullptr);
+    EXPECT_EQ(ns->text(), s.ns ? QLatin1String(s.ns) : QLatin1String());
+    EXPECT_EQ(ew->text(), s.ew ? QLatin1String(s.ew) : QLatin1String());
+  }
+  // Taking back the last trick counts again; another deal starts without them.
+  Key(Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(CardsPlayed, 8);
+  EXPECT_EQ(ns->text(), QStringLiteral("N-S 1"));
+  EXPECT_EQ(ew->text(), QStringLiteral("E-W 1"));
+  window->StartNewDealClick();
+  EXPECT_FALSE(ns->isVisible());
+  EXPECT_FALSE(ew->isVisible());
+}
