@@ -614,10 +614,12 @@ int TBDB::CheckDuplicates() {
 
 bool TBDB::UpgradeFile() {
   Changed = false;
+  const int64_t rowsBefore = Connection.TotalChanges();
+  const bool hasGame = TableExists(kGame);
   if (!CheckPlayerTable()) {
     return false;
   }
-  if (TableExists(kGame)) {
+  if (hasGame) {
     if (!UpgradeDates() || !UpgradeLeads()) {
       return false;
     }
@@ -628,28 +630,37 @@ bool TBDB::UpgradeFile() {
         return false;
       }
     }
-    // Commit, then compact outside any transaction; the next statement begins anew.
+    StatementQuery.Open(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND tbl_name='Game'"));
+    const QString createText = StatementQuery.LongText(0);
     StatementQuery.Close();
-    WorkQuery.Close();
-    if (!Connection.Commit()) {
+    if (!createText.contains(QStringLiteral("NOCASE")) && !RebuildGameTable()) {
       return false;
     }
-    // A failed compaction (no room for its copy) leaves the file as it was.
-    Connection.ExecuteDirect(QStringLiteral("VACUUM"));
+    if (!EnsureDealIndex()) {
+      return false;
+    }
   }
-  StatementQuery.Open(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND tbl_name='Game'"));
-  const bool hasGame = !StatementQuery.Eof();
-  const QString createText = StatementQuery.LongText(0);
+  // Deleted duplicates count as a change too: they leave room behind.
+  const bool changed = Changed || Connection.TotalChanges() != rowsBefore;
+  int64_t freePages = 0;
+  if (hasGame && !changed && StatementQuery.Open(QStringLiteral("PRAGMA freelist_count"))) {
+    freePages = StatementQuery.Integer(0);
+  }
+  // Commit, then compact outside any transaction; the next statement begins anew.
   StatementQuery.Close();
-  if (hasGame && !createText.contains(QStringLiteral("NOCASE"))) {
-    if (!RebuildGameTable()) {
-      return false;
-    }
-  }
-  if (hasGame && !EnsureDealIndex()) {
+  WorkQuery.Close();
+  if (!Connection.Commit()) {
     return false;
   }
-  return !Changed || Connection.Commit();
+  // Compacting rewrites every page: a file that is up to date and has no room to
+  // give back is left byte for byte as it was, so that looking at a file (a backup,
+  // a file shared in a synchronised folder) never changes it. A failed compaction
+  // (no room for its copy) leaves the file as it was.
+  if (hasGame && (changed || freePages > 0)) {
+    Connection.ExecuteDirect(QStringLiteral("VACUUM"));
+  }
+  return true;
 }
 
 bool TBDB::CheckPlayerTable() {

@@ -258,6 +258,8 @@ bool SqlDatabase::Backup(const QString& targetFile) {
 
 int64_t SqlDatabase::Changes() const { return db_ != nullptr ? sqlite3_changes64(db_) : 0; }
 
+int64_t SqlDatabase::TotalChanges() const { return db_ != nullptr ? sqlite3_total_changes64(db_) : 0; }
+
 void SqlDatabase::Attach(SqlQuery* query) { queries_.push_back(query); }
 
 void SqlDatabase::Detach(SqlQuery* query) {

@@ -82,6 +82,8 @@ class SqlDatabase {
 
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int64_t Changes() const;
+  // Rows changed by every INSERT, UPDATE and DELETE since the connection opened.
+  int64_t TotalChanges() const;
   sqlite3* Handle() const { return db_; }
 
  private:

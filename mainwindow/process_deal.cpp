@@ -36,6 +36,7 @@
 #include "core/bids.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
+#include "core/user_feedback.h"
 #include "deals/deal_file_globals.h"
 #include "deals/score_tables.h"
 #include "mainwindow/comment_form.h"
@@ -101,6 +102,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     setWindowTitle(QStringLiteral("Quorbel ") + ProgramVersion + QStringLiteral(" -  ") + caption);
     if (HtmlViewer1) HtmlViewer1->hide();
     if (!DealFile->Errors.isEmpty()) DealFile->ReportErrors(nullptr);
+    if (!game.DealValid) ReportBadDeal(game);
     if (game.Contract.size() > 1 || game.Contract == QStringLiteral("P")) {
       game.ContractCode = uint8_t(TextToBid(game.Contract));
     } else if (game.DealValid) {
@@ -155,6 +157,23 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     ShowingDDTab(false);
   FormResize();
   BeforeEachPlay();
+}
+
+bool TSolver::FirstReportOfDamage(const char* kind, const QString& id) {
+  const QString key = QLatin1String(kind) + QLatin1Char(' ') + id;
+  if (damageReported_.contains(key)) return false;
+  damageReported_.insert(key);
+  return true;
+}
+
+void TSolver::ReportBadDeal(const TFillRecord& game) {
+  // A game kept without hands (results only) has nothing to report.
+  const QString deal = game.Deal.trimmed();
+  if (deal.isEmpty() || deal == QStringLiteral("?") || game.ID.isEmpty()) return;
+  if (!FirstReportOfDamage("deal", game.ID)) return;
+  Feedback().Information(
+      QStringLiteral("The deal of game %1 in %2 cannot be read; its hands are left empty:\n%3")
+          .arg(game.ID, DealFile->FullName, deal.left(80)));
 }
 
 void TSolver::ChooseTable() {

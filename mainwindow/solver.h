@@ -6,6 +6,7 @@
 #include "mainwindow/main_progress.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -20,6 +21,7 @@ class TBridgeLab;
 class TPanelButton;
 class TColorPanel;
 class TColorProgress;
+class TFillRecord;
 class TSaveTargetChooser;
 class TSolveWorker;
 struct TSolveAnswer;
@@ -368,6 +370,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void PlayDDCard(TAfterSolve After);
   void UpdatePlayButtons();
   void ReportBadRecordedCard();
+  // The message for a recorded card its seat does not hold, naming the file.
+  QString BadRecordText(const QString& card) const;
+  void ReportBadDeal(const TFillRecord& game);
+  // True the first time the damage of this kind is met in this game of the open file.
+  bool FirstReportOfDamage(const char* kind, const QString& id);
   // The name label of the seat to play in its own colour, the others in the form's.
   void ShowSeatToPlay();
   // The play note of the card, under the table.
@@ -406,6 +413,9 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool inPlay_ = false;    // a card is being played: a play request now is ignored
   bool solverErrorShown_ = false;
   bool badRecordShown_ = false;
+  // The damaged records of the open file already reported ("deal 12", "play 12"):
+  // each is said once, not at every step onto its game.
+  QSet<QString> damageReported_;
   struct TTrickGridJob;
   std::unique_ptr<TTrickGridJob> trickJob_;
 };

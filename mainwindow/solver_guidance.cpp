@@ -322,7 +322,7 @@ void TSolver::ShowTrkBtnClick() {
     if (!game.CheckPlay(bad, true)) {
       if (!badRecordShown_) {
         badRecordShown_ = true;
-        Feedback().Information(Tr("texts.sb_leaderror").replace(QStringLiteral("cc"), bad));
+        if (FirstReportOfDamage("play", game.ID)) Feedback().Information(BadRecordText(bad));
       }
       if (QWidget* b = Control(QStringLiteral("ShowTrksBut"))) b->setEnabled(false);
       DDTricksShown = false;

@@ -192,6 +192,7 @@ bool TSolver::OpenFiles(const QStringList& Names) {
 
 void TSolver::FileWasOpened() {
   if (!DealFile) return;
+  damageReported_.clear();
   DataFolder = NativeFolderOf(DealFile->FullName);
   AddRecentDealFile(DealFile->FullName);
   if (QAction* recent = Command(QStringLiteral("Openrecentbridgefile1")))

@@ -180,11 +180,18 @@ bool TSolver::ValidPlay() {
   return true;
 }
 
+QString TSolver::BadRecordText(const QString& card) const {
+  QString text = Tr("texts.sb_leaderror").replace(QStringLiteral("cc"), card);
+  if (DealFile) text += QStringLiteral("\n") + DealFile->FullName;
+  return text;
+}
+
 void TSolver::ReportBadRecordedCard() {
   if (badRecordShown_ || !DealFile) return;
   badRecordShown_ = true;
+  if (!FirstReportOfDamage("play", DealFile->CurrentGame.ID)) return;
   const QString text = DealFile->CurrentGame.PlayTable[size_t(TricksDone)][SeatToPlay & 3];
-  Feedback().Information(Tr("texts.sb_leaderror").replace(QStringLiteral("cc"), text));
+  Feedback().Information(BadRecordText(text));
 }
 
 bool TSolver::BidGridcheck() {

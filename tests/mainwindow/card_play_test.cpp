@@ -326,7 +326,7 @@ TEST_F(CardPlayTest, ACardTheRecordGivesToTheWrongSeatIsReportedOnceAndPlayGoesO
   for (int i = 0; i < 9; ++i) Key(Qt::Key_Period);
   EXPECT_EQ(CardsPlayed, 7);  // the record stops before West's club two
   ASSERT_EQ(feedback.messages().size(), 1);
-  EXPECT_EQ(feedback.texts().first(), "Error: C2 not held by leader");
+  EXPECT_EQ(feedback.texts().first(), "Error: C2 not held by leader\n" + DealFile->FullName);
   EXPECT_FALSE(Button("ButActualPlay")->isEnabled());
   EXPECT_FALSE(Button("ShowTrksBut")->isEnabled());
   ASSERT_TRUE(WaitForNumbers());

@@ -1,3 +1,4 @@
+#include "controls/color_panel.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
@@ -14,9 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -203,19 +206,82 @@ QString Content(const QString& path) {
   return text;
 }
 
-// Damaged games inside a sound file: the file opens, the damaged deal shows without
-// hands, the window goes on past it, and looking at it changes no game of the file.
-// (Opening compacts a deal file, so its bytes may move while its rows stay.)
-TEST_F(OpenFilesTest, GarbageInDealOrPlayShowsNoHandsAndChangesNoGame) {
-  const QString deal = ClubCopy(QStringLiteral("deal.sql"),
-                                QStringLiteral("UPDATE Game SET Deal='N:xyz.@@ garbage' WHERE ID=2"));
-  const QString play =
-      ClubCopy(QStringLiteral("play.sql"),
-               QStringLiteral("UPDATE Game SET Play='ZZ Q9 %% ' || quote(randomblob(40)) WHERE ID=2"));
+int CardsInHands() {
+  int cards = 0;
+  for (const TSeat* seat : Seats)
+    if (seat) cards += seat->TotalCards();
+  return cards;
+}
+
+// A deal file as this program leaves it, compact and up to date: opening it, looking
+// at it and closing it writes nothing, not even a journal beside it.
+TEST_F(OpenFilesTest, APlainOpeningOfACurrentFileLeavesItsBytesAsTheyWere) {
+  const QString other = MakeDealFile(dir.path(), QStringLiteral("other"), {{"D", "Sam"}});
+  // The first opening brings the file up to date.
+  OpenFromMenu({club});
+  OpenFromMenu({other});
+  const QByteArray before = FileHash(club);
+  const QStringList entries = FolderEntries(dir.path());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    OpenFromMenu({club});
+    ASSERT_EQ(DealFile->FullName, club);
+    window->Command(QStringLiteral("NextHand1"))->trigger();
+    window->Command(QStringLiteral("PriorHand1"))->trigger();
+    EXPECT_EQ(FolderEntries(dir.path()), entries);
+    OpenFromMenu({other});
+    EXPECT_EQ(FileHash(club), before);
+    EXPECT_EQ(FolderEntries(dir.path()), entries);
+  }
+  EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join(" | ").toStdString();
+}
+
+// Room left by deleted rows is still given back when the file is opened.
+TEST_F(OpenFilesTest, AFileWithFreePagesIsCompactedWhenOpened) {
+  const QString bulky =
+      ClubCopy(QStringLiteral("bulky.sql"),
+               QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (0, 'Bulk', hex(zeroblob(200000)))"));
+  {
+    SqlDatabase db;
+    ASSERT_TRUE(db.Open(bulky, SqlDatabase::OpenMode::ReadWrite));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM Data WHERE Key='Bulk'")));
+    ASSERT_TRUE(db.Commit());
+  }
+  const qint64 size = QFileInfo(bulky).size();
+  const QString rows = Content(bulky);
+  OpenFromMenu({bulky});
+  ASSERT_EQ(DealFile->FullName, bulky);
+  OpenFromMenu({club});
+  EXPECT_LT(QFileInfo(bulky).size(), size / 4);
+  EXPECT_EQ(Content(bulky), rows);
+}
+
+// Damaged games inside a sound, compact file: the file opens, the damaged deal shows
+// without hands, the window goes on past it, one message names the file (and the
+// card of a damaged play), and the file keeps its every byte.
+TEST_F(OpenFilesTest, GarbageInDealOrPlayIsSaidOnceAndChangesNoByte) {
+  const auto compact = [](const QString& path) {
+    SqlDatabase db;
+    EXPECT_TRUE(db.Open(path, SqlDatabase::OpenMode::ReadWrite));
+    EXPECT_TRUE(db.ExecuteDirect(QStringLiteral("VACUUM")));
+    db.Close();
+    return path;
+  };
+  // The club file as the program leaves it, then damaged.
+  OpenFromMenu({club});
+  OpenFromMenu({MakeDealFile(dir.path(), QStringLiteral("other"), {{"D", "Sam"}})});
+  const QString deal = compact(ClubCopy(
+      QStringLiteral("deal.sql"), QStringLiteral("UPDATE Game SET Deal='N:xyz.@@ garbage' WHERE ID=2")));
+  const QString play = compact(ClubCopy(
+      QStringLiteral("play.sql"), QStringLiteral("UPDATE Game SET Contract='3NT', Declarer='S', "
+                                                 "Play='W,ZZ,Q9,%%,' || quote(randomblob(40)) WHERE ID=2")));
+  feedback.clear();
   for (const QString& path : {deal, play}) {
     SCOPED_TRACE(path.toStdString());
     const QString before = Content(path);
-    ASSERT_TRUE(before.contains("garbage") || before.contains("ZZ Q9"));
+    ASSERT_TRUE(before.contains("garbage") || before.contains("ZZ,Q9"));
+    const QByteArray hash = FileHash(path);
+    const QStringList entries = FolderEntries(dir.path());
     OpenFromMenu({path});
     ASSERT_NE(DealFile, nullptr);
     EXPECT_EQ(DealFile->FullName, path);
@@ -225,11 +291,24 @@ TEST_F(OpenFilesTest, GarbageInDealOrPlayShowsNoHandsAndChangesNoGame) {
     EXPECT_EQ(DealFile->CurrentGame.ID, "2");
     if (path == deal) {
       EXPECT_FALSE(DealFile->CurrentGame.DealValid);
+      EXPECT_EQ(CardsInHands(), 0);
+    } else {
+      // The record's first card is not held by the leader: said when play reaches it.
+      EXPECT_TRUE(DealFile->CurrentGame.DealValid);
+      for (int i = 0; i < 4; ++i) QTest::keyClick(window->Table, Qt::Key_Period);
     }
+    window->Command(QStringLiteral("NextHand1"))->trigger();
+    EXPECT_EQ(DealFile->CurrentGame.ID, "3");
+    EXPECT_TRUE(window->Command(QStringLiteral("PriorHand1"))->isEnabled());
     OpenFromMenu({club});
     EXPECT_EQ(Content(path), before);
-    // Whatever was said about the damaged game was said once, not at every look.
-    EXPECT_LE(feedback.texts().size(), 1) << feedback.texts().join(" | ").toStdString();
+    EXPECT_EQ(FileHash(path), hash);
+    EXPECT_EQ(FolderEntries(dir.path()), entries);
+    ASSERT_EQ(feedback.texts().size(), 1) << feedback.texts().join(" | ").toStdString();
+    EXPECT_TRUE(feedback.texts().at(0).contains(path)) << feedback.texts().at(0).toStdString();
+    if (path == play) {
+      EXPECT_TRUE(feedback.texts().at(0).contains("ZZ")) << feedback.texts().at(0).toStdString();
+    }
     feedback.clear();
   }
 }
