@@ -230,10 +230,14 @@ TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   EXPECT_EQ(Hands(), handsAtClaim);
   EXPECT_EQ(ShownNumbers(), atClaim);
   EXPECT_FALSE(claim->isVisible());  // an undo never shows the claim
-  // The messages of the run are the file's own faults (a contract without declarer,
-  // games without a deal, as the options in force report them); none of the play.
+  // The messages of the run are the file's own faults; none of the play. Games 17
+  // and 18 of the sample hold nothing but a Scoring tag: no deal to solve, so the
+  // double-dummy tables name them, whatever tests ran before.
   ASSERT_FALSE(feedback.messages().isEmpty());
   EXPECT_TRUE(feedback.texts().first().startsWith("A Contract exists but no Declarer"));
+  const QString all = feedback.texts().join("\n");
+  for (const char* game : {"# 17\r\nDeal error:\r\n", "# 18\r\nDeal error:\r\n"})
+    EXPECT_TRUE(all.contains(QLatin1String(game))) << game;
   for (const QString& text : feedback.texts()) {
     EXPECT_FALSE(text.contains("not held")) << text.toStdString();
     EXPECT_FALSE(text.contains("card not found")) << text.toStdString();
