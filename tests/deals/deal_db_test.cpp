@@ -201,6 +201,42 @@ TEST_F(DealDbTest, OldLayoutUpgradesWithItsDataIntact) {
             QStringList({"2019.03.07X", "2019.03.07X", "2019.03.07X"}));
 }
 
+// The upgrade leaves a compact file behind, and a file that needs nothing is not
+// written at all: no compaction, no journal, not one byte.
+TEST_F(DealDbTest, AnUpgradedFileIsCompactAndACurrentOneIsNeverWritten) {
+  const QString file = Path(QStringLiteral("old.sql"));
+  MakeWithShell(file, ReadFixture(QStringLiteral("old_layout.txt")));
+  { TBDB db(file, false); }
+  // The rebuilt table's old pages are given back too.
+  EXPECT_EQ(Value(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+  const QByteArray upgraded = Bytes(file);
+  const QStringList files = FilesInDir();
+  for (const bool checkDuplicates : {false, true}) {
+    SCOPED_TRACE(checkDuplicates);
+    {
+      TBDB again(file, checkDuplicates);
+      ASSERT_TRUE(again.IsValid());
+      EXPECT_EQ(again.ReadGameField(QStringLiteral("2"), QStringLiteral("Date"), QString()), "2019.03.07");
+    }
+    EXPECT_TRUE(Bytes(file) == upgraded);
+    EXPECT_EQ(FilesInDir(), files);
+  }
+  // Room left by deleted rows is given back at the next opening.
+  {
+    SqlDatabase db(file, SqlDatabase::OpenMode::ReadWrite);
+    ASSERT_TRUE(db.Execute(
+        QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (9, 'Bulk', hex(zeroblob(100000)))")));
+    ASSERT_TRUE(db.Commit());
+    ASSERT_TRUE(db.Execute(QStringLiteral("DELETE FROM Data WHERE ID=9")));
+    ASSERT_TRUE(db.Commit());
+  }
+  ASSERT_NE(Value(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+  { TBDB db(file, false); }
+  EXPECT_EQ(Value(file, QStringLiteral("PRAGMA freelist_count")), QStringLiteral("0"));
+  EXPECT_EQ(Column(file, QStringLiteral("SELECT ID||Key FROM Data ORDER BY ID,Key")),
+            QStringList({"0FixedPlayer", "1Note1", "2ScoreTable"}));
+}
+
 TEST_F(DealDbTest, UpgradeKeepsClassifiedLeadsAndValidPlayerTable) {
   const QString file = Path(QStringLiteral("leads.sql"));
   MakeWithShell(file, ReadFixture(QStringLiteral("classified_leads.txt")));
