@@ -173,12 +173,7 @@ void TSolver::FormDestroy() {
     delete seat;
     seat = nullptr;
   }
-  if (DealFile) {
-    DealFile->Commit();
-    delete DealFile;
-    DealFile = nullptr;
-    CurrentGame = nullptr;
-  }
+  FreeDealFile(true);
   if (&Progress() == &progress_) SetProgressFeedback(nullptr);
   MainProgressBar = nullptr;
   MainProgressLabel = nullptr;

@@ -299,6 +299,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // The open deal file's name is gone from the disk: says so, closes the file
   // without writing and shows no deal. True then.
   bool DealFileVanished();
+  // Frees the open deal file, if any; CommitFirst stores its uncommitted work first.
+  void FreeDealFile(bool CommitFirst);
+  // Before another file takes the open one's place: slides finished, table cleared,
+  // the file committed and freed, its commands disabled.
+  void CloseDealFile();
   // Sets this window's own texts in the language in force.
   void RetranslateUi();
   void CreateDesign();

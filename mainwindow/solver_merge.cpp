@@ -77,15 +77,7 @@ bool TSolver::MergeSelectedFiles(const QStringList& Names) {
   // The merged file replaces the open one; the opening steps are the caller's.
   if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
   CommentDealID.clear();
-  FinishAllSlides();
-  CleanTable();
-  if (DealFile) {
-    DealFile->Commit();
-    delete DealFile;
-    DealFile = nullptr;
-    CurrentGame = nullptr;
-  }
-  EnableFileCommands(false);
+  CloseDealFile();
   auto* merged = new TBridgeINI(target, false);
   if (!merged->IsValid()) {
     delete merged;

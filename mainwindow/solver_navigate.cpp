@@ -95,9 +95,7 @@ bool TSolver::DealFileVanished() {
   DealFile->Rollback();
   if (CommentForm) CommentForm->hide();
   CommentDealID.clear();
-  delete DealFile;
-  DealFile = nullptr;
-  CurrentGame = nullptr;
+  FreeDealFile(false);
   LastShownID.clear();
   ProcessDeal(false);
   SetNavigationCommands();
@@ -203,9 +201,7 @@ void TSolver::ReturnFromSB() {
     Feedback().Information(Tr("texts.sbnohands"));
     if (CommentForm) CommentForm->hide();
     CommentDealID.clear();
-    delete DealFile;
-    DealFile = nullptr;
-    CurrentGame = nullptr;
+    FreeDealFile(false);
     LastShownID.clear();
     ProcessDeal(false);
     SetNavigationCommands();

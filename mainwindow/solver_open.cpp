@@ -142,15 +142,7 @@ bool TSolver::OpenFiles(const QStringList& Names) {
   const QString previous = DealFile ? DealFile->FullName : QString();
   const QString previousID = DealFile ? DealFile->CurrentGame.ID : QString();
   FreeFilterLists();
-  FinishAllSlides();
-  CleanTable();
-  if (DealFile) {
-    DealFile->Commit();
-    delete DealFile;
-    DealFile = nullptr;
-    CurrentGame = nullptr;
-  }
-  EnableFileCommands(false);
+  CloseDealFile();
   dealShown_ = false;
   ShowHands();
   DataFolder = NativeFolderOf(name);
@@ -273,4 +265,19 @@ void TSolver::Reportproblems1Click() {
   QString text = Tr("texts.s_report");
   text.replace(QStringLiteral("%ADDRESS%"), Options.ReportAddress.trimmed());
   Feedback().Information(text);
+}
+
+void TSolver::FreeDealFile(bool CommitFirst) {
+  if (!DealFile) return;
+  if (CommitFirst) DealFile->Commit();
+  delete DealFile;
+  DealFile = nullptr;
+  CurrentGame = nullptr;
+}
+
+void TSolver::CloseDealFile() {
+  FinishAllSlides();
+  CleanTable();
+  FreeDealFile(true);
+  EnableFileCommands(false);
 }
