@@ -33,3 +33,20 @@ bool IsPDFPrinter(const QPrinter& Printer) {
   return Printer.outputFormat() == QPrinter::PdfFormat ||
          Printer.printerName().contains(QStringLiteral("PDF"));
 }
+
+QPageSize::PageSizeId LocalePaperSize(const QLocale& Locale) {
+  if (Locale.measurementSystem() == QLocale::ImperialUSSystem) return QPageSize::Letter;
+  switch (Locale.territory()) {
+    case QLocale::UnitedStates:
+    case QLocale::Canada:
+    case QLocale::Mexico:
+    case QLocale::Philippines:
+    case QLocale::Chile:
+    case QLocale::Colombia:
+    case QLocale::Venezuela:
+    case QLocale::CostaRica:
+    case QLocale::Guatemala:
+    case QLocale::PuertoRico: return QPageSize::Letter;
+    default: return QPageSize::A4;
+  }
+}

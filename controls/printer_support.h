@@ -3,6 +3,8 @@
 // print dialog.
 #pragma once
 
+#include <QLocale>
+#include <QPageSize>
 #include <QString>
 
 class QPrinter;
@@ -20,3 +22,6 @@ bool SetUpPrinter(QPrinter& Printer, const QString& PdfFileName = {});
 // Whether the printer writes PDF: Qt's PDF output, or a system printer named with "PDF"
 // (what a user chose in the print dialog is checked with this).
 bool IsPDFPrinter(const QPrinter& Printer);
+
+// A4, or Letter where that is the paper people buy (the Americas' Letter countries).
+QPageSize::PageSizeId LocalePaperSize(const QLocale& Locale = QLocale());

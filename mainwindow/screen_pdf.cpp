@@ -8,23 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-QPageSize::PageSizeId LocalePaperSize(const QLocale& Locale) {
-  if (Locale.measurementSystem() == QLocale::ImperialUSSystem) return QPageSize::Letter;
-  switch (Locale.territory()) {
-    case QLocale::UnitedStates:
-    case QLocale::Canada:
-    case QLocale::Mexico:
-    case QLocale::Philippines:
-    case QLocale::Chile:
-    case QLocale::Colombia:
-    case QLocale::Venezuela:
-    case QLocale::CostaRica:
-    case QLocale::Guatemala:
-    case QLocale::PuertoRico: return QPageSize::Letter;
-    default: return QPageSize::A4;
-  }
-}
-
 bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::PageSizeId PageSize,
                     QString& Reason) {
   if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0) {

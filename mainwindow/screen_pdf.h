@@ -1,14 +1,12 @@
 // The main window's picture on one landscape PDF page: what "Print Screen to PDF" writes.
 #pragma once
 
-#include <QLocale>
+#include "controls/printer_support.h"
+
 #include <QPageSize>
 #include <QString>
 
 class QImage;
-
-// A4, or Letter where that is the paper people buy (the Americas' Letter countries).
-QPageSize::PageSizeId LocalePaperSize(const QLocale& Locale = QLocale());
 
 // Writes Picture on one landscape page of PageSize with margins of three quarters of an
 // inch, as large as the page allows while keeping its proportions. The file is written

@@ -26,6 +26,7 @@
 #include "mainwindow/jump_dialog.h"
 #include "mainwindow/languages.h"
 #include "mainwindow/save_dialog.h"
+#include "platform/pdf_printer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,9 +36,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QUrl>
@@ -708,29 +709,29 @@ bool TScoreBoard::RenderTo(QPagedPaintDevice& APrinter, int Resolution) {
 }
 
 void TScoreBoard::PrintPage() {
-  const QString title = UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Scoreboard "),
-                                            QStringLiteral("].pdf"));
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(title);
-  SetUpPrinter(printer, title);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-    printer.setOutputFileName(title);
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    // Qt's own PDF output writes through a buffer that hides a write cut short.
-    QString why;
-    if (!PrintToPdf(printer.outputFileName(), printer.pageLayout(), printer.resolution(), why)) {
-      Feedback().Information(QStringLiteral("Cannot write ") + printer.outputFileName() +
-                             QStringLiteral(":\n") + why);
-      return;
-    }
-  } else if (!RenderTo(printer)) {
-    Feedback().Information(QStringLiteral("Unexpected error when printing."));
+  // The program prints to PDF files: the name through the file dialogs, the page made
+  // in memory and written whole, landscape on the locale's paper.
+  TFileDialogRequest request;
+  request.Folder = DataFolder;
+  request.FileName = UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Scoreboard "),
+                                         QStringLiteral("].pdf"));
+  request.Filter = QStringLiteral("PDF files (*.pdf)");
+  request.DefaultSuffix = QStringLiteral("pdf");
+  QString name;
+  for (;;) {
+    name = Dialogs().SaveFileName(request);
+    if (name.isEmpty()) return;
+    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.soverwritefile") + u' ' + name)) break;
+    request.FileName = name;
+  }
+  const QPageLayout layout(QPageSize(LocalePaperSize()), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                           QPageLayout::Millimeter);
+  QString why;
+  if (!PrintToPdf(name, layout, platform::TPdfPrinter::kResolution, why)) {
+    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") + why);
     return;
   }
-  if (IsPDFPrinter(printer))
-    Feedback().Information(Tr("texts.sfilecreated") + QStringLiteral(": \r\n") + printer.outputFileName());
+  Feedback().Information(Tr("texts.sfilecreated") + QStringLiteral(": \r\n") + name);
 }
 
 void TScoreBoard::JumpMenuClick() {

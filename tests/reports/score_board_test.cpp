@@ -14,6 +14,7 @@
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/scripted_file_dialogs.h"
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
@@ -30,6 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <memory>
@@ -237,6 +240,40 @@ TEST_F(ScoreBoardTest, PrintsLandscapeToAPDFFile) {
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
   EXPECT_EQ(board.height(), 600) << "the window's height is given back";
+}
+
+// The Print command asks for the file through the program's file dialogs (no printer
+// choice) and writes one landscape page; cancelled, it writes nothing.
+TEST_F(ScoreBoardTest, PrintCommandWritesALandscapePdfTheUserNamed) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  ScriptedFileDialogs dialogs;
+  SetFileDialogs(&dialogs);
+  const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+  board.PrintPage();  // cancelled
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+  const QString pdf = dir_.filePath(QStringLiteral("printed.pdf"));
+  dialogs.QueueSave(pdf);
+  board.PrintPage();
+  SetFileDialogs(nullptr);
+  ASSERT_EQ(dialogs.Calls().size(), 2);
+  EXPECT_TRUE(dialogs.Calls()[0].Save);
+  EXPECT_TRUE(dialogs.Calls()[0].Request.FileName.endsWith(QStringLiteral(".pdf")));
+  ASSERT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+  ASSERT_FALSE(feedback_.texts().isEmpty());
+  EXPECT_TRUE(feedback_.texts().last().endsWith(pdf)) << feedback_.texts().last().toStdString();
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  ASSERT_TRUE(info.waitForFinished(30000));
+  const QString out = QString::fromUtf8(info.readAllStandardOutput());
+  const QRegularExpressionMatch size =
+      QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(out);
+  ASSERT_TRUE(size.hasMatch()) << out.toStdString();
+  EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "landscape";
+  EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << out.toStdString();
+  EXPECT_EQ(board.height(), 600);
 }
 
 TEST_F(ScoreBoardTest, APdfCutShortByAFullDiskKeepsTheOldFileAndSaysWhy) {
