@@ -17,6 +17,7 @@
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
 #include "deals/solve_worker.h"
+#include "mainwindow/library_numbers.h"
 #include "mainwindow/seat_view.h"
 
 #include <gtest/gtest.h>
@@ -113,26 +114,6 @@ class CardPlayTest : public ::testing::Test {
     return qobject_cast<TPanelButton*>(window->Control(QLatin1String(name)));
   }
 
-  // The numbers the seat to play's cards must show, from a solve of our own: the
-  // declaring side's total after the card, less the contract's tricks.
-  static std::map<CardCode, int> LibraryNumbers() {
-    const TFillRecord& game = DealFile->CurrentGame;
-    BuildSolverDeal(game.Strain);
-    TDDDeal d = SolverDeal;
-    TDDCardResults r{};
-    EXPECT_EQ(CallSolveBoard(d, -1, 3, 1, r), 1);
-    const bool defenders = ((SeatToPlay ^ game.DeclarerSeat) & 1) != 0;
-    std::map<CardCode, int> numbers;
-    for (int i = 0; i < r.cards; ++i) {
-      const int total =
-          defenders ? 13 - ((TricksDone - DeclarerTricks) + r.score[i]) : r.score[i] + DeclarerTricks;
-      const uint8_t suit = uint8_t(3 - r.suit[i]);
-      numbers[MakeCard(r.rank[i], suit)] = total - (game.Level + 6);
-      for (int rank = 2; rank <= 14; ++rank)
-        if (r.equals[i] & (1 << rank)) numbers[MakeCard(rank, suit)] = total - (game.Level + 6);
-    }
-    return numbers;
-  }
   // The numbers count the declaring side's tricks: the defenders' best is the lowest.
   static int BestForSideOnPlay(const std::map<CardCode, int>& numbers) {
     const bool defenders = ((SeatToPlay ^ DealFile->CurrentGame.DeclarerSeat) & 1) != 0;

@@ -18,6 +18,7 @@
 #include "deals/seat.h"
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/jump_dialog.h"
+#include "mainwindow/library_numbers.h"
 #include "mainwindow/seat_view.h"
 
 #include <gtest/gtest.h>
@@ -51,27 +52,6 @@ void WhenModal(QObject* context, std::function<void(T*)> Act) {
     }
   });
   poll->start();
-}
-
-// The numbers every card the seat to play may play must show: the declaring side's
-// total after the card from a solve of our own, less the contract's tricks.
-std::map<CardCode, int> LibraryNumbers() {
-  const TFillRecord& game = DealFile->CurrentGame;
-  BuildSolverDeal(game.Strain);
-  TDDDeal d = SolverDeal;
-  TDDCardResults r{};
-  EXPECT_EQ(CallSolveBoard(d, -1, 3, 1, r), 1);
-  const bool defenders = ((SeatToPlay ^ game.DeclarerSeat) & 1) != 0;
-  std::map<CardCode, int> numbers;
-  for (int i = 0; i < r.cards; ++i) {
-    const int total =
-        defenders ? 13 - ((TricksDone - DeclarerTricks) + r.score[i]) : r.score[i] + DeclarerTricks;
-    const auto suit = uint8_t(3 - r.suit[i]);
-    numbers[MakeCard(r.rank[i], suit)] = total - (game.Level + 6);
-    for (int rank = 2; rank <= 14; ++rank)
-      if (r.equals[i] & (1 << rank)) numbers[MakeCard(rank, suit)] = total - (game.Level + 6);
-  }
-  return numbers;
 }
 
 // The numbers on the enabled cards of the seat to play.
