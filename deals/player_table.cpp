@@ -410,7 +410,10 @@ bool CompleteByeRows(TBridgeINI& file) {
 
 TBuildResult BuildPlayerTable(TBridgeINI& File) {
   if (!File.IsValid() || File.IsReadOnly()) return TBuildResult::Failed;
-  TFillRecord& g = File.CurrentGame;
+  // The games are read into a record of the build's own: the record on screen stays
+  // the game the window shows, hands, contract and ID together.
+  TFillRecord g = File.CurrentGame;
+  g.UsePlayerTable = false;
   QStringList invalid, problems;
   auto fail = [&](TBuildResult result) {
     File.Rollback();
@@ -426,8 +429,9 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   if (!File.CreatePlayerTable() || !File.Connection.Execute(QStringLiteral(
                                        "UPDATE Game SET Scoring='IMP' WHERE Scoring='' OR Scoring='?'")))
     return fail(TBuildResult::Failed);
-  const bool usedPlayerTable = g.UsePlayerTable;
-  g.UsePlayerTable = false;
+  // Until the table is whole, games load without it.
+  const bool usedPlayerTable = File.CurrentGame.UsePlayerTable;
+  File.CurrentGame.UsePlayerTable = false;
 
   const int total = File.CountRows(QStringLiteral("Game"));
   Progress().Start(total, QString());
@@ -447,7 +451,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
     Progress().SetProgress(++done);
     Progress().ProcessEvents();
     if (EscapePressed) {
-      g.UsePlayerTable = usedPlayerTable;
+      File.CurrentGame.UsePlayerTable = usedPlayerTable;
       ids.Close();
       return fail(TBuildResult::Aborted);
     }
@@ -482,12 +486,12 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   }
   ids.Close();
   if (!ok) {
-    g.UsePlayerTable = usedPlayerTable;
+    File.CurrentGame.UsePlayerTable = usedPlayerTable;
     return fail(TBuildResult::Failed);
   }
   if (!File.WriteData(QStringLiteral("0"), QStringLiteral("Version"), ProgramVersion) ||
       (bye && !CompleteByeRows(File)) || !File.Commit()) {
-    g.UsePlayerTable = usedPlayerTable;
+    File.CurrentGame.UsePlayerTable = usedPlayerTable;
     return fail(TBuildResult::Failed);
   }
   // VACUUM refuses to run while any statement of the connection is on a row.
@@ -498,8 +502,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   File.DealListSQL.Reset();
   OpenDealListQuery(File);
   File.ReadIDRange();
-  g.ID = File.FirstID;
-  g.UsePlayerTable = true;
+  File.CurrentGame.UsePlayerTable = true;
   FreeFilterLists();
   Progress().Finish();
   const QStringList report = invalid + problems;

@@ -24,5 +24,6 @@ enum class TBuildResult { Done, Aborted, Failed };
 // commit, so the file keeps its earlier table;
 // per-game problems are shown once at the end. On success the Player table and
 // the program version are committed, the file is compacted and its deal list
-// reads through the new table.
+// reads through the new table. The games are read into a record of the build's own:
+// the file's current game record keeps the game it held.
 TBuildResult BuildPlayerTable(TBridgeINI& File);
