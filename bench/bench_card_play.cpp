@@ -86,7 +86,7 @@ void BM_PlayOutWithNumbers(benchmark::State& state) {
   guard.setInterval(60000);
   QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
   QElapsedTimer shown;
-  auto* actual = qobject_cast<TPanelButton*>(window.Control(QStringLiteral("ButActualPlay")));
+  auto* actual = window.Controls.ButActualPlay;
   // Waits for the numbers of the position on the table and paints them.
   auto numbers = [&] {
     longestStep = std::max(longestStep, qint64(shown.elapsed()));

@@ -126,7 +126,7 @@ void BM_NextDealKey(benchmark::State& state) {
   if (!window) return;
   QApplication::setActiveWindow(window);
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-  QAction* next = window->Command(QStringLiteral("NextHand1"));
+  QAction* next = window->Commands.NextHand1;
   std::vector<double> ms;
   int64_t byKey = 0;
   QElapsedTimer clock;

@@ -43,9 +43,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  auto* panel2 = new QWidget(this);
+  auto* panel2 = Panel2 = new QWidget(this);
   panel2->setObjectName(QStringLiteral("Panel2"));
-  auto* panel1 = new QWidget(panel2);
+  auto* panel1 = Panel1 = new QWidget(panel2);
   panel1->setObjectName(QStringLiteral("Panel1"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -142,8 +142,8 @@ void TAboutBox::FormShow() {
   FromMoltraneButn->setEnabled(IsWebAddress(Options.HomePage));
 
   const int scheme = Options.BackgroundColor;
-  Paint(findChild<QWidget*>(QStringLiteral("Panel1")), SchemeFormColor(scheme));
-  Paint(findChild<QWidget*>(QStringLiteral("Panel2")), SchemeTableColor(scheme));
+  Paint(Panel1, SchemeFormColor(scheme));
+  Paint(Panel2, SchemeTableColor(scheme));
   Trans->SetColor(SchemeGridColor(scheme));
   Trans->SetFixedColor(SchemePanelColor(scheme));
   FromMoltraneButn->SetColor(SchemePanelColor(scheme));

@@ -17,6 +17,8 @@ class TAboutBox : public QDialog {
   TBridgeGrid* Trans = nullptr;
   QLabel* VersionNumber = nullptr;
   TPanelButton* FromMoltraneButn = nullptr;
+  QWidget* Panel1 = nullptr;  // the inner panel, in the form's colour
+  QWidget* Panel2 = nullptr;  // the outer panel, in the table's colour
 
   // Fills the credits and places the window at the main window's top right corner.
   void FormShow();

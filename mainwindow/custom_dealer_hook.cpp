@@ -7,10 +7,9 @@
 std::function<int(QWidget* owner, QString* outputFile)> RunCustomDealerHook;
 
 void AddCustomDealCommand(TSolver& solver) {
-  auto* action = new QAction(QStringLiteral("Input Custom Deal"), &solver);
-  action->setObjectName(QStringLiteral("InputCustomDeal"));
+  QAction* action = solver.Commands.InputCustomDeal1;
   QObject::connect(action, &QAction::triggered, &solver, [&solver] { InputCustomDeal(solver); });
-  solver.addAction(action);
+  action->setEnabled(true);
 }
 
 void InputCustomDeal(TSolver& solver) {

@@ -9,9 +9,7 @@
 std::function<int(QWidget* owner, QString* outputFile)> RunDownloadWindowHook;
 
 void ConnectDownloadCommands(TSolver& solver) {
-  for (const char* name : {"DownloadMenu", "BBODownload1"}) {
-    QAction* action = solver.Command(QLatin1String(name));
-    if (!action) continue;
+  for (QAction* action : {solver.Commands.DownloadMenu, solver.Commands.BBODownload1}) {
     QObject::connect(action, &QAction::triggered, &solver, [&solver] { BBODownloadClick(solver); });
     action->setEnabled(true);
   }

@@ -59,17 +59,19 @@ TGetDDOptions::TGetDDOptions(QWidget* parent) : QDialog(parent) {
   top->setSpacing(10);
 
   auto* left = new QVBoxLayout;
-  auto* play = new QGroupBox(this);
+  auto* play = TntGroupBox1 = new QGroupBox(this);
   play->setObjectName(QStringLiteral("TntGroupBox1"));
   auto* playBox = new QVBoxLayout(play);
-  for (const TBox& b : kBoxes) {
+  static_assert(std::size(kBoxes) == std::tuple_size_v<decltype(PlayBoxes)>);
+  for (size_t i = 0; i < std::size(kBoxes); ++i) {
     auto* box = new QCheckBox(play);
-    box->setObjectName(QLatin1String(b.Name));
+    box->setObjectName(QLatin1String(kBoxes[i].Name));
     playBox->addWidget(box);
+    PlayBoxes[i] = box;
   }
   left->addWidget(play);
 
-  auto* style = new QGroupBox(this);
+  auto* style = CardStyleRG = new QGroupBox(this);
   style->setObjectName(QStringLiteral("CardStyleRG"));
   auto* styleGrid = new QGridLayout(style);
   cardStyle_ = new QButtonGroup(this);
@@ -104,7 +106,7 @@ TGetDDOptions::TGetDDOptions(QWidget* parent) : QDialog(parent) {
   left->addLayout(buttons);
   top->addLayout(left);
 
-  auto* schemes = new QGroupBox(this);
+  auto* schemes = ColorGroup = new QGroupBox(this);
   schemes->setObjectName(QStringLiteral("ColorGroup"));
   auto* schemeGrid = new QGridLayout(schemes);
   schemeGrid->setHorizontalSpacing(8);
@@ -139,7 +141,11 @@ TGetDDOptions::TGetDDOptions(QWidget* parent) : QDialog(parent) {
   connect(ChangeBottomBtn, &QAbstractButton::clicked, this, &TGetDDOptions::ChangeBottomClick);
 }
 
-QCheckBox* TGetDDOptions::Box(const QString& Name) const { return findChild<QCheckBox*>(Name); }
+QCheckBox* TGetDDOptions::Box(const QString& Name) const {
+  for (size_t i = 0; i < std::size(kBoxes); ++i)
+    if (Name == QLatin1String(kBoxes[i].Name)) return PlayBoxes[i];
+  return nullptr;
+}
 
 void TGetDDOptions::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -149,13 +155,12 @@ void TGetDDOptions::showEvent(QShowEvent* event) {
 void TGetDDOptions::FormShow() {
   edit_ = Options;
   setWindowTitle(FormText("Caption"));
-  findChild<QGroupBox*>(QStringLiteral("TntGroupBox1"))->setTitle(FormText("TntGroupBox1"));
-  findChild<QGroupBox*>(QStringLiteral("CardStyleRG"))->setTitle(FormText("CardStyleRG"));
-  findChild<QGroupBox*>(QStringLiteral("ColorGroup"))->setTitle(FormText("ColorGroup"));
-  for (const TBox& b : kBoxes) {
-    QCheckBox* box = Box(QLatin1String(b.Name));
-    box->setText(FormText(b.Name));
-    box->setChecked(edit_.*b.Field);
+  TntGroupBox1->setTitle(FormText("TntGroupBox1"));
+  CardStyleRG->setTitle(FormText("CardStyleRG"));
+  ColorGroup->setTitle(FormText("ColorGroup"));
+  for (size_t i = 0; i < std::size(kBoxes); ++i) {
+    PlayBoxes[i]->setText(FormText(kBoxes[i].Name));
+    PlayBoxes[i]->setChecked(edit_.*kBoxes[i].Field);
   }
   static const char* const kStyles[4] = {"CardStyle0", "CardStyle1", "CardStyle2", "CardStyle3"};
   for (int i = 0; i < 4; ++i) CardStyleItems[size_t(i)]->setText(FormText(kStyles[i]));
@@ -211,7 +216,7 @@ void TGetDDOptions::ColorClick(int Scheme) {
 }
 
 void TGetDDOptions::ControlsTo(TOption& Copy) const {
-  for (const TBox& b : kBoxes) Copy.*b.Field = Box(QLatin1String(b.Name))->isChecked();
+  for (size_t i = 0; i < std::size(kBoxes); ++i) Copy.*kBoxes[i].Field = PlayBoxes[i]->isChecked();
   Copy.DDCardsOn = Copy.ShowDDBidding;
   Copy.CardStyle = std::max(0, cardStyle_->checkedId());
   Copy.BackgroundColor = std::max(0, colors_->checkedId());
@@ -265,11 +270,12 @@ void TGetDDOptions::done(int result) {
 
 bool TGetDDOptions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
-    const QString name = watched->objectName();
-    if (name.size() == 3 && name.startsWith(u'c') && name[1].isDigit()) {
-      ColorClick(name[1].digitValue());
-      return true;
-    }
+    for (size_t i = 0; i < Swatches.size(); ++i)
+      for (TColorPanel* swatch : Swatches[i])
+        if (watched == swatch) {
+          ColorClick(int(i));
+          return true;
+        }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QRadioButton;
 class TColorPanel;
@@ -37,8 +38,13 @@ class TGetDDOptions : public QDialog {
   // The options as the dialog's controls have them now.
   TOption Edited() const;
 
-  // The play options by control name (CB2 .. CB11) and the other controls, for tests.
+  // The play option with that control name (CB2 .. CB11), for tests; null for another name.
   QCheckBox* Box(const QString& Name) const;
+  // The play options in the order of the dialog.
+  std::array<QCheckBox*, 8> PlayBoxes{};
+  QGroupBox* TntGroupBox1 = nullptr;
+  QGroupBox* CardStyleRG = nullptr;
+  QGroupBox* ColorGroup = nullptr;
   std::array<QRadioButton*, 4> CardStyleItems{};
   std::array<QRadioButton*, 7> ColorItems{};
   std::array<std::array<TColorPanel*, 4>, 7> Swatches{};

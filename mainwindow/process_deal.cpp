@@ -4,6 +4,7 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
+#include "controls/panel_button.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
@@ -116,9 +117,9 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   if (CommentForm) CommentForm->ShowForDeal();
   const bool valid = game.DealValid;
-  if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setEnabled(valid);
-  if (QWidget* ddBut = Control(QStringLiteral("ShowDDTableBut"))) ddBut->setEnabled(valid);
-  if (QWidget* trks = Control(QStringLiteral("ShowTrksBut")))
+  Controls.PanCtls->setEnabled(valid);
+  Controls.ShowDDTableBut->setEnabled(valid);
+  if (QWidget* trks = Controls.ShowTrksBut)
     trks->setEnabled(valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_);
   if (!KeepRecord) ClearDDPanel();
 
@@ -138,11 +139,10 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     LoadSeatsFromGame(TFillRecord());
   }
   RotateSeats();
-  for (const char* name : {"PlayPanelNSTrks", "PlayPanelEWTrks"})
-    if (auto* counter = qobject_cast<QLabel*>(Control(QLatin1String(name)))) {
-      counter->clear();
-      counter->hide();
-    }
+  for (QLabel* counter : {Controls.PlayPanelNSTrks, Controls.PlayPanelEWTrks}) {
+    counter->clear();
+    counter->hide();
+  }
   dealShown_ = valid && !game.ID.isEmpty();
   for (int i = 0; i < 4; ++i) TrickOrder[size_t(i)] = uint8_t((TrickLeader + i) & 3);
   game.DDTricksNow = -1;
@@ -249,15 +249,14 @@ void TSolver::SetNavigation() {
   const TFillRecord& game = DealFile->CurrentGame;
   const bool tables = game.TableIDs.size() > 1;
   SetNavigationCommands();
-  if (QWidget* but = Control(QStringLiteral("ButNextTab"))) but->setVisible(tables);
-  auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("TableName")));
-  if (!label) return;
+  Controls.ButNextTab->setVisible(tables);
+  QLabel* label = Controls.TableName;
   if (!tables) {
     label->hide();
     return;
   }
-  if (QWidget* but = Control(QStringLiteral("ButNextTab")))
-    label->setGeometry(but->x(), label->y(), but->width(), label->height());
+  const QWidget* but = Controls.ButNextTab;
+  label->setGeometry(but->x(), label->y(), but->width(), label->height());
   if (game.TableIDs.size() > 2)
     label->setText(Tr("texts.s_table") + QStringLiteral(" ") + QString::number(DealFile->TableIndex + 1));
   else
@@ -266,24 +265,19 @@ void TSolver::SetNavigation() {
 }
 
 void TSolver::DupBoard() {
-  auto label = [this](const char* name) { return qobject_cast<QLabel*>(Control(QLatin1String(name))); };
-  auto setText = [&label](const char* name, const QString& text) {
-    if (QLabel* l = label(name)) l->setText(text);
-  };
-  QWidget* upright = Control(QStringLiteral("DupBd"));
-  QWidget* sideways = Control(QStringLiteral("DupBdHorz"));
+  const TSolverControls& c = Controls;
+  QWidget* upright = c.DupBd;
+  QWidget* sideways = c.DupBdHorz;
   if (!DealFile || DealFile->CurrentGame.ID.isEmpty()) {
-    for (const char* name : {"TableNum", "TheBoardNo", "TheVul", "TheDealer", "TableNum1", "TheBoardNo1",
-                             "TheVul1", "TheDealer1", "DateLabel"})
-      setText(name, QString());
+    for (QLabel* l : {c.TableNum, c.TheBoardNo, c.TheVul, c.TheDealer, c.TableNum1, c.TheBoardNo1, c.TheVul1,
+                      c.TheDealer1, c.DateLabel})
+      l->clear();
     return;
   }
   const TFillRecord& game = DealFile->CurrentGame;
   const bool nsVul = game.VulCode == 1 || game.VulCode == 3;
   const bool ewVul = game.VulCode == 2 || game.VulCode == 3;
-  auto paint = [this](const char* name, bool vulnerable, QColor outline, int width) {
-    QWidget* bar = Control(QLatin1String(name));
-    if (!bar) return;
+  auto paint = [](QLabel* bar, bool vulnerable, QColor outline, int width) {
     bar->setStyleSheet(QStringLiteral("background-color: %1; border: %2px solid %3;")
                            .arg(vulnerable ? QStringLiteral("#ff0000") : QStringLiteral("#808080"))
                            .arg(width)
@@ -295,49 +289,44 @@ void TSolver::DupBoard() {
   bool isNumber = false;
   const int board = game.Board.trimmed().toInt(&isNumber);
   const int boardPoints = (isNumber ? board : 0) < 100 ? 9 : 8;
-  for (const char* name : {"TheBoardNo", "TheBoardNo1"}) {
-    if (QLabel* l = label(name)) {
-      QFont f = l->font();
-      f.setPointSizeF(boardPoints * (100 + MainZoom) / 100.0);
-      f.setBold(true);
-      l->setFont(f);
-    }
+  for (QLabel* l : {c.TheBoardNo, c.TheBoardNo1}) {
+    QFont f = l->font();
+    f.setPointSizeF(boardPoints * (100 + MainZoom) / 100.0);
+    f.setBold(true);
+    l->setFont(f);
   }
   const int width = std::max(1, ScaleForZoom(1, MainZoom));
   if (ShownBottomSeat == North || ShownBottomSeat == South) {
-    setText("TableNum", QStringLiteral(" # ") + game.ID);
-    setText("TheBoardNo", game.Board);
-    setText("TheVul", vulText);
-    setText("TheDealer", dealer);
-    static const char* kVul[4] = {"NorthVul", "EastVul", "SouthVul", "WestVul"};
+    c.TableNum->setText(QStringLiteral(" # ") + game.ID);
+    c.TheBoardNo->setText(game.Board);
+    c.TheVul->setText(vulText);
+    c.TheDealer->setText(dealer);
     for (int seat = 0; seat < 4; ++seat)
-      paint(kVul[seat], seat % 2 == 0 ? nsVul : ewVul, seat == game.DealerSeat ? Qt::black : Qt::white,
-            width);
-    if (sideways) sideways->hide();
-    if (upright) upright->show();
+      paint(c.Vul[size_t(seat)], seat % 2 == 0 ? nsVul : ewVul,
+            seat == game.DealerSeat ? Qt::black : Qt::white, width);
+    sideways->hide();
+    upright->show();
   } else {
-    setText("TableNum1", QStringLiteral(" # ") + game.ID);
-    setText("TheBoardNo1", game.Board);
-    setText("TheDealer1", dealer);
-    setText("TheVul1", vulText);
-    static const char* kHorz[4] = {"NVul", "EVul", "SVul", "WVul"};
+    c.TableNum1->setText(QStringLiteral(" # ") + game.ID);
+    c.TheBoardNo1->setText(game.Board);
+    c.TheDealer1->setText(dealer);
+    c.TheVul1->setText(vulText);
     for (int seat = 0; seat < 4; ++seat)
-      paint(kHorz[seat], seat % 2 == 0 ? nsVul : ewVul, seat == game.DealerSeat ? Qt::white : Qt::black,
-            seat == game.DealerSeat ? 1 : 0);
-    if (upright) upright->hide();
-    if (sideways) sideways->show();
+      paint(c.Vul1[size_t(seat)], seat % 2 == 0 ? nsVul : ewVul,
+            seat == game.DealerSeat ? Qt::white : Qt::black, seat == game.DealerSeat ? 1 : 0);
+    upright->hide();
+    sideways->show();
   }
-  setText("DateLabel", game.Date);
+  c.DateLabel->setText(game.Date);
 }
 
 void TSolver::ShowActualContract() {
-  auto label = [this](const char* name) { return qobject_cast<QLabel*>(Control(QLatin1String(name))); };
-  QLabel* made = label("ActMade");
-  QLabel* score = label("ActScore");
-  QLabel* imp = label("IMPLab");
-  QLabel* scoring = label("ScoringLab");
-  QLabel* label3 = label("Label3");
-  if (!made || !score || !imp || !scoring || !label3 || !DealFile) return;
+  QLabel* made = Controls.ActMade;
+  QLabel* score = Controls.ActScore;
+  QLabel* imp = Controls.IMPLab;
+  QLabel* scoring = Controls.ScoringLab;
+  QLabel* label3 = Controls.Label3;
+  if (!DealFile) return;
   const TFillRecord& game = DealFile->CurrentGame;
   if (!ActualContrk || ActualContrk->Caption().isEmpty()) {
     made->setText(QStringLiteral("-"));
@@ -355,8 +344,7 @@ void TSolver::ShowActualContract() {
     side = Tr("texts.sb_teammates");
     ewView = ShownBottomSeat == North || ShownBottomSeat == South;
   }
-  const QLabel* scoreLab = label("ScoreLab");
-  label3->setText((scoreLab ? scoreLab->text() : QStringLiteral("Score")) + QStringLiteral(" ") + side);
+  label3->setText(Controls.ScoreLab->text() + QStringLiteral(" ") + side);
   made->setText(QString::number(ResultTricks));
   score->setText(game.ScoreNSValue == 0 ? QStringLiteral("--")
                                         : QString::number(ewView ? -game.ScoreNSValue : game.ScoreNSValue));
@@ -388,10 +376,11 @@ void TSolver::FillBids() {
   if (other)
     OtherContractLab->SetCaption(
         ContractResultText(DealFile->OtherContractCode, DealFile->OtherDeclarer, DealFile->OtherResult));
-  for (const char* name : {"OtherTable", "OtherContractLab", "Line"})
-    if (QWidget* w = Control(QLatin1String(name))) w->setVisible(other);
+  for (QWidget* w : {static_cast<QWidget*>(Controls.OtherTable), static_cast<QWidget*>(OtherContractLab),
+                     static_cast<QWidget*>(Controls.Line)})
+    w->setVisible(other);
 
-  QWidget* scorePanel = Control(QStringLiteral("ScorePanel"));
+  QWidget* scorePanel = Controls.ScorePanel;
   const QString html = DealFile->ReadData(game.ID, QStringLiteral("HTMLScores"), QString());
   if (!html.isEmpty()) {
     BidGrid->hide();

@@ -15,7 +15,7 @@ void ShowTotalScoresForDeal(TSolver& Solver) {
       DealFile &&
       !DealFile->ReadData(DealFile->CurrentGame.ID, QStringLiteral("ScoreTable"), QString()).isEmpty();
   if (TotalScoresForDealHook) TotalScoresForDealHook(&Solver, show);
-  if (QAction* total = Solver.Command(QStringLiteral("ShowTotalScores"))) total->setVisible(show);
+  Solver.Commands.ShowTotalScores->setVisible(show);
 }
 
 void PrintDeals(TSolver& Solver, int PerPage) {
@@ -27,18 +27,13 @@ void PrintDeals(TSolver& Solver, int PerPage) {
 
 void ConnectReportCommands(TSolver& Solver) {
   // Each command does nothing while no deal file is open.
-  if (QAction* one = Solver.Command(QStringLiteral("PrintOne"))) {
-    QObject::connect(one, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 1); });
-    one->setEnabled(true);
-  }
-  if (QAction* many = Solver.Command(QStringLiteral("PrintManyHands1"))) {
-    QObject::connect(many, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 25); });
-    many->setEnabled(true);
-  }
-  if (QAction* total = Solver.Command(QStringLiteral("ShowTotalScores"))) {
-    QObject::connect(total, &QAction::triggered, &Solver, [&Solver] {
-      if (DealFile && ShowTotalScoresHook) ShowTotalScoresHook(&Solver);
-    });
-    total->setEnabled(true);
-  }
+  const TSolverCommands& c = Solver.Commands;
+  QObject::connect(c.PrintOne, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 1); });
+  c.PrintOne->setEnabled(true);
+  QObject::connect(c.PrintManyHands1, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 25); });
+  c.PrintManyHands1->setEnabled(true);
+  QObject::connect(c.ShowTotalScores, &QAction::triggered, &Solver, [&Solver] {
+    if (DealFile && ShowTotalScoresHook) ShowTotalScoresHook(&Solver);
+  });
+  c.ShowTotalScores->setEnabled(true);
 }

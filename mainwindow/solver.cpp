@@ -4,6 +4,7 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
+#include "controls/panel_button.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
 #include "core/cards.h"
@@ -74,6 +75,7 @@ void TSolver::FormCreate() {
 
   Table = new TColorPanel(central);
   Table->setObjectName("Table");
+  Place(Table);
   Table->SetBaseColor(CurrentTableColor);
   Table->SetColor(CurrentTableColor);
   TablePanel = Table;
@@ -82,6 +84,7 @@ void TSolver::FormCreate() {
   for (int seat = North; seat <= West; ++seat) {
     auto* panel = new QWidget(central);
     panel->setObjectName(kPanelNames[seat]);
+    Place(panel);
     HandPanels[seat] = panel;
     auto* grid = new TBridgeGrid(panel);
     grid->setObjectName(QStringLiteral("BG%1").arg(seat + 1));
@@ -112,18 +115,20 @@ void TSolver::FormCreate() {
 
   PBar = new TColorProgress(central);
   PBar->setObjectName("PBar");
+  Place(PBar);
   PBar->SetForeColor(0x00FF00);  // lime, as every window's progress bar
   PBar->hide();
   ConvertLabel = new QLabel("Converting to SQL", central);
   ConvertLabel->setObjectName("ConvertLabel");
+  Place(ConvertLabel);
   ConvertLabel->hide();
   MainProgressBar = PBar;
   MainProgressLabel = ConvertLabel;
   SetProgressFeedback(&progress_);
-  AddSaveCommands();
-  AddCustomDealCommand(*this);
   CreateDesign();
   CreateMenus();
+  AddSaveCommands();
+  AddCustomDealCommand(*this);
   ConnectReportCommands(*this);
   ConnectPeripheralCommands();
   ConnectPlayCommands();
@@ -246,8 +251,8 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->isEnabled() && w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-      if (watched->objectName() == QLatin1String("ButUndo")) ButUndoMouseUp(false);
-      if (watched->objectName() == QLatin1String("ButDDPlay")) ButDDResultsClick(true);
+      if (watched == Controls.ButUndo) ButUndoMouseUp(false);
+      if (watched == Controls.ButDDPlay) ButDDResultsClick(true);
     }
   }
   return QMainWindow::eventFilter(watched, event);

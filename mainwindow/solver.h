@@ -4,6 +4,7 @@
 
 #include "controls/panel_card.h"
 #include "mainwindow/main_progress.h"
+#include "mainwindow/solver_ui.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -228,8 +230,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   std::array<TPanelButton*, 6> PlayButtons{};
   // The design's left edge of the table, before zoom and the West area.
   int TableLeft = 211;
-  // Controls by their design names (see window_design.h); null for unknown names.
-  QWidget* Control(const QString& Name) const;
+  // The design's other controls, the menus and the commands.
+  TSolverControls Controls;
+  TSolverMenus Menus;
+  TSolverCommands Commands;
   TBridgeGrid* BidGrid = nullptr;
   TBridgeGrid* ScoreGrid = nullptr;
   QTextBrowser* HtmlViewer1 = nullptr;
@@ -237,8 +241,6 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   TBridgeLab* ActualContrk = nullptr;
   TBridgeLab* OtherContractLab = nullptr;
   TBridgeLab* ParContract = nullptr;
-  // The main menu's commands by objectName.
-  QAction* Command(const QString& Name) const;
   // Where the save commands ask for the target file; made on first use, and replaced
   // by tests.
   std::shared_ptr<TSaveTargetChooser> SaveDialog;
@@ -391,6 +393,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void FillTrickGrid();
   void ShowTrickGridPanel();
 
+  // Hands a control the design table places (by its objectName) to the layout; a
+  // control the table does not know is a programming error and stops the program.
+  void Place(QWidget* Widget);
+  // The placed controls in the design table's order (null for an entry not made).
+  std::vector<QWidget*> designWidgets_;
   bool shownOnce_ = false;
   bool westArea_ = false;
   int westExtra_ = 0;

@@ -40,27 +40,28 @@ void FillBackground(QWidget* Widget, TColor Colour) {
 
 void TSolver::SetColors() {
   ApplyColorScheme();
-  const auto paint = [this](std::initializer_list<const char*> Names, TColor Colour) {
-    for (const char* name : Names) FillBackground(Control(QLatin1String(name)), Colour);
+  const auto paint = [](std::initializer_list<QWidget*> Widgets, TColor Colour) {
+    for (QWidget* w : Widgets) FillBackground(w, Colour);
   };
+  const TSolverControls& c = Controls;
   FillBackground(centralWidget(), CurrentFormColor);
-  paint({"PlayMsg", "DupBd", "DupBdHorz"}, CurrentFormColor);
+  paint({c.PlayMsg, c.DupBd, c.DupBdHorz}, CurrentFormColor);
   for (QWidget* panel : HandPanels) FillBackground(panel, CurrentFormColor);
   for (TBridgeGrid* grid : BG)
     if (grid) grid->SetColor(CurrentFormColor);
 
   FillBackground(Table, CurrentTableColor);
-  paint({"DonateButton", "DDPanel", "ScorePanel"}, CurrentTableColor);
+  paint({c.DonateButton, c.DDPanel, c.ScorePanel}, CurrentTableColor);
   if (CardDeck) CardDeck->SetBackColor(CurrentTableColor);
 
-  paint({"PanCtls", "PanFile", "QuorbelScorePanel", "ActualContrk", "ThisContract", "OtherContractLab",
-         "Label3", "IMPLab", "ParContract", "ParPanel", "Dup", "Dup1"},
+  paint({c.PanCtls, c.PanFile, c.QuorbelScorePanel, ActualContrk, ThisContract, OtherContractLab, c.Label3,
+         c.IMPLab, ParContract, c.ParPanel, c.Dup, c.Dup1},
         CurrentPanelColor);
   if (BidGrid) {
     BidGrid->SetFixedColor(CurrentPanelColor);
     BidGrid->SetColor(CurrentGridColor);
   }
-  if (QWidget* par = Control(QStringLiteral("ParPanel"))) par->show();
+  c.ParPanel->show();
   // Face-down cards take the new back.
   if (dealShown_) Show4Hands();
   update();

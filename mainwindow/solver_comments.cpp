@@ -7,10 +7,8 @@
 
 void TSolver::ConnectCommentCommands() {
   if (!CommentForm) new TCommentForm(this);
-  if (QAction* alerts = Command(QStringLiteral("MenuItem4"))) {
-    connect(alerts, &QAction::triggered, this, [] {
-      if (CommentForm) CommentForm->Toggle();
-    });
-    alerts->setEnabled(true);
-  }
+  connect(Commands.MenuItem4, &QAction::triggered, this, [] {
+    if (CommentForm) CommentForm->Toggle();
+  });
+  Commands.MenuItem4->setEnabled(true);
 }

@@ -32,12 +32,9 @@ QString OverwritePlaysText() {
 }  // namespace
 
 void TSolver::ConnectContractCommands() {
-  if (QAction* change = Command(QStringLiteral("ChangeContract")))
-    connect(change, &QAction::triggered, this, [this]() { ChangeContractClick(); });
-  if (QAction* dd = Command(QStringLiteral("MenuItem12")))
-    connect(dd, &QAction::triggered, this, [this]() { SavePlaysClick(0); });
-  if (QAction* played = Command(QStringLiteral("MenuItem13")))
-    connect(played, &QAction::triggered, this, [this]() { SavePlaysClick(1); });
+  connect(Commands.ChangeContract, &QAction::triggered, this, [this]() { ChangeContractClick(); });
+  connect(Commands.MenuItem12, &QAction::triggered, this, [this]() { SavePlaysClick(0); });
+  connect(Commands.MenuItem13, &QAction::triggered, this, [this]() { SavePlaysClick(1); });
 }
 
 void TSolver::RebuildPlayerTable() {

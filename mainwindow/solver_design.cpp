@@ -13,6 +13,7 @@
 #include "deals/game_record.h"
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_design.h"
 
 #include <QFont>
 #include <QLabel>
@@ -23,25 +24,17 @@
 
 namespace {
 
-template <class T>
-T* Make(QWidget* parent, const char* name) {
-  auto* w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  return w;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QString(),
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* label = Make<QLabel>(parent, name);
-  label->setText(text);
+// Names and scores come from files: never rich text, never a link.
+QLabel* NewLabel(QWidget* parent, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
+                 const QString& text = QString()) {
+  auto* label = new QLabel(text, parent);
   label->setAlignment(align);
-  // Names and scores come from files: never rich text, never a link.
   label->setTextFormat(Qt::PlainText);
   return label;
 }
 
-TPanelButton* MakeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = Make<TPanelButton>(parent, name);
+TPanelButton* NewButton(QWidget* parent, const QString& caption) {
+  auto* button = new TPanelButton(parent);
   button->SetCaption(caption);
   return button;
 }
@@ -57,46 +50,63 @@ void InstallFontSubstitutes() {
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
+void TSolver::Place(QWidget* Widget) {
+  const int index = DesignIndex(Widget->objectName());
+  if (index < 0) qFatal("The window design places no control %s", qPrintable(Widget->objectName()));
+  if (designWidgets_.size() != WindowDesign().size()) designWidgets_.assign(WindowDesign().size(), nullptr);
+  designWidgets_[size_t(index)] = Widget;
+}
+
 void TSolver::CreateDesign() {
   QWidget* client = centralWidget();
+  TSolverControls& c = Controls;
+  // Names the control and hands it to the layout.
+  const auto place = [this](auto* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    Place(widget);
+    return widget;
+  };
+  constexpr Qt::Alignment centred = Qt::AlignCenter;
+  constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
-  auto* dupBd = Make<QWidget>(client, "DupBd");
-  MakeLabel(dupBd, "TableNum", QString(), Qt::AlignCenter);
-  auto* dup = Make<TColorPanel>(dupBd, "Dup");
+  c.DupBd = place(new QWidget(client), "DupBd");
+  c.TableNum = place(NewLabel(c.DupBd, centred), "TableNum");
+  c.Dup = place(new TColorPanel(c.DupBd), "Dup");
   static const char* kVul[4] = {"NorthVul", "EastVul", "SouthVul", "WestVul"};
   static const char* kHorzVul[4] = {"NVul", "EVul", "SVul", "WVul"};
-  for (int seat = 0; seat < 4; ++seat) {
-    auto* bar = Make<QLabel>(dup, kVul[seat]);
-    bar->setAutoFillBackground(true);
+  for (size_t seat = 0; seat < 4; ++seat) {
+    c.Vul[seat] = place(new QLabel(c.Dup), kVul[seat]);
+    c.Vul[seat]->setAutoFillBackground(true);
   }
-  MakeLabel(dup, "TheBoardNo", QString(), Qt::AlignCenter);
-  MakeLabel(dup, "TheVul", QString(), Qt::AlignCenter);
-  MakeLabel(dup, "TheDealer", QString(), Qt::AlignCenter);
+  c.TheBoardNo = place(NewLabel(c.Dup, centred), "TheBoardNo");
+  c.TheVul = place(NewLabel(c.Dup, centred), "TheVul");
+  c.TheDealer = place(NewLabel(c.Dup, centred), "TheDealer");
 
-  auto* dupHorz = Make<QWidget>(client, "DupBdHorz");
-  MakeLabel(dupHorz, "TableNum1", QString(), Qt::AlignCenter);
-  auto* dup1 = Make<TColorPanel>(dupHorz, "Dup1");
-  for (int seat = 0; seat < 4; ++seat) {
-    auto* bar = Make<QLabel>(dup1, kHorzVul[seat]);
-    bar->setAutoFillBackground(true);
+  c.DupBdHorz = place(new QWidget(client), "DupBdHorz");
+  c.TableNum1 = place(NewLabel(c.DupBdHorz, centred), "TableNum1");
+  c.Dup1 = place(new TColorPanel(c.DupBdHorz), "Dup1");
+  for (size_t seat = 0; seat < 4; ++seat) {
+    c.Vul1[seat] = place(new QLabel(c.Dup1), kHorzVul[seat]);
+    c.Vul1[seat]->setAutoFillBackground(true);
   }
-  MakeLabel(dup1, "TheBoardNo1", QString(), Qt::AlignCenter);
-  MakeLabel(dup1, "TheVul1", QString(), Qt::AlignCenter);
-  MakeLabel(dup1, "TheDealer1", QString(), Qt::AlignCenter);
-  dupHorz->hide();
+  c.TheBoardNo1 = place(NewLabel(c.Dup1, centred), "TheBoardNo1");
+  c.TheVul1 = place(NewLabel(c.Dup1, centred), "TheVul1");
+  c.TheDealer1 = place(NewLabel(c.Dup1, centred), "TheDealer1");
+  c.DupBdHorz->hide();
 
-  MakeLabel(client, "DateLabel");
-  MakeLabel(client, "PlayMsg")->hide();
+  c.DateLabel = place(NewLabel(client), "DateLabel");
+  c.PlayMsg = place(NewLabel(client), "PlayMsg");
+  c.PlayMsg->hide();
 
-  BidGrid = Make<TBridgeGrid>(client, "BidGrid");
+  BidGrid = place(new TBridgeGrid(client), "BidGrid");
   BidGrid->SetColCount(4);
   BidGrid->SetRowCount(3);
   BidGrid->SetFixedRows(2);
   BidGrid->SetFixedCols(0);
   BidGrid->SetEditing(true);
   BidGrid->hide();
-  auto* scorePanel = Make<TColorPanel>(client, "ScorePanel");
-  ScoreGrid = Make<TBridgeGrid>(scorePanel, "ScoreGrid");
+  c.ScorePanel = place(new TColorPanel(client), "ScorePanel");
+  ScoreGrid = place(new TBridgeGrid(c.ScorePanel), "ScoreGrid");
   ScoreGrid->Sortable = true;
   ScoreGrid->OnHeaderClick = [this](TBridgeGrid*, bool IsColumn, int Index) {
     ScoreGridHeaderClick(IsColumn, Index);
@@ -104,85 +114,98 @@ void TSolver::CreateDesign() {
   ScoreGrid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
     ScoreGridGetCellFormat(*ScoreGrid, ACol, ARow, FixedScoreRowText(), FixedScoreColumn, format);
   };
-  scorePanel->hide();
-  auto* html = new TScoreBrowser(client);
-  html->setObjectName(QStringLiteral("HtmlViewer1"));
-  html->hide();
-  HtmlViewer1 = html;
+  c.ScorePanel->hide();
+  HtmlViewer1 = place(new TScoreBrowser(client), "HtmlViewer1");
+  HtmlViewer1->hide();
 
-  auto* ddPanel = Make<TColorPanel>(Table, "DDPanel");
-  MakeLabel(ddPanel, "Label7", QStringLiteral("Maximum DD tricks"), Qt::AlignCenter);
-  auto* ddGrid = Make<TBridgeGrid>(ddPanel, "DDGrid");
-  ddGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ddGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  ddGrid->setFocusPolicy(Qt::NoFocus);
-  ddGrid->OnGetCellFormat = [](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
+  c.DDPanel = place(new TColorPanel(Table), "DDPanel");
+  c.Label7 = place(NewLabel(c.DDPanel, centred, QStringLiteral("Maximum DD tricks")), "Label7");
+  c.DDGrid = place(new TBridgeGrid(c.DDPanel), "DDGrid");
+  c.DDGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  c.DDGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  c.DDGrid->setFocusPolicy(Qt::NoFocus);
+  c.DDGrid->OnGetCellFormat = [](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
     DDGridGetCellFormat(ACol, ARow, format);
   };
-  ddPanel->hide();
-  auto* trkPanel = Make<TColorPanel>(Table, "PriorTrkPanel");
-  Make<TBridgeGrid>(trkPanel, "TrkGrid");
-  trkPanel->hide();
+  c.DDPanel->hide();
+  c.PriorTrkPanel = place(new TColorPanel(Table), "PriorTrkPanel");
+  c.TrkGrid = place(new TBridgeGrid(c.PriorTrkPanel), "TrkGrid");
+  c.PriorTrkPanel->hide();
+  c.ClaimMsg = place(NewLabel(Table, centred, QStringLiteral("Claim accepted")), "ClaimMsg");
+  c.ClaimMsg->hide();
 
-  auto* panFile = Make<TColorPanel>(client, "PanFile");
-  MakeButton(panFile, "OpenFileBtn", QStringLiteral("Open File"))->setEnabled(false);
-  MakeButton(panFile, "ButPriorDeal", QStringLiteral("Prior Deal"))->setEnabled(false);
-  MakeButton(panFile, "ButNextDeal", QStringLiteral("Next Deal"))->setEnabled(false);
-  // Shown for a deal of several tables; stepping between them is not in the program yet.
-  auto* nextTab = MakeButton(panFile, "ButNextTab", QStringLiteral("Next Table"));
-  nextTab->setEnabled(false);
-  nextTab->hide();
-  MakeLabel(panFile, "TableName", QString(), Qt::AlignCenter)->hide();
-  MakeButton(panFile, "DonateButton", QStringLiteral("Donate"))->setEnabled(false);
+  c.PanFile = place(new TColorPanel(client), "PanFile");
+  c.OpenFileBtn = place(NewButton(c.PanFile, QStringLiteral("Open File")), "OpenFileBtn");
+  c.ButPriorDeal = place(NewButton(c.PanFile, QStringLiteral("Prior Deal")), "ButPriorDeal");
+  c.ButNextDeal = place(NewButton(c.PanFile, QStringLiteral("Next Deal")), "ButNextDeal");
+  c.ButNextTab = place(NewButton(c.PanFile, QStringLiteral("Next Table")), "ButNextTab");
+  c.ButNextTab->hide();  // shown for a deal of several tables
+  c.TableName = place(NewLabel(c.PanFile, centred), "TableName");
+  c.TableName->hide();
+  c.DonateButton = place(NewButton(c.PanFile, QStringLiteral("Donate")), "DonateButton");
+  for (QWidget* w : {c.OpenFileBtn, c.ButPriorDeal, c.ButNextDeal, c.ButNextTab, c.DonateButton})
+    w->setEnabled(false);
 
-  auto* panCtls = Make<TColorPanel>(client, "PanCtls");
-  static const char* kPlay[6] = {"ButResetHand", "ButActualTrick", "ButActualPlay",
-                                 "ButUndo",      "ButDDPlay",      "ButDDCards"};
-  static const char* kPlayCaption[6] = {"Reset Deal", "Actual Trick", "Actual Play",
-                                        "Undo",       "DD Play",      "DD Cards"};
-  for (int i = 0; i < 6; ++i) {
-    PlayButtons[size_t(i)] = MakeButton(panCtls, kPlay[i], QString::fromLatin1(kPlayCaption[i]));
-    PlayButtons[size_t(i)]->setEnabled(false);
-  }
-  panCtls->setEnabled(false);
+  c.PanCtls = place(new TColorPanel(client), "PanCtls");
+  c.ButResetHand = place(NewButton(c.PanCtls, QStringLiteral("Reset Deal")), "ButResetHand");
+  c.ButActualTrick = place(NewButton(c.PanCtls, QStringLiteral("Actual Trick")), "ButActualTrick");
+  c.ButActualPlay = place(NewButton(c.PanCtls, QStringLiteral("Actual Play")), "ButActualPlay");
+  c.ButUndo = place(NewButton(c.PanCtls, QStringLiteral("Undo")), "ButUndo");
+  c.ButDDPlay = place(NewButton(c.PanCtls, QStringLiteral("DD Play")), "ButDDPlay");
+  c.ButDDCards = place(NewButton(c.PanCtls, QStringLiteral("DD Cards")), "ButDDCards");
+  PlayButtons = {c.ButResetHand, c.ButActualTrick, c.ButActualPlay, c.ButUndo, c.ButDDPlay, c.ButDDCards};
+  for (TPanelButton* b : PlayButtons) b->setEnabled(false);
+  c.PanCtls->setEnabled(false);
 
-  auto* brp = Make<QWidget>(client, "BRP");
-  auto* score = Make<TColorPanel>(brp, "QuorbelScorePanel");
-  ThisContract = Make<TBridgeLab>(score, "ThisContract");
-  ActualContrk = Make<TBridgeLab>(score, "ActualContrk");
-  MakeLabel(score, "OtherTable", QStringLiteral("Other Table"))->hide();
-  OtherContractLab = Make<TBridgeLab>(score, "OtherContractLab");
+  c.BRP = place(new QWidget(client), "BRP");
+  c.QuorbelScorePanel = place(new TColorPanel(c.BRP), "QuorbelScorePanel");
+  TColorPanel* score = c.QuorbelScorePanel;
+  ThisContract = place(new TBridgeLab(score), "ThisContract");
+  ActualContrk = place(new TBridgeLab(score), "ActualContrk");
+  c.OtherTable =
+      place(NewLabel(score, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Other Table")), "OtherTable");
+  c.OtherTable->hide();
+  OtherContractLab = place(new TBridgeLab(score), "OtherContractLab");
   // The contracts stand right-aligned at the panel's edge.
   for (TBridgeLab* lab : {ThisContract, ActualContrk, OtherContractLab}) lab->SetAlignment(1);
   OtherContractLab->hide();
-  auto* line = Make<QFrame>(score, "Line");
-  line->setFrameShape(QFrame::HLine);
-  line->hide();
-  MakeLabel(score, "ScoreLab", QStringLiteral("Score"))->hide();
-  MakeLabel(score, "Label3");
-  MakeLabel(score, "ActScore", QString(), Qt::AlignRight | Qt::AlignVCenter);
-  MakeLabel(score, "ScoringLab");
-  MakeLabel(score, "IMPLab", QString(), Qt::AlignRight | Qt::AlignVCenter);
-  MakeLabel(score, "ActMade");
+  c.Line = place(new QFrame(score), "Line");
+  c.Line->setFrameShape(QFrame::HLine);
+  c.Line->hide();
+  c.ScoreLab = place(NewLabel(score, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Score")), "ScoreLab");
+  c.ScoreLab->hide();
+  c.Label3 = place(NewLabel(score), "Label3");
+  c.ActScore = place(NewLabel(score, right), "ActScore");
+  c.ScoringLab = place(NewLabel(score), "ScoringLab");
+  c.IMPLab = place(NewLabel(score, right), "IMPLab");
+  c.ActMade = place(NewLabel(score), "ActMade");
+  c.DDResultLab =
+      place(NewLabel(score, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DD Result")), "DDResultLab");
+  c.DDResultTrks = place(NewLabel(score, right), "DDResultTrks");
   // The tricks each side has taken in the play on the table; shown from the first
   // trick taken on.
-  MakeLabel(score, "PlayPanelNSTrks")->hide();
-  MakeLabel(score, "PlayPanelEWTrks")->hide();
-  MakeButton(score, "ShowTrksBut", QStringLiteral("Show DD Tricks"))->setEnabled(false);
-  MakeButton(score, "HideTrkBtn", QStringLiteral("Hide DD Tricks"))->hide();
-  auto* par = Make<TColorPanel>(brp, "ParPanel");
-  auto* ddBut = MakeButton(par, "ShowDDTableBut", QStringLiteral("DD Table"));
-  ddBut->setEnabled(false);
-  connect(ddBut, &TPanelButton::clicked, this, [this] { ShowDDTable(); });
-  ParContract = Make<TBridgeLab>(par, "ParContract");
-  MakeLabel(par, "ParNSScore");
-  MakeLabel(par, "DDBidding");
-  par->hide();
+  c.PlayPanelNSTrks = place(NewLabel(score), "PlayPanelNSTrks");
+  c.PlayPanelEWTrks = place(NewLabel(score), "PlayPanelEWTrks");
+  c.PlayPanelNSTrks->hide();
+  c.PlayPanelEWTrks->hide();
+  c.ShowTrksBut = place(NewButton(score, QStringLiteral("Show DD Tricks")), "ShowTrksBut");
+  c.ShowTrksBut->setEnabled(false);
+  c.HideTrkBtn = place(NewButton(score, QStringLiteral("Hide DD Tricks")), "HideTrkBtn");
+  c.HideTrkBtn->hide();
+  c.ParPanel = place(new TColorPanel(c.BRP), "ParPanel");
+  c.ShowDDTableBut = place(NewButton(c.ParPanel, QStringLiteral("DD Table")), "ShowDDTableBut");
+  c.ShowDDTableBut->setEnabled(false);
+  connect(c.ShowDDTableBut, &TPanelButton::clicked, this, [this] { ShowDDTable(); });
+  ParContract = place(new TBridgeLab(c.ParPanel), "ParContract");
+  c.ParNSScore = place(NewLabel(c.ParPanel), "ParNSScore");
+  c.DDBidding = place(NewLabel(c.ParPanel), "DDBidding");
+  c.ParPanel->hide();
 
   static const char* kRotated[4] = {"RotatedNorth", "RotatedEast", "RotatedSouth", "RotatedWest"};
   for (int seat = North; seat <= West; ++seat) {
     // On the client area, over the cards: a side hand's cards reach its panel's foot.
-    QLabel* label = MakeLabel(client, kRotated[seat], QStringLiteral(" "));
+    QLabel* label = NewLabel(client, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral(" "));
+    label->setObjectName(QLatin1String(kRotated[seat]));
     label->hide();
     RotatedLabels[seat] = label;
   }
@@ -198,14 +221,9 @@ void TSolver::CreateDesign() {
   });
 }
 
-QWidget* TSolver::Control(const QString& Name) const {
-  if (!centralWidget()) return nullptr;
-  if (centralWidget()->objectName() == Name) return centralWidget();
-  return centralWidget()->findChild<QWidget*>(Name);
-}
-
 void TSolver::RetranslateDesign() {
-  if (!centralWidget()) return;
+  // The first language change comes before the design is made.
+  if (!Controls.BRP) return;
   // Every captioned control and command has the text "Solver." + its name.
   auto text = [](const QString& name) -> QString {
     const QString id = QStringLiteral("Solver.") + name;
@@ -225,17 +243,10 @@ void TSolver::RetranslateDesign() {
     if (!t.isEmpty()) menu->setTitle(t);
   }
   for (QAction* a : actions() + menuBar()->actions()) {
-    // The custom dealer's command is made under a shorter name.
-    const QString name = a->objectName() == QLatin1String("InputCustomDeal")
-                             ? QStringLiteral("InputCustomDeal1")
-                             : a->objectName();
-    const QString t = text(name);
+    const QString t = text(a->objectName());
     if (!t.isEmpty()) a->setText(t);
   }
   // The button names what it does now: with the table up, taking it down.
-  if (QWidget* dd = Control(QStringLiteral("DDPanel")); dd && !dd->isHidden())
-    if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ShowDDTableBut"))))
-      button->SetCaption(Tr("texts.sb_ddtablehide"));
-  if (QWidget* date = Control(QStringLiteral("DateLabel")))
-    date->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
+  if (!Controls.DDPanel->isHidden()) Controls.ShowDDTableBut->SetCaption(Tr("texts.sb_ddtablehide"));
+  Controls.DateLabel->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
 }

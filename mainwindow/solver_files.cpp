@@ -27,12 +27,6 @@
 namespace {
 
 // The commands that need an open deal file; submenus by their own action.
-const char* const kFileCommands[] = {
-    "SaveEntireFile1", "MenuItem14", "MenuItem15",      "SavetoCSV",   "SaveFilteredHands1",
-    "MenuItem17",      "MenuItem18", "SavetoCSVFilter", "SaveOneDeal", "MenuItem16",
-    "MenuItem19",      "SortOnDate", "RecalcDD",        "SavePemmet",
-};
-
 QString OpenFileMessage(const QString& name) {
   return QStringLiteral("%1 is the open deal file. Choose another name.").arg(name);
 }
@@ -40,26 +34,28 @@ QString OpenFileMessage(const QString& name) {
 }  // namespace
 
 void TSolver::ConnectFileCommands() {
-  const auto wire = [this](const char* name, auto slot) {
-    if (QAction* action = Command(QLatin1String(name))) connect(action, &QAction::triggered, this, slot);
-  };
-  wire("MenuItem14", [this]() { SaveEntireFile(0); });
-  wire("MenuItem15", [this]() { SaveEntireFile(1); });
-  wire("SavetoCSV", [this]() { SaveEntireFile(2); });
-  wire("MenuItem17", [this]() { SaveFilteredHands(0); });
-  wire("MenuItem18", [this]() { SaveFilteredHands(1); });
-  wire("SavetoCSVFilter", [this]() { SaveFilteredHands(2); });
-  wire("MenuItem16", [this]() { SaveSQLFile(); });
-  wire("MenuItem19", [this]() { SavePBNFile(); });
-  wire("SortOnDate", [this]() { SortOnDateClick(); });
-  wire("RecalcDD", [this]() { RecalcDDClick(); });
+  const auto wire = [this](QAction* action, auto slot) { connect(action, &QAction::triggered, this, slot); };
+  const TSolverCommands& c = Commands;
+  wire(c.MenuItem14, [this]() { SaveEntireFile(0); });
+  wire(c.MenuItem15, [this]() { SaveEntireFile(1); });
+  wire(c.SavetoCSV, [this]() { SaveEntireFile(2); });
+  wire(c.MenuItem17, [this]() { SaveFilteredHands(0); });
+  wire(c.MenuItem18, [this]() { SaveFilteredHands(1); });
+  wire(c.SavetoCSVFilter, [this]() { SaveFilteredHands(2); });
+  wire(c.MenuItem16, [this]() { SaveSQLFile(); });
+  wire(c.MenuItem19, [this]() { SavePBNFile(); });
+  wire(c.SortOnDate, [this]() { SortOnDateClick(); });
+  wire(c.RecalcDD, [this]() { RecalcDDClick(); });
   ConnectContractCommands();
   EnableFileCommands(DealFile != nullptr);
 }
 
 void TSolver::EnableFileCommands(bool Open) {
-  for (const char* name : kFileCommands)
-    if (QAction* action = Command(QLatin1String(name))) action->setEnabled(Open);
+  const TSolverCommands& c = Commands;
+  for (QAction* action : {c.SaveEntireFile1, c.MenuItem14, c.MenuItem15, c.SavetoCSV, c.SaveFilteredHands1,
+                          c.MenuItem17, c.MenuItem18, c.SavetoCSVFilter, c.SaveOneDeal, c.MenuItem16,
+                          c.MenuItem19, c.SortOnDate, c.RecalcDD, c.SavePemmet})
+    action->setEnabled(Open);
 }
 
 void TSolver::SavetoFileType(int Scope, int FileType) {

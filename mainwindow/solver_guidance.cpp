@@ -36,10 +36,6 @@ constexpr TColor kPink = 0xDDDDFB;
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kCostlyCell = 0xDDDDFB;
 
-TPanelButton* Button(const TSolver& w, const char* name) {
-  return qobject_cast<TPanelButton*>(w.Control(QLatin1String(name)));
-}
-
 bool IsCard(int32_t card) { return card > 3 && CardRank(card) >= 2 && CardRank(card) <= 14; }
 
 }  // namespace
@@ -57,48 +53,33 @@ void TSolver::ConnectPlayCommands() {
       PositionAnswer(Sequence, Answer);
   });
 
-  auto onClick = [this](const char* name, auto slot) {
-    if (TPanelButton* b = Button(*this, name)) connect(b, &TPanelButton::clicked, this, slot);
-  };
-  onClick("ButResetHand", [this] { StartNewDealClick(); });
-  onClick("ButActualPlay", [this] { ButActualPlayClick(); });
-  onClick("ButActualTrick", [this] { ButActualTrickClick(); });
-  onClick("ButDDCards", [this] { ButDDCardsClick(); });
-  onClick("ShowTrksBut", [this] { ShowTrkBtnClick(); });
-  onClick("HideTrkBtn", [this] { HideTrkBtnClick(true); });
+  const TSolverControls& c = Controls;
+  auto onClick = [this](TPanelButton* b, auto slot) { connect(b, &TPanelButton::clicked, this, slot); };
+  onClick(c.ButResetHand, [this] { StartNewDealClick(); });
+  onClick(c.ButActualPlay, [this] { ButActualPlayClick(); });
+  onClick(c.ButActualTrick, [this] { ButActualTrickClick(); });
+  onClick(c.ButDDCards, [this] { ButDDCardsClick(); });
+  onClick(c.ShowTrksBut, [this] { ShowTrkBtnClick(); });
+  onClick(c.HideTrkBtn, [this] { HideTrkBtnClick(true); });
   // Undo and DD Play tell the buttons apart: their release is seen by the key
   // preview filter (eventFilter), the left one through clicked.
-  onClick("ButUndo", [this] { ButUndoMouseUp(true); });
-  onClick("ButDDPlay", [this] { ButDDResultsClick(false); });
-  for (const char* name : {"ButUndo", "ButDDPlay"})
-    if (TPanelButton* b = Button(*this, name)) b->installEventFilter(this);
+  onClick(c.ButUndo, [this] { ButUndoMouseUp(true); });
+  onClick(c.ButDDPlay, [this] { ButDDResultsClick(false); });
+  for (TPanelButton* b : {c.ButUndo, c.ButDDPlay}) b->installEventFilter(this);
 
-  if (QAction* opps = Command(QStringLiteral("HideshowOppsCards"))) {
-    opps->setEnabled(true);
-    connect(opps, &QAction::triggered, this, [this] { Hideshowoppscards1Click(); });
-  }
+  Commands.HideshowOppsCards->setEnabled(true);
+  connect(Commands.HideshowOppsCards, &QAction::triggered, this, [this] { Hideshowoppscards1Click(); });
 
-  QWidget* score = Control(QStringLiteral("QuorbelScorePanel"));
-  if (score) {
-    auto* lab = new QLabel(QStringLiteral("DD Result"), score);
-    lab->setObjectName(QStringLiteral("DDResultLab"));
-    auto* trks = new QLabel(score);
-    trks->setObjectName(QStringLiteral("DDResultTrks"));
-    trks->setTextFormat(Qt::PlainText);
-    trks->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
-  auto* claim = new QLabel(QStringLiteral("Claim accepted"), Table);
-  claim->setObjectName(QStringLiteral("ClaimMsg"));
   // Dark text on a light note, readable on every table colour.
+  QLabel* claim = c.ClaimMsg;
   claim->setAutoFillBackground(true);
   QPalette note = claim->palette();
   note.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
   note.setColor(QPalette::WindowText, Qt::black);
   claim->setPalette(note);
-  claim->setAlignment(Qt::AlignCenter);
-  claim->hide();
 
-  if (auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("TrkGrid")))) {
+  {
+    TBridgeGrid* grid = c.TrkGrid;
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -139,7 +120,7 @@ void TSolver::RequestPositionSolve(TAfterSolve After) {
   const TFillRecord& game = DealFile->CurrentGame;
   TSeat* seat = Seats[SeatToPlay & 3];
   chosenPanel_ = seat && seat->ChosenCard >= 1 && seat->ChosenCard <= 13 ? seat->ChosenCard : -1;
-  if (QLabel* trks = qobject_cast<QLabel*>(Control(QStringLiteral("DDResultTrks")))) trks->clear();
+  Controls.DDResultTrks->clear();
   pendingSolve_ = solveWorker_->Request(TableSolveRequest(3, game.Strain));
   pendingPosition_ = {DealFile, game.ID, CardsPlayed};
   afterSolve_ = After;
@@ -164,8 +145,7 @@ void TSolver::PositionAnswer(quint64 Sequence, const TSolveAnswer& Answer) {
   const int32_t chosen = CurrentCard;
   const int total = TakeSolverResults(Answer.Code, game.DefendersOnPlay(), chosenPanel_);
   game.DDTricksNow = total;
-  if (QLabel* trks = qobject_cast<QLabel*>(Control(QStringLiteral("DDResultTrks"))))
-    trks->setText(QString::number(total));
+  if (QLabel* trks = Controls.DDResultTrks) trks->setText(QString::number(total));
   answerIn_ = Answer.Code == 1;
   if (!answerIn_) {
     // The low card the binding proposed after a failure is for nobody's Enter.
@@ -209,7 +189,7 @@ void TSolver::TrickTabCards() {
   // The numbers are over- and undertricks of the contract.
   const int base = game.Level + 6;
   view->MarkCardTricks(CardTrickValues(base, game.DefendersOnPlay()));
-  if (TPanelButton* b = Button(*this, "ButDDCards")) {
+  if (TPanelButton* b = Controls.ButDDCards) {
     TFont f = b->Font();
     f.setItalic(Options.DDCardsOn);
     f.setBold(!Options.DDCardsOn);
@@ -239,7 +219,7 @@ void TSolver::CheckAutoPlay(bool AfterTableClick) {
   if (ActualPlayMark == CardsPlayed) return;
   if (!Options.AutoPlay || SeatToPlay == ShownBottomSeat) return;
   if (SeatToPlay == PartnerOf(ShownBottomSeat) && SameSide(game.DeclarerSeat, ShownBottomSeat)) return;
-  TPanelButton* actual = Button(*this, "ButActualTrick");
+  TPanelButton* actual = Controls.ButActualTrick;
   if (actual && actual->isEnabled()) {
     CurrentCard = NextRecordedCard(game);
   } else if (answerIn_) {
@@ -257,7 +237,7 @@ void TSolver::CheckAutoPlay(bool AfterTableClick) {
 }
 
 void TSolver::ButDDResultsClick(bool Rest) {
-  TPanelButton* dd = Button(*this, "ButDDPlay");
+  TPanelButton* dd = Controls.ButDDPlay;
   if (!dd || !dd->isEnabled() || inPlay_ || trickJob_) return;
   PlayDDCard(Rest ? TAfterSolve::DDTrick : TAfterSolve::DDPlay);
 }
@@ -324,7 +304,7 @@ void TSolver::ShowTrkBtnClick() {
         badRecordShown_ = true;
         if (FirstReportOfDamage("play", game.ID)) Feedback().Information(BadRecordText(bad));
       }
-      if (QWidget* b = Control(QStringLiteral("ShowTrksBut"))) b->setEnabled(false);
+      Controls.ShowTrksBut->setEnabled(false);
       DDTricksShown = false;
       return;
     }
@@ -433,7 +413,7 @@ void TSolver::EndTrickGridJob(bool Completed) {
 }
 
 void TSolver::FillTrickGrid() {
-  auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("TrkGrid")));
+  auto* grid = Controls.TrkGrid;
   if (!grid || !DealFile) return;
   const TFillRecord& game = DealFile->CurrentGame;
   grid->ClearCells(0);
@@ -451,8 +431,8 @@ void TSolver::FillTrickGrid() {
 }
 
 void TSolver::ShowTrickGridPanel() {
-  QWidget* panel = Control(QStringLiteral("PriorTrkPanel"));
-  auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("TrkGrid")));
+  QWidget* panel = Controls.PriorTrkPanel;
+  auto* grid = Controls.TrkGrid;
   if (!panel || !grid) return;
   panel->setGeometry(0, 0, Table->width(), Table->height());
   grid->setGeometry(panel->rect());
@@ -462,13 +442,13 @@ void TSolver::ShowTrickGridPanel() {
   panel->raise();
   panel->show();
   grid->viewport()->update();
-  if (QWidget* hide = Control(QStringLiteral("HideTrkBtn"))) hide->show();
-  if (QWidget* show = Control(QStringLiteral("ShowTrksBut"))) show->hide();
+  Controls.HideTrkBtn->show();
+  Controls.ShowTrksBut->hide();
 }
 
 void TSolver::HideTrkBtnClick(bool FromButton) {
-  if (QWidget* panel = Control(QStringLiteral("PriorTrkPanel"))) panel->hide();
-  if (QWidget* hide = Control(QStringLiteral("HideTrkBtn"))) hide->hide();
-  if (QWidget* show = Control(QStringLiteral("ShowTrksBut"))) show->show();
+  Controls.PriorTrkPanel->hide();
+  Controls.HideTrkBtn->hide();
+  Controls.ShowTrksBut->show();
   if (FromButton) BeforeEachPlay();
 }

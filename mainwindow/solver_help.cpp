@@ -1,5 +1,7 @@
 // The Help menu: the user guide, the solver library's documents, the maker's pages and
 // the About window; and the wiring of the smaller commands of the File and Help menus.
+#include "controls/color_panel.h"
+#include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/help_topics.h"
 #include "core/options.h"
@@ -88,37 +90,32 @@ void OpenMakerPage(const QString& Address) { OpenPage(Address); }
 
 void TSolver::ConnectPeripheralCommands() {
   struct TWire {
-    const char* Name;
+    QAction* TSolverCommands::*Command;
     void (TSolver::*Slot)();
     bool Enabled;
   };
   const TWire wires[] = {
-      {"Print1", &TSolver::Print1Click, true},
-      {"Copydealtoclipboard1", &TSolver::Copydealtoclipboard1Click, true},
-      {"MenuItem6", &TSolver::UserGuide1Click, true},
-      {"MenuItem7", &TSolver::DLLDocumentationClick, true},
-      {"MenuItem8", &TSolver::DLLAlgorithms1Click, true},
-      {"MenuItem10", &TSolver::AboutClick, true},
-      {"Options", &TSolver::Options1Click, true},
+      {&TSolverCommands::Print1, &TSolver::Print1Click, true},
+      {&TSolverCommands::Copydealtoclipboard1, &TSolver::Copydealtoclipboard1Click, true},
+      {&TSolverCommands::MenuItem6, &TSolver::UserGuide1Click, true},
+      {&TSolverCommands::MenuItem7, &TSolver::DLLDocumentationClick, true},
+      {&TSolverCommands::MenuItem8, &TSolver::DLLAlgorithms1Click, true},
+      {&TSolverCommands::MenuItem10, &TSolver::AboutClick, true},
+      {&TSolverCommands::Options, &TSolver::Options1Click, true},
   };
   for (const TWire& w : wires) {
-    QAction* a = Command(QLatin1String(w.Name));
-    if (!a) continue;
+    QAction* a = Commands.*w.Command;
     connect(a, &QAction::triggered, this, w.Slot);
     a->setEnabled(w.Enabled);
   }
   // The deal can be copied only while a deal file is open; the menu asks as it opens.
-  if (QAction* copy = Command(QStringLiteral("Copydealtoclipboard1")))
-    if (auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("File1")))
-      connect(file, &QMenu::aboutToShow, copy, [copy] { copy->setEnabled(DealFile != nullptr); });
+  QAction* copy = Commands.Copydealtoclipboard1;
+  connect(Menus.File1, &QMenu::aboutToShow, copy, [copy] { copy->setEnabled(DealFile != nullptr); });
   // Without an address there is nowhere to go: the button stays off.
   const bool donate = IsWebAddress(Options.DonatePage);
-  if (auto* button = qobject_cast<QAbstractButton*>(Control(QStringLiteral("DonateButton")))) {
-    connect(button, &QAbstractButton::clicked, this, &TSolver::DonateBtnClick);
-    button->setEnabled(donate);
-  }
-  if (QWidget* dd = Control(QStringLiteral("DDPanel"))) {
-    if (donate) dd->setCursor(Qt::PointingHandCursor);
-    dd->installEventFilter(new TClickForward(dd, [this] { DonateBtnClick(); }));
-  }
+  connect(Controls.DonateButton, &QAbstractButton::clicked, this, &TSolver::DonateBtnClick);
+  Controls.DonateButton->setEnabled(donate);
+  QWidget* dd = Controls.DDPanel;
+  if (donate) dd->setCursor(Qt::PointingHandCursor);
+  dd->installEventFilter(new TClickForward(dd, [this] { DonateBtnClick(); }));
 }

@@ -53,6 +53,7 @@ QIcon LanguageFlag(TLang Language) {
 void TSolver::CreateLanguageMenu() {
   auto* menu = menuBar()->addMenu(Tr("Solver.miLanguage"));
   menu->setObjectName(QStringLiteral("miLanguage"));
+  Menus.miLanguage = menu;
   auto* group = new QActionGroup(menu);
   group->setExclusive(true);
   for (const TLanguageMenuItem& item : LanguageMenuItems()) {
@@ -73,9 +74,7 @@ void TSolver::CreateLanguageMenu() {
 
 void TSolver::ShowLanguageChoice() {
   // The first language change comes before the menus are made.
-  auto* bar = qobject_cast<QMenuBar*>(menuWidget());
-  auto* menu =
-      bar ? bar->findChild<QMenu*>(QStringLiteral("miLanguage"), Qt::FindDirectChildrenOnly) : nullptr;
+  QMenu* menu = Menus.miLanguage;
   if (!menu) return;
   // A language without an item (Icelandic, say) leaves every item unticked.
   // With a flag beside it the style shows the tick as a frame round the flag; the bold

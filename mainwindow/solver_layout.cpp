@@ -27,7 +27,7 @@
 void TSolver::LayoutPanels() { FormResize(); }
 
 void TSolver::FormResize() {
-  if (!Table || !centralWidget()) return;
+  if (!Table || !Controls.BRP) return;
   // The table's rules below show hands and fill the auction; those may ask for a
   // layout again. Such a request waits for this one to end, and runs once.
   if (inResize_) {
@@ -41,8 +41,7 @@ void TSolver::FormResize() {
     ZoomPending = false;
     MainZoom = Options.MainZoom;
     if (CardDeck) CardDeck->SetScreenPct(MainZoom);
-    if (QWidget* date = Control(QStringLiteral("DateLabel")))
-      date->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
+    Controls.DateLabel->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
   }
   const int zoom = MainZoom;
   auto s = [zoom](int v) { return ScaleForZoom(v, zoom); };
@@ -78,15 +77,16 @@ void TSolver::FormResize() {
   // Every control from its design rectangle, parents first.
   const QSize client = centralWidget()->size();
   const QSize scaledClient = ScaledDesignRect(QRect(QPoint(), DesignClientSize), zoom).size();
-  for (const TDesignEntry& entry : WindowDesign()) {
-    QWidget* w = Control(QLatin1String(entry.Name));
+  const std::span<const TDesignEntry> design = WindowDesign();
+  for (size_t i = 0; i < design.size() && i < designWidgets_.size(); ++i) {
+    const TDesignEntry& entry = design[i];
+    QWidget* w = designWidgets_[i];
     if (!w) continue;
     QSize parentSize = client, scaledParent = scaledClient;
     if (entry.Parent) {
       const TDesignEntry* parent = DesignEntry(QLatin1String(entry.Parent));
-      QWidget* pw = Control(QLatin1String(entry.Parent));
-      if (!parent || !pw) continue;
-      parentSize = pw->size();
+      if (!parent || !w->parentWidget()) continue;
+      parentSize = w->parentWidget()->size();
       scaledParent = ScaledDesignRect(parent->Rect, zoom).size();
     }
     w->setGeometry(AnchoredRect(entry, zoom, scaledParent, parentSize));
@@ -97,12 +97,13 @@ void TSolver::FormResize() {
   QRect table = Table->geometry();
   table.moveLeft(s(TableLeft) + westExtra_);
   Table->setGeometry(table);
-  QWidget* panFile = Control(QStringLiteral("PanFile"));
+  QWidget* panFile = Controls.PanFile;
   const int sideWidth = table.left() - (panFile ? panFile->x() : s(5));
 
   SizeGrids(false);
 
-  if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) {
+  {
+    QWidget* panCtls = Controls.PanCtls;
     const int m = s(5);
     const int w = (panCtls->width() - 3 * m) / 2;
     for (int i = 0; i < 6; ++i) {
@@ -111,18 +112,16 @@ void TSolver::FormResize() {
       b->setGeometry(i < 3 ? m + 1 : 2 * m + w + 1, b->y(), w, b->height());
     }
   }
-  QWidget* scorePanel = Control(QStringLiteral("QuorbelScorePanel"));
-  if (scorePanel) {
-    if (QWidget* line = Control(QStringLiteral("Line")))
-      line->setGeometry(scorePanel->width() / 4, line->y(), scorePanel->width() / 2, line->height());
-    QWidget* showTrks = Control(QStringLiteral("ShowTrksBut"));
-    QWidget* hideTrk = Control(QStringLiteral("HideTrkBtn"));
-    if (showTrks && hideTrk) {
-      hideTrk->resize(scorePanel->width() - s(20), hideTrk->height());
-      showTrks->resize(hideTrk->width(), showTrks->height());
-      if (QWidget* ddBut = Control(QStringLiteral("ShowDDTableBut")))
-        ddBut->setGeometry(showTrks->x(), ddBut->y(), showTrks->width(), ddBut->height());
-    }
+  {
+    const QWidget* scorePanel = Controls.QuorbelScorePanel;
+    QWidget* line = Controls.Line;
+    line->setGeometry(scorePanel->width() / 4, line->y(), scorePanel->width() / 2, line->height());
+    QWidget* showTrks = Controls.ShowTrksBut;
+    QWidget* hideTrk = Controls.HideTrkBtn;
+    hideTrk->resize(scorePanel->width() - s(20), hideTrk->height());
+    showTrks->resize(hideTrk->width(), showTrks->height());
+    QWidget* ddBut = Controls.ShowDDTableBut;
+    ddBut->setGeometry(showTrks->x(), ddBut->y(), showTrks->width(), ddBut->height());
   }
 
   // The hands against the table, by the display position of their seat.
@@ -158,9 +157,8 @@ void TSolver::FormResize() {
   }
   // The auction and score views start where East's hand does, clear of North's.
   if (QWidget* east = HandPanels[1]) {
-    for (const char* name : {"BidGrid", "ScorePanel", "HtmlViewer1"}) {
-      QWidget* w = Control(QLatin1String(name));
-      if (!w) continue;
+    for (QWidget* w : {static_cast<QWidget*>(BidGrid), static_cast<QWidget*>(Controls.ScorePanel),
+                       static_cast<QWidget*>(HtmlViewer1)}) {
       const int right = w->geometry().right();
       w->setGeometry(east->x(), w->y(), right - east->x() + 1, w->height());
     }
@@ -203,7 +201,7 @@ void TSolver::SizeGrids(bool Fit) {
   auto s = [zoom](int v) { return ScaleForZoom(v, zoom); };
   if (!Table) return;
   if (BidGrid && BidGrid->isVisibleTo(this)) {
-    if (QWidget* dupBd = Control(QStringLiteral("DupBd"))) BidGrid->move(BidGrid->x(), dupBd->y());
+    BidGrid->move(BidGrid->x(), Controls.DupBd->y());
     const int rows = BidGrid->RowCount() * BidGrid->DefaultRowHeight() + s(5);
     const int room = Table->y() - s(8) - BidGrid->y();
     BidGrid->resize(BidGrid->width(), std::max(0, std::min(rows, room)));
@@ -211,7 +209,7 @@ void TSolver::SizeGrids(bool Fit) {
     // The four seats share the width whenever the auction is laid out.
     BidGrid->FitColumns(true);
   }
-  QWidget* scorePanel = Control(QStringLiteral("ScorePanel"));
+  QWidget* scorePanel = Controls.ScorePanel;
   if (scorePanel && scorePanel->isVisibleTo(this)) {
     scorePanel->resize(scorePanel->width(), std::max(0, Table->y() - s(12) - scorePanel->y()));
     if (ScoreGrid) {

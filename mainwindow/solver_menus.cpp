@@ -9,80 +9,86 @@
 
 namespace {
 
+using TCommandSlot = QAction* TSolverCommands::*;
+using TMenuSlot = QMenu* TSolverMenus::*;
+
 struct TCommand {
+  TCommandSlot Slot;  // nullptr: a separator
   const char* Name;
   const char* Caption;
   const char* Keys;  // QKeySequence text, "; " between alternatives
+  TMenuSlot Submenu = nullptr;
 };
 
+using C = TSolverCommands;
+using M = TSolverMenus;
+
 // Sort SQL file by Date would take Ctrl+D as well; the key stays with Filter Deals.
-constexpr TCommand kFile[] = {
-    {"OpenBridgeFile1", "Open Bridge File", "Ctrl+B"},
-    {"Openrecentbridgefile1", "Open recent bridge file", ""},
-    {"OpenBBOddb", "Open BBO.ddb file", "Ctrl+Alt+B"},
-    {"DownloadMenu", "Download Results", "F9"},
-    {"InputCustomDeal1", "Input Custom Deal", "F5"},
-    {nullptr, nullptr, nullptr},
-    {"SaveEntireFile1", "Save entire file", ""},
-    {"SaveFilteredHands1", "Save filtered file", ""},
-    {"SavePemmet", "Save entire file for Pemmet", "Ctrl+Alt+J"},
-    {"SaveOneDeal", "Save Deal", ""},
-    {"SaveNewPlays", "Save play in SQL", "Ctrl+F6"},
-    {"SortOnDate", "Sort SQL file by Date", ""},
-    {nullptr, nullptr, nullptr},
-    {"Print1", "Print Screen to PDF", ""},
-    {"PrintOne", "Print this deal", "Ctrl+Alt+P"},
-    {"PrintManyHands1", "Print Deals", "Ctrl+P"},
-    {"Copydealtoclipboard1", "Copy deal to clipboard", ""},
-    {nullptr, nullptr, nullptr},
-    {"Exit1", "Exit", "Ctrl+X"},
+const TCommand kFile[] = {
+    {&C::OpenBridgeFile1, "OpenBridgeFile1", "Open Bridge File", "Ctrl+B"},
+    {&C::Openrecentbridgefile1, "Openrecentbridgefile1", "Open recent bridge file", "",
+     &M::Openrecentbridgefile1},
+    {&C::OpenBBOddb, "OpenBBOddb", "Open BBO.ddb file", "Ctrl+Alt+B"},
+    {&C::DownloadMenu, "DownloadMenu", "Download Results", "F9"},
+    {&C::InputCustomDeal1, "InputCustomDeal1", "Input Custom Deal", "F5"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {&C::SaveEntireFile1, "SaveEntireFile1", "Save entire file", "", &M::SaveEntireFile1},
+    {&C::SaveFilteredHands1, "SaveFilteredHands1", "Save filtered file", "", &M::SaveFilteredHands1},
+    {&C::SavePemmet, "SavePemmet", "Save entire file for Pemmet", "Ctrl+Alt+J"},
+    {&C::SaveOneDeal, "SaveOneDeal", "Save Deal", "", &M::SaveOneDeal},
+    {&C::SaveNewPlays, "SaveNewPlays", "Save play in SQL", "Ctrl+F6", &M::SaveNewPlays},
+    {&C::SortOnDate, "SortOnDate", "Sort SQL file by Date", ""},
+    {nullptr, nullptr, nullptr, nullptr},
+    {&C::Print1, "Print1", "Print Screen to PDF", ""},
+    {&C::PrintOne, "PrintOne", "Print this deal", "Ctrl+Alt+P"},
+    {&C::PrintManyHands1, "PrintManyHands1", "Print Deals", "Ctrl+P"},
+    {&C::Copydealtoclipboard1, "Copydealtoclipboard1", "Copy deal to clipboard", ""},
+    {nullptr, nullptr, nullptr, nullptr},
+    {&C::Exit1, "Exit1", "Exit", "Ctrl+X"},
 };
-constexpr TCommand kDeal[] = {
-    {"PriorHand1", "Prior Deal", "F2"},
-    {"NextHand1", "Next Deal", "F3"},
-    {"NextTable", "Next Table", "Ctrl+N"},
-    {"Jumptodeal", "Jump to Deal # . . .", "Ctrl+J; F4"},
-    {nullptr, nullptr, nullptr},
-    {"ChangeContract", "&Change Contract", "Ctrl+C"},
-    {"HideshowOppsCards", "Hide/Show Opponents Cards", "F6"},
-    {"MenuItem4", "Hide/Show Bidding Notes", "F1"},
-    {"ShowTotalScores", "Show Total Scores", ""},
+const TCommand kDeal[] = {
+    {&C::PriorHand1, "PriorHand1", "Prior Deal", "F2"},
+    {&C::NextHand1, "NextHand1", "Next Deal", "F3"},
+    {&C::NextTable, "NextTable", "Next Table", "Ctrl+N"},
+    {&C::Jumptodeal, "Jumptodeal", "Jump to Deal # . . .", "Ctrl+J; F4"},
+    {nullptr, nullptr, nullptr, nullptr},
+    {&C::ChangeContract, "ChangeContract", "&Change Contract", "Ctrl+C"},
+    {&C::HideshowOppsCards, "HideshowOppsCards", "Hide/Show Opponents Cards", "F6"},
+    {&C::MenuItem4, "MenuItem4", "Hide/Show Bidding Notes", "F1"},
+    {&C::ShowTotalScores, "ShowTotalScores", "Show Total Scores", ""},
 };
-constexpr TCommand kHelp[] = {
-    {"MenuItem6", "User Guide", "Ctrl+H"}, {"MenuItem7", "DLL Documentation", ""},
-    {"MenuItem8", "DLL Algorithms", ""},   {"RecalcDD", "Recalculate DD results", ""},
-    {"MenuItem9", "Report Problems", ""},  {"MenuItem10", "About Quorbel", ""},
+const TCommand kHelp[] = {
+    {&C::MenuItem6, "MenuItem6", "User Guide", "Ctrl+H"},
+    {&C::MenuItem7, "MenuItem7", "DLL Documentation", ""},
+    {&C::MenuItem8, "MenuItem8", "DLL Algorithms", ""},
+    {&C::RecalcDD, "RecalcDD", "Recalculate DD results", ""},
+    {&C::MenuItem9, "MenuItem9", "Report Problems", ""},
+    {&C::MenuItem10, "MenuItem10", "About Quorbel", ""},
 };
 // Submenus: parent, then its items.
 struct TSubCommand {
-  const char* Parent;
+  TMenuSlot Parent;
   TCommand Item;
 };
-constexpr TSubCommand kSub[] = {
-    {"SaveEntireFile1", {"MenuItem14", "SQL", "F10"}},
-    {"SaveEntireFile1", {"MenuItem15", "PBN", "Shift+F10"}},
-    {"SaveEntireFile1", {"SavetoCSV", "CSV", "Ctrl+F10"}},
-    {"SaveFilteredHands1", {"MenuItem17", "SQL", "F11"}},
-    {"SaveFilteredHands1", {"MenuItem18", "PBN", "Shift+F11"}},
-    {"SaveFilteredHands1", {"SavetoCSVFilter", "CSV", "Ctrl+F11"}},
-    {"SaveOneDeal", {"MenuItem16", "SQL", ""}},
-    {"SaveOneDeal", {"MenuItem19", "PBN", ""}},
-    {"SaveNewPlays", {"MenuItem12", "DD Play", ""}},
-    {"SaveNewPlays", {"MenuItem13", "New Play", ""}},
-    {"Openrecentbridgefile1", {"F0", "--", "Ctrl+M"}},
-    {"Openrecentbridgefile1", {"F1", "--", ""}},
-    {"Openrecentbridgefile1", {"F2", "--", ""}},
-    {"Openrecentbridgefile1", {"F3", "--", ""}},
-    {"Openrecentbridgefile1", {"F4", "--", ""}},
-    {"Openrecentbridgefile1", {"F5", "--", ""}},
-    {"Openrecentbridgefile1", {"F6", "--", ""}},
-    {"Openrecentbridgefile1", {"F7", "--", ""}},
+const TSubCommand kSub[] = {
+    {&M::SaveEntireFile1, {&C::MenuItem14, "MenuItem14", "SQL", "F10"}},
+    {&M::SaveEntireFile1, {&C::MenuItem15, "MenuItem15", "PBN", "Shift+F10"}},
+    {&M::SaveEntireFile1, {&C::SavetoCSV, "SavetoCSV", "CSV", "Ctrl+F10"}},
+    {&M::SaveFilteredHands1, {&C::MenuItem17, "MenuItem17", "SQL", "F11"}},
+    {&M::SaveFilteredHands1, {&C::MenuItem18, "MenuItem18", "PBN", "Shift+F11"}},
+    {&M::SaveFilteredHands1, {&C::SavetoCSVFilter, "SavetoCSVFilter", "CSV", "Ctrl+F11"}},
+    {&M::SaveOneDeal, {&C::MenuItem16, "MenuItem16", "SQL", ""}},
+    {&M::SaveOneDeal, {&C::MenuItem19, "MenuItem19", "PBN", ""}},
+    {&M::SaveNewPlays, {&C::MenuItem12, "MenuItem12", "DD Play", ""}},
+    {&M::SaveNewPlays, {&C::MenuItem13, "MenuItem13", "New Play", ""}},
 };
 // Top-level commands of the menu bar itself.
-constexpr TCommand kTop[] = {
-    {"Scoreboard1", "&Scoreboard", "Ctrl+S"},    {"TeamScores1", "&Team Scores", "Ctrl+T"},
-    {"FilterDeals1", "Filter &Deals", "Ctrl+D"}, {"BBODownload1", "Download &Results", "Ctrl+R"},
-    {"Options", "&Options", "Ctrl+O"},
+const TCommand kTop[] = {
+    {&C::Scoreboard1, "Scoreboard1", "&Scoreboard", "Ctrl+S"},
+    {&C::TeamScores1, "TeamScores1", "&Team Scores", "Ctrl+T"},
+    {&C::FilterDeals1, "FilterDeals1", "Filter &Deals", "Ctrl+D"},
+    {&C::BBODownload1, "BBODownload1", "Download &Results", "Ctrl+R"},
+    {&C::Options, "Options", "&Options", "Ctrl+O"},
 };
 
 // No keys for an empty text: listFromString would give one empty sequence.
@@ -91,100 +97,68 @@ QList<QKeySequence> Keys(const char* text) {
   return keys.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(keys);
 }
 
-bool HasSubmenu(const char* name) {
-  for (const TSubCommand& sub : kSub)
-    if (qstrcmp(sub.Parent, name) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 void TSolver::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  // Commands that already exist as window actions join the menu instead of twins.
-  auto existing = [this](const char* name) -> QAction* {
-    // The custom dealer's command is made by its own module under a shorter name.
-    const QLatin1String wanted(qstrcmp(name, "InputCustomDeal1") == 0 ? "InputCustomDeal" : name);
-    for (QAction* a : actions())
-      if (a->objectName() == wanted) return a;
-    return nullptr;
-  };
-  auto makeAction = [this, &existing](QMenu* menu, const TCommand& c) -> QAction* {
-    if (!c.Name) {
-      menu->addSeparator();
-      return nullptr;
-    }
-    if (HasSubmenu(c.Name)) {
-      QMenu* sub = menu->addMenu(QString::fromUtf8(c.Caption));
-      sub->setObjectName(QLatin1String(c.Name));
-      QAction* a = sub->menuAction();
-      a->setObjectName(QLatin1String(c.Name));
-      a->setShortcuts(Keys(c.Keys));
-      a->setEnabled(false);
-      for (const TSubCommand& s : kSub) {
-        if (qstrcmp(s.Parent, c.Name) != 0) continue;
-        QAction* item = sub->addAction(QString::fromUtf8(s.Item.Caption));
-        item->setObjectName(QLatin1String(s.Item.Name));
-        item->setShortcuts(Keys(s.Item.Keys));
-        item->setEnabled(false);
-        addAction(item);  // the keys work while the submenu is closed
-      }
-      return a;
-    }
-    QAction* a = existing(c.Name);
-    if (a) {
-      // The command exists: it takes the menu's caption and keys, and stays enabled.
-      a->setText(QString::fromUtf8(c.Caption));
-      a->setShortcuts(Keys(c.Keys));
-      menu->addAction(a);
-      return a;
-    }
-    a = menu->addAction(QString::fromUtf8(c.Caption));
+  // Every command is made disabled; the window's enabling table turns it on.
+  auto command = [this](QAction* a, const TCommand& c) {
     a->setObjectName(QLatin1String(c.Name));
     a->setShortcuts(Keys(c.Keys));
     a->setEnabled(false);
-    addAction(a);
+    Commands.*c.Slot = a;
     return a;
+  };
+  auto makeAction = [this, &command](QMenu* menu, const TCommand& c) {
+    if (!c.Slot) {
+      menu->addSeparator();
+      return;
+    }
+    if (c.Submenu) {
+      QMenu* sub = menu->addMenu(QString::fromUtf8(c.Caption));
+      sub->setObjectName(QLatin1String(c.Name));
+      Menus.*c.Submenu = sub;
+      command(sub->menuAction(), c);
+      for (const TSubCommand& s : kSub) {
+        if (s.Parent != c.Submenu) continue;
+        // The keys work while the submenu is closed.
+        addAction(command(sub->addAction(QString::fromUtf8(s.Item.Caption)), s.Item));
+      }
+      return;
+    }
+    addAction(command(menu->addAction(QString::fromUtf8(c.Caption)), c));
   };
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
+  Menus.File1 = file;
   for (const TCommand& c : kFile) makeAction(file, c);
+  for (size_t i = 0; i < Commands.RecentFiles.size(); ++i) {
+    QAction* item = Menus.Openrecentbridgefile1->addAction(QStringLiteral("--"));
+    item->setObjectName(QStringLiteral("F%1").arg(i));
+    if (i == 0) item->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+    item->setEnabled(false);
+    addAction(item);
+    Commands.RecentFiles[i] = item;
+  }
   QMenu* deal = bar->addMenu(QStringLiteral("D&eal"));
   deal->setObjectName(QStringLiteral("Deal1"));
+  Menus.Deal1 = deal;
   for (const TCommand& c : kDeal) makeAction(deal, c);
   for (const TCommand& c : kTop) {
-    QAction* a = existing(c.Name);
-    if (!a) {
-      a = new QAction(QString::fromUtf8(c.Caption), this);
-      a->setObjectName(QLatin1String(c.Name));
-      a->setShortcuts(Keys(c.Keys));
-      a->setEnabled(false);
-      addAction(a);
-    }
+    QAction* a = command(new QAction(QString::fromUtf8(c.Caption), this), c);
+    addAction(a);
     bar->addAction(a);
   }
   CreateLanguageMenu();
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
+  Menus.Help1 = help;
   for (const TCommand& c : kHelp) makeAction(help, c);
 
   // Closing the window is the program's end; it needs nothing that is still missing.
-  if (QAction* exit = Command(QStringLiteral("Exit1"))) {
-    exit->setEnabled(true);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-  }
+  Commands.Exit1->setEnabled(true);
+  connect(Commands.Exit1, &QAction::triggered, this, &QWidget::close);
   RetranslateDesign();
-  // The Pemmet export exists; it follows the open file.
-  if (QAction* pemmet = Command(QStringLiteral("SavePemmet"))) pemmet->setEnabled(DealFile != nullptr);
-}
-
-QAction* TSolver::Command(const QString& Name) const {
-  for (QAction* a : actions())
-    if (a->objectName() == Name) return a;
-  for (QAction* a : menuBar()->actions())
-    if (a->objectName() == Name) return a;
-  if (auto* menu = menuBar()->findChild<QMenu*>(Name)) return menu->menuAction();
-  return nullptr;
 }

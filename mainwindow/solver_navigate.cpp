@@ -1,5 +1,6 @@
 // Moving the main window between deals: the deal list's next and prior deal, the
 // tables of one deal, the jump dialog, and the report windows shown in turn.
+#include "controls/color_panel.h"
 #include "controls/panel_button.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -36,39 +37,25 @@ class TNavPressWatch : public QObject {
 
 void TSolver::ConnectNavigationCommands() {
   auto* watch = new TNavPressWatch(*this);
-  for (const char* name : {"ButNextDeal", "ButPriorDeal"}) {
-    auto* button = qobject_cast<TPanelButton*>(Control(QLatin1String(name)));
-    if (!button) continue;
+  for (TPanelButton* button : {Controls.ButNextDeal, Controls.ButPriorDeal}) {
     button->installEventFilter(watch);
     connect(button, &QAbstractButton::clicked, this, [this, button] { NextDealClick(button); });
   }
-  if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ButNextTab"))))
-    connect(button, &QAbstractButton::clicked, this, [this] { NextTableClick(); });
-  for (const char* name : {"NextHand1", "PriorHand1"}) {
-    if (QAction* action = Command(QLatin1String(name))) {
-      // A held key repeats the step; each repeat is one move.
-      action->setAutoRepeat(true);
-      connect(action, &QAction::triggered, this, [this, action] { NextDealClick(action); });
-    }
+  connect(Controls.ButNextTab, &QAbstractButton::clicked, this, [this] { NextTableClick(); });
+  for (QAction* action : {Commands.NextHand1, Commands.PriorHand1}) {
+    // A held key repeats the step; each repeat is one move.
+    action->setAutoRepeat(true);
+    connect(action, &QAction::triggered, this, [this, action] { NextDealClick(action); });
   }
-  if (QAction* action = Command(QStringLiteral("NextTable")))
-    connect(action, &QAction::triggered, this, [this] { NextTableClick(); });
-  if (QAction* action = Command(QStringLiteral("Jumptodeal")))
-    connect(action, &QAction::triggered, this, [this] { JumptodealClick(); });
-  if (QAction* action = Command(QStringLiteral("Scoreboard1")))
-    connect(action, &QAction::triggered, this, [this] { ScoreBoardClick(); });
-  if (QAction* action = Command(QStringLiteral("TeamScores1")))
-    connect(action, &QAction::triggered, this, [this] { TeamScores1Click(); });
-  if (QAction* action = Command(QStringLiteral("FilterDeals1")))
-    connect(action, &QAction::triggered, this, [this] { FilterDeals1Click(); });
+  connect(Commands.NextTable, &QAction::triggered, this, [this] { NextTableClick(); });
+  connect(Commands.Jumptodeal, &QAction::triggered, this, [this] { JumptodealClick(); });
+  connect(Commands.Scoreboard1, &QAction::triggered, this, [this] { ScoreBoardClick(); });
+  connect(Commands.TeamScores1, &QAction::triggered, this, [this] { TeamScores1Click(); });
+  connect(Commands.FilterDeals1, &QAction::triggered, this, [this] { FilterDeals1Click(); });
 }
 
 void TSolver::SetNavigationCommands() {
   const bool shown = DealFile && !DealFile->CurrentGame.ID.isEmpty();
-  auto enable = [this](const char* name, bool on) {
-    if (QAction* action = Command(QLatin1String(name))) action->setEnabled(on);
-    if (QWidget* control = Control(QLatin1String(name))) control->setEnabled(on);
-  };
   bool prior = false, next = false, tables = false;
   if (shown) {
     const TFillRecord& game = DealFile->CurrentGame;
@@ -78,13 +65,14 @@ void TSolver::SetNavigationCommands() {
     next = game.ID != DealFile->LastID && game.Deal != DealFile->LastDeal;
     tables = game.TableIDs.size() > 1;
   }
-  enable("PriorHand1", prior);
-  enable("ButPriorDeal", prior);
-  enable("NextHand1", next);
-  enable("ButNextDeal", next);
-  enable("NextTable", tables);
-  enable("Jumptodeal", shown);
-  for (const char* name : {"Scoreboard1", "TeamScores1", "FilterDeals1"}) enable(name, shown);
+  Commands.PriorHand1->setEnabled(prior);
+  Controls.ButPriorDeal->setEnabled(prior);
+  Commands.NextHand1->setEnabled(next);
+  Controls.ButNextDeal->setEnabled(next);
+  Commands.NextTable->setEnabled(tables);
+  Commands.Jumptodeal->setEnabled(shown);
+  for (QAction* action : {Commands.Scoreboard1, Commands.TeamScores1, Commands.FilterDeals1})
+    action->setEnabled(shown);
 }
 
 bool TSolver::DealFileVanished() {
@@ -111,20 +99,15 @@ void TSolver::NextDealClick(QObject* Sender) {
   TDealList& list = DealFile->DealList;
   MovingToDeal = true;
   PreviousDeal = TargetDeal = game.Deal;
-  QString name;
+  const bool button = Sender && (Sender == Controls.ButNextDeal || Sender == Controls.ButPriorDeal);
+  const bool step = button || (Sender && (Sender == Commands.NextHand1 || Sender == Commands.PriorHand1));
   // Only the buttons pass Ctrl: the menu items and their keys always step.
-  bool ctrl = false;
-  if (auto* button = qobject_cast<TPanelButton*>(Sender)) {
-    name = button->objectName();
-    ctrl = NavShift.testFlag(Qt::ControlModifier);
-  } else if (auto* action = qobject_cast<QAction*>(Sender)) {
-    name = action->objectName();
-  }
+  const bool ctrl = button && NavShift.testFlag(Qt::ControlModifier);
   // A game shown by another road (a printed deal, a game named at start-up) is the
   // place to step from, when the list holds it.
-  if (!name.isEmpty() && !list.IsEmpty() && list.CurrentDeal() != game.Deal) list.Locate(game.ID);
-  if (!name.isEmpty()) {
-    const bool forward = name.contains(QStringLiteral("Next"));
+  if (step && !list.IsEmpty() && list.CurrentDeal() != game.Deal) list.Locate(game.ID);
+  if (step) {
+    const bool forward = Sender == Controls.ButNextDeal || Sender == Commands.NextHand1;
     if (ctrl)
       forward ? list.Last() : list.First();
     else if (forward)

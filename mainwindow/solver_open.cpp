@@ -1,6 +1,8 @@
 // The File menu's commands that make a deal file the open one: the open dialog, the
 // recent files, the saved online hand-history page; and the two routines they end
 // in, OpenFiles and FileWasOpened.
+#include "controls/color_panel.h"
+#include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/file_dialogs.h"
 #include "core/option_helpers.h"
@@ -69,33 +71,20 @@ void TSolver::ConnectOpenCommands() {
     TGetFixedPlayer dialog(*DealFile, &Main);
     return dialog.exec();
   };
-  auto connectCommand = [this](const char* name, auto slot) {
-    QAction* action = Command(QLatin1String(name));
-    if (!action) return;
+  auto connectCommand = [this](QAction* action, auto slot) {
     action->setEnabled(true);
     connect(action, &QAction::triggered, this, slot);
   };
-  connectCommand("OpenBridgeFile1", [this] { OpenBridgeFile1Click(); });
-  if (QWidget* button = Control(QStringLiteral("OpenFileBtn"))) {
-    button->setEnabled(true);
-    connect(qobject_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this,
-            [this] { OpenBridgeFile1Click(); });
-  }
-  if (auto* recent = menuBar()->findChild<QMenu*>(QStringLiteral("Openrecentbridgefile1"))) {
-    connect(recent, &QMenu::aboutToShow, this, [this] { Openrecentbridgefile1Click(); });
-    recent->menuAction()->setEnabled(true);
-  }
-  for (int i = 0; i < 8; ++i) {
-    if (QAction* item = Command(QStringLiteral("F%1").arg(i))) {
-      item->setEnabled(true);
-      connect(item, &QAction::triggered, this, [this, i] { RecentFileClick(i); });
-    }
-  }
-  if (ImportBBOddbHook) connectCommand("OpenBBOddb", [this] { DownloadBBOddbClick(); });
-  if (QAction* report = Command(QStringLiteral("MenuItem9"))) {
-    report->setEnabled(!Options.ReportAddress.trimmed().isEmpty());
-    connect(report, &QAction::triggered, this, [this] { Reportproblems1Click(); });
-  }
+  connectCommand(Commands.OpenBridgeFile1, [this] { OpenBridgeFile1Click(); });
+  Controls.OpenFileBtn->setEnabled(true);
+  connect(Controls.OpenFileBtn, &QAbstractButton::clicked, this, [this] { OpenBridgeFile1Click(); });
+  connect(Menus.Openrecentbridgefile1, &QMenu::aboutToShow, this, [this] { Openrecentbridgefile1Click(); });
+  Commands.Openrecentbridgefile1->setEnabled(true);
+  for (int i = 0; i < 8; ++i)
+    connectCommand(Commands.RecentFiles[size_t(i)], [this, i] { RecentFileClick(i); });
+  if (ImportBBOddbHook) connectCommand(Commands.OpenBBOddb, [this] { DownloadBBOddbClick(); });
+  Commands.MenuItem9->setEnabled(!Options.ReportAddress.trimmed().isEmpty());
+  connect(Commands.MenuItem9, &QAction::triggered, this, [this] { Reportproblems1Click(); });
 }
 
 void TSolver::OpenBridgeFile1Click() {
@@ -108,8 +97,7 @@ void TSolver::OpenBridgeFile1Click() {
 }
 
 void TSolver::Openrecentbridgefile1Click() {
-  for (int i = 0; i < 8; ++i)
-    if (QAction* item = Command(QStringLiteral("F%1").arg(i))) item->setText(Options.RecentFiles[size_t(i)]);
+  for (size_t i = 0; i < 8; ++i) Commands.RecentFiles[i]->setText(Options.RecentFiles[i]);
 }
 
 void TSolver::RecentFileClick(int Index) {
@@ -187,8 +175,7 @@ void TSolver::FileWasOpened() {
   damageReported_.clear();
   DataFolder = NativeFolderOf(DealFile->FullName);
   AddRecentDealFile(DealFile->FullName);
-  if (QAction* recent = Command(QStringLiteral("Openrecentbridgefile1")))
-    recent->setEnabled(!Options.RecentFiles[1].isEmpty());
+  Commands.Openrecentbridgefile1->setEnabled(!Options.RecentFiles[1].isEmpty());
   if (DealFile->CountRows(QStringLiteral("Game")) == 0) {
     Feedback().Information(Tr("texts.sb_norecords"));
     return;

@@ -86,7 +86,7 @@ void TSolver::ShowTableCards(bool Visible) {
 void TSolver::ShowDDTable() {
   DDTableShown = !DDTableShown;
   if (!DealFile) return;
-  QWidget* panel = Control(QStringLiteral("DDPanel"));
+  QWidget* panel = Controls.DDPanel;
   if (panel && panel->isVisible())
     ClearDDPanel();
   else
@@ -94,8 +94,8 @@ void TSolver::ShowDDTable() {
 }
 
 void TSolver::ClearDDPanel() {
-  if (QWidget* panel = Control(QStringLiteral("DDPanel"))) panel->hide();
-  if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ShowDDTableBut")))) {
+  Controls.DDPanel->hide();
+  if (auto* button = Controls.ShowDDTableBut) {
     button->SetCaption(Tr("Solver.ShowDDTableBut"));
     TFont font = button->Font();
     font.setBold(false);
@@ -106,23 +106,21 @@ void TSolver::ClearDDPanel() {
 }
 
 void TSolver::ShowingDDTab(bool WithTable) {
-  auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("DDGrid")));
+  auto* grid = Controls.DDGrid;
   if (grid) grid->SetColor(SchemeGridColor(Options.BackgroundColor));
   if (DealFile) {
     const TFillRecord& game = DealFile->CurrentGame;
     if (ParContract) ParContract->SetCaption(TranslateSeatLetters(game.ParContractText));
-    if (auto* score = qobject_cast<QLabel*>(Control(QStringLiteral("ParNSScore"))))
-      score->setText(ParScoreText(game.OptimumScore));
-    if (auto* bidding = qobject_cast<QLabel*>(Control(QStringLiteral("DDBidding"))))
-      bidding->setText(DDBiddingText());
-    if (QWidget* par = Control(QStringLiteral("ParPanel"))) {
+    if (auto* score = Controls.ParNSScore) score->setText(ParScoreText(game.OptimumScore));
+    if (auto* bidding = Controls.DDBidding) bidding->setText(DDBiddingText());
+    if (QWidget* par = Controls.ParPanel) {
       par->show();
       par->update();
     }
   }
   if (!WithTable || !DealFile || !grid) return;
-  QWidget* panel = Control(QStringLiteral("DDPanel"));
-  if (auto* label = qobject_cast<QLabel*>(Control(QStringLiteral("Label7")))) {
+  QWidget* panel = Controls.DDPanel;
+  if (auto* label = Controls.Label7) {
     label->setGeometry(grid->x(), label->y(), grid->width(), label->height());
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
@@ -131,7 +129,7 @@ void TSolver::ShowingDDTab(bool WithTable) {
     label->setPalette(p);
   }
   FillDDGrid(grid);
-  if (auto* button = qobject_cast<TPanelButton*>(Control(QStringLiteral("ShowDDTableBut")))) {
+  if (auto* button = Controls.ShowDDTableBut) {
     button->SetCaption(Tr("texts.sb_ddtablehide"));
     TFont font = button->Font();
     font.setBold(true);
@@ -195,9 +193,9 @@ void TSolver::FillDDGrid(TBridgeGrid* Grid) {
 }
 
 void TSolver::SizeDDPanel() {
-  QWidget* panel = Control(QStringLiteral("DDPanel"));
-  auto* grid = qobject_cast<TBridgeGrid*>(Control(QStringLiteral("DDGrid")));
-  QWidget* label = Control(QStringLiteral("Label7"));
+  QWidget* panel = Controls.DDPanel;
+  auto* grid = Controls.DDGrid;
+  QWidget* label = Controls.Label7;
   if (!panel || !grid || !Table) return;
   // The table's full height, so that all six rows show at every zoom.
   const int gap = ScaleForZoom(2, MainZoom);

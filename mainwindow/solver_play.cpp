@@ -61,21 +61,8 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kChosenRecorded = 0xB9CFB6;  // light green
 constexpr TColor kChosenOther = 0xE6C3AA;     // light blue
 
-TPanelButton* PlayButton(const TSolver& w, const char* name) {
-  return qobject_cast<TPanelButton*>(w.Control(QLatin1String(name)));
-}
-
-void EnableButton(const TSolver& w, const char* name, bool enabled) {
-  if (TPanelButton* b = PlayButton(w, name)) b->setEnabled(enabled);
-}
-
 bool SeatHolds(const TSeat& seat, int32_t card) {
   return card > 3 && (seat.Suits[size_t(card & 3)].Cards & (card & ~3) & 0x7FFC) != 0;
-}
-
-bool ButtonEnabled(const TSolver& w, const char* name) {
-  const TPanelButton* b = PlayButton(w, name);
-  return b && b->isEnabled();
 }
 
 }  // namespace
@@ -99,14 +86,14 @@ void TSolver::BeforeEachPlay() {
 
   TFillRecord* game = DealFile && dealShown_ ? &DealFile->CurrentGame : nullptr;
   const bool actual = game && game->FollowsRecordedPlay() && ValidPlay();
-  EnableButton(*this, "ButActualPlay", actual);
-  EnableButton(*this, "ButActualTrick", actual);
+  Controls.ButActualPlay->setEnabled(actual);
+  Controls.ButActualTrick->setEnabled(actual);
   const bool dd = game && CardsPlayed < 52 && game->ContractCode != 2 && HasContract(*game);
-  EnableButton(*this, "ButDDCards", dd);
-  EnableButton(*this, "ButDDPlay", dd);
-  EnableButton(*this, "ButResetHand", game != nullptr);
-  if (!TrickCompleted) EnableButton(*this, "ButUndo", game && CardsPlayed > 0);
-  auto* trks = qobject_cast<QLabel*>(Control(QStringLiteral("DDResultTrks")));
+  Controls.ButDDCards->setEnabled(dd);
+  Controls.ButDDPlay->setEnabled(dd);
+  Controls.ButResetHand->setEnabled(game != nullptr);
+  if (!TrickCompleted) Controls.ButUndo->setEnabled(game && CardsPlayed > 0);
+  auto* trks = Controls.DDResultTrks;
   if (!game || !game->DealValid) {
     if (trks) trks->clear();
     return;
@@ -151,7 +138,7 @@ void TSolver::ShowSeatToPlay() {
 }
 
 bool TSolver::ValidPlay() {
-  if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
+  Controls.ClaimMsg->hide();
   if (!DealFile) return false;
   TFillRecord& game = DealFile->CurrentGame;
   if (game.DeclarerSeat != game.PlayDeclarer || game.Strain != game.TrumpStrain) return false;
@@ -161,7 +148,7 @@ bool TSolver::ValidPlay() {
   if (text.size() < 2 || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('*'))) {
     // The recorded play ends here: the rest was claimed.
     if (!Replaying)
-      if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) {
+      if (QWidget* claim = Controls.ClaimMsg) {
         claim->raise();
         claim->show();
       }
@@ -173,7 +160,7 @@ bool TSolver::ValidPlay() {
     // A damaged record: said once, and the play goes on by hand from here.
     RecordedCard = 0;
     if (!Replaying) ReportBadRecordedCard();
-    if (QWidget* b = Control(QStringLiteral("ShowTrksBut"))) b->setEnabled(false);
+    Controls.ShowTrksBut->setEnabled(false);
     return false;
   }
   CurrentCard = RecordedCard;
@@ -208,7 +195,7 @@ bool TSolver::BidGridcheck() {
     cells << line;
   }
   const bool illegal = DealFile->SaveAuctionGrid(id, cells, ShownBottomSeat);
-  if (QWidget* panCtls = Control(QStringLiteral("PanCtls"))) panCtls->setFocus();
+  Controls.PanCtls->setFocus();
   // A stored auction lets the card follow; one refused for an illegal call stops it,
   // so the user sees the message before the play goes on.
   return !illegal;
@@ -257,8 +244,7 @@ void TSolver::MakePlayNow() {
   SelectedPanel = 14;
   seat->LiftedCard = uint8_t(index);
   LastSeat = SeatToPlay;
-  if (TrickPosition == 1)
-    if (QWidget* msg = Control(QStringLiteral("PlayMsg"))) msg->hide();
+  if (TrickPosition == 1) Controls.PlayMsg->hide();
   view->MoveCardToTable(true);
   seat->TrickCard = CurrentCard;
   const bool fourth = TrickPosition == 4;
@@ -279,22 +265,20 @@ void TSolver::ShowTricksWon() {
   const int declarer = DealFile->CurrentGame.DeclarerSeat;
   const int ns = declarer == East || declarer == West ? TricksDone - DeclarerTricks : DeclarerTricks;
   const int ew = TricksDone - ns;
-  auto show = [this](const char* name, const QString& side, int tricks) {
-    auto* label = qobject_cast<QLabel*>(Control(QLatin1String(name)));
-    if (!label) return;
+  auto show = [](QLabel* label, const QString& side, int tricks) {
     // The side's name goes with its count: two bare numbers beside the tricks made
     // would not say which is whose.
     label->setText(side + QLatin1Char(' ') + QString::number(tricks));
     label->show();
   };
-  show("PlayPanelNSTrks", Tr("texts.sb_n") + QLatin1Char('-') + Tr("texts.sb_s"), ns);
-  show("PlayPanelEWTrks", Tr("texts.sb_e") + QLatin1Char('-') + Tr("texts.sb_w"), ew);
-  if (QWidget* panel = Control(QStringLiteral("QuorbelScorePanel"))) panel->repaint();
+  show(Controls.PlayPanelNSTrks, Tr("texts.sb_n") + QLatin1Char('-') + Tr("texts.sb_s"), ns);
+  show(Controls.PlayPanelEWTrks, Tr("texts.sb_e") + QLatin1Char('-') + Tr("texts.sb_w"), ew);
+  Controls.QuorbelScorePanel->repaint();
 }
 
 void TSolver::DisplayPlayMsg(int32_t Card) {
   if (!DealFile || DealFile->PlayNotes.isEmpty()) return;
-  auto* msg = qobject_cast<QLabel*>(Control(QStringLiteral("PlayMsg")));
+  auto* msg = Controls.PlayMsg;
   if (!msg || !Table) return;
   // The notes are keyed "SA" for the spade ace: suit letter, then rank.
   const QString key = CardToSuitRankText(Card);
@@ -322,7 +306,7 @@ void TSolver::ButUndoTrick() {
   CleanTable();
   UndoTrick(DealFile->CurrentGame);
   ResetAllCardPanels();
-  if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
+  Controls.ClaimMsg->hide();
   ShowTricksWon();
   Show4Hands();
   BeforeEachPlay();
@@ -377,7 +361,7 @@ void TSolver::ButActualTrickClick() {
     const int before = CardsPlayed;
     ButActualPlayClick();
     if (CardsPlayed == before) break;
-  } while (CardsPlayed % 4 != 0 && CardsPlayed < 52 && ButtonEnabled(*this, "ButActualPlay"));
+  } while (CardsPlayed % 4 != 0 && CardsPlayed < 52 && Controls.ButActualPlay->isEnabled());
 }
 
 void TSolver::SelectNextCard(int Step) {
@@ -441,7 +425,7 @@ bool TSolver::FormKeyUp(int Key, Qt::KeyboardModifiers Shift) {
       if (!trickJob_) ProcessDeal(false);
       return true;
     case Qt::Key_Period:
-      if (ButtonEnabled(*this, "ButActualPlay")) {
+      if (Controls.ButActualPlay->isEnabled()) {
         if (ctrlOnly)
           ButActualTrickClick();
         else
@@ -450,7 +434,7 @@ bool TSolver::FormKeyUp(int Key, Qt::KeyboardModifiers Shift) {
       return true;
     case Qt::Key_B:
       // Ctrl+B belongs to the menu's Open Bridge File.
-      if (!ctrlOnly && ButtonEnabled(*this, "ButDDPlay")) ButDDResultsClick(false);
+      if (!ctrlOnly && Controls.ButDDPlay->isEnabled()) ButDDResultsClick(false);
       return !ctrlOnly;
     default: return false;
   }

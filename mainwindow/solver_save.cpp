@@ -7,11 +7,7 @@
 #include <QAction>
 
 void TSolver::AddSaveCommands() {
-  auto* pemmet = new QAction(QStringLiteral("Save entire file for Pemmet"), this);
-  pemmet->setObjectName(QStringLiteral("SavePemmet"));
-  pemmet->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
-  connect(pemmet, &QAction::triggered, this, &TSolver::SavePemmetClick);
-  addAction(pemmet);
+  connect(Commands.SavePemmet, &QAction::triggered, this, &TSolver::SavePemmetClick);
 }
 
 void TSolver::SavePemmetClick() {

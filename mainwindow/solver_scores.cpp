@@ -3,6 +3,7 @@
 #include "controls/bridge_grid.h"
 #include "controls/color_panel.h"
 #include "controls/control_font.h"
+#include "controls/panel_button.h"
 #include "controls/panel_card.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
@@ -116,7 +117,7 @@ void TSolver::ShowScoreTable() {
   const TFillRecord& game = DealFile->CurrentGame;
   BidGrid->hide();
   HtmlViewer1->hide();
-  QWidget* panel = Control(QStringLiteral("ScorePanel"));
+  QWidget* panel = Controls.ScorePanel;
   if (panel) {
     panel->show();
     panel->raise();

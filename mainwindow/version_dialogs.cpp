@@ -38,7 +38,7 @@ TNewVersionForm::TNewVersionForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("NewVersionForm"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(10, 10, 10, 10);
-  auto* panel = new QWidget(this);
+  auto* panel = Panel1 = new QWidget(this);
   panel->setObjectName(QStringLiteral("Panel1"));
   outer->addWidget(panel);
   auto* box = new QVBoxLayout(panel);
@@ -83,7 +83,7 @@ TNewVersionForm::TNewVersionForm(QWidget* parent) : QDialog(parent) {
 void TNewVersionForm::FormShow() {
   setWindowTitle(QStringLiteral("Quorbel ") + ProgramVersion);
   Paint(this, CurrentTableColor);
-  Paint(findChild<QWidget*>(QStringLiteral("Panel1")), CurrentGridColor);
+  Paint(Panel1, CurrentGridColor);
   OKBtn->SetColor(CurrentFormColor);
   Label1->setText(Tr("texts.s_version") + u' ' + ProgramVersion);
   Label5->setText(NewestVersion + u' ' + Tr("texts.s_newversion"));

@@ -21,6 +21,7 @@ class TNewVersionForm : public QDialog {
   QLabel* Label5 = nullptr;  // the new version and the download sentence
   QLabel* Label2 = nullptr;  // the page's address
   TPanelButton* OKBtn = nullptr;
+  QWidget* Panel1 = nullptr;  // the panel behind the texts
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;

@@ -106,10 +106,15 @@ int Scale(int value, int zoom) { return ScaleForZoom(value, zoom); }
 
 std::span<const TDesignEntry> WindowDesign() { return kDesign; }
 
+int DesignIndex(const QString& Name) {
+  for (size_t i = 0; i < kDesign.size(); ++i)
+    if (Name == QLatin1String(kDesign[i].Name)) return int(i);
+  return -1;
+}
+
 const TDesignEntry* DesignEntry(const QString& Name) {
-  for (const TDesignEntry& entry : kDesign)
-    if (Name == QLatin1String(entry.Name)) return &entry;
-  return nullptr;
+  const int index = DesignIndex(Name);
+  return index < 0 ? nullptr : &kDesign[size_t(index)];
 }
 
 QRect ScaledDesignRect(const QRect& Design, int Zoom) {

@@ -33,6 +33,8 @@ inline constexpr int DesignFontPixels = 13;  // "Verdana" at 13 pixels
 std::span<const TDesignEntry> WindowDesign();
 // The entry of a control; nullptr for a control the design does not place.
 const TDesignEntry* DesignEntry(const QString& Name);
+// The entry's place in WindowDesign(); -1 for a control the design does not place.
+int DesignIndex(const QString& Name);
 
 // A design rectangle at a zoom (percent added to 100).
 QRect ScaledDesignRect(const QRect& Design, int Zoom);

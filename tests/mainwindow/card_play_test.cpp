@@ -1,6 +1,7 @@
 // Card play with the double-dummy numbers: the solves run on the window's worker
 // and their answers are waited for with signal spies, never with sleeps.
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include "controls/bridge_grid.h"
 #include "controls/card_deck.h"
@@ -107,11 +108,11 @@ class CardPlayTest : public ::testing::Test {
     QTest::keyClick(window->Table, key, mods);
   }
   QString ResultText() const {
-    auto* l = qobject_cast<QLabel*>(window->Control(QStringLiteral("DDResultTrks")));
+    auto* l = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("DDResultTrks")));
     return l ? l->text() : QString();
   }
   TPanelButton* Button(const char* name) const {
-    return qobject_cast<TPanelButton*>(window->Control(QLatin1String(name)));
+    return qobject_cast<TPanelButton*>(ControlNamed(*window, QLatin1String(name)));
   }
 
   // The numbers count the declaring side's tricks: the defenders' best is the lowest.
@@ -221,7 +222,7 @@ TEST_F(CardPlayTest, ActualPlayFollowsTheRecordToTheClaimAndUndoRestoresTheNumbe
   ASSERT_TRUE(Open(kPlayed));
   for (int i = 0; i < 12; ++i) Key(Qt::Key_Period);
   EXPECT_EQ(CardsPlayed, 12);
-  auto* claim = window->Control(QStringLiteral("ClaimMsg"));
+  auto* claim = ControlNamed(*window, QStringLiteral("ClaimMsg"));
   ASSERT_TRUE(claim);
   EXPECT_TRUE(claim->isVisible());
   EXPECT_FALSE(Button("ButActualPlay")->isEnabled());
@@ -360,11 +361,11 @@ TEST_F(CardPlayTest, TheTrickGridMarksTheCardsThatCostATrick) {
   EXPECT_EQ(window->CostlyCards.contains("HQ"), start.at(MakeCard(12, heart)) != best);
   const QStringList recorded = {"HQ", "HK", "H3", "H2", "SK", "S4", "S6", "SJ", "DA", "D2", "D3", "D8", "-"};
   for (const QString& card : window->CostlyCards) EXPECT_TRUE(recorded.contains(card)) << card.toStdString();
-  QWidget* panel = window->Control(QStringLiteral("PriorTrkPanel"));
+  QWidget* panel = ControlNamed(*window, QStringLiteral("PriorTrkPanel"));
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_TRUE(window->Control(QStringLiteral("HideTrkBtn"))->isVisible());
-  auto* grid = qobject_cast<TBridgeGrid*>(window->Control(QStringLiteral("TrkGrid")));
+  EXPECT_TRUE(ControlNamed(*window, QStringLiteral("HideTrkBtn"))->isVisible());
+  auto* grid = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("TrkGrid")));
   EXPECT_EQ(grid->Cells(0, 1), "!HQ");
   EXPECT_EQ(grid->Cells(1, 1), "!HK");
   // A card hides the grid; the numbers of the table come back.
@@ -461,7 +462,7 @@ TEST_F(CardPlayTest, PlayKeysAtTheEdgesOfThePlay) {
 TEST_F(CardPlayTest, APlayNoteShowsUnderTheTableWithItsCard) {
   ASSERT_TRUE(Open(kPlayed));
   DealFile->PlayNotes = QStringList{"HK=wins the trick", "HQ=top of a doubleton"};
-  auto* msg = qobject_cast<QLabel*>(window->Control(QStringLiteral("PlayMsg")));
+  auto* msg = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("PlayMsg")));
   ASSERT_TRUE(msg);
   PlayAt(MakeCard(12, heart));
   EXPECT_TRUE(msg->isVisible());
@@ -511,7 +512,7 @@ TEST_F(CardPlayTest, F6TurnsTheOpponentsHandsAndKeepsTheNumbers) {
   PlayAt(MakeCard(12, heart));
   ASSERT_TRUE(WaitForNumbers());
   const bool before = Options.Show4Hands;
-  QAction* f6 = window->Command(QStringLiteral("HideshowOppsCards"));
+  QAction* f6 = CommandNamed(*window, QStringLiteral("HideshowOppsCards"));
   ASSERT_TRUE(f6);
   ASSERT_TRUE(f6->isEnabled());
   f6->trigger();
@@ -598,7 +599,7 @@ TEST_F(CardPlayTest, AnotherGameShownDuringTheTrickGridDropsItsSolves) {
   QCoreApplication::processEvents();
   EXPECT_EQ(shown.count(), 0);
   EXPECT_TRUE(window->CostlyCards.isEmpty());
-  EXPECT_FALSE(window->Control(QStringLiteral("PriorTrkPanel"))->isVisible());
+  EXPECT_FALSE(ControlNamed(*window, QStringLiteral("PriorTrkPanel"))->isVisible());
 }
 
 TEST_F(CardPlayTest, TheNameOfTheSeatToPlayStandsOut) {
@@ -620,10 +621,10 @@ TEST_F(CardPlayTest, TheNameOfTheSeatToPlayStandsOut) {
 
 TEST_F(CardPlayTest, TheTrickCountersShowEachSidesTricksFromTheFirstTrickOn) {
   ASSERT_TRUE(Open(kPlayed));
-  auto* ns = qobject_cast<QLabel*>(window->Control(QStringLiteral("PlayPanelNSTrks")));
-  auto* ew = qobject_cast<QLabel*>(window->Control(QStringLiteral("PlayPanelEWTrks")));
+  auto* ns = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("PlayPanelNSTrks")));
+  auto* ew = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("PlayPanelEWTrks")));
   ASSERT_TRUE(ns && ew);
-  QWidget* panel = window->Control(QStringLiteral("QuorbelScorePanel"));
+  QWidget* panel = ControlNamed(*window, QStringLiteral("QuorbelScorePanel"));
   EXPECT_EQ(ns->parentWidget(), panel);
   EXPECT_EQ(ew->parentWidget(), panel);
   EXPECT_FALSE(ns->isVisible());  // no trick taken yet

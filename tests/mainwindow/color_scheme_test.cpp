@@ -1,4 +1,5 @@
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
@@ -27,11 +28,11 @@ class ColorSchemeTest : public ::testing::TestWithParam<int> {
     window.reset();
   }
   TColor PanelColour(const char* name) const {
-    auto* panel = qobject_cast<TColorPanel*>(window->Control(QLatin1String(name)));
+    auto* panel = qobject_cast<TColorPanel*>(ControlNamed(*window, QLatin1String(name)));
     return panel ? panel->Color() : 0xDEADBEEF;
   }
   QColor Background(const char* name) const {
-    QWidget* w = window->Control(QLatin1String(name));
+    QWidget* w = ControlNamed(*window, QLatin1String(name));
     return w ? w->palette().color(QPalette::Window) : QColor();
   }
 
@@ -63,7 +64,7 @@ TEST_P(ColorSchemeTest, EveryPanelTakesTheSchemesColours) {
   EXPECT_EQ(window->BidGrid->Color(), grid);
   EXPECT_EQ(window->BidGrid->FixedColor(), panel);
   EXPECT_EQ(CardDeck->BackColor(), table);
-  EXPECT_FALSE(window->Control("ParPanel")->isHidden());
+  EXPECT_FALSE(ControlNamed(*window, "ParPanel")->isHidden());
 }
 
 TEST_P(ColorSchemeTest, TheTableIsPaintedInItsColour) {

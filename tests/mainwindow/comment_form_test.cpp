@@ -2,6 +2,7 @@
 // left, rejected rows kept with nothing written, and the HTML comment shown without
 // loading anything it names.
 #include "mainwindow/comment_form.h"
+#include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
@@ -173,7 +174,7 @@ TEST_F(CommentFormTest, FixingRowsKeepsTheDealListOnTheDeal) {
       MakeDealFile(dir.path(), QStringLiteral("listed"), {{"A", "Sam"}, {"B", "Sam"}, {"C", "Sam"}});
   ASSERT_TRUE(window->OpenDealFile(file));
   ASSERT_EQ(DealFile->DealList.Count(), 3);
-  QAction* next = window->Command(QStringLiteral("NextHand1"));
+  QAction* next = CommandNamed(*window, QStringLiteral("NextHand1"));
   ASSERT_NE(next, nullptr);
   ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
   CommentForm->SetRows({"[Alerts]", "no number"});
@@ -206,7 +207,7 @@ TEST_F(CommentFormTest, HidingWithRejectedRowsBringsTheWindowBack) {
   ASSERT_TRUE(window->ShowGame("1"));
   CommentForm->show();
   CommentForm->SetRows({"[Alerts]", "12 Lebensohl"});
-  QAction* command = window->Command(QStringLiteral("MenuItem4"));
+  QAction* command = CommandNamed(*window, QStringLiteral("MenuItem4"));
   ASSERT_NE(command, nullptr);
   command->trigger();  // hides: the save runs and rejects the row
   ASSERT_EQ(feedback.messages().size(), 1);
@@ -250,7 +251,7 @@ TEST_F(CommentFormTest, RowCommandsMakeTheNextHidingSave) {
 }
 
 TEST_F(CommentFormTest, HideShowBiddingNotesTogglesTheWindow) {
-  QAction* command = window->Command(QStringLiteral("MenuItem4"));
+  QAction* command = CommandNamed(*window, QStringLiteral("MenuItem4"));
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
   EXPECT_FALSE(CommentForm->isVisible());

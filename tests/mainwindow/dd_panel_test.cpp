@@ -1,4 +1,5 @@
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
@@ -117,12 +118,14 @@ class DDPanelTest : public ::testing::Test {
     ASSERT_TRUE(window->OpenDealFile(name));
   }
   void TearDown() override { window.reset(); }
-  TBridgeGrid* Grid() const { return qobject_cast<TBridgeGrid*>(window->Control("DDGrid")); }
+  TBridgeGrid* Grid() const { return qobject_cast<TBridgeGrid*>(ControlNamed(*window, "DDGrid")); }
   QString LabelText(const char* name) const {
-    auto* label = qobject_cast<QLabel*>(window->Control(QLatin1String(name)));
+    auto* label = qobject_cast<QLabel*>(ControlNamed(*window, QLatin1String(name)));
     return label ? label->text() : QStringLiteral("(none)");
   }
-  TPanelButton* Button() const { return qobject_cast<TPanelButton*>(window->Control("ShowDDTableBut")); }
+  TPanelButton* Button() const {
+    return qobject_cast<TPanelButton*>(ControlNamed(*window, "ShowDDTableBut"));
+  }
 
   RecordingFeedback feedback;
   QTemporaryDir dir;
@@ -132,19 +135,19 @@ class DDPanelTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(DDPanelTest, TheParPanelShowsWhatTheFileHolds) {
-  EXPECT_TRUE(window->Control("ParPanel")->isVisible());
+  EXPECT_TRUE(ControlNamed(*window, "ParPanel")->isVisible());
   EXPECT_EQ(window->ParContract->Caption(), "4!S EW");
   EXPECT_EQ(LabelText("ParNSScore"), "E-W   420");
   // The file has no Player table: no bidding class.
   EXPECT_EQ(LabelText("DDBidding"), "-");
   EXPECT_TRUE(Button()->isEnabled());
-  EXPECT_FALSE(window->Control("DDPanel")->isVisible());
+  EXPECT_FALSE(ControlNamed(*window, "DDPanel")->isVisible());
 }
 
 TEST_F(DDPanelTest, TheButtonShowsTheTableAndTakesItDownAgain) {
   ASSERT_TRUE(Button());
   emit Button()->clicked();
-  ASSERT_TRUE(window->Control("DDPanel")->isVisible());
+  ASSERT_TRUE(ControlNamed(*window, "DDPanel")->isVisible());
   EXPECT_TRUE(window->DDTableShown);
   EXPECT_EQ(Button()->Caption(), "Hide DD Table");
   TBridgeGrid* grid = Grid();
@@ -168,7 +171,7 @@ TEST_F(DDPanelTest, TheButtonShowsTheTableAndTakesItDownAgain) {
     EXPECT_EQ(grid->Cells(2, r + 1), QLatin1String(rows[r].ew));
   }
   // The table stays inside the table area, all six rows inside the panel.
-  QWidget* panel = window->Control("DDPanel");
+  QWidget* panel = ControlNamed(*window, "DDPanel");
   EXPECT_TRUE(QRect(QPoint(0, 0), window->Table->size()).contains(panel->geometry()));
   EXPECT_LE(grid->geometry().bottom(), panel->height() - 1);
   EXPECT_LE(6 * grid->DefaultRowHeight(), grid->height());
@@ -178,7 +181,7 @@ TEST_F(DDPanelTest, TheButtonShowsTheTableAndTakesItDownAgain) {
   EXPECT_EQ(Button()->Caption(), "Hide DD Table");
 
   emit Button()->clicked();
-  EXPECT_FALSE(window->Control("DDPanel")->isVisible());
+  EXPECT_FALSE(ControlNamed(*window, "DDPanel")->isVisible());
   EXPECT_FALSE(window->DDTableShown);
   EXPECT_EQ(Button()->Caption(), "DD Table");
 }
@@ -186,7 +189,7 @@ TEST_F(DDPanelTest, TheButtonShowsTheTableAndTakesItDownAgain) {
 TEST_F(DDPanelTest, TheTableStaysUpForTheNextDealWithoutInventedValues) {
   emit Button()->clicked();
   ASSERT_TRUE(window->ShowGame(QStringLiteral("2")));
-  EXPECT_TRUE(window->Control("DDPanel")->isVisible());
+  EXPECT_TRUE(ControlNamed(*window, "DDPanel")->isVisible());
   // Board 2 has no double-dummy table nor par: blanks and "-", never zeros.
   for (int r = 1; r <= 5; ++r) {
     EXPECT_EQ(Grid()->Cells(1, r), "  ");

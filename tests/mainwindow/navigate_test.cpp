@@ -9,6 +9,7 @@
 #include "mainwindow/form_switch.h"
 #include "mainwindow/jump_dialog.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -65,9 +66,9 @@ class NavigateTest : public ::testing::Test {
   static void LeaveOutBelow(int id) { LeaveOut(QStringLiteral("IDNo<%1").arg(id)); }
 
   QString Shown() const { return DealFile ? DealFile->CurrentGame.ID : QStringLiteral("<no file>"); }
-  QAction* Command(const char* name) const { return window->Command(QLatin1String(name)); }
+  QAction* Command(const char* name) const { return CommandNamed(*window, QLatin1String(name)); }
   TPanelButton* Button(const char* name) const {
-    return qobject_cast<TPanelButton*>(window->Control(QLatin1String(name)));
+    return qobject_cast<TPanelButton*>(ControlNamed(*window, QLatin1String(name)));
   }
   // A mouse click on a drawn button, with the keys held that the user holds.
   static void Click(TPanelButton* button, Qt::KeyboardModifiers keys = Qt::NoModifier) {

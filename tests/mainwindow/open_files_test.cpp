@@ -10,6 +10,7 @@
 #include "mainwindow/merge_dialog.h"
 #include "mainwindow/open_hooks.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -57,7 +58,7 @@ class OpenFilesTest : public ::testing::Test {
   // Opens Name from the File menu, as a user picks it in the open dialog.
   void OpenFromMenu(const QStringList& names) {
     dialogs.QueueOpen(names);
-    QAction* open = window->Command(QStringLiteral("OpenBridgeFile1"));
+    QAction* open = CommandNamed(*window, QStringLiteral("OpenBridgeFile1"));
     ASSERT_TRUE(open && open->isEnabled());
     open->trigger();
   }
@@ -65,7 +66,7 @@ class OpenFilesTest : public ::testing::Test {
   void OpenClubAtSecondDeal() {
     OpenFromMenu({club});
     ASSERT_NE(DealFile, nullptr);
-    window->Command(QStringLiteral("NextHand1"))->trigger();
+    CommandNamed(*window, QStringLiteral("NextHand1"))->trigger();
     ASSERT_EQ(DealFile->CurrentGame.ID, "2");
     feedback.clear();
   }
@@ -101,7 +102,7 @@ class OpenFilesTest : public ::testing::Test {
 };
 
 TEST_F(OpenFilesTest, TheOpenDialogStartsInTheDataFolderAndTheFileShowsItsFirstDeal) {
-  ASSERT_TRUE(window->Command(QStringLiteral("OpenBridgeFile1"))->isEnabled());
+  ASSERT_TRUE(CommandNamed(*window, QStringLiteral("OpenBridgeFile1"))->isEnabled());
   DataFolder = dir.path();
   // The file's point count for the statistics.
   ClubCopy(QStringLiteral("points.sql"),
@@ -116,7 +117,7 @@ TEST_F(OpenFilesTest, TheOpenDialogStartsInTheDataFolderAndTheFileShowsItsFirstD
   EXPECT_EQ(DealFile->CurrentGame.ID, "1");
   EXPECT_EQ(PointsShown, 3);
   EXPECT_EQ(Options.RecentFiles[0], dir.filePath(QStringLiteral("points.sql")));
-  EXPECT_TRUE(window->Command(QStringLiteral("NextHand1"))->isEnabled());
+  EXPECT_TRUE(CommandNamed(*window, QStringLiteral("NextHand1"))->isEnabled());
   EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join(" | ").toStdString();
   // A file without the key counts 0.
   OpenFromMenu({club});
@@ -226,8 +227,8 @@ TEST_F(OpenFilesTest, APlainOpeningOfACurrentFileLeavesItsBytesAsTheyWere) {
     SCOPED_TRACE(round);
     OpenFromMenu({club});
     ASSERT_EQ(DealFile->FullName, club);
-    window->Command(QStringLiteral("NextHand1"))->trigger();
-    window->Command(QStringLiteral("PriorHand1"))->trigger();
+    CommandNamed(*window, QStringLiteral("NextHand1"))->trigger();
+    CommandNamed(*window, QStringLiteral("PriorHand1"))->trigger();
     EXPECT_EQ(FolderEntries(dir.path()), entries);
     OpenFromMenu({other});
     EXPECT_EQ(FileHash(club), before);
@@ -285,9 +286,9 @@ TEST_F(OpenFilesTest, GarbageInDealOrPlayIsSaidOnceAndChangesNoByte) {
     OpenFromMenu({path});
     ASSERT_NE(DealFile, nullptr);
     EXPECT_EQ(DealFile->FullName, path);
-    for (int i = 0; i < 3; ++i) window->Command(QStringLiteral("NextHand1"))->trigger();
+    for (int i = 0; i < 3; ++i) CommandNamed(*window, QStringLiteral("NextHand1"))->trigger();
     EXPECT_EQ(DealFile->CurrentGame.ID, "3");
-    window->Command(QStringLiteral("PriorHand1"))->trigger();
+    CommandNamed(*window, QStringLiteral("PriorHand1"))->trigger();
     EXPECT_EQ(DealFile->CurrentGame.ID, "2");
     if (path == deal) {
       EXPECT_FALSE(DealFile->CurrentGame.DealValid);
@@ -297,9 +298,9 @@ TEST_F(OpenFilesTest, GarbageInDealOrPlayIsSaidOnceAndChangesNoByte) {
       EXPECT_TRUE(DealFile->CurrentGame.DealValid);
       for (int i = 0; i < 4; ++i) QTest::keyClick(window->Table, Qt::Key_Period);
     }
-    window->Command(QStringLiteral("NextHand1"))->trigger();
+    CommandNamed(*window, QStringLiteral("NextHand1"))->trigger();
     EXPECT_EQ(DealFile->CurrentGame.ID, "3");
-    EXPECT_TRUE(window->Command(QStringLiteral("PriorHand1"))->isEnabled());
+    EXPECT_TRUE(CommandNamed(*window, QStringLiteral("PriorHand1"))->isEnabled());
     OpenFromMenu({club});
     EXPECT_EQ(Content(path), before);
     EXPECT_EQ(FileHash(path), hash);
@@ -338,32 +339,32 @@ TEST_F(OpenFilesTest, SeveralFilesChosenGoToTheMergeDialogAndClosingItKeepsTheOp
 TEST_F(OpenFilesTest, RecentFilesOpenTheirEntryAndAVanishedOneIsSaidAndKept) {
   const QString other = MakeDealFile(dir.path(), QStringLiteral("other"), {{"D", "Sam"}});
   OpenFromMenu({other});
-  EXPECT_FALSE(window->Command(QStringLiteral("Openrecentbridgefile1"))->isEnabled() &&
+  EXPECT_FALSE(CommandNamed(*window, QStringLiteral("Openrecentbridgefile1"))->isEnabled() &&
                Options.RecentFiles[1].isEmpty());
   OpenFromMenu({club});
-  EXPECT_TRUE(window->Command(QStringLiteral("Openrecentbridgefile1"))->isEnabled());
+  EXPECT_TRUE(CommandNamed(*window, QStringLiteral("Openrecentbridgefile1"))->isEnabled());
   // The submenu shows the names when it opens.
   auto* recent = window->menuBar()->findChild<QMenu*>(QStringLiteral("Openrecentbridgefile1"));
   ASSERT_TRUE(recent);
   emit recent->aboutToShow();
-  EXPECT_EQ(window->Command(QStringLiteral("F0"))->text(), club);
-  EXPECT_EQ(window->Command(QStringLiteral("F1"))->text(), other);
+  EXPECT_EQ(CommandNamed(*window, QStringLiteral("F0"))->text(), club);
+  EXPECT_EQ(CommandNamed(*window, QStringLiteral("F1"))->text(), other);
   // Ctrl+M is the newest entry: the file open now, opened again.
-  EXPECT_EQ(window->Command(QStringLiteral("F0"))->shortcut().toString(), "Ctrl+M");
-  window->Command(QStringLiteral("F1"))->trigger();
+  EXPECT_EQ(CommandNamed(*window, QStringLiteral("F0"))->shortcut().toString(), "Ctrl+M");
+  CommandNamed(*window, QStringLiteral("F1"))->trigger();
   EXPECT_EQ(DealFile->FullName, other);
-  window->Command(QStringLiteral("F0"))->trigger();
+  CommandNamed(*window, QStringLiteral("F0"))->trigger();
   EXPECT_EQ(DealFile->FullName, other);
   ASSERT_TRUE(QFile::remove(club));
   feedback.clear();
-  window->Command(QStringLiteral("F1"))->trigger();
+  CommandNamed(*window, QStringLiteral("F1"))->trigger();
   EXPECT_EQ(feedback.texts(), QStringList{"File no longer exists!\n" + club});
   EXPECT_EQ(Options.RecentFiles[1], club);
   EXPECT_FALSE(QFile::exists(club));
   EXPECT_EQ(DealFile->FullName, other);
   // An empty place says the same, without a name.
   feedback.clear();
-  window->Command(QStringLiteral("F7"))->trigger();
+  CommandNamed(*window, QStringLiteral("F7"))->trigger();
   EXPECT_EQ(feedback.texts(), QStringList{"File no longer exists!"});
 }
 
@@ -373,7 +374,7 @@ TEST_F(OpenFilesTest, AFileWithoutStatisticsAsksForTheBottomPlayerAndCancelShows
   EXPECT_EQ(bottomPlayerAsked, 1);
   ASSERT_NE(DealFile, nullptr);
   EXPECT_TRUE(DealFile->CurrentGame.ID.isEmpty());
-  EXPECT_FALSE(window->Command(QStringLiteral("NextHand1"))->isEnabled());
+  EXPECT_FALSE(CommandNamed(*window, QStringLiteral("NextHand1"))->isEnabled());
   EXPECT_EQ(Options.RecentFiles[0], dir.filePath("plain.sql"));
 }
 
@@ -384,10 +385,10 @@ TEST_F(OpenFilesTest, AFileOpenedWithoutAskingIsWalkedGameByGame) {
   ASSERT_TRUE(window->OpenDealFile(pbn));
   EXPECT_EQ(bottomPlayerAsked, 0);
   EXPECT_EQ(DealFile->CurrentGame.ID, "1");
-  window->Command(QStringLiteral("NextHand1"))->trigger();
-  window->Command(QStringLiteral("NextHand1"))->trigger();
+  CommandNamed(*window, QStringLiteral("NextHand1"))->trigger();
+  CommandNamed(*window, QStringLiteral("NextHand1"))->trigger();
   EXPECT_EQ(DealFile->CurrentGame.ID, "3");
-  window->Command(QStringLiteral("PriorHand1"))->trigger();
+  CommandNamed(*window, QStringLiteral("PriorHand1"))->trigger();
   EXPECT_EQ(DealFile->CurrentGame.ID, "2");
   // The menu's road asks again for the next file.
   EXPECT_TRUE(window->AskBottomPlayer);
@@ -403,7 +404,7 @@ TEST_F(OpenFilesTest, TheHandHistoryPageIsAlwaysAskedForWithBothDialogs) {
     return true;
   };
   MakeWindow();
-  QAction* ddb = window->Command(QStringLiteral("OpenBBOddb"));
+  QAction* ddb = CommandNamed(*window, QStringLiteral("OpenBBOddb"));
   ASSERT_TRUE(ddb && ddb->isEnabled());
   Options.DownloadFolder = dir.path();
   Options.FixedPlayer = QStringLiteral("Sam");
@@ -430,7 +431,7 @@ TEST_F(OpenFilesTest, TheHandHistoryPageIsAlwaysAskedForWithBothDialogs) {
 
 TEST_F(OpenFilesTest, ReportProblemsIsOffWithoutAnAddressAndNamesItOtherwise) {
   // The settings of a first start have no address.
-  EXPECT_FALSE(window->Command(QStringLiteral("MenuItem9"))->isEnabled());
+  EXPECT_FALSE(CommandNamed(*window, QStringLiteral("MenuItem9"))->isEnabled());
   Options.ReportAddress = QStringLiteral("help@example.org");
   window->Reportproblems1Click();
   ASSERT_EQ(feedback.texts().size(), 1);

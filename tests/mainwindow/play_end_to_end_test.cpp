@@ -5,6 +5,7 @@
 // own clicked, its numbers checked against the library, and Backspace. Keys and
 // clicks go through QTest; answers are waited for with signal spies.
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
@@ -175,7 +176,7 @@ TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   ASSERT_TRUE(Numbers());
 
   // "." replays the recorded play up to the claim.
-  QWidget* claim = window->Control(QStringLiteral("ClaimMsg"));
+  QWidget* claim = ControlNamed(*window, QStringLiteral("ClaimMsg"));
   ASSERT_NE(claim, nullptr);
   for (int i = 0; i < 60 && !claim->isVisible(); ++i) Key(Qt::Key_Period);
   ASSERT_TRUE(claim->isVisible());

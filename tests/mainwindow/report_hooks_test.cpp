@@ -3,6 +3,7 @@
 // shown before comes back after the formatter (which loads other deals) has closed;
 // the total score table shown or hidden with each deal, and its command with it.
 #include "mainwindow/report_hooks.h"
+#include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
 #include "core/options.h"
@@ -35,13 +36,13 @@ TEST(ReportCommands, PrintCommandsRunTheFormatterAndShowTheDealAgain) {
     DealFile->CurrentGame.ID = QStringLiteral("3");
   };
   // Without a file the commands do nothing.
-  window->Command(QStringLiteral("PrintManyHands1"))->trigger();
+  CommandNamed(*window, QStringLiteral("PrintManyHands1"))->trigger();
   EXPECT_TRUE(perPage.isEmpty());
   ASSERT_TRUE(window->OpenDealFile(name));
   ASSERT_TRUE(window->ShowGame(QStringLiteral("2")));
   // "Show Total Scores" is there only for a deal with a score table: tried below.
   for (const char* command : {"PrintOne", "PrintManyHands1"}) {
-    QAction* action = window->Command(QLatin1String(command));
+    QAction* action = CommandNamed(*window, QLatin1String(command));
     ASSERT_NE(action, nullptr) << command;
     EXPECT_TRUE(action->isEnabled()) << command;
     action->trigger();
@@ -50,7 +51,7 @@ TEST(ReportCommands, PrintCommandsRunTheFormatterAndShowTheDealAgain) {
   }
   EXPECT_EQ(perPage, QList<int>({1, 25}));
   EXPECT_TRUE(
-      window->Command(QStringLiteral("PrintManyHands1"))->shortcuts().contains(QKeySequence("Ctrl+P")));
+      CommandNamed(*window, QStringLiteral("PrintManyHands1"))->shortcuts().contains(QKeySequence("Ctrl+P")));
   RunPrintFormHook = nullptr;
   window.reset();
 }
@@ -86,7 +87,7 @@ TEST(ReportCommands, TheTotalScoreTableFollowsTheDealShown) {
   int totals = 0;
   TotalScoresForDealHook = [&told](QWidget*, bool Show) { told << int(Show); };
   ShowTotalScoresHook = [&totals](QWidget*) { ++totals; };
-  QAction* command = window->Command(QStringLiteral("ShowTotalScores"));
+  QAction* command = CommandNamed(*window, QStringLiteral("ShowTotalScores"));
   ASSERT_NE(command, nullptr);
   ASSERT_TRUE(window->OpenDealFile(name));
   struct Step {

@@ -1,4 +1,5 @@
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
@@ -98,7 +99,7 @@ class ScoreGridTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ScoreGridTest, TheTravellerTakesTheAuctionsPlace) {
-  EXPECT_TRUE(window->Control("ScorePanel")->isVisible());
+  EXPECT_TRUE(ControlNamed(*window, "ScorePanel")->isVisible());
   EXPECT_FALSE(window->BidGrid->isVisible());
   EXPECT_FALSE(window->HtmlViewer1->isVisible());
   TBridgeGrid* grid = window->ScoreGrid;
@@ -107,7 +108,7 @@ TEST_F(ScoreGridTest, TheTravellerTakesTheAuctionsPlace) {
   ASSERT_GE(contract, 0);
   EXPECT_EQ(Column(contract), QStringList({"4!S", "3!NT", "4!S", "4!SX"}));
   // The panel stays above the table.
-  EXPECT_LE(window->Control("ScorePanel")->geometry().bottom(), window->Table->geometry().top());
+  EXPECT_LE(ControlNamed(*window, "ScorePanel")->geometry().bottom(), window->Table->geometry().top());
   // Titles: bold Times New Roman on the table colour, white until sorted.
   const TFormatOptions title = FormatOf(contract, 0);
   EXPECT_TRUE(title.Font.bold());

@@ -10,6 +10,7 @@
 #include "mainwindow/help_commands.h"
 #include "mainwindow/screen_pdf.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 #include "platform/shell_open.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ class SolverCommands : public ::testing::Test {
     Options.DonatePage.clear();
   }
   void Trigger(const char* name) {
-    QAction* a = window->Command(QLatin1String(name));
+    QAction* a = CommandNamed(*window, QLatin1String(name));
     ASSERT_NE(a, nullptr) << name;
     ASSERT_TRUE(a->isEnabled()) << name;
     a->trigger();
@@ -190,7 +191,7 @@ TEST_F(SolverCommands, CopyDealPutsTheShownDealOnTheClipboard) {
   auto* fileMenu = window->findChild<QMenu*>(QStringLiteral("File1"));
   ASSERT_NE(fileMenu, nullptr);
   emit fileMenu->aboutToShow();
-  EXPECT_FALSE(window->Command(QStringLiteral("Copydealtoclipboard1"))->isEnabled());  // no deal yet
+  EXPECT_FALSE(CommandNamed(*window, QStringLiteral("Copydealtoclipboard1"))->isEnabled());  // no deal yet
   ASSERT_TRUE(window->OpenDealFile(source));
   emit fileMenu->aboutToShow();
   QGuiApplication::clipboard()->clear();
@@ -237,12 +238,13 @@ TEST_F(SolverCommands, UserGuideOpensItsTopicOrSaysTheHelpIsMissing) {
   Trigger("MenuItem6");
   ASSERT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("help/QuorbelHelp/1000.html")));
-  EXPECT_EQ(window->Command(QStringLiteral("MenuItem6"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+  EXPECT_EQ(CommandNamed(*window, QStringLiteral("MenuItem6"))->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::Key_H));
   ProgramFolder = saved;
 }
 
 TEST_F(SolverCommands, MakerPagesNeedAWebAddress) {
-  EXPECT_FALSE(window->Control(QStringLiteral("DonateButton"))->isEnabled());  // empty by default
+  EXPECT_FALSE(ControlNamed(*window, QStringLiteral("DonateButton"))->isEnabled());  // empty by default
   window->DonateBtnClick();
   EXPECT_TRUE(opened.isEmpty());
   for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "notes.txt"}) {

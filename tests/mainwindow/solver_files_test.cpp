@@ -13,6 +13,7 @@
 #include "deals/open_deal_file.h"
 #include "mainwindow/merge_dialog.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -64,7 +65,7 @@ class SolverFiles : public ::testing::Test {
     EXPECT_TRUE(DealFile->Commit());
     return DealFile->FullName;
   }
-  QAction* Command(const char* name) { return window_->Command(QLatin1String(name)); }
+  QAction* Command(const char* name) { return CommandNamed(*window_, QLatin1String(name)); }
 
   QTemporaryDir dir_;
   ScriptedFileDialogs dialogs_;

@@ -15,6 +15,7 @@
 #include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/window_design.h"
+#include "mainwindow/window_lookup.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -67,7 +68,7 @@ class WindowLayoutTest : public ::testing::Test {
     return path;
   }
   QString Text(const char* name) const {
-    if (auto* label = qobject_cast<QLabel*>(window->Control(QLatin1String(name)))) return label->text();
+    if (auto* label = qobject_cast<QLabel*>(ControlNamed(*window, QLatin1String(name)))) return label->text();
     return QStringLiteral("<no label %1>").arg(QLatin1String(name));
   }
   // The client area laid out at this size (the window need not be shown).
@@ -79,7 +80,8 @@ class WindowLayoutTest : public ::testing::Test {
   std::map<QString, QRect> Geometries() const {
     std::map<QString, QRect> all;
     for (const TDesignEntry& e : WindowDesign())
-      if (QWidget* w = window->Control(QLatin1String(e.Name))) all[QLatin1String(e.Name)] = w->geometry();
+      if (QWidget* w = ControlNamed(*window, QLatin1String(e.Name)))
+        all[QLatin1String(e.Name)] = w->geometry();
     for (QWidget* w : window->HandPanels) all[w->objectName()] = w->geometry();
     for (QLabel* w : window->RotatedLabels) all[w->objectName()] = w->geometry();
     for (int seat = 0; seat < 4; ++seat)
@@ -157,7 +159,7 @@ TEST_F(WindowLayoutTest, EveryControlTheWindowNamesExistsUnderItsName) {
         << "RotatedWest";
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
-    QWidget* w = window->Control(name);
+    QWidget* w = ControlNamed(*window, name);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), name);
   }
@@ -165,7 +167,7 @@ TEST_F(WindowLayoutTest, EveryControlTheWindowNamesExistsUnderItsName) {
                          "ButUndo",      "ButDDPlay",      "ButDDCards"};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(reinterpret_cast<QWidget*>(window->PlayButtons[size_t(i)])->objectName(), play[i]);
-  EXPECT_EQ(window->Control("HtmlViewer1"), window->HtmlViewer1);
+  EXPECT_EQ(ControlNamed(*window, "HtmlViewer1"), window->HtmlViewer1);
 }
 
 TEST_F(WindowLayoutTest, MenuHoldsEveryCommandWithItsCaptionAndKeys) {
@@ -208,7 +210,7 @@ TEST_F(WindowLayoutTest, MenuHoldsEveryCommandWithItsCaptionAndKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QAction* a = window->Command(QLatin1String(c.name));
+    QAction* a = CommandNamed(*window, QLatin1String(c.name));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
     QStringList keys;
@@ -216,11 +218,11 @@ TEST_F(WindowLayoutTest, MenuHoldsEveryCommandWithItsCaptionAndKeys) {
     EXPECT_EQ(keys.join(", "), QLatin1String(c.keys));
   }
   // Commands that need a deal shown cannot be chosen yet; opening a file and Exit can.
-  EXPECT_TRUE(window->Command("OpenBridgeFile1")->isEnabled());
-  EXPECT_FALSE(window->Command("FilterDeals1")->isEnabled());
-  EXPECT_FALSE(window->Command("NextHand1")->isEnabled());
-  EXPECT_TRUE(window->Command("Exit1")->isEnabled());
-  EXPECT_FALSE(window->Command("SavePemmet")->isEnabled());  // no file open
+  EXPECT_TRUE(CommandNamed(*window, "OpenBridgeFile1")->isEnabled());
+  EXPECT_FALSE(CommandNamed(*window, "FilterDeals1")->isEnabled());
+  EXPECT_FALSE(CommandNamed(*window, "NextHand1")->isEnabled());
+  EXPECT_TRUE(CommandNamed(*window, "Exit1")->isEnabled());
+  EXPECT_FALSE(CommandNamed(*window, "SavePemmet")->isEnabled());  // no file open
 }
 
 TEST_F(WindowLayoutTest, NoKeyBelongsToTwoCommandsAndCtrlDFiltersDeals) {
@@ -268,10 +270,10 @@ TEST_F(WindowLayoutTest, ZoomingInAndBackGivesTheSameGeometry) {
     EXPECT_EQ(window->MainZoom, 60);
     EXPECT_NE(Geometries(), before);
     EXPECT_GT(CardDeck->CardWidth(), cardWidth);
-    EXPECT_EQ(window->Control("DateLabel")->toolTip(), QStringLiteral("Zoom 160 %"));
+    EXPECT_EQ(ControlNamed(*window, "DateLabel")->toolTip(), QStringLiteral("Zoom 160 %"));
     window->SetMainZoom(0);
     EXPECT_EQ(Geometries(), before);
-    EXPECT_EQ(window->Control("DateLabel")->toolTip(), QStringLiteral("Zoom 100 %"));
+    EXPECT_EQ(ControlNamed(*window, "DateLabel")->toolTip(), QStringLiteral("Zoom 100 %"));
   }
 }
 
@@ -312,10 +314,10 @@ TEST_F(WindowLayoutTest, NothingOverlapsOrLeavesTheClientArea) {
         LayOut(size);
         const QRect client(QPoint(), size);
         for (size_t i = 0; i < std::size(blocks); ++i) {
-          const QRect a = window->Control(QLatin1String(blocks[i]))->geometry();
+          const QRect a = ControlNamed(*window, QLatin1String(blocks[i]))->geometry();
           EXPECT_TRUE(client.contains(a)) << blocks[i];
           for (size_t j = i + 1; j < std::size(blocks); ++j) {
-            const QRect b = window->Control(QLatin1String(blocks[j]))->geometry();
+            const QRect b = ControlNamed(*window, QLatin1String(blocks[j]))->geometry();
             EXPECT_FALSE(a.intersects(b)) << blocks[i] << " and " << blocks[j];
           }
         }
@@ -336,10 +338,10 @@ TEST_F(WindowLayoutTest, AStreamOfSizesEndsLaidOutForTheLastOne) {
   clock.start();
   while (clock.elapsed() < 100) QCoreApplication::processEvents();
   const QSize client = window->centralWidget()->size();
-  const QRect brp = window->Control("BRP")->geometry();
+  const QRect brp = ControlNamed(*window, "BRP")->geometry();
   EXPECT_EQ(brp.right(), client.width() - 5 - 1);
   EXPECT_EQ(brp.bottom(), client.height() - 5 - 1);
-  EXPECT_EQ(window->HandPanels[South]->y(), window->Control("PanFile")->y());
+  EXPECT_EQ(window->HandPanels[South]->y(), ControlNamed(*window, "PanFile")->y());
 }
 
 TEST_F(WindowLayoutTest, ALayoutAskedForInsideALayoutRunsOnceAfterIt) {
@@ -348,7 +350,7 @@ TEST_F(WindowLayoutTest, ALayoutAskedForInsideALayoutRunsOnceAfterIt) {
   // A resize in the middle of a deal being shown: showing a deal lays out again.
   ASSERT_TRUE(window->OpenDealFile(Write(PbnGame("1", "Sam", kDeal))));
   window->ProcessDeal(false);
-  EXPECT_EQ(window->HandPanels[South]->y(), window->Control("PanFile")->y());
+  EXPECT_EQ(window->HandPanels[South]->y(), ControlNamed(*window, "PanFile")->y());
 }
 
 // ---- the deal shown ----------------------------------------------------------------
@@ -372,11 +374,11 @@ TEST_F(WindowLayoutTest, BoardSymbolFollowsTheBoardTagAndTheBottomSeat) {
     ASSERT_TRUE(
         window->OpenDealFile(Write(PbnGame(c.board, "Sam", kDeal), c.id[0] == 'a' ? "a.pbn" : "b.pbn")));
     EXPECT_EQ(window->ShownBottomSeat, c.bottomSeat);
-    EXPECT_EQ(window->Control("DupBd")->isVisibleTo(window.get()), c.upright);
-    EXPECT_EQ(window->Control("DupBdHorz")->isVisibleTo(window.get()), !c.upright);
+    EXPECT_EQ(ControlNamed(*window, "DupBd")->isVisibleTo(window.get()), c.upright);
+    EXPECT_EQ(ControlNamed(*window, "DupBdHorz")->isVisibleTo(window.get()), !c.upright);
     EXPECT_EQ(Text(c.upright ? "TheBoardNo" : "TheBoardNo1"), QLatin1String(c.board));
     for (const char* label : {"TheBoardNo", "TheBoardNo1"})
-      EXPECT_NEAR(window->Control(QLatin1String(label))->font().pointSizeF(),
+      EXPECT_NEAR(ControlNamed(*window, QLatin1String(label))->font().pointSizeF(),
                   c.points * (100 + window->MainZoom) / 100.0, 0.01)
           << label;
     EXPECT_EQ(Text(c.upright ? "TableNum" : "TableNum1"), QStringLiteral(" # 1"));
@@ -422,7 +424,7 @@ TEST_F(WindowLayoutTest, ALongNameStaysInItsLabelAndGrid) {
 TEST_F(WindowLayoutTest, AnInvalidDealShowsEmptyHandsAndNoPlay) {
   ASSERT_TRUE(window->OpenDealFile(Write(PbnGame("3", "Sam", "N:AKQ.x.y.z nonsense"))));
   EXPECT_FALSE(DealFile->CurrentGame.DealValid);
-  EXPECT_FALSE(window->Control("PanCtls")->isEnabled());
+  EXPECT_FALSE(ControlNamed(*window, "PanCtls")->isEnabled());
   for (int seat = North; seat <= West; ++seat) {
     SCOPED_TRACE(seat);
     EXPECT_FALSE(window->RotatedLabels[size_t(seat)]->isVisibleTo(window.get()));
