@@ -53,6 +53,13 @@ constexpr int kStep = 16;  // the visible part of a card under the next one
 constexpr int kBidCellPadding = 8;
 const QString kSeatOrder = QStringLiteral("NESW");
 
+// Bold through the font, not a style sheet, so that the window's zoom scales it.
+void MakeBold(QWidget* w) {
+  QFont font = w->font();
+  font.setBold(true);
+  w->setFont(font);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -123,6 +130,12 @@ TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), 
 TCustDealer::~TCustDealer() {
   Options.WindowRect(QStringLiteral("CustomHand")) = TRect{x(), y(), x() + width(), y() + height()};
   ProgramPhase = 3;
+  // Freed while still shown (its owner went first): the preview and the buttons'
+  // zoom end with it.
+  if (filtering_) {
+    qApp->removeEventFilter(this);
+    ButtonZoom = outerButtonZoom_;
+  }
 }
 
 int TCustDealer::ProgramPhaseNow() const { return ProgramPhase; }
@@ -148,12 +161,13 @@ void TCustDealer::FormCreate() {
     auto* name = new QLabel(TrSeatNames[seat], panel);
     name->setObjectName(QStringLiteral("Label%1").arg(seat + 1));
     name->move(6, 3);
-    name->setStyleSheet(QStringLiteral("font-weight: bold"));
+    MakeBold(name);
     auto* count = new QLabel(panel);
     count->setObjectName(QStringLiteral("Num%1").arg(seat + 1));
     count->move(6 + name->sizeHint().width() + 25, 3);
     count->setMinimumWidth(70);
     CardCountLabels[seat] = count;
+    SeatNameLabels[seat] = name;
     DealerHandPanels[seat] = panel;
     for (int i = 0; i < int(HandCards[seat].size()); ++i) {
       auto* card = new TCustCard(panel, this);
@@ -220,6 +234,7 @@ void TCustDealer::SizeHandPanels() {
       b->setFixedSize(Scaled(41), Scaled(24));
     }
   }
+  DupBd->setMinimumSize(Scaled(86), Scaled(86));
 }
 
 void TCustDealer::PlaceBidBox() {
@@ -262,10 +277,42 @@ void TCustDealer::ApplyDealerZoom() {
     }
     b->SetFont(f);
   }
+  // Drawn buttons in layouts keep their minimum sizes: scaled here. The bidding
+  // box's own are placed by PlaceBidBox.
+  for (TPanelButton* b : findChildren<TPanelButton*>()) {
+    if (b->parentWidget() != ActivePad) {
+      b->setMinimumSize(
+          ZoomRescale(b->minimumWidth(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_),
+          ZoomRescale(b->minimumHeight(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+    }
+  }
+  TFont gridFont = BidReview->Font();
+  if (gridFont.pointSizeF() > 0) {
+    gridFont.setPointSizeF(
+        ZoomRescale(gridFont.pointSizeF(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+    BidReview->SetFont(gridFont);
+  }
+  const int scrollBar = BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview);
+  BidReviewMinWidth = std::max(4 * Scaled(46), 4 * Scaled(41) + scrollBar) + 2 * BidReview->frameWidth();
   PlaceBidBox();
   SizeHandPanels();
+  PlaceCountLabels();
+  SetupBidReview();
   for (int seat = 0; seat < 4; ++seat) {
     PrintCustomHand(seat);
+  }
+}
+
+void TCustDealer::PlaceCountLabels() {
+  for (int seat = 0; seat < 4; ++seat) {
+    QLabel* count = CardCountLabels[seat];
+    QLabel* name = SeatNameLabels[seat];
+    name->adjustSize();
+    name->move(Scaled(6), Scaled(3));
+    count->setMinimumWidth(Scaled(70));
+    count->adjustSize();
+    // The count stands 25 pixels right of the end of the seat's name.
+    count->move(name->x() + name->fontMetrics().horizontalAdvance(name->text()) + Scaled(25), name->y());
   }
 }
 
@@ -301,7 +348,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
     label->setAlignment(Qt::AlignCenter);
     inside->addWidget(label);
   }
-  TheBoardNo->setStyleSheet(QStringLiteral("font-weight: bold"));
+  MakeBold(TheBoardNo);
   boardRow->addWidget(DupBd);
   box->addWidget(board);
 
@@ -419,7 +466,7 @@ QWidget* TCustDealer::MakeBidPanel() {
   top->addWidget(new QLabel(Tr("CustDealer.TopPanel"), TopPanel));
   Bidder = new QLabel(TopPanel);
   Bidder->setObjectName(QStringLiteral("Bidder"));
-  Bidder->setStyleSheet(QStringLiteral("font-weight: bold"));
+  MakeBold(Bidder);
   top->addWidget(Bidder, 1, Qt::AlignRight);
   static constexpr TColor kFace[5] = {0xB2FF64, 0x64B2FF, 0xB2B2FF, 0xFFB264, 0xB2B2B2};
   static constexpr TColor kFont[5] = {0x008000, 0x004CFF, 0x0000FF, 0xFF0000, 0x000000};
@@ -693,6 +740,7 @@ void TCustDealer::PrintCustomHand(int seat) {
                      : count <= 4 ? "CustDealer.CardFew"
                                   : "CustDealer.CardsMany";
   CardCountLabels[seat]->setText(QString::number(count) + QLatin1Char(' ') + Tr(word));
+  CardCountLabels[seat]->adjustSize();
 }
 
 void TCustDealer::ShowState() {
@@ -962,7 +1010,7 @@ void TCustDealer::SetupBidReview() {
   BidReview->SetTopRow(BidReview->FixedRows());
   BidReview->MeasureColumns();
   const TFormatOptions& measured = BidReview->FormatOptions();
-  int width = scrolls ? 41 : 46;
+  int width = Scaled(scrolls ? 41 : 46);
   for (int c = 0; c < 4; ++c) {
     width = std::max(width, std::max(measured.TitleWidth(c), measured.ContentWidth(c)) + kBidCellPadding);
   }

@@ -502,3 +502,16 @@ TEST(DealerZoom, TakesTheMainWindowsZoom) {
   EXPECT_EQ(zoomed.first, plain.first * 1.5);
   EXPECT_EQ(zoomed.second, plain.second * 1.5);
 }
+
+// A click on a hand's panel, beside its cards, makes that hand the one dealt to.
+TEST_F(DealerKeyboard, ClickOnAHandPanelMakesItCurrent) {
+  for (const int seat : {East, West, South, North}) {
+    QWidget* panel = dealer->DealerHandPanels[seat];
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 4, panel->height() - 4));
+    EXPECT_EQ(dealer->Hands.CurrentHand, seat);
+    Type(Qt::Key_9);
+    EXPECT_EQ(Suit(seat, 3).Cards, 1 << 9) << seat;
+    Type(Qt::Key_Backspace);
+    EXPECT_EQ(Suit(seat, 3).Cards, 0) << seat;
+  }
+}
