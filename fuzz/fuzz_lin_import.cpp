@@ -1,6 +1,6 @@
 // The LIN import on a text in memory: its lines read into the games of a deal file
-// kept open for the whole run, then the first games loaded as the main window shows
-// them. The open of a file from the disk has a target of its own (lin_open).
+// kept open for the whole run. The open of a file from the disk, with every game
+// loaded back, has a target of its own (lin_open).
 #include "deals/lin_import.h"
 #include "deals/open_deal_file.h"
 #include "fuzz/fuzz_support.h"
@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ImportLIN(fuzz::FileLines(data, size), file, QStringLiteral("2026.01.02"), buffer);
     if (!result.WriteFailed) file.Commit();
   }
-  fuzz::LoadEveryGame(file, 4);
   fuzz::EmptyScratchDealFile();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The PBN reader on a text in memory: its lines read into the games of a deal file
-// kept open for the whole run, then the first games loaded as the main window
-// shows them. The open of a file from the disk has a target of its own (pbn_open).
+// kept open for the whole run. Loading the games back and the checks that follow a
+// conversion cost a new statement each; they belong to the open of a file from the
+// disk, which has a target of its own (pbn_open).
 #include "deals/open_deal_file.h"
 #include "deals/pbn_reader.h"
 #include "fuzz/fuzz_support.h"
@@ -18,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     TFillRecord buffer;
     TPBNReader reader(buffer, file);
-    if (reader.Run(lines)) file.CheckDeclarers();
+    reader.Run(lines);
   }
-  fuzz::LoadEveryGame(file, 4);
   fuzz::EmptyScratchDealFile();
   return 0;
 }

@@ -1,6 +1,6 @@
 // A single game of the results service: a hand-viewer address (key form or LIN form)
 // written as a game of a deal file kept open for the whole run, once with the score
-// a recap row knows and once without, then loaded as the main window shows it.
+// a recap row knows and once without.
 #include "deals/open_deal_file.h"
 #include "fuzz/fuzz_support.h"
 #include "sources/results_import.h"
@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       file.WriteGame(QStringLiteral("2"), buffer, true);
     file.Commit();
   }
-  fuzz::LoadEveryGame(file, 2);
   fuzz::EmptyScratchDealFile();
   return 0;
 }

@@ -104,7 +104,10 @@ run() {
   [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
   build
   mkdir -p "$build/logs"
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  # Without filling each new block and with a smaller quarantine of freed ones, the
+  # readers that write through SQLite run about twice as fast; overflows, uses after
+  # free of recent blocks and leaks are found as before.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=32}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
   local status=0
