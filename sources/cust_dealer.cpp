@@ -294,9 +294,19 @@ void TCustDealer::ApplyDealerZoom() {
   PlaceBidBox();
   SizeHandPanels();
   PlaceCountLabels();
+  FitBottomButtons();
   SetupBidReview();
   for (int seat = 0; seat < 4; ++seat) {
     PrintCustomHand(seat);
+  }
+}
+
+void TCustDealer::FitBottomButtons() {
+  // A caption on one line, whatever its language: "<tauschen>" broken in two
+  // reads as two words.
+  for (TPanelButton* b : {SaveDealBtn, OKBtn, SwapBtn}) {
+    const int text = QFontMetrics(b->Font()).horizontalAdvance(b->Caption()) + Scaled(16);
+    b->setMinimumWidth(std::max(b->minimumWidth(), text));
   }
 }
 
@@ -603,6 +613,7 @@ QWidget* TCustDealer::MakeBottomPanel() {
   connect(SwapBtn, &QAbstractButton::clicked, this, [this] { SwapBtnClick(); });
   row->addWidget(SwapBtn);
   group(QStringLiteral("ToHand"), Tr("CustDealer.ToHand"), ToHand);
+  FitBottomButtons();
   return panel;
 }
 
