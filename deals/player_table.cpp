@@ -412,7 +412,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   if (!File.IsValid() || File.IsReadOnly()) return TBuildResult::Failed;
   // The games are read into a record of the build's own: the record on screen stays
   // the game the window shows, hands, contract and ID together.
-  TFillRecord g = File.CurrentGame;
+  TFillRecord g;
   g.UsePlayerTable = false;
   QStringList invalid, problems;
   auto fail = [&](TBuildResult result) {
