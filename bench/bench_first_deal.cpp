@@ -94,7 +94,7 @@ QString DealFileOf(int64_t games, bool players, QString& why) {
 // Milliseconds from starting Program with Arguments until a line starting with Marker
 // comes on its output (or, without a marker, until it ends); -1 when it does not.
 double TimeTo(const QString& Program, const QStringList& Arguments, const QByteArray& Marker,
-              const QProcessEnvironment& Environment) {
+              const QProcessEnvironment& Environment, double* Printed = nullptr) {
   QProcess p;
   p.setProcessEnvironment(Environment);
   p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -104,17 +104,26 @@ double TimeTo(const QString& Program, const QStringList& Arguments, const QByteA
   p.start(Program, Arguments);
   if (!p.waitForStarted(30000)) return -1;
   double ms = -1;
+  if (Marker.isEmpty()) {
+    if (p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      ms = double(clock.nsecsElapsed()) / 1e6;
+    return ms;
+  }
   QByteArray out;
   while (ms < 0) {
-    if (!Marker.isEmpty() && out.contains(Marker)) {
+    if (out.contains(Marker) && out.indexOf('\n', out.indexOf(Marker)) >= 0) {
       ms = double(clock.nsecsElapsed()) / 1e6;
+      // The number after the marker: what the program counted from its own start.
+      if (Printed) {
+        const qsizetype at = out.indexOf(Marker) + Marker.size();
+        *Printed = out.mid(at, out.indexOf('\n', at) - at).trimmed().toDouble();
+      }
       break;
     }
     if (p.state() == QProcess::NotRunning) break;
     if (p.waitForReadyRead(100)) out += p.readAllStandardOutput();
     if (clock.elapsed() > 300000) break;
   }
-  if (Marker.isEmpty() && p.waitForFinished(300000)) ms = double(clock.nsecsElapsed()) / 1e6;
   if (!p.waitForFinished(300000)) p.kill();
   return ms;
 }
@@ -140,11 +149,13 @@ void BM_FirstDealPainted(benchmark::State& state) {
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-  std::vector<double> program, floor;
+  std::vector<double> program, inMain, floor;
   for (auto _ : state) {
-    const double ms = TimeTo(Program(), {QStringLiteral("--startup-time"), file}, "startup_ms", env);
+    double printed = -1;
+    const double ms = TimeTo(Program(), {QStringLiteral("--startup-time"), file}, "startup_ms", env, &printed);
     if (ms < 0) return state.SkipWithError("the program showed no deal");
     program.push_back(ms);
+    inMain.push_back(printed);
     state.PauseTiming();
     const double base =
         TimeTo(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT * FROM Game LIMIT 1")}, {}, env);
@@ -153,6 +164,9 @@ void BM_FirstDealPainted(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["median_ms"] = Median(program);
+  // From the program's own first static initialiser to the first deal: the start
+  // without the loading of the libraries (the solver library sets itself up then).
+  state.counters["after_load_ms"] = Median(inMain);
   state.counters["baseline_ms"] = Median(floor);
   state.counters["file_MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
   state.counters["cores"] = QThread::idealThreadCount();

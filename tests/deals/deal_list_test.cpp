@@ -208,8 +208,8 @@ TEST_F(DealList, LoadingLeavesNoStatementOpenOnTheConnection) {
 }
 
 // A file larger than the first step of the main query's list: every seventh game has
-// no Player row, every fifth is filtered out by FP, games 1001-1003 are three tables
-// of one deal.
+// no Player row, every fifth is filtered out by FP (so 2999 is the last listed), games
+// 1001-1003 are three tables of one deal.
 class SteppedDealList : public ::testing::Test {
  protected:
   static constexpr int kGames = 3000;
@@ -267,7 +267,7 @@ TEST_F(SteppedDealList, MovesReadOnlyAsFarAsTheyNeed) {
        "1"},
       {"locate a game filtered out", [](TDealList& l) { return !l.Locate(QStringLiteral("2995")); }, "1"},
       {"locate beyond the file", [](TDealList& l) { return !l.Locate(QStringLiteral("99999")); }, "1"},
-      {"last", [](TDealList& l) { return l.Last(); }, "2998"},
+      {"last", [](TDealList& l) { return l.Last(); }, "2999"},
       {"next deal over three tables",
        [](TDealList& l) {
          l.Locate(QStringLiteral("999"));
@@ -293,9 +293,10 @@ TEST_F(SteppedDealList, MovesReadOnlyAsFarAsTheyNeed) {
 TEST_F(SteppedDealList, IdleStepsCompleteTheListAndEveryGameIsListedWithoutStatistics) {
   TDealList list;
   ASSERT_TRUE(list.Load(db_, TMainQuery()));
-  int steps = 0;
-  while (list.LoadMore(std::chrono::milliseconds(0))) ++steps;
-  EXPECT_GT(steps, 0);
+  EXPECT_FALSE(list.Complete());
+  // However short the budget, each call reads on.
+  while (list.LoadMore(std::chrono::milliseconds(0))) {
+  }
   EXPECT_TRUE(list.Complete());
   QStringList read;
   for (int i = 0; i < list.LoadedCount(); ++i) read << list.Row(i).ID;

@@ -4,6 +4,7 @@
 // keeps its table, and opening the file again solves only the deals left, its bar
 // counting those.
 #include "controls/color_progress.h"
+#include "controls/panel_button.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +106,16 @@ class DDCompletionWindow : public ::testing::Test {
     QAction* open = window->Command(QStringLiteral("OpenBridgeFile1"));
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->isEnabled());
-    QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
+    Key(Qt::Key_B, Qt::ControlModifier);
+  }
+
+  // A key as the user presses it in the main window, once it has the focus back from
+  // the windows that were shown over it.
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(target, key, mods);
   }
 
   // ID -> table of every game that has one.
@@ -153,7 +164,7 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
   QAction* next = window->Command(QStringLiteral("NextHand1"));
   ASSERT_NE(next, nullptr);
   ASSERT_TRUE(next->isEnabled());
-  QTest::keyClick(window.get(), Qt::Key_F3);
+  Key(Qt::Key_F3);
   EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
 
   // Every batch solved before the stop keeps its tables, the rest has none.
@@ -174,7 +185,7 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
     QTest::keyClicks(jump->IDEdit, unsolved);
     QTest::mouseClick(jump->OKBtn, Qt::LeftButton);
   });
-  QTest::keyClick(window.get(), Qt::Key_J, Qt::ControlModifier);
+  Key(Qt::Key_J, Qt::ControlModifier);
   ASSERT_TRUE(jumped);
   EXPECT_EQ(DealFile->CurrentGame.ID, unsolved);
   auto* parScore = qobject_cast<QLabel*>(window->Control(QStringLiteral("ParNSScore")));
@@ -194,7 +205,7 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
   EXPECT_EQ(secondMaximum, kGames - int(first.size()));
   const std::map<QString, QString> second = Tables();
   EXPECT_EQ(int(second.size()), kGames);
-  for (const auto& [id, table] : first) EXPECT_EQ(second.at(id), table) << id;
+  for (const auto& [id, table] : first) EXPECT_EQ(second.at(id), table) << id.toStdString();
   EXPECT_EQ(DealFile->CountRows(QStringLiteral("Player")), kGames);
   EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
 }
