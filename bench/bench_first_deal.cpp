@@ -74,9 +74,10 @@ QString DealFileOf(int64_t games, bool players, QString& why) {
       SqlQuery insert(file.Connection);
       const QString codes(FilterCodesWidth - 2, QLatin1Char('A'));
       if (!file.CreatePlayerTable() ||
-          !insert.Exec(QStringLiteral("INSERT INTO Player (IDNo, Bottom, Partner, Opp1, Opp2, FP, FilterCodes) "
-                                      "SELECT ID, South, North, East, West, '0', ?1 FROM Game"),
-                       {codes}) ||
+          !insert.Exec(
+              QStringLiteral("INSERT INTO Player (IDNo, Bottom, Partner, Opp1, Opp2, FP, FilterCodes) "
+                             "SELECT ID, South, North, East, West, '0', ?1 FROM Game"),
+              {codes}) ||
           !file.WriteData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QStringLiteral("South 1")) ||
           !file.Commit()) {
         why = QStringLiteral("cannot write the Player rows");
@@ -152,7 +153,8 @@ void BM_FirstDealPainted(benchmark::State& state) {
   std::vector<double> program, inMain, floor;
   for (auto _ : state) {
     double printed = -1;
-    const double ms = TimeTo(Program(), {QStringLiteral("--startup-time"), file}, "startup_ms", env, &printed);
+    const double ms =
+        TimeTo(Program(), {QStringLiteral("--startup-time"), file}, "startup_ms", env, &printed);
     if (ms < 0) return state.SkipWithError("the program showed no deal");
     program.push_back(ms);
     inMain.push_back(printed);

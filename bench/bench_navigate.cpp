@@ -244,8 +244,18 @@ void BM_JumpByID(benchmark::State& state) {
   state.counters["load"] = LoadAverage();
 }
 
-BENCHMARK(BM_NextDealKey)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JumpByDate)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextDealKey)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpByDate)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JumpByID)->Arg(100000)->Arg(1000000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -717,8 +717,8 @@ bool TBDB::CheckPlayerTable() {
 bool TBDB::UpgradeDates() {
   // Most files hold neither old form: one look through the dates (in their index,
   // when the file has it) spares the two updates their pass over every game.
-  if (StatementQuery.Open(QStringLiteral(
-          "SELECT max(Date LIKE '____-__-__' OR Date LIKE '__.__.____') FROM Game")) &&
+  if (StatementQuery.Open(
+          QStringLiteral("SELECT max(Date LIKE '____-__-__' OR Date LIKE '__.__.____') FROM Game")) &&
       !StatementQuery.Eof() && StatementQuery.Integer(0) == 0) {
     StatementQuery.Close();
     return true;
@@ -806,7 +806,8 @@ bool TBDB::RebuildGameTable() {
 bool TBDB::EnsureDealIndex() {
   for (const auto& [name, sql] : {std::pair{QStringLiteral("GameDeal"), kDealIndexSQL},
                                   std::pair{QStringLiteral("GameDate"), kDateIndexSQL}}) {
-    StatementQuery.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?1"), {name});
+    StatementQuery.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?1"),
+                        {name});
     const bool present = !StatementQuery.Eof();
     StatementQuery.Close();
     if (present) {

@@ -100,7 +100,8 @@ bool TDealList::Load(SqlDatabase& ADatabase, const TMainQuery& AQuery) {
   // step starts in the ID index where the last ended and stops at its LIMIT instead
   // of sorting what the filter leaves.
   QStringList where;
-  stepSQL_ = QStringLiteral("SELECT ID FROM Game CROSS JOIN Player ON ID = IDNo WHERE ") + AQuery.Where(where);
+  stepSQL_ =
+      QStringLiteral("SELECT ID FROM Game CROSS JOIN Player ON ID = IDNo WHERE ") + AQuery.Where(where);
   stepValues_ = where;
   stepSQL_ += QStringLiteral(" AND ID > ?%1 AND ID <= ?%2 ORDER BY ID ASC LIMIT ?%3")
                   .arg(where.size() + 1)
@@ -196,8 +197,9 @@ int TDealList::Count() {
 
 QString TDealList::IDText(int AIndex) const {
   if (!oddIDs_.empty()) {
-    const auto odd = std::lower_bound(oddIDs_.begin(), oddIDs_.end(), AIndex,
-                                      [](const std::pair<int, QString>& e, int row) { return e.first < row; });
+    const auto odd =
+        std::lower_bound(oddIDs_.begin(), oddIDs_.end(), AIndex,
+                         [](const std::pair<int, QString>& e, int row) { return e.first < row; });
     if (odd != oddIDs_.end() && odd->first == AIndex) return odd->second;
   }
   return QString::number(ids_[size_t(AIndex)]);

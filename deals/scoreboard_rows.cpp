@@ -164,7 +164,8 @@ struct TLongestValues {
     values.assign(size_t(AFields.size()), {});
     std::vector<int> shortest(size_t(AFields.size()), 0);
     SqlQuery q(ADatabase);
-    if (!q.Open(QStringLiteral("SELECT ") + AFields.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + ATable)) {
+    if (!q.Open(QStringLiteral("SELECT ") + AFields.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                ATable)) {
       db = nullptr;
       return false;
     }
@@ -198,7 +199,8 @@ struct TLongestValues {
       return false;
     }
     for (QStringList& kept : values)
-      std::stable_sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+      std::stable_sort(kept.begin(), kept.end(),
+                       [](const QString& a, const QString& b) { return a.size() > b.size(); });
     return true;
   }
 

@@ -25,7 +25,8 @@ namespace {
 // "m:ss", or "h:mm:ss" from an hour on.
 QString Duration(qint64 Seconds) {
   const qint64 h = Seconds / 3600, m = (Seconds / 60) % 60, s = Seconds % 60;
-  const QString mmss = QStringLiteral("%1:%2").arg(m, h > 0 ? 2 : 1, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+  const QString mmss =
+      QStringLiteral("%1:%2").arg(m, h > 0 ? 2 : 1, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
   return h > 0 ? QString::number(h) + QLatin1Char(':') + mmss : mmss;
 }
 

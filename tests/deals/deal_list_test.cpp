@@ -220,12 +220,14 @@ class SteppedDealList : public ::testing::Test {
     ASSERT_TRUE(db_.Execute(PlayerTableSQL()));
     SqlQuery game(db_), player(db_);
     for (int id = 1; id <= kGames; ++id) {
-      const QString deal = id >= 1001 && id <= 1003 ? QStringLiteral("N:shared") : QStringLiteral("N:%1").arg(id);
+      const QString deal =
+          id >= 1001 && id <= 1003 ? QStringLiteral("N:shared") : QStringLiteral("N:%1").arg(id);
       ASSERT_TRUE(game.Exec(QStringLiteral("INSERT INTO Game (ID, Date, Deal) VALUES (?1, '2024.01.01', ?2)"),
                             {QString::number(id), deal}));
       if (id % 7 == 0) continue;
-      ASSERT_TRUE(player.Exec(QStringLiteral("INSERT INTO Player (IDNo, FP) VALUES (?1, ?2)"),
-                              {QString::number(id), id % 5 == 0 ? QStringLiteral("-1") : QStringLiteral("2")}));
+      ASSERT_TRUE(
+          player.Exec(QStringLiteral("INSERT INTO Player (IDNo, FP) VALUES (?1, ?2)"),
+                      {QString::number(id), id % 5 == 0 ? QStringLiteral("-1") : QStringLiteral("2")}));
     }
     ASSERT_TRUE(db_.Commit());
     SqlQuery all(db_);

@@ -169,10 +169,12 @@ TEST(ScoreBoardWidths, LongestValuesAreTheDistinctLongestAndFollowChanges) {
   for (int id = 1; id <= 60; ++id) {
     // Names of 1 to 30 characters, each twice with another case; boards up to "60".
     const QString name = QString(1 + (id - 1) % 30, QLatin1Char(id > 30 ? 'A' : 'a'));
-    ASSERT_TRUE(insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date) VALUES (?1, ?1, '2024.01.02')"),
-                            {QString::number(id)}));
-    ASSERT_TRUE(insert.Exec(QStringLiteral("INSERT INTO Player (IDNo, Bottom, FPResult) VALUES (?1, ?2, '3N')"),
-                            {QString::number(id), name}));
+    ASSERT_TRUE(
+        insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date) VALUES (?1, ?1, '2024.01.02')"),
+                    {QString::number(id)}));
+    ASSERT_TRUE(
+        insert.Exec(QStringLiteral("INSERT INTO Player (IDNo, Bottom, FPResult) VALUES (?1, ?2, '3N')"),
+                    {QString::number(id), name}));
   }
   ASSERT_TRUE(db.Commit());
   // What one statement per column answers, as the lengths of its values (among values
@@ -208,8 +210,7 @@ TEST(ScoreBoardWidths, LongestValuesAreTheDistinctLongestAndFollowChanges) {
   }
   EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(), 30);
   ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE Player SET Bottom='Zed' WHERE length(Bottom) > 3")));
-  EXPECT_EQ(lower(LongestFieldValues(db, QStringLiteral("Bottom"))),
-            (QStringList{"a", "aa", "aaa", "zed"}));
+  EXPECT_EQ(lower(LongestFieldValues(db, QStringLiteral("Bottom"))), (QStringList{"a", "aa", "aaa", "zed"}));
 }
 
 }  // namespace

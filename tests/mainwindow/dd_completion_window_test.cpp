@@ -57,8 +57,7 @@ QString EasyDeal(int Index) {
   north.remove(a, 1);
   east.remove(b, 1);
   // North: spades but one, and the heart of East; East the other way round.
-  return QStringLiteral("N:%1.%2.. %3.%4.. ..%5. ...%5")
-      .arg(north, QString(e), QString(n), east, ranks);
+  return QStringLiteral("N:%1.%2.. %3.%4.. ..%5. ...%5").arg(north, QString(e), QString(n), east, ranks);
 }
 
 constexpr int kBatches = 4;
