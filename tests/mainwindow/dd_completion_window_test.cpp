@@ -145,6 +145,9 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
       if (firstMaximum < 0) firstMaximum = maximum;
       if (escSent || value < 2 * MAXNOOFTABLES) return;
       escSent = true;
+      // With QUORBEL_SHOTS set to a folder, the window as the user sees it then.
+      if (const QString folder = qEnvironmentVariable("QUORBEL_SHOTS"); !folder.isEmpty())
+        form->grab().save(folder + QStringLiteral("/player-table-form-time-left.png"));
       // The time left stands beside the bar while the deals are solved.
       EXPECT_TRUE(form->TimeLeft->isVisible());
       EXPECT_FALSE(form->TimeLeft->text().isEmpty());
