@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -265,6 +266,24 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
 }
 
 const TTextCatalogue* CurrentCatalogue() { return activeCatalogue.get(); }
+
+QStringList TextMarks(const QString& Text) {
+  // "cc" and the capital runs are whole words in the English; the program replaces
+  // them wherever they stand, so a translation holds them as often, and nowhere else.
+  static const QRegularExpression marks(
+      QStringLiteral("%\\d+|%[A-Z]+%|![CDHSNcdhsn]|\\bXXXX\\b|\\bLLL\\b|\\bHHH\\b|\\bcc\\b"));
+  QStringList found;
+  for (auto it = marks.globalMatch(Text); it.hasNext();) found << it.next().captured();
+  found.sort();
+  return found;
+}
+
+std::vector<TTextEntry> MissingTexts(const TTextCatalogue& Catalogue) {
+  std::vector<TTextEntry> missing;
+  for (const TTextEntry& e : EnglishTexts())
+    if (Catalogue.Lookup(QString::fromUtf8(e.Id)).isEmpty()) missing.push_back(e);
+  return missing;
+}
 
 bool WriteTemplateCatalogue(const QString& FileName, QString* ErrorText) {
   auto quote = [](QString s) {

@@ -80,6 +80,14 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders = {});
 // The catalogue in force; null for English.
 const TTextCatalogue* CurrentCatalogue();
 
+// The marks of a text that the program fills in or draws and that every translation
+// must keep, sorted: placeholders ("%1", "%ADDRESS%"), suit marks ("!S", "!n"), and
+// the fixed words some messages replace ("XXXX", "LLL", "HHH", "cc").
+QStringList TextMarks(const QString& Text);
+
+// The texts of the table that Catalogue does not translate, in table order.
+std::vector<TTextEntry> MissingTexts(const TTextCatalogue& Catalogue);
+
 // Writes the template catalogue (every id of the table with its English) to FileName,
 // whole or not at all. False with ErrorText (when given) saying why.
 bool WriteTemplateCatalogue(const QString& FileName, QString* ErrorText = nullptr);

@@ -197,6 +197,52 @@ TEST_F(Translations, ShippedCataloguesAreComplete) {
   EXPECT_GE(catalogues, 1);
 }
 
+// What the program fills into a text or draws in it survives every translation, and no
+// shipped entry waits as fuzzy (a fuzzy entry would show English).
+TEST_F(Translations, ShippedCataloguesKeepMarksAndHaveNothingFuzzy) {
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(path));
+    EXPECT_TRUE(MissingTexts(c).empty());
+    for (const TTextEntry& e : EnglishTexts()) {
+      const QString english = QString::fromUtf8(e.English), text = c.Lookup(e.Id);
+      if (text.isEmpty()) continue;
+      EXPECT_EQ(TextMarks(text), TextMarks(english)) << e.Id << ": " << text.toStdString();
+      // "cc" is replaced wherever it stands, inside words too.
+      if (TextMarks(english).contains("cc")) {
+        EXPECT_EQ(text.count("cc"), english.count("cc")) << e.Id;
+      }
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (line.startsWith("#,")) {
+        EXPECT_FALSE(line.contains("fuzzy")) << line.toStdString();
+      }
+  }
+}
+
+TEST_F(Translations, MarksAreFoundAsTheProgramFillsThem) {
+  struct Case {
+    const char* text;
+    QStringList marks;
+  } cases[] = {
+      {"Cannot create %1", {"%1"}},
+      {"Please write to %ADDRESS% about %2 and %1", {"%1", "%2", "%ADDRESS%"}},
+      {"formatted like: !S3 or !n, not like this!", {"!S", "!n"}},
+      {"Outside the LLL to HHH range; XXXX", {"HHH", "LLL", "XXXX"}},
+      {"Error: cc not held by leader", {"cc"}},
+      {"Claim accepted at 100%", {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(TextMarks(k.text), k.marks);
+  }
+}
+
 // msgfmt --check on every catalogue and on the template the table gives.
 TEST_F(Translations, CataloguesPassMsgfmtCheck) {
   const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
