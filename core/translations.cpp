@@ -16,6 +16,7 @@
 namespace {
 
 std::shared_ptr<TTextCatalogue> activeCatalogue;
+TLang activeLanguage = 0;
 QTranslator* ourTranslator = nullptr;
 QTranslator* qtTranslator = nullptr;
 
@@ -190,6 +191,22 @@ QString Tr(const QString& Id) {
   return it == EnglishById().cend() ? Id : *it;
 }
 
+QString HonourLettersOf(TLang Language) {
+  if (activeCatalogue && Language == activeLanguage) {
+    const QString given = activeCatalogue->Lookup(QStringLiteral("texts.sb_honours"));
+    // Four different letters, none a digit, blank or the ten's "T" of the deal files:
+    // anything else would misdraw the cards, so it is not used.
+    bool usable = given.size() == 4;
+    for (int i = 0; usable && i < 4; ++i) {
+      const QChar c = given.at(i);
+      usable = c.isLetter() && c != u'T' && given.indexOf(c) == i;
+    }
+    if (usable) return QString(given.at(3)) + given.at(2) + given.at(1) + given.at(0);
+  }
+  if (Language >= 0 && size_t(Language) < HonourLetters.size()) return HonourLetters[size_t(Language)];
+  return HonourLetters[0];
+}
+
 bool HasText(const QString& Id) { return EnglishById().contains(Id); }
 
 QString Tr(const char* Id) { return Tr(QString::fromUtf8(Id)); }
@@ -223,6 +240,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
   RemoveTranslator(ourTranslator);
   RemoveTranslator(qtTranslator);
   activeCatalogue.reset();
+  activeLanguage = 0;
   if (Language < 0 || Language >= LanguageCount || Language == 0 || Language == NoLanguage) {
     // Nothing installed: still tell the windows, which show English again.
     if (QCoreApplication::instance()) {
@@ -238,6 +256,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
     auto catalogue = std::make_shared<TTextCatalogue>();
     if (catalogue->Load(file)) {
       activeCatalogue = catalogue;
+      activeLanguage = Language;
       read = true;
     }
   }

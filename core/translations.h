@@ -59,6 +59,10 @@ class TCatalogueTranslator : public QTranslator {
 // id itself for an id the table does not know.
 QString Tr(const char* Id);
 QString Tr(const QString& Id);
+// The honour letters of Language, jack first ("JQKA"), one character each: those its
+// catalogue gives (ace first) while it is the language in force, else the letters the
+// program has always drawn for it, else the English ones. Never a digit.
+QString HonourLettersOf(TLang Language);
 // Whether the table has a text of this id.
 bool HasText(const QString& Id);
 // The text of an English wording of the table, for texts kept in English by their

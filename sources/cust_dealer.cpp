@@ -11,6 +11,7 @@
 #include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
@@ -643,8 +644,7 @@ void TCustDealer::CardReleased(TCustCard* card, int target, bool shortPress) {
     Lead = SeatLetters[holder] + QLatin1Char(',') + cardText;
     QString shown = QLatin1Char('!') + cardText;
     if (code >= 11) {
-      const int lang = CurrentLanguage >= 1 && CurrentLanguage <= 9 ? CurrentLanguage : 6;
-      shown = QLatin1Char('!') + StrainTexts[suit] + HonourLetters[lang].mid(code - 11, 1);
+      shown = QLatin1Char('!') + StrainTexts[suit] + HonourLettersOf(CurrentLanguage).mid(code - 11, 1);
     }
     LeadLab->SetCaption(shown);
     SaveLab->show();

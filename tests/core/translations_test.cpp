@@ -264,6 +264,48 @@ TEST_F(Translations, CataloguesPassMsgfmtCheck) {
   EXPECT_EQ(pot.Count(), 0);  // every msgstr empty: English
 }
 
+TEST_F(Translations, HonourLettersComeFromTheCatalogueInForce) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("quorbel.ru.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "ТКДВ"));
+  WriteFile(dir.filePath("quorbel.fr.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "ARDV"));
+  WriteFile(dir.filePath("quorbel.pl.po"), kHeader + Entry("texts.snorth", "North", "Północ"));
+  WriteFile(dir.filePath("quorbel.it.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "AR1F"));
+  WriteFile(dir.filePath("quorbel.es.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "ARR"));
+  struct Case {
+    const char* name;
+    TLang inForce, asked;
+    const char* letters;  // jack first
+  } cases[] = {
+      {"Russian from its catalogue", 14, 14, "ВДКТ"},
+      {"French from its catalogue", 3, 3, "VDRA"},
+      {"French without a catalogue: its own letters, an A for the ace", 0, 3, "VDRA"},
+      {"a catalogue without letters", 13, 13, "JQKA"},
+      {"a digit in the letters", 7, 7, "JQKA"},
+      {"three letters, one twice", 10, 10, "JQKA"},
+      {"another language than the one in force", 14, 5, "BDKA"},
+      {"English", 0, 0, "JQKA"},
+      {"no language", 0, 24, "JQKA"},
+      {"out of range", 0, 99, "JQKA"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ApplyLanguage(k.inForce, {dir.path()});
+    EXPECT_EQ(HonourLettersOf(k.asked), QString::fromUtf8(k.letters));
+  }
+}
+
+// Each shipped catalogue names four letters the cards can show.
+TEST_F(Translations, ShippedHonourLettersAreUsable) {
+  for (TLang lang = 1; lang < LanguageCount; ++lang) {
+    if (FindCatalogue(LanguageCodes[size_t(lang)], {kLanguages}).isEmpty()) continue;
+    SCOPED_TRACE(LanguageNames[size_t(lang)].toStdString());
+    ASSERT_TRUE(ApplyLanguage(lang, {kLanguages}));
+    const QString given = Tr("texts.sb_honours");
+    ASSERT_EQ(given.size(), 4);
+    EXPECT_EQ(HonourLettersOf(lang), QString(given.at(3)) + given.at(2) + given.at(1) + given.at(0));
+  }
+}
+
 TEST_F(Translations, HebrewKeepsLeftToRight) {
   ApplyLanguage(23);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
