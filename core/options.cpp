@@ -363,7 +363,8 @@ TSettingsHooks SettingsHooks{CurrentDateTime, PrimaryScreenSize, UserDownloadsFo
                              UserDocumentsFolder};
 
 void ResetSettingsHooks() {
-  SettingsHooks = {CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale, UserDocumentsFolder};
+  SettingsHooks = {CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale,
+                   UserDocumentsFolder};
 }
 
 TRect& TOption::WindowRect(QStringView Key) {

@@ -460,9 +460,8 @@ void TFilterReport::PointClick(int APoints) {
     TBuildResult built;
     {
       // The rebuild of a large file takes a while: its progress shows over the tabs here.
-      TProgressBarFeedback progress(PBar, [this] {
-        PBar->setGeometry(width() / 6, Tab2->y(), width() * 2 / 3, Tab2->height());
-      });
+      TProgressBarFeedback progress(
+          PBar, [this] { PBar->setGeometry(width() / 6, Tab2->y(), width() * 2 / 3, Tab2->height()); });
       built = BuildPlayerTable(file_);
     }
     QApplication::restoreOverrideCursor();

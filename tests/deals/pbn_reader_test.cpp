@@ -191,7 +191,7 @@ TEST_F(PBNReaderTest, TagNamesValuesAndWhereTheyGo) {
   EXPECT_EQ(Data(1, "OptimumContract"), "<none>");
   EXPECT_EQ(Column(1, "Site"), "");      // an empty value stores nothing
   EXPECT_EQ(Column(1, "Room"), "open");  // only "Room" as written is converted
-  EXPECT_EQ(Data(1, "Table"), "2");  // a table number, kept as written
+  EXPECT_EQ(Data(1, "Table"), "2");      // a table number, kept as written
   EXPECT_EQ(Data(1, "Note99"), "weak");
   EXPECT_EQ(Data(1, "Note1"), "two-suited");
   EXPECT_EQ(Data(1, "PlayNote2"), "lead");

@@ -371,5 +371,6 @@ TEST(PBNWriterMatch, TableNumbersStayAndEveryTableGetsItsRoom) {
     if (line.startsWith(QStringLiteral("[Room "))) rooms << line;
   }
   EXPECT_EQ(tables, (QStringList{"[Table \"11\"]", "[Table \"12\"]", "[Table \"11\"]", "[Table \"12\"]"}));
-  EXPECT_EQ(rooms, (QStringList{"[Room \"Open\"]", "[Room \"Closed\"]", "[Room \"Open\"]", "[Room \"Closed\"]"}));
+  EXPECT_EQ(rooms,
+            (QStringList{"[Room \"Open\"]", "[Room \"Closed\"]", "[Room \"Open\"]", "[Room \"Closed\"]"}));
 }

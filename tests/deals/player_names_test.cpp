@@ -53,7 +53,8 @@ TEST_F(PlayerNamesTest, AFailedRenameKeepsTheFilesOtherChanges) {
       QStringLiteral("CREATE TRIGGER NoWest BEFORE UPDATE OF West ON Game BEGIN SELECT RAISE(ABORT, "
                      "'refused'); END")));
   ASSERT_TRUE(deals_->Commit());
-  ASSERT_TRUE(deals_->UpdateGameField(QStringLiteral("2"), QStringLiteral("Event"), QStringLiteral("Edited")));
+  ASSERT_TRUE(
+      deals_->UpdateGameField(QStringLiteral("2"), QStringLiteral("Event"), QStringLiteral("Edited")));
   EXPECT_EQ(RenamePlayer(*deals_, QStringLiteral("Ann"), QStringLiteral("Anna")), -1);
   EXPECT_EQ(Field(1, "North"), QStringLiteral("ann"));
   EXPECT_EQ(Field(3, "West"), QStringLiteral("ANN"));
