@@ -408,9 +408,6 @@ bool CompleteByeRows(TBridgeINI& file) {
 
 }  // namespace
 
-// The build stops at the third game whose deal cannot be read.
-constexpr qsizetype kInvalidGamesAllowed = 3;
-
 TBuildResult BuildPlayerTable(TBridgeINI& File) {
   if (!File.IsValid() || File.IsReadOnly()) return TBuildResult::Failed;
   TFillRecord& g = File.CurrentGame;
@@ -458,17 +455,6 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
     File.LoadGame(id, g, false);
     if (!g.DealValid) {
       invalid << QStringLiteral("Invalid game record on # ") + id;
-      // A file with more broken games than that is no file to build statistics on;
-      // the stop counts as the user's Esc, so the file shows no deal on that account.
-      if (invalid.size() >= kInvalidGamesAllowed) {
-        g.UsePlayerTable = usedPlayerTable;
-        ids.Close();
-        const TBuildResult stopped = fail(TBuildResult::Aborted);
-        EscapePressed = true;
-        Feedback().Information(invalid.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-                               QStringLiteral("The Player table was not built."));
-        return stopped;
-      }
       continue;
     }
     if (g.Score.compare(QStringLiteral("bye"), Qt::CaseInsensitive) == 0) bye = true;

@@ -22,9 +22,7 @@ enum class TBuildResult { Done, Aborted, Failed };
 // Rebuilds table Player for FixedPlayerName, showing its progress through
 // Progress(). Esc (EscapePressed) or a failed write rolls back to the last
 // commit, so the file keeps its earlier table;
-// per-game problems are shown once at the end. The third game whose deal cannot be
-// read stops the build as Esc does (EscapePressed is set), the invalid games named in
-// one message. On success the Player table and
+// per-game problems are shown once at the end. On success the Player table and
 // the program version are committed, the file is compacted and its deal list
 // reads through the new table.
 TBuildResult BuildPlayerTable(TBridgeINI& File);

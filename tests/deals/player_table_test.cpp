@@ -258,31 +258,6 @@ TEST_F(PlayerTable, CodesAndRowsMatchHandReckoning) {
   EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("Version"), QString()), ProgramVersion);
 }
 
-// Two invalid games are named at the end of a finished build; the third stops it as
-// Esc would, before the games after it are read, and the earlier table stays.
-TEST_F(PlayerTable, TheThirdInvalidGameStopsTheBuild) {
-  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
-  const auto before = Rows();
-  feedback_.clear();
-  for (const char* id : {"3", "5"})
-    ASSERT_TRUE(file_->UpdateGameField(QString::fromLatin1(id), QStringLiteral("Deal"),
-                                       QStringLiteral("N:AK32.KQ4.A52.J73 QJ9.AJ5.KJ4.K652")));
-  ASSERT_TRUE(file_->Commit());
-  FixedPlayerName = QStringLiteral("Ann");
-  RecordingProgress progress;
-  EXPECT_EQ(BuildPlayerTable(*file_), TBuildResult::Aborted);
-  EXPECT_TRUE(EscapePressed);
-  EXPECT_FALSE(progress.Visible());
-  // Games 3, 5 and 8 are invalid: games 9 to 11 are not read.
-  ASSERT_FALSE(progress.values.isEmpty());
-  EXPECT_EQ(progress.values.back(), 8);
-  ASSERT_EQ(feedback_.texts().size(), 1);
-  const QString said = feedback_.texts()[0];
-  for (const char* id : {"# 3\n", "# 5\n", "# 8\n"})
-    EXPECT_TRUE(said.contains(QLatin1String(id))) << said.toStdString();
-  EXPECT_EQ(Rows(), before);
-}
-
 TEST_F(PlayerTable, ALeadClassPastIntIsNoClass) {
   ASSERT_TRUE(
       file_->UpdateGameField(QStringLiteral("1"), QStringLiteral("Lead"), QStringLiteral("2147483647")));
