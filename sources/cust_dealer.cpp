@@ -53,6 +53,13 @@ constexpr int kStep = 16;  // the visible part of a card under the next one
 constexpr int kBidCellPadding = 8;
 const QString kSeatOrder = QStringLiteral("NESW");
 
+// Bold through the font, not a style sheet, so that the window's zoom scales it.
+void MakeBold(QWidget* w) {
+  QFont font = w->font();
+  font.setBold(true);
+  w->setFont(font);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -123,6 +130,12 @@ TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), 
 TCustDealer::~TCustDealer() {
   Options.WindowRect(QStringLiteral("CustomHand")) = TRect{x(), y(), x() + width(), y() + height()};
   ProgramPhase = 3;
+  // Freed while still shown (its owner went first): the preview and the buttons'
+  // zoom end with it.
+  if (filtering_) {
+    qApp->removeEventFilter(this);
+    ButtonZoom = outerButtonZoom_;
+  }
 }
 
 int TCustDealer::ProgramPhaseNow() const { return ProgramPhase; }
@@ -148,12 +161,13 @@ void TCustDealer::FormCreate() {
     auto* name = new QLabel(TrSeatNames[seat], panel);
     name->setObjectName(QStringLiteral("Label%1").arg(seat + 1));
     name->move(6, 3);
-    name->setStyleSheet(QStringLiteral("font-weight: bold"));
+    MakeBold(name);
     auto* count = new QLabel(panel);
     count->setObjectName(QStringLiteral("Num%1").arg(seat + 1));
     count->move(6 + name->sizeHint().width() + 25, 3);
     count->setMinimumWidth(70);
     CardCountLabels[seat] = count;
+    SeatNameLabels[seat] = name;
     DealerHandPanels[seat] = panel;
     for (int i = 0; i < int(HandCards[seat].size()); ++i) {
       auto* card = new TCustCard(panel, this);
@@ -220,6 +234,7 @@ void TCustDealer::SizeHandPanels() {
       b->setFixedSize(Scaled(41), Scaled(24));
     }
   }
+  DupBd->setMinimumSize(Scaled(86), Scaled(86));
 }
 
 void TCustDealer::PlaceBidBox() {
@@ -251,21 +266,60 @@ void TCustDealer::ApplyDealerZoom() {
     return;
   }
   ButtonZoom = appliedZoom_;
-  // The drawn buttons keep fonts of their own, which the zoom of the plain widgets
-  // leaves alone; sizes and places of the dealer's own drawing follow Scaled.
+  const auto rescale = [before, this](auto value) {
+    return ZoomRescale(value, int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_);
+  };
+  // The drawn buttons keep fonts and minimum sizes of their own, which the zoom of
+  // the plain widgets leaves alone; the bidding box's buttons are placed by
+  // PlaceBidBox, the rest of the dealer's own drawing follows Scaled.
   for (TPanelButton* b : findChildren<TPanelButton*>()) {
     TFont f = b->Font();
     if (f.pointSizeF() > 0) {
-      f.setPointSizeF(ZoomRescale(f.pointSizeF(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+      f.setPointSizeF(rescale(f.pointSizeF()));
     } else if (f.pixelSize() > 0) {
-      f.setPixelSize(ZoomRescale(f.pixelSize(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+      f.setPixelSize(rescale(f.pixelSize()));
     }
     b->SetFont(f);
+    if (b->parentWidget() != ActivePad) {
+      b->setMinimumSize(rescale(b->minimumWidth()), rescale(b->minimumHeight()));
+    }
   }
+  TFont gridFont = BidReview->Font();
+  if (gridFont.pointSizeF() > 0) {
+    gridFont.setPointSizeF(rescale(gridFont.pointSizeF()));
+    BidReview->SetFont(gridFont);
+  }
+  const int scrollBar = BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview);
+  BidReviewMinWidth = std::max(4 * Scaled(46), 4 * Scaled(41) + scrollBar) + 2 * BidReview->frameWidth();
   PlaceBidBox();
   SizeHandPanels();
+  PlaceCountLabels();
+  FitBottomButtons();
+  SetupBidReview();
   for (int seat = 0; seat < 4; ++seat) {
     PrintCustomHand(seat);
+  }
+}
+
+void TCustDealer::FitBottomButtons() {
+  // A caption on one line, whatever its language: "<tauschen>" broken in two
+  // reads as two words.
+  for (TPanelButton* b : {SaveDealBtn, OKBtn, SwapBtn}) {
+    const int text = QFontMetrics(b->Font()).horizontalAdvance(b->Caption()) + Scaled(16);
+    b->setMinimumWidth(std::max(b->minimumWidth(), text));
+  }
+}
+
+void TCustDealer::PlaceCountLabels() {
+  for (int seat = 0; seat < 4; ++seat) {
+    QLabel* count = CardCountLabels[seat];
+    QLabel* name = SeatNameLabels[seat];
+    name->adjustSize();
+    name->move(Scaled(6), Scaled(3));
+    count->setMinimumWidth(Scaled(70));
+    count->adjustSize();
+    // The count stands 25 pixels right of the end of the seat's name.
+    count->move(name->x() + name->fontMetrics().horizontalAdvance(name->text()) + Scaled(25), name->y());
   }
 }
 
@@ -301,7 +355,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
     label->setAlignment(Qt::AlignCenter);
     inside->addWidget(label);
   }
-  TheBoardNo->setStyleSheet(QStringLiteral("font-weight: bold"));
+  MakeBold(TheBoardNo);
   boardRow->addWidget(DupBd);
   box->addWidget(board);
 
@@ -419,7 +473,7 @@ QWidget* TCustDealer::MakeBidPanel() {
   top->addWidget(new QLabel(Tr("CustDealer.TopPanel"), TopPanel));
   Bidder = new QLabel(TopPanel);
   Bidder->setObjectName(QStringLiteral("Bidder"));
-  Bidder->setStyleSheet(QStringLiteral("font-weight: bold"));
+  MakeBold(Bidder);
   top->addWidget(Bidder, 1, Qt::AlignRight);
   static constexpr TColor kFace[5] = {0xB2FF64, 0x64B2FF, 0xB2B2FF, 0xFFB264, 0xB2B2B2};
   static constexpr TColor kFont[5] = {0x008000, 0x004CFF, 0x0000FF, 0xFF0000, 0x000000};
@@ -559,6 +613,7 @@ QWidget* TCustDealer::MakeBottomPanel() {
   connect(SwapBtn, &QAbstractButton::clicked, this, [this] { SwapBtnClick(); });
   row->addWidget(SwapBtn);
   group(QStringLiteral("ToHand"), Tr("CustDealer.ToHand"), ToHand);
+  FitBottomButtons();
   return panel;
 }
 
@@ -693,6 +748,7 @@ void TCustDealer::PrintCustomHand(int seat) {
                      : count <= 4 ? "CustDealer.CardFew"
                                   : "CustDealer.CardsMany";
   CardCountLabels[seat]->setText(QString::number(count) + QLatin1Char(' ') + Tr(word));
+  CardCountLabels[seat]->adjustSize();
 }
 
 void TCustDealer::ShowState() {
@@ -962,7 +1018,7 @@ void TCustDealer::SetupBidReview() {
   BidReview->SetTopRow(BidReview->FixedRows());
   BidReview->MeasureColumns();
   const TFormatOptions& measured = BidReview->FormatOptions();
-  int width = scrolls ? 41 : 46;
+  int width = Scaled(scrolls ? 41 : 46);
   for (int c = 0; c < 4; ++c) {
     width = std::max(width, std::max(measured.TitleWidth(c), measured.ContentWidth(c)) + kBidCellPadding);
   }

@@ -114,6 +114,7 @@ class TCustDealer : public QDialog {
   std::array<std::array<TCardButton*, 15>, 4> CardButtons{};
   std::array<QWidget*, 4> DealerHandPanels{};
   std::array<QLabel*, 4> CardCountLabels{};
+  std::array<QLabel*, 4> SeatNameLabels{};
   std::array<std::array<TCustCard*, 20>, 4> HandCards{};
   TPanelButton *SaveDealBtn = nullptr, *SaveDealBtn1 = nullptr, *AddBidBtn = nullptr, *OKBtn = nullptr,
                *PasteBtn = nullptr, *FinishDealingBtn = nullptr, *ClearBtn = nullptr, *HelpBtn = nullptr,
@@ -173,6 +174,8 @@ class TCustDealer : public QDialog {
   void BackToBidding();
   void PlaceBidBox();
   void SizeHandPanels();
+  void PlaceCountLabels();
+  void FitBottomButtons();
   void ApplyDealerZoom();
   int Scaled(int pixels) const;
 
