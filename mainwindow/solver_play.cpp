@@ -86,7 +86,7 @@ void TSolver::BeforeEachPlay() {
 
   TFillRecord* game = DealFile && dealShown_ ? &DealFile->CurrentGame : nullptr;
   // Off the record no claim holds; the check of the record shows it again where it does.
-  if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
+  Controls.ClaimMsg->hide();
   const bool actual = game && game->FollowsRecordedPlay() && ValidPlay();
   Controls.ButActualPlay->setEnabled(actual);
   Controls.ButActualTrick->setEnabled(actual);

@@ -537,7 +537,7 @@ TEST_F(CardPlayTest, NoClaimWithoutRecordedCards) {
   for (const std::string& play : {std::string(), std::string("[Play \"W\"]\n*\n")}) {
     SCOPED_TRACE(play);
     ASSERT_TRUE(Open((base + play).c_str()));
-    QWidget* claim = window->Control(QStringLiteral("ClaimMsg"));
+    QWidget* claim = ControlNamed(*window, QStringLiteral("ClaimMsg"));
     ASSERT_TRUE(claim);
     EXPECT_FALSE(claim->isVisible());
     TPanelButton* dd = Button("ButDDPlay");
