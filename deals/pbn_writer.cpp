@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/text_helpers.h"
 #include "core/whole_file.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -34,8 +35,6 @@ constexpr std::array<int, 9> kCommonColumns = {tpEvent, tpSite, tpDate,  tpBoard
                                                tpNorth, tpEast, tpSouth, tpScoring};
 
 using TEntry = std::pair<QString, QString>;  // name, value
-
-bool NoValue(const QString& value) { return value.isEmpty() || value == QStringLiteral("?"); }
 
 bool StartsWithNoCase(const QString& text, const char* start) {
   return text.startsWith(QLatin1String(start), Qt::CaseInsensitive);
@@ -192,11 +191,8 @@ struct TGame {
 class TPBNWriter {
  public:
   TPBNWriter(TBridgeINI& db, bool withComments) : db_(db), withComments_(withComments) {
-    QString columns;
-    for (int k = tpEvent; k <= tpDDLead; ++k) {
-      columns += (k == tpEvent ? QString() : QStringLiteral(",")) + TagNames[size_t(k)];
-    }
-    gameSQL_ = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Game WHERE ID=?1");
+    gameSQL_ = QStringLiteral("SELECT ") + GameColumnList(QString()).mid(1) +
+               QStringLiteral(" FROM Game WHERE ID=?1");
     hasPlayer_ = db_.TableExists(QStringLiteral("Player"));
   }
 
