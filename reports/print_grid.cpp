@@ -86,7 +86,8 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
           }
         }
         if (t > room && runs.size() == 1) {
-          runs[0].Text = metrics.elidedText(text, Qt::ElideRight, room);
+          // A little space stays before the neighbour's text.
+          runs[0].Text = metrics.elidedText(text, Qt::ElideRight, room - ScreenToPrinter(4));
           t = metrics.horizontalAdvance(runs[0].Text);
         }
         int tx = x;

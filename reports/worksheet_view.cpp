@@ -95,7 +95,7 @@ void TWorksheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QList<TextRun> runs = cell->Runs;
     int shown = width;
     if (width > box.width() && runs.size() == 1) {
-      runs[0].Text = metrics.elidedText(text, Qt::ElideRight, box.width());
+      runs[0].Text = metrics.elidedText(text, Qt::ElideRight, box.width() - 4);
       shown = metrics.horizontalAdvance(runs[0].Text);
     }
     int x = box.left();

@@ -275,6 +275,9 @@ TEST_F(PrintFormTest, LongNamesOverTheAuctionElideInsteadOfOverlapping) {
   if (const QString shot = qEnvironmentVariable("QUORBEL_PDF_COPY"); !shot.isEmpty()) {
     QFile::remove(shot);
     QFile::copy(pdf, shot);
+    form.resize(900, 600);
+    QApplication::processEvents();
+    form.grab().save(shot + QStringLiteral(".png"));
   }
 }
 

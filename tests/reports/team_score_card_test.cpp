@@ -5,6 +5,7 @@
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
+#include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
 #include "core/web_fetch.h"
@@ -483,6 +484,8 @@ TEST(TeamScoreCardEvent, AnEventOfThirtyTablesShowsTwoTablesOfEachBoard) {
   TTeamScoreCard card;
   card.File = &file;
   card.CurrentID = "1";
+  const TRect before = Options.WindowRect(u"TeamScore");
+  Options.WindowRect(u"TeamScore") = TRect::FromQRect(QRect(20, 20, 1000, 420));
   card.show();
   Wait(50);
   ASSERT_EQ(card.MatchTitle->text(), "2026.04.10   -   Spring IMPs");
@@ -520,6 +523,7 @@ TEST(TeamScoreCardEvent, AnEventOfThirtyTablesShowsTwoTablesOfEachBoard) {
   if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
     card.grab().save(shot + QStringLiteral("_thirty.png"));
   card.close();
+  Options.WindowRect(u"TeamScore") = before;
   SetFeedback(nullptr);
 }
 
