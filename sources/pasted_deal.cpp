@@ -1,6 +1,7 @@
 #include "sources/pasted_deal.h"
 
 #include "core/bridge_types.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "sources/custom_hands.h"
 
@@ -23,7 +24,7 @@ int RankCode(QChar ch) {
 
 int SuitOfLetter(QChar ch) { return QStringLiteral("CDHS").indexOf(ch); }
 
-QString Illegal(QChar ch) { return QStringLiteral("Illegal character \"%1\"").arg(ch); }
+QString Illegal(QChar ch) { return Tr("texts.sb_illegalcharacter") + QStringLiteral(" \"%1\"").arg(ch); }
 
 const QString kSuitLetters = QStringLiteral("CDHS");
 
@@ -58,8 +59,8 @@ TPastedDeal ReadPastedDeal(const QString& clipboard) {
   if (colon) {
     TPastedDeal refused;
     refused.Format = TPasteFormat::Refused;
-    refused.Messages << QStringLiteral("Pasted line is too short") + QLatin1Char(' ') + QLatin1Char('"') +
-                            text + QLatin1Char('"');
+    refused.Messages << Tr("CustDealer.ShortLine") + QLatin1Char(' ') + QLatin1Char('"') + text +
+                            QLatin1Char('"');
     return refused;
   }
   if (text.contains(kSpadeSymbol)) {
@@ -254,7 +255,7 @@ void PasteDeal(TCustomHands& hands, const QString& clipboard) {
     total += hand.TotalCards();
   }
   if (total != 52) {
-    QString message = QStringLiteral("All 52 cards were not dealt");
+    QString message = Tr("texts.sb_52");
     // After a reading that went through, the hands that are not whole are named:
     // a card missed in a long diagram is otherwise hard to find. A reading cut
     // short by illegal characters has already said why cards are missing.
@@ -276,7 +277,7 @@ void PasteDeal(TCustomHands& hands, const QString& clipboard) {
   }
   // The hands just built are what is checked, not a deal text left in the game
   // record from before: a seat or suit at fault is named.
-  const QString invalid = QStringLiteral("Invalid deal - file not saved.");
+  const QString invalid = Tr("CustDealer.InvalidCards");
   for (int s = 0; s < 4; ++s) {
     int32_t all = 0;
     bool twice = false;

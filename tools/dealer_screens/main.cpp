@@ -4,12 +4,15 @@
 // the target:   dealer_screens OUTFOLDER
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
+#include "core/options.h"
 #include "core/recording_feedback.h"
 #include "sources/alert_form.h"
 #include "sources/cust_dealer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -19,9 +22,13 @@
 
 namespace {
 
+// The window manager maps and paints a new window a moment after it is shown: a
+// grab right away finds it black.
 void Settle() {
-  for (int i = 0; i < 5; ++i) {
-    QApplication::processEvents();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 }
 
@@ -127,5 +134,21 @@ int main(int argc, char* argv[]) {
   }
   ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-long-auction.png"))) && ok;
   dealer.Output.Close();
+
+  // The main window's zoom: everything half as large again.
+  Options.MainZoom = 48;
+  TCustDealer zoomed(nullptr, rng);
+  if (!zoomed.Prepare(nullptr, [&](const QString&) { return data.filePath(QStringLiteral("zoom.sql")); })) {
+    return 1;
+  }
+  zoomed.move(20, 20);
+  zoomed.show();
+  zoomed.Hands.DealCard(0, 3, 14);
+  zoomed.Hands.DealCard(0, 3, 1);
+  zoomed.ButFinishDealing();
+  zoomed.AddBidBtnClick();
+  zoomed.BidPadClick(QStringLiteral("H1"));
+  ok = Save(Both(zoomed), out.filePath(QStringLiteral("dealer-zoomed.png"))) && ok;
+  zoomed.Output.Close();
   return ok ? 0 : 1;
 }
