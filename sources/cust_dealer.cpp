@@ -266,30 +266,27 @@ void TCustDealer::ApplyDealerZoom() {
     return;
   }
   ButtonZoom = appliedZoom_;
-  // The drawn buttons keep fonts of their own, which the zoom of the plain widgets
-  // leaves alone; sizes and places of the dealer's own drawing follow Scaled.
+  const auto rescale = [before, this](auto value) {
+    return ZoomRescale(value, int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_);
+  };
+  // The drawn buttons keep fonts and minimum sizes of their own, which the zoom of
+  // the plain widgets leaves alone; the bidding box's buttons are placed by
+  // PlaceBidBox, the rest of the dealer's own drawing follows Scaled.
   for (TPanelButton* b : findChildren<TPanelButton*>()) {
     TFont f = b->Font();
     if (f.pointSizeF() > 0) {
-      f.setPointSizeF(ZoomRescale(f.pointSizeF(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+      f.setPointSizeF(rescale(f.pointSizeF()));
     } else if (f.pixelSize() > 0) {
-      f.setPixelSize(ZoomRescale(f.pixelSize(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+      f.setPixelSize(rescale(f.pixelSize()));
     }
     b->SetFont(f);
-  }
-  // Drawn buttons in layouts keep their minimum sizes: scaled here. The bidding
-  // box's own are placed by PlaceBidBox.
-  for (TPanelButton* b : findChildren<TPanelButton*>()) {
     if (b->parentWidget() != ActivePad) {
-      b->setMinimumSize(
-          ZoomRescale(b->minimumWidth(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_),
-          ZoomRescale(b->minimumHeight(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+      b->setMinimumSize(rescale(b->minimumWidth()), rescale(b->minimumHeight()));
     }
   }
   TFont gridFont = BidReview->Font();
   if (gridFont.pointSizeF() > 0) {
-    gridFont.setPointSizeF(
-        ZoomRescale(gridFont.pointSizeF(), int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_));
+    gridFont.setPointSizeF(rescale(gridFont.pointSizeF()));
     BidReview->SetFont(gridFont);
   }
   const int scrollBar = BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview);
@@ -297,9 +294,19 @@ void TCustDealer::ApplyDealerZoom() {
   PlaceBidBox();
   SizeHandPanels();
   PlaceCountLabels();
+  FitBottomButtons();
   SetupBidReview();
   for (int seat = 0; seat < 4; ++seat) {
     PrintCustomHand(seat);
+  }
+}
+
+void TCustDealer::FitBottomButtons() {
+  // A caption on one line, whatever its language: "<tauschen>" broken in two
+  // reads as two words.
+  for (TPanelButton* b : {SaveDealBtn, OKBtn, SwapBtn}) {
+    const int text = QFontMetrics(b->Font()).horizontalAdvance(b->Caption()) + Scaled(16);
+    b->setMinimumWidth(std::max(b->minimumWidth(), text));
   }
 }
 
@@ -606,6 +613,7 @@ QWidget* TCustDealer::MakeBottomPanel() {
   connect(SwapBtn, &QAbstractButton::clicked, this, [this] { SwapBtnClick(); });
   row->addWidget(SwapBtn);
   group(QStringLiteral("ToHand"), Tr("CustDealer.ToHand"), ToHand);
+  FitBottomButtons();
   return panel;
 }
 

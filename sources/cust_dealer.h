@@ -175,6 +175,7 @@ class TCustDealer : public QDialog {
   void PlaceBidBox();
   void SizeHandPanels();
   void PlaceCountLabels();
+  void FitBottomButtons();
   void ApplyDealerZoom();
   int Scaled(int pixels) const;
 

@@ -81,19 +81,19 @@ TPastedDeal ReadPBNDeal(const QString& text) {
   };
   const int first = QStringLiteral("NESW").indexOf(text.left(1));
   if (first < 0 || text.size() < 2 || text[1] != QLatin1Char(':')) {
-    return fail(QStringLiteral("Pasted deal: \"%1\" names no seat").arg(text.left(1)));
+    return fail(Tr("CustDealer.PasteNoSeat").arg(text.left(1)));
   }
   const QStringList hands = text.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (hands.size() != 4) {
-    return fail(QStringLiteral("Pasted deal: %1 hands instead of 4").arg(hands.size()));
+    return fail(Tr("CustDealer.PasteHands").arg(hands.size()));
   }
   std::array<int32_t, 4> seen{};
   for (int i = 0; i < 4; ++i) {
     const int seat = (first + i) % 4;
-    const QString& name = SeatNames[seat];
+    const QString& name = TrSeatNames[seat];
     const QStringList suits = hands[i].split(QLatin1Char('.'));
     if (suits.size() != 4) {
-      return fail(QStringLiteral("Pasted deal, %1: %2 suits instead of 4").arg(name).arg(suits.size()));
+      return fail(Tr("CustDealer.PasteSuits").arg(name).arg(suits.size()));
     }
     int count = 0;
     for (int k = 0; k < 4; ++k) {
@@ -104,13 +104,13 @@ TPastedDeal ReadPBNDeal(const QString& text) {
         const int rank = RankCode(ch);
         if (rank == 0 ||
             (ch == QLatin1Char('1') && (j + 1 >= ranks.size() || ranks[j + 1] != QLatin1Char('0')))) {
-          return fail(QStringLiteral("Pasted deal, %1: illegal character \"%2\"").arg(name, QString(ch)));
+          return fail(Tr("CustDealer.PasteCharacter").arg(name, QString(ch)));
         }
         if (ch == QLatin1Char('1')) {
           ++j;  // the "0" of "10"
         }
         if (seen[suit] & (1 << rank)) {
-          return fail(QStringLiteral("Pasted deal, %1: the card %2%3 is given twice")
+          return fail(Tr("CustDealer.PasteTwice")
                           .arg(name, kSuitLetters.mid(suit, 1), QString(QLatin1Char(kRankAlphabet[rank]))));
         }
         seen[suit] |= 1 << rank;
@@ -119,7 +119,7 @@ TPastedDeal ReadPBNDeal(const QString& text) {
       }
     }
     if (count != 13) {
-      return fail(QStringLiteral("Pasted deal, %1: %2 cards instead of 13").arg(name).arg(count));
+      return fail(Tr("CustDealer.PasteCount").arg(name).arg(count));
     }
   }
   return deal;

@@ -17,6 +17,7 @@
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/translations.h"
+#include "deals/open_deal_file.h"
 #include "platform/sound.h"
 #include "sources/alert_form.h"
 
@@ -514,4 +515,41 @@ TEST_F(DealerKeyboard, ClickOnAHandPanelMakesItCurrent) {
     Type(Qt::Key_Backspace);
     EXPECT_EQ(Suit(seat, 3).Cards, 0) << seat;
   }
+}
+
+// The auction of the deal the main window showed comes along only while its own
+// dealer deals the board; another board, dealer or vulnerability drops it.
+TEST(DealerCarriedAuction, KeptOnlyUnderItsOwnDealer) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DataFolder = dir.path();
+  RecordingFeedback feedback;
+  const QString path = dir.filePath(QStringLiteral("open.sql"));
+  {
+    TBridgeINI file(path, false);
+    file.Connection.Execute(QStringLiteral("INSERT INTO Game (ID, Board, Deal) VALUES (7, '12', 'N:...')"));
+    file.Commit();
+  }
+  std::mt19937 rng{2};
+  const struct {
+    const char* dealer;
+    bool kept;
+  } cases[] = {{"N", true}, {"E", false}};  // board 13 is dealt by North
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dealer);
+    TBridgeINI file(path, false);
+    const QStringList calls{QStringLiteral("1S"),   QStringLiteral("Pass"), QStringLiteral("2S"),
+                            QStringLiteral("Pass"), QStringLiteral("Pass"), QStringLiteral("Pass")};
+    file.CurrentGame.AuctionCalls = QStringList{QString::fromLatin1(c.dealer)} + calls;
+    feedback.Script({true});
+    TCustDealer dealer(nullptr, rng);
+    ASSERT_TRUE(dealer.Prepare(&file, [](const QString&) { return QString(); }));
+    dealer.show();
+    EXPECT_EQ(dealer.BoardNumber, 13);
+    EXPECT_EQ(dealer.Bids, c.kept ? calls : QStringList());
+    QTest::mouseClick(dealer.BoardUp, Qt::LeftButton);
+    EXPECT_TRUE(dealer.Bids.isEmpty());
+    dealer.Output.Close();
+  }
+  DataFolder.clear();
 }
