@@ -24,6 +24,9 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.s_heart", "Heart"},
       {"texts.s_spade", "Spade"},
       {"texts.s_nt", "NT"},
+      // The letters of ace, king, queen and jack on cards and in hands, in this order,
+      // one character each ("k" stands for the two letters "kn" of the knight).
+      {"texts.sb_honours", "AKQJ"},
       {"texts.sappend", "Append to the end of this file:"},
       {"texts.sdealappended", "Deal(s) appended to file"},
       {"texts.sonlyfiletype", "Only .sql or .pbn file types are allowed"},
@@ -461,6 +464,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_illegaldate", "is an illegal date"},
       {"texts.sbnohands", "No deals remain in this file. Open new bridge file."},
       {"texts.sb_nolonger", "File no longer exists!"},
+      {"texts.sb_renamefailed", "No name was changed: %1 cannot be written."},
       {"JumpForm.Label1", "Go to Game ID"},
       {"JumpForm.Label3", "Go to Date"},
       {"JumpForm.OKBtn", "OK"},
