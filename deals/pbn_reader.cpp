@@ -467,6 +467,9 @@ void TPBNReader::ConvertTag(QString& name, QString& value) {
     bool illegal = false;
     value = ConvertContractValue(value, &illegal);
     if (illegal) Report(kBadContract);
+  } else if (name == QLatin1String("OptimumResult") && value.startsWith(QLatin1String("0P"))) {
+    // A passed par as exports write it ("0Pass"): the par is a pass.
+    value.remove(0, 1);
   }
 }
 

@@ -556,7 +556,7 @@ TEST_F(PBNReaderTest, PlaysStoredInTheFormTheWriterWrites) {
   const QStringList errors =
       Import(fortyNine + "[Result \"9\"]\n\n" + fortyNine + "\n" + "[Declarer \"S\"]\n[Play \"W\"]\n\n" +
              "[Declarer \"S\"]\n[Play \"W\"]\n% on the lead\n[Note \"1:first\"]\n\n" +
-             "[Auction \"N\"]\nPass Pass Pass Pass\n[Note \"01:padded\"]\n");
+             "[Auction \"N\"]\nPass Pass Pass Pass\n[Note \"01:padded\"]\n[OptimumResult \"0Pass\"]\n");
   EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
   QString cards49 = "W";
   for (int t = 0; t < 12; ++t) cards49 += ",SA,S2,S3,S4";
@@ -568,6 +568,7 @@ TEST_F(PBNReaderTest, PlaysStoredInTheFormTheWriterWrites) {
   EXPECT_EQ(Data(4, "PlayNote1"), "first");
   EXPECT_EQ(Data(4, "_Play"), "\"% on the lead\"");
   EXPECT_EQ(Data(5, "Note1"), "padded");
+  EXPECT_EQ(Column(5, "OptimumResult"), "Pass");
 }
 
 }  // namespace
