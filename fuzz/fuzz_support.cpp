@@ -1,7 +1,9 @@
 #include "fuzz/fuzz_support.h"
 
 #include "core/bridge_types.h"
+#include "core/file_helpers.h"
 #include "core/user_feedback.h"
+#include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 
@@ -29,6 +31,7 @@ class SilentFeedback final : public UserFeedback {
 constexpr int kMostGames = 200;
 
 std::unique_ptr<QTemporaryDir> folder;
+TBridgeINI* scratch = nullptr;
 
 }  // namespace
 
@@ -61,12 +64,20 @@ bool WriteFile(const QString& path, const uint8_t* data, size_t size) {
          file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
 }
 
-void LoadEveryGame(TBridgeINI& file) {
+QString Utf8(const uint8_t* data, size_t size) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+QStringList FileLines(const uint8_t* data, size_t size) {
+  return SplitLines(DecodeUnknownText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))));
+}
+
+void LoadEveryGame(TBridgeINI& file, int mostGames) {
   QStringList ids;
   {
     SqlQuery query(file.Connection);
     if (query.Open(QStringLiteral("SELECT ID FROM Game ORDER BY ID")))
-      for (; !query.Eof() && ids.size() < kMostGames; query.Next()) ids << query.Text(0);
+      for (; !query.Eof() && ids.size() < mostGames; query.Next()) ids << query.Text(0);
   }
   file.ReadIDRange();
   for (const QString& id : std::as_const(ids)) {
@@ -84,10 +95,38 @@ void OpenAndLoadEveryGame(const QString& path) {
   if (file->IsValid()) {
     // Some of the deal file's routines reach the open file through the program's one.
     DealFile = file;
-    LoadEveryGame(*file);
+    LoadEveryGame(*file, kMostGames);
     DealFile = nullptr;
   }
   delete file;
+}
+
+TBridgeINI& ScratchDealFile() {
+  if (!scratch) {
+    scratch = new TBridgeINI(FreshPath(QStringLiteral("scratch.sql")), false);
+    if (!scratch->IsValid() || !scratch->BeginBulkWrite()) qFatal("no scratch deal file");
+  }
+  DealFile = scratch;
+  return *scratch;
+}
+
+void EmptyScratchDealFile() {
+  TBridgeINI& file = *scratch;
+  file.Rollback();
+  const bool emptied = file.Connection.Execute(QStringLiteral("DELETE FROM Game; DELETE FROM Data")) &&
+                       (!file.TableExists(QStringLiteral("Player")) ||
+                        file.Connection.Execute(QStringLiteral("DELETE FROM Player")));
+  if (!emptied || !file.Commit())
+    qFatal("scratch deal file not emptied: %s", qPrintable(file.Connection.LastError()));
+  file.BufferedID.clear();
+  file.Changed = false;
+  file.Notes.clear();
+  file.Errors.clear();
+  file.PlayNotes.clear();
+  file.CurrentGame.ClearGame();
+  file.TableIDsDeal = QStringLiteral("xxx");
+  file.TableIndex = 0;
+  DealFile = nullptr;
 }
 
 }  // namespace fuzz

@@ -4,12 +4,13 @@
 #
 #   scripts/fuzz.sh check                     exit 0 when clang can build libFuzzer programs
 #   scripts/fuzz.sh build                     build the targets (and nothing else)
+#   scripts/fuzz.sh list                      name every target
 #   scripts/fuzz.sh run [SECONDS] [TARGET...]  run each target in turn for SECONDS (default 60)
 #
-# Targets: pbn_reader lin_import html_table deal_file. Each run starts from the test
-# fixtures and from what earlier runs found (build/fuzz/corpus/TARGET). A finding (crash,
-# sanitizer report, leak, timeout) is written to build/fuzz/findings/TARGET/ and makes
-# the script fail; the log of each run is build/fuzz/logs/TARGET.log.
+# Each run starts from the test fixtures, the seeds of fuzz/seeds/TARGET and what earlier
+# runs found (build/fuzz/corpus/TARGET), with the target's dictionary of fuzz/dict/. A
+# finding (crash, sanitizer report, leak, timeout) is written to build/fuzz/findings/TARGET/
+# and makes the script fail; the log of each run is build/fuzz/logs/TARGET.log.
 # Environment: JOBS (build jobs, default 4), CXX_FUZZ (default clang++), CC_FUZZ (clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,11 @@ root=$PWD
 build=build/fuzz
 cxx=${CXX_FUZZ:-clang++}
 cc=${CC_FUZZ:-clang}
-all_targets=(pbn_reader lin_import html_table deal_file)
+# Readers fed from memory first, then the files opened whole from the disk (a new
+# deal file per input: a few dozen inputs a second at most).
+all_targets=(pbn_reader lin_import html_table hands_page results_recap results_hand_records
+  results_single_game hand_viewer team_match pasted_deal settings po_catalogue version_page
+  pbn_open lin_open deal_file)
 
 # A compiler that merely exists is not enough: Debian ships libFuzzer's runtime in a
 # package of its own, and without it the link fails.
@@ -53,15 +58,31 @@ build() {
   flock -u 9
 }
 
-# The seed folder of a target, filled afresh from the fixtures.
+# The dictionary of a target: the markers its reader looks for.
+dictionary() {
+  case $1 in
+    pbn_reader | pbn_open | lin_import | lin_open | html_table | deal_file) echo fuzz/dict/files.dict ;;
+    results_recap | results_hand_records) echo fuzz/dict/results.dict ;;
+    results_single_game | hand_viewer) echo fuzz/dict/hand_viewer.dict ;;
+    *) echo "fuzz/dict/$1.dict" ;;
+  esac
+}
+
+# The seed folder of a target, filled afresh from the fixtures and fuzz/seeds.
 seeds() {
   local target=$1 dir=$build/seeds/$1
   rm -rf "$dir"
   mkdir -p "$dir"
   case $target in
-    pbn_reader) cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* "$dir" ;;
-    lin_import) cp tests/fixtures/lin/*.lin tests/fixtures/open/*.LIN "$dir" ;;
+    pbn_reader | pbn_open) cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* "$dir" ;;
+    lin_import | lin_open) cp tests/fixtures/lin/*.lin tests/fixtures/open/*.LIN "$dir" ;;
     html_table) cp tests/fixtures/html/*.html tests/fixtures/score_tables/*.html "$dir" ;;
+    hands_page) cp tests/fixtures/online/*.html "$dir" ;;
+    results_recap | results_hand_records | team_match | version_page) cp fuzz/seeds/"$target"/* "$dir" ;;
+    results_single_game | hand_viewer) cp fuzz/seeds/hand_viewer/* "$dir" ;;
+    pasted_deal) cp tests/fixtures/paste/* "$dir" ;;
+    settings) cp tests/fixtures/settings/*.ini "$dir" ;;
+    po_catalogue) cp tests/fixtures/languages/*.po languages/*.po "$dir" ;;
     deal_file)
       "$build/fuzz/make_deal_file_seeds" "$dir" tests/fixtures/pbn/*.pbn tests/fixtures/open/* \
         tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt >/dev/null
@@ -71,6 +92,8 @@ seeds() {
       exit 2
       ;;
   esac
+  # Inputs found worth keeping become fixtures of a target's own.
+  [ -d "tests/fixtures/fuzz/$target" ] && cp tests/fixtures/fuzz/"$target"/* "$dir"
   echo "$dir"
 }
 
@@ -81,7 +104,10 @@ run() {
   [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
   build
   mkdir -p "$build/logs"
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+  # Without filling each new block and with a smaller quarantine of freed ones, the
+  # readers that write through SQLite run about twice as fast; overflows, uses after
+  # free of recent blocks and leaks are found as before.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=32}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
   local status=0
@@ -90,17 +116,20 @@ run() {
     seed=$(seeds "$target")
     mkdir -p "$corpus" "$findings"
     echo "== $target for ${seconds}s"
-    if "$build/fuzz/fuzz_$target" "$corpus" "$seed" -dict=fuzz/quorbel.dict -max_total_time="$seconds" \
+    if "$build/fuzz/fuzz_$target" "$corpus" "$seed" -dict="$(dictionary "$target")" -max_total_time="$seconds" \
       -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1; then
       echo "   no finding"
     else
       echo "   FINDING, see $log and $findings/"
       status=1
     fi
-    local runs cov
+    local runs cov time rate
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
-    echo "   executions: ${runs:-?}  coverage: ${cov:-?}  corpus: $(find "$corpus" -type f | wc -l) inputs"
+    echo "   executions: ${runs:-?} in ${time:-?}s (${rate:-?}/s)  coverage: ${cov:-?}" \
+      " corpus: $(find "$corpus" -type f | wc -l) inputs"
   done
   return $status
 }
@@ -108,12 +137,13 @@ run() {
 case ${1:-} in
   check) check ;;
   build) build ;;
+  list) printf '%s\n' "${all_targets[@]}" ;;
   run)
     shift
     run "$@"
     ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

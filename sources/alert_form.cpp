@@ -1,20 +1,20 @@
 #include "sources/alert_form.h"
 
 #include "controls/bridge_grid.h"
+#include "core/translations.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 TAlertForm::TAlertForm(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("AlertForm"));
-  setWindowTitle(QStringLiteral("Alerts"));
+  setWindowTitle(Tr("AlertForm.Caption"));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   AlertBox = new TBridgeGrid(this);
   AlertBox->setObjectName(QStringLiteral("AlertBox"));
-  AlertBox->setToolTip(
-      QStringLiteral("Use \\c \\d \\h  \\s or \\nt  to show trump symbols. Dont exceed the lines width!"));
+  AlertBox->setToolTip(Tr("AlertForm.AlertBox.Hint"));
   AlertBox->SetFont(TFont(QStringLiteral("Verdana"), 10, 0x000000));
   layout->addWidget(AlertBox);
   resize(300, 180);
@@ -25,8 +25,8 @@ void TAlertForm::InitAlerts() {
   AlertBox->SetColCount(2);
   AlertBox->SetRowCount(5);
   AlertBox->SetFixedRows(1);
-  AlertBox->SetCells(0, 0, QStringLiteral("#"));
-  AlertBox->SetCells(1, 0, QStringLiteral("Alert"));
+  AlertBox->SetCells(0, 0, Tr("AlertForm.ColRef"));
+  AlertBox->SetCells(1, 0, Tr("AlertForm.ColAlert"));
   for (int r = 1; r < 5; ++r) {
     AlertBox->SetCells(0, r, QString());
     AlertBox->SetCells(1, r, QString());

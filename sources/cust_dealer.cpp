@@ -11,6 +11,8 @@
 #include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/screen_helpers.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
@@ -19,6 +21,7 @@
 #include "sources/custom_auction.h"
 #include "sources/pasted_deal.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -30,11 +33,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +53,13 @@ constexpr int kStep = 16;  // the visible part of a card under the next one
 constexpr int kBidCellPadding = 8;
 const QString kSeatOrder = QStringLiteral("NESW");
 
+// Bold through the font, not a style sheet, so that the window's zoom scales it.
+void MakeBold(QWidget* w) {
+  QFont font = w->font();
+  font.setBold(true);
+  w->setFont(font);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -53,8 +67,7 @@ const QString kSeatOrder = QStringLiteral("NESW");
 
 TCustCard::TCustCard(QWidget* AOwner, TCustDealer* ADealer) : TPanelCard(AOwner), dealer_(ADealer) {
   setFixedSize(kCardWidth, kCardHeight);
-  setToolTip(
-      QStringLiteral("Click on card to return it to the \"Deck\"...or drag & drop it on another hand."));
+  setToolTip(Tr("texts.sclickoncardtoret"));
   SetDDTricks(99);
 }
 
@@ -105,7 +118,7 @@ void TCustCard::paintEvent(QPaintEvent*) {
 
 TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), rng_(rng) {
   setObjectName(QStringLiteral("CustDealer"));
-  setWindowTitle(QStringLiteral("Custom Dealer"));
+  setWindowTitle(Tr("CustDealer.Caption"));
   if (CardDeck == nullptr) {
     // The window shows card faces without the main window (its tests, a start
     // without a deck yet): a deck of its own, given back when it closes.
@@ -117,6 +130,12 @@ TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), 
 TCustDealer::~TCustDealer() {
   Options.WindowRect(QStringLiteral("CustomHand")) = TRect{x(), y(), x() + width(), y() + height()};
   ProgramPhase = 3;
+  // Freed while still shown (its owner went first): the preview and the buttons'
+  // zoom end with it.
+  if (filtering_) {
+    qApp->removeEventFilter(this);
+    ButtonZoom = outerButtonZoom_;
+  }
 }
 
 int TCustDealer::ProgramPhaseNow() const { return ProgramPhase; }
@@ -142,16 +161,14 @@ void TCustDealer::FormCreate() {
     auto* name = new QLabel(TrSeatNames[seat], panel);
     name->setObjectName(QStringLiteral("Label%1").arg(seat + 1));
     name->move(6, 3);
-    name->setStyleSheet(QStringLiteral("font-weight: bold"));
+    MakeBold(name);
     auto* count = new QLabel(panel);
     count->setObjectName(QStringLiteral("Num%1").arg(seat + 1));
     count->move(6 + name->sizeHint().width() + 25, 3);
     count->setMinimumWidth(70);
     CardCountLabels[seat] = count;
+    SeatNameLabels[seat] = name;
     DealerHandPanels[seat] = panel;
-    const bool wide = seat == 0 || seat == 2;
-    panel->setMinimumSize(wide ? 4 * kCardWidth + 9 * kStep + 24 : 2 * kCardWidth + 6 * kStep,
-                          wide ? kCardHeight + 30 : 4 * (kCardHeight / 2 + 4) + kCardHeight / 2 + 30);
     for (int i = 0; i < int(HandCards[seat].size()); ++i) {
       auto* card = new TCustCard(panel, this);
       card->setObjectName(QStringLiteral("CC") + kSeatOrder.at(seat) + QString::number(i + 1));
@@ -179,12 +196,131 @@ void TCustDealer::FormCreate() {
   AlertForm = new TAlertForm(this);
   AlertForm->hide();
 
-  Hands.HandChanged = [this](int seat) { PrintCustomHand(seat); };
+  PlaceBidBox();
+  SizeHandPanels();
+  // A change of the hands takes Paste away (Clear gives it back), and while the
+  // calls or the lead are entered it goes back to dealing: they were for the old hands.
+  Hands.HandChanged = [this](int seat) {
+    PasteBtn->setEnabled(false);
+    PrintCustomHand(seat);
+    if (bidding_) {
+      LeaveBidding();
+    }
+  };
   Hands.StateChanged = [this] { ShowState(); };
   for (int seat = 0; seat < 4; ++seat) {
     PrintCustomHand(seat);
   }
   ShowState();
+}
+
+int TCustDealer::Scaled(int pixels) const {
+  return ZoomRescale(pixels, int(ScreenDPI), int(ScreenDPI) + appliedZoom_);
+}
+
+void TCustDealer::SizeHandPanels() {
+  const int card = Scaled(kCardWidth), height = Scaled(kCardHeight), step = Scaled(kStep);
+  for (int seat = 0; seat < 4; ++seat) {
+    const bool wide = seat == 0 || seat == 2;
+    DealerHandPanels[seat]->setMinimumSize(
+        wide ? 4 * card + 9 * step + Scaled(24) : 2 * card + 6 * step,
+        wide ? height + Scaled(30) : 4 * (height / 2 + Scaled(4)) + height / 2 + Scaled(30));
+    for (TCustCard* c : HandCards[seat]) {
+      c->setFixedSize(card, height);
+    }
+  }
+  for (auto& suit : CardButtons) {
+    for (TCardButton* b : suit) {
+      b->setFixedSize(Scaled(41), Scaled(24));
+    }
+  }
+  DupBd->setMinimumSize(Scaled(86), Scaled(86));
+}
+
+void TCustDealer::PlaceBidBox() {
+  const auto place = [this](QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(Scaled(x), Scaled(y), Scaled(width), Scaled(height));
+  };
+  place(TopPanel, 4, 2, 181, 24);
+  for (int strain = 0; strain < 5; ++strain) {
+    for (int level = 1; level <= 7; ++level) {
+      place(BidButtons[strain][level], 152 - 37 * strain, 27 * level + 3, 33, 24);
+    }
+  }
+  // The calls lie a row below the seven levels, clear of anything the lead panel
+  // puts in the same place: a click more on Pass than the auction needed hits nothing.
+  const int row = 27 * 9;
+  place(PassBtn, 4, row, 88, 24);
+  place(XDblBtn, 97, row, 88, 24);
+  place(RReDblBtn, 4, row + 27, 88, 24);
+  place(AlertBtn, 97, row + 27, 88, 24);
+  place(TakeBackBtn, 4, row + 54, 88, 24);
+  place(ClearBids, 97, row + 54, 88, 24);
+  ActivePad->setMinimumSize(Scaled(189), Scaled(row + 81));
+}
+
+void TCustDealer::ApplyDealerZoom() {
+  const int before = appliedZoom_;
+  ApplyZoom(*this, appliedZoom_, Options.MainZoom);
+  if (appliedZoom_ == before) {
+    return;
+  }
+  ButtonZoom = appliedZoom_;
+  const auto rescale = [before, this](auto value) {
+    return ZoomRescale(value, int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_);
+  };
+  // The drawn buttons keep fonts and minimum sizes of their own, which the zoom of
+  // the plain widgets leaves alone; the bidding box's buttons are placed by
+  // PlaceBidBox, the rest of the dealer's own drawing follows Scaled.
+  for (TPanelButton* b : findChildren<TPanelButton*>()) {
+    TFont f = b->Font();
+    if (f.pointSizeF() > 0) {
+      f.setPointSizeF(rescale(f.pointSizeF()));
+    } else if (f.pixelSize() > 0) {
+      f.setPixelSize(rescale(f.pixelSize()));
+    }
+    b->SetFont(f);
+    if (b->parentWidget() != ActivePad) {
+      b->setMinimumSize(rescale(b->minimumWidth()), rescale(b->minimumHeight()));
+    }
+  }
+  TFont gridFont = BidReview->Font();
+  if (gridFont.pointSizeF() > 0) {
+    gridFont.setPointSizeF(rescale(gridFont.pointSizeF()));
+    BidReview->SetFont(gridFont);
+  }
+  const int scrollBar = BidReview->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, BidReview);
+  BidReviewMinWidth = std::max(4 * Scaled(46), 4 * Scaled(41) + scrollBar) + 2 * BidReview->frameWidth();
+  PlaceBidBox();
+  SizeHandPanels();
+  PlaceCountLabels();
+  FitBottomButtons();
+  SetupBidReview();
+  for (int seat = 0; seat < 4; ++seat) {
+    PrintCustomHand(seat);
+  }
+}
+
+void TCustDealer::FitBottomButtons() {
+  // A caption on one line, whatever its language: "<tauschen>" broken in two
+  // reads as two words.
+  for (TPanelButton* b : {SaveDealBtn, OKBtn, SwapBtn}) {
+    const int text = QFontMetrics(b->Font()).horizontalAdvance(b->Caption()) + Scaled(16);
+    b->setMinimumWidth(std::max(b->minimumWidth(), text));
+  }
+}
+
+void TCustDealer::PlaceCountLabels() {
+  for (int seat = 0; seat < 4; ++seat) {
+    QLabel* count = CardCountLabels[seat];
+    QLabel* name = SeatNameLabels[seat];
+    name->adjustSize();
+    name->move(Scaled(6), Scaled(3));
+    count->setMinimumWidth(Scaled(70));
+    count->adjustSize();
+    // The count stands 25 pixels right of the end of the seat's name.
+    count->move(name->x() + name->fontMetrics().horizontalAdvance(name->text()) + Scaled(25), name->y());
+  }
 }
 
 QWidget* TCustDealer::MakeLeftPanel() {
@@ -193,34 +329,56 @@ QWidget* TCustDealer::MakeLeftPanel() {
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(0, 0, 0, 0);
 
+  // The board: labels on the left, the picture with its four shapes on the right,
+  // the board number, dealer and vulnerability written inside it.
   auto* board = new QFrame(panel);
   board->setObjectName(QStringLiteral("TheDupBoard"));
   board->setFrameShape(QFrame::Box);
-  auto* boardGrid = new QGridLayout(board);
-  boardGrid->addWidget(new QLabel(QStringLiteral("Board"), board), 0, 0);
-  TheBoardNo = new QLabel(board);
+  auto* boardRow = new QHBoxLayout(board);
+  auto* captions = new QVBoxLayout;
+  for (const char* id : {"CustDealer.Label6", "CustDealer.Label7", "CustDealer.Label8"}) {
+    captions->addWidget(new QLabel(Tr(id), board));
+  }
+  boardRow->addLayout(captions);
+  DupBd = new TDupBoardPicture(board);
+  DupBd->setObjectName(QStringLiteral("DupBd"));
+  auto* inside = new QVBoxLayout(DupBd);
+  inside->setContentsMargins(16, 16, 16, 16);
+  inside->setSpacing(0);
+  TheBoardNo = new QLabel(DupBd);
   TheBoardNo->setObjectName(QStringLiteral("TheBoardNo"));
-  TheBoardNo->setAlignment(Qt::AlignCenter);
-  boardGrid->addWidget(TheBoardNo, 0, 1);
-  boardGrid->addWidget(new QLabel(QStringLiteral("Dealer"), board), 1, 0);
-  TheDealer = new QLabel(board);
+  TheDealer = new QLabel(DupBd);
   TheDealer->setObjectName(QStringLiteral("TheDealer"));
-  boardGrid->addWidget(TheDealer, 1, 1);
-  boardGrid->addWidget(new QLabel(QStringLiteral("Vulnerable"), board), 2, 0);
-  TheVul = new QLabel(board);
+  TheVul = new QLabel(DupBd);
   TheVul->setObjectName(QStringLiteral("TheVul"));
-  boardGrid->addWidget(TheVul, 2, 1);
+  for (QLabel* label : {TheBoardNo, TheDealer, TheVul}) {
+    label->setAlignment(Qt::AlignCenter);
+    inside->addWidget(label);
+  }
+  MakeBold(TheBoardNo);
+  boardRow->addWidget(DupBd);
   box->addWidget(board);
 
-  SetHandNo = new QSpinBox(panel);
+  SetHandNo = new QWidget(panel);
   SetHandNo->setObjectName(QStringLiteral("SetHandNo"));
-  SetHandNo->setRange(1, 96);
-  SetHandNo->setToolTip(QStringLiteral("Increase or decrease board number."));
-  connect(SetHandNo, &QSpinBox::valueChanged, this, [this](int v) {
-    if (v != BoardNumber) {
-      SetHandNoClick(v);
-    }
-  });
+  SetHandNo->setToolTip(Tr("CustDealer.SetHandNo.Hint"));
+  auto* upDown = new QHBoxLayout(SetHandNo);
+  upDown->setContentsMargins(0, 0, 0, 0);
+  upDown->setSpacing(2);
+  BoardDown = new QToolButton(SetHandNo);
+  BoardDown->setObjectName(QStringLiteral("SetHandNoDown"));
+  BoardDown->setArrowType(Qt::DownArrow);
+  BoardUp = new QToolButton(SetHandNo);
+  BoardUp->setObjectName(QStringLiteral("SetHandNoUp"));
+  BoardUp->setArrowType(Qt::UpArrow);
+  for (QToolButton* arrow : {BoardDown, BoardUp}) {
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setToolTip(SetHandNo->toolTip());
+    arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    upDown->addWidget(arrow);
+  }
+  connect(BoardDown, &QToolButton::clicked, this, [this] { SetHandNoClick(BoardNumber - 1); });
+  connect(BoardUp, &QToolButton::clicked, this, [this] { SetHandNoClick(BoardNumber + 1); });
   box->addWidget(SetHandNo);
 
   const auto radioGroup = [panel, box](const QString& title, const QStringList& items, QButtonGroup*& group) {
@@ -241,20 +399,10 @@ QWidget* TCustDealer::MakeLeftPanel() {
     seats << TrSeatNames[i];
     vuls << TrVulNames[i];
   }
-  radioGroup(QStringLiteral("Dealer"), seats, DealerGroup)->setObjectName(QStringLiteral("DealerGroup"));
-  radioGroup(QStringLiteral("Vulnerability"), vuls, VulGroup)->setObjectName(QStringLiteral("VulGroup"));
-  connect(DealerGroup, &QButtonGroup::idClicked, this, [this](int) {
-    DupBoard();
-    if (bidding_ && !leading_) {
-      ClearBidsClick();
-    }
-  });
-  connect(VulGroup, &QButtonGroup::idClicked, this, [this](int) {
-    DupBoard();
-    if (bidding_ && !leading_) {
-      ClearBidsClick();
-    }
-  });
+  radioGroup(Tr("CustDealer.DealerGroup"), seats, DealerGroup)->setObjectName(QStringLiteral("DealerGroup"));
+  radioGroup(Tr("CustDealer.VulGroup"), vuls, VulGroup)->setObjectName(QStringLiteral("VulGroup"));
+  connect(DealerGroup, &QButtonGroup::idClicked, this, [this](int) { BoardChanged(); });
+  connect(VulGroup, &QButtonGroup::idClicked, this, [this](int) { BoardChanged(); });
 
   const auto button = [this, panel, box](const QString& name, const QString& caption, auto slot) {
     auto* b = new TPanelButton(panel);
@@ -265,14 +413,14 @@ QWidget* TCustDealer::MakeLeftPanel() {
     box->addWidget(b);
     return b;
   };
-  HelpBtn = button(QStringLiteral("HelpBtn"), QStringLiteral("Help"), [this] { ShowFormHelp(objectName()); });
-  ClearBtn = button(QStringLiteral("ClearBtn"), QStringLiteral("Clear"), [this] { ButClearClick(); });
-  PasteBtn = button(QStringLiteral("PasteBtn"), QStringLiteral("Paste Deal Record"),
+  HelpBtn =
+      button(QStringLiteral("HelpBtn"), Tr("CustDealer.HelpBtn"), [this] { ShowFormHelp(objectName()); });
+  ClearBtn = button(QStringLiteral("ClearBtn"), Tr("CustDealer.ClearBtn"), [this] { ButClearClick(); });
+  PasteBtn = button(QStringLiteral("PasteBtn"), Tr("CustDealer.PasteBtn"),
                     [this] { Pastehandrecord1Click(QApplication::clipboard()->text()); });
-  FinishDealingBtn = button(QStringLiteral("FinishDealingBtn"), QStringLiteral("Finish Dealing"),
+  FinishDealingBtn = button(QStringLiteral("FinishDealingBtn"), Tr("CustDealer.FinishDealingBtn"),
                             [this] { ButFinishDealing(); });
-  AddBidBtn =
-      button(QStringLiteral("AddBidBtn"), QStringLiteral("Add Bidding"), [this] { AddBidBtnClick(); });
+  AddBidBtn = button(QStringLiteral("AddBidBtn"), Tr("CustDealer.AddBidBtn"), [this] { AddBidBtnClick(); });
   box->addStretch(1);
   return panel;
 }
@@ -288,7 +436,6 @@ QWidget* TCustDealer::MakeDealPanel() {
     const int col = 3 - suit;
     for (int code = 0; code <= 14; ++code) {
       auto* b = new TCardButton(panel, suit, code);
-      b->setFixedSize(41, 24);
       CardButtons[suit][code] = b;
       grid->addWidget(b, 14 - code + (code <= 1 ? 0 : 0), col);
       connect(b, &QAbstractButton::clicked, this, [this, suit, code] { DealClick(suit, code); });
@@ -296,9 +443,11 @@ QWidget* TCustDealer::MakeDealPanel() {
     auto* mark = new QLabel(SuitSymbols[suit], panel);
     mark->setObjectName(QStringLiteral("Pan") + StrainLetters[suit]);
     mark->setAlignment(Qt::AlignCenter);
-    mark->setToolTip(QStringLiteral("Use space bar or keypad \"0\" to change suits"));
-    mark->setStyleSheet(
-        QStringLiteral("font-size: 16pt; color: %1").arg(suit == 1 || suit == 2 ? "red" : "black"));
+    mark->setToolTip(Tr("CustDealer.PanS.Hint"));
+    QFont font = mark->font();
+    font.setPointSize(16);
+    mark->setFont(font);
+    mark->setStyleSheet(QStringLiteral("color: %1").arg(suit == 1 || suit == 2 ? "red" : "black"));
     SuitPanels[suit] = mark;
     grid->addWidget(mark, 15, col);
   }
@@ -310,19 +459,22 @@ QWidget* TCustDealer::MakeBidPanel() {
   panel->setObjectName(QStringLiteral("BidPanel"));
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(2, 2, 2, 2);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Bidding Box"), panel));
-  Bidder = new QLabel(panel);
-  Bidder->setObjectName(QStringLiteral("Bidder"));
-  Bidder->setStyleSheet(QStringLiteral("font-weight: bold"));
-  top->addWidget(Bidder, 1, Qt::AlignRight);
-  box->addLayout(top);
 
   PadStack = new QStackedWidget(panel);
+  // The bidding box has no layout: every button keeps its place whatever is hidden,
+  // so a click lands on the call that was seen there or on nothing (PlaceBidBox).
   ActivePad = new QWidget(PadStack);
   ActivePad->setObjectName(QStringLiteral("ActivePad"));
-  auto* pad = new QGridLayout(ActivePad);
-  pad->setSpacing(3);
+  ActivePad->setAutoFillBackground(true);
+  TopPanel = new QWidget(ActivePad);
+  TopPanel->setObjectName(QStringLiteral("TopPanel"));
+  auto* top = new QHBoxLayout(TopPanel);
+  top->setContentsMargins(2, 0, 2, 0);
+  top->addWidget(new QLabel(Tr("CustDealer.TopPanel"), TopPanel));
+  Bidder = new QLabel(TopPanel);
+  Bidder->setObjectName(QStringLiteral("Bidder"));
+  MakeBold(Bidder);
+  top->addWidget(Bidder, 1, Qt::AlignRight);
   static constexpr TColor kFace[5] = {0xB2FF64, 0x64B2FF, 0xB2B2FF, 0xFFB264, 0xB2B2B2};
   static constexpr TColor kFont[5] = {0x008000, 0x004CFF, 0x0000FF, 0xFF0000, 0x000000};
   for (int strain = 0; strain < 5; ++strain) {
@@ -333,36 +485,32 @@ QWidget* TCustDealer::MakeBidPanel() {
       b->SetCaption(QString::number(level) + QLatin1Char('!') + StrainLetters[strain]);
       b->SetColor(kFace[strain]);
       b->SetFont(TFont(QStringLiteral("Arial"), 10, kFont[strain]));
-      b->setFixedSize(33, 24);
-      pad->addWidget(b, level - 1, 4 - strain);
+      b->setFocusPolicy(Qt::NoFocus);
       connect(b, &QAbstractButton::clicked, this, [this, name] { BidPadClick(name); });
       BidButtons[strain][level] = b;
     }
   }
-  const auto call = [this](const QString& name, const QString& caption, auto slot) {
+  const auto call = [this](const QString& name, const char* caption, auto slot) {
     auto* b = new TPanelButton(ActivePad);
     b->setObjectName(name);
-    b->SetCaption(caption);
-    b->setMinimumHeight(24);
+    b->SetCaption(Tr(caption));
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QAbstractButton::clicked, this, slot);
     return b;
   };
-  PassBtn = call(QStringLiteral("PassBtn"), QStringLiteral("Pass"),
+  PassBtn = call(QStringLiteral("PassBtn"), "CustDealer.PassBtn",
                  [this] { BidPadClick(QStringLiteral("PassBtn")); });
-  XDblBtn = call(QStringLiteral("XDblBtn"), QStringLiteral("X Dbl"),
+  XDblBtn = call(QStringLiteral("XDblBtn"), "CustDealer.XDblBtn",
                  [this] { BidPadClick(QStringLiteral("XDblBtn")); });
-  RReDblBtn = call(QStringLiteral("RReDblBtn"), QStringLiteral("XX ReDbl"),
+  RReDblBtn = call(QStringLiteral("RReDblBtn"), "CustDealer.RReDblBtn",
                    [this] { BidPadClick(QStringLiteral("RReDblBtn")); });
-  AlertBtn = call(QStringLiteral("AlertBtn"), QStringLiteral("Alert Bid"), [this] { AlertBtnClick(); });
-  TakeBackBtn =
-      call(QStringLiteral("TakeBackBtn"), QStringLiteral("Take Back"), [this] { TakeBackBtnClick(); });
-  ClearBids = call(QStringLiteral("ClearBids"), QStringLiteral("Clear All"), [this] { ClearBidsClick(); });
-  pad->addWidget(PassBtn, 7, 0, 1, 2);
-  pad->addWidget(XDblBtn, 7, 2, 1, 3);
-  pad->addWidget(RReDblBtn, 8, 0, 1, 2);
-  pad->addWidget(AlertBtn, 8, 2, 1, 3);
-  pad->addWidget(TakeBackBtn, 9, 0, 1, 2);
-  pad->addWidget(ClearBids, 9, 2, 1, 3);
+  AlertBtn = call(QStringLiteral("AlertBtn"), "CustDealer.AlertBtn", [this] { AlertBtnClick(); });
+  TakeBackBtn = call(QStringLiteral("TakeBackBtn"), "CustDealer.TakeBackBtn", [this] { TakeBackBtnClick(); });
+  ClearBids = call(QStringLiteral("ClearBids"), "CustDealer.ClearBids", [this] { ClearBidsClick(); });
+  // White text on a dark face while there is a call to alert or take back.
+  for (TPanelButton* b : {AlertBtn, TakeBackBtn}) {
+    b->SetColor(0x705030);
+  }
   PadStack->addWidget(ActivePad);
 
   LeadPanel = new QWidget(PadStack);
@@ -370,33 +518,33 @@ QWidget* TCustDealer::MakeBidPanel() {
   auto* lead = new QVBoxLayout(LeadPanel);
   TakeBackPass = new TPanelButton(LeadPanel);
   TakeBackPass->setObjectName(QStringLiteral("TakeBackPass"));
-  TakeBackPass->SetCaption(QStringLiteral("Redo bidding"));
+  TakeBackPass->SetCaption(Tr("CustDealer.TakeBackPass"));
   TakeBackPass->setMinimumHeight(26);
   connect(TakeBackPass, &QAbstractButton::clicked, this, [this] { TakeBackPassClick(); });
   lead->addWidget(TakeBackPass);
-  auto* scoring = new QGroupBox(QStringLiteral("Scoring"), LeadPanel);
+  auto* scoring = new QGroupBox(Tr("CustDealer.ScoringGroup"), LeadPanel);
   scoring->setObjectName(QStringLiteral("ScoringGroup"));
   auto* sv = new QHBoxLayout(scoring);
   ScoringGroup = new QButtonGroup(scoring);
   for (int i = 0; i < 2; ++i) {
-    auto* b = new QRadioButton(i == 0 ? QStringLiteral("IMP") : QStringLiteral("MP"), scoring);
+    auto* b = new QRadioButton(Tr(i == 0 ? "CustDealer.ScoringIMP" : "CustDealer.ScoringMP"), scoring);
     ScoringGroup->addButton(b, i);
     sv->addWidget(b);
   }
   ScoringGroup->button(0)->setChecked(true);
   lead->addWidget(scoring);
-  lead->addWidget(new QLabel(QStringLiteral("Click opening lead"), LeadPanel));
+  lead->addWidget(new QLabel(Tr("CustDealer.Label5"), LeadPanel));
   LeadLab = new TBridgeLab(LeadPanel);
   LeadLab->setObjectName(QStringLiteral("LeadLab"));
   LeadLab->setMinimumHeight(30);
   LeadLab->SetFont(TFont(QStringLiteral("Arial"), 16, 0x000000));
   lead->addWidget(LeadLab);
-  SaveLab = new QLabel(QStringLiteral("Then save deal"), LeadPanel);
+  SaveLab = new QLabel(Tr("CustDealer.SaveLab"), LeadPanel);
   SaveLab->setObjectName(QStringLiteral("SaveLab"));
   lead->addWidget(SaveLab);
   SaveDealBtn1 = new TPanelButton(LeadPanel);
   SaveDealBtn1->setObjectName(QStringLiteral("SaveDealBtn1"));
-  SaveDealBtn1->SetCaption(QStringLiteral("Save Deal"));
+  SaveDealBtn1->SetCaption(Tr("CustDealer.SaveDealBtn"));
   SaveDealBtn1->setMinimumHeight(28);
   connect(SaveDealBtn1, &QAbstractButton::clicked, this, [this] { SaveDealClick(); });
   lead->addWidget(SaveDealBtn1);
@@ -428,12 +576,12 @@ QWidget* TCustDealer::MakeBottomPanel() {
   auto* buttons = new QVBoxLayout;
   SaveDealBtn = new TPanelButton(panel);
   SaveDealBtn->setObjectName(QStringLiteral("SaveDealBtn"));
-  SaveDealBtn->SetCaption(QStringLiteral("Save Deal"));
+  SaveDealBtn->SetCaption(Tr("CustDealer.SaveDealBtn"));
   SaveDealBtn->setMinimumSize(90, 28);
   connect(SaveDealBtn, &QAbstractButton::clicked, this, [this] { SaveDealClick(); });
   OKBtn = new TPanelButton(panel);
   OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->SetCaption(QStringLiteral("OK"));
+  OKBtn->SetCaption(Tr("CustDealer.OKBtn"));
   OKBtn->setMinimumSize(90, 28);
   connect(OKBtn, &QAbstractButton::clicked, this, [this] { OKBtnClick(); });
   buttons->addWidget(SaveDealBtn);
@@ -457,14 +605,15 @@ QWidget* TCustDealer::MakeBottomPanel() {
     }
     row->addWidget(frame);
   };
-  group(QStringLiteral("FromHand"), QStringLiteral("Swap this hand"), FromHand);
+  group(QStringLiteral("FromHand"), Tr("CustDealer.FromHand"), FromHand);
   SwapBtn = new TPanelButton(panel);
   SwapBtn->setObjectName(QStringLiteral("SwapBtn"));
-  SwapBtn->SetCaption(QStringLiteral("<swap>"));
+  SwapBtn->SetCaption(Tr("CustDealer.SwapBtn"));
   SwapBtn->setMinimumSize(70, 28);
   connect(SwapBtn, &QAbstractButton::clicked, this, [this] { SwapBtnClick(); });
   row->addWidget(SwapBtn);
-  group(QStringLiteral("ToHand"), QStringLiteral("with this hand"), ToHand);
+  group(QStringLiteral("ToHand"), Tr("CustDealer.ToHand"), ToHand);
+  FitBottomButtons();
   return panel;
 }
 
@@ -472,6 +621,8 @@ bool TCustDealer::Prepare(TBridgeINI* openFile, const TCustomDealFile::TNameAske
   ProgramPhase = 6;
   // With a deal file open the dealer starts from the hands the main window holds.
   TDeal start{};
+  QStringList carried;
+  int carriedDealer = -1;
   if (openFile != nullptr && openFile->IsValid()) {
     for (int seat = 0; seat < 4; ++seat) {
       if (Seats[seat] != nullptr) {
@@ -490,7 +641,8 @@ bool TCustDealer::Prepare(TBridgeINI* openFile, const TCustomDealFile::TNameAske
     game.Names = {shown.North, shown.East, shown.South, shown.West};
     Output.Shown = game;
     if (shown.AuctionCalls.size() > 1) {
-      Bids = shown.AuctionCalls.mid(1);
+      carried = shown.AuctionCalls.mid(1);
+      carriedDealer = int(kSeatOrder.indexOf(shown.AuctionCalls.first().trimmed().toUpper()));
     }
   }
   if (!Output.ChooseOutputFile(openFile, askName)) {
@@ -501,6 +653,12 @@ bool TCustDealer::Prepare(TBridgeINI* openFile, const TCustomDealFile::TNameAske
   Hands.SetCurrHand(0);
   Hands.NewSuitActive(3);
   SetHandNoClick(Output.LastBoard() + 1);
+  // The auction of the deal shown comes along while its dealer deals this board;
+  // under another dealer its calls would sit on the wrong seats.
+  if (carriedDealer >= 0 && carriedDealer == DealerGroup->checkedId()) {
+    Bids = carried;
+  }
+  PasteBtn->setEnabled(start == TDeal{});
   OKBtn->setEnabled(false);
   EnableHands(true);
   SaveAble();
@@ -537,17 +695,18 @@ void TCustDealer::PrintCustomHand(int seat) {
   }
   const bool wide = seat == 0 || seat == 2;
   int used = 0;
-  int x = 6, y = 24;
-  const int rowStep = kCardHeight / 2 + 4;
+  const int cardWidth = Scaled(kCardWidth), cardStep = Scaled(kStep), top = Scaled(24);
+  int x = Scaled(6), y = top;
+  const int rowStep = Scaled(kCardHeight) / 2 + Scaled(4);
   for (int pos = 0; pos < 4; ++pos) {
     const int n = int(shown[pos].size());
-    int step = kStep;
+    int step = cardStep;
     if (!wide && n > 1) {
-      step = std::min(kStep, (panel->width() - 12 - kCardWidth) / (n - 1));
+      step = std::min(cardStep, (panel->width() - Scaled(12) - cardWidth) / (n - 1));
     }
     if (!wide) {
-      x = 6;
-      y = 24 + pos * rowStep;
+      x = Scaled(6);
+      y = top + pos * rowStep;
     }
     for (int i = 0; i < n; ++i) {
       // Never reached: a hand takes at most 14 cards plus one per void mark (two at
@@ -565,7 +724,7 @@ void TCustDealer::PrintCustomHand(int seat) {
       card->update();
     }
     if (wide && n > 0) {
-      x += (n - 1) * kStep + kCardWidth + 6;
+      x += (n - 1) * cardStep + cardWidth + Scaled(6);
     }
   }
   for (int i = used; i < int(HandCards[seat].size()); ++i) {
@@ -583,8 +742,13 @@ void TCustDealer::PrintCustomHand(int seat) {
   auto* frame = static_cast<QFrame*>(panel);
   frame->setFrameShadow(count < 13 ? QFrame::Sunken : count > 13 ? QFrame::Raised : QFrame::Plain);
   frame->setLineWidth(2);
-  const QString word = count == 1 ? QStringLiteral("Card") : QStringLiteral("Cards");
-  CardCountLabels[seat]->setText(QString::number(count) + QLatin1Char(' ') + word);
+  // A word for none, one, two to four and more: languages differ in these.
+  const char* word = count == 0   ? "CustDealer.Card0"
+                     : count == 1 ? "CustDealer.Card1"
+                     : count <= 4 ? "CustDealer.CardFew"
+                                  : "CustDealer.CardsMany";
+  CardCountLabels[seat]->setText(QString::number(count) + QLatin1Char(' ') + Tr(word));
+  CardCountLabels[seat]->adjustSize();
 }
 
 void TCustDealer::ShowState() {
@@ -673,9 +837,9 @@ void TCustDealer::ButClearClick() {
   Bids.clear();
   Lead.clear();
   RightStack->setCurrentWidget(DealPanel);
-  PasteBtn->setEnabled(true);
   EnableHands(true);
   Hands.Clear();
+  PasteBtn->setEnabled(true);
   AlertCount = 0;
   AlertForm->InitAlerts();
 }
@@ -690,14 +854,34 @@ void TCustDealer::Pastehandrecord1Click(const QString& text) { PasteDeal(Hands, 
 
 void TCustDealer::SetHandNoClick(int board) {
   BoardNumber = std::clamp(board, 1, 96);
-  const QSignalBlocker block(SetHandNo);
-  SetHandNo->setValue(BoardNumber);
   TVul vul;
   THand dealer;
   BoardVulDealer(BoardNumber, vul, dealer);
+  const bool changed = DealerGroup->checkedId() != int(dealer) || VulGroup->checkedId() != int(vul);
   DealerGroup->button(dealer)->setChecked(true);
   VulGroup->button(int(vul))->setChecked(true);
+  if (changed) {
+    BoardChanged();
+  } else {
+    DupBoard();
+  }
+}
+
+void TCustDealer::BoardChanged() {
   DupBoard();
+  if (Bids.isEmpty() && !bidding_) {
+    return;
+  }
+  // The calls were made for the old dealer and vulnerability: saved under the new
+  // ones they would sit on the wrong seats.
+  Bids.clear();
+  if (!bidding_) {
+    return;
+  }
+  if (leading_) {
+    BackToBidding();
+  }
+  AddBid();
 }
 
 void TCustDealer::DupBoard() {
@@ -706,8 +890,44 @@ void TCustDealer::DupBoard() {
   const int vul = std::max(0, VulGroup->checkedId());
   TheDealer->setText(TrSeatLetters[dealer]);
   TheVul->setText(TrVulNames[vul]);
-  const bool ns = IsVulnerable(TVul(vul), North), ew = IsVulnerable(TVul(vul), East);
-  TheVul->setStyleSheet(QStringLiteral("color: %1").arg(ns || ew ? "red" : "gray"));
+  DupBd->SetBoard(dealer, IsVulnerable(TVul(vul), North), IsVulnerable(TVul(vul), East));
+}
+
+TDupBoardPicture::TDupBoardPicture(QWidget* AOwner) : QWidget(AOwner) { setMinimumSize(86, 86); }
+
+void TDupBoardPicture::SetBoard(int dealer, bool nsVulnerable, bool ewVulnerable) {
+  dealer_ = dealer;
+  ns_ = nsVulnerable;
+  ew_ = ewVulnerable;
+  update();
+}
+
+QRect TDupBoardPicture::ShapeRect(int seat) const {
+  const int bar = std::max(8, std::min(width(), height()) / 8);
+  const int inset = bar + 3;
+  switch (seat) {
+    case North: return QRect(inset, 2, width() - 2 * inset, bar);
+    case South: return QRect(inset, height() - 2 - bar, width() - 2 * inset, bar);
+    case West: return QRect(2, inset, bar, height() - 2 * inset);
+    default: return QRect(width() - 2 - bar, inset, bar, height() - 2 * inset);
+  }
+}
+
+void TDupBoardPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+  for (int seat = 0; seat < 4; ++seat) {
+    const bool vulnerable = seat % 2 == 0 ? ns_ : ew_;
+    const QRect r = ShapeRect(seat);
+    p.fillRect(r, vulnerable ? QColor(255, 0, 0) : QColor(128, 128, 128));
+    // The dealer's outline is blue and thicker, so it shows beside the others' black.
+    const bool dealer = seat == dealer_;
+    const int pen = dealer ? 2 : 1;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), pen), dealer ? Qt::blue : Qt::black);
+    p.fillRect(QRect(r.left(), r.bottom() - pen + 1, r.width(), pen), dealer ? Qt::blue : Qt::black);
+    p.fillRect(QRect(r.left(), r.top(), pen, r.height()), dealer ? Qt::blue : Qt::black);
+    p.fillRect(QRect(r.right() - pen + 1, r.top(), pen, r.height()), dealer ? Qt::blue : Qt::black);
+  }
 }
 
 void TCustDealer::SwapBtnClick() {
@@ -798,7 +1018,7 @@ void TCustDealer::SetupBidReview() {
   BidReview->SetTopRow(BidReview->FixedRows());
   BidReview->MeasureColumns();
   const TFormatOptions& measured = BidReview->FormatOptions();
-  int width = scrolls ? 41 : 46;
+  int width = Scaled(scrolls ? 41 : 46);
   for (int c = 0; c < 4; ++c) {
     width = std::max(width, std::max(measured.TitleWidth(c), measured.ContentWidth(c)) + kBidCellPadding);
   }
@@ -827,8 +1047,12 @@ void TCustDealer::AdjustBidBox() {
     }
   }
   Bidder->setText(TrSeatNames[state.SeatToCall]);
-  AlertBtn->setEnabled(!Bids.isEmpty());
-  TakeBackBtn->setEnabled(!Bids.isEmpty());
+  for (TPanelButton* b : {AlertBtn, TakeBackBtn}) {
+    b->setEnabled(!Bids.isEmpty());
+    TFont font = b->Font();
+    font.Color = Bids.isEmpty() ? 0x808080 : 0xFFFFFF;
+    b->SetFont(font);
+  }
   if (ActivePad->isEnabled()) {
     PassBtn->setFocus();
   }
@@ -893,6 +1117,11 @@ void TCustDealer::ClearBidsClick() {
 }
 
 void TCustDealer::TakeBackPassClick() {
+  BackToBidding();
+  TakeBackBtnClick();
+}
+
+void TCustDealer::BackToBidding() {
   leading_ = false;
   Lead.clear();
   PadStack->setCurrentWidget(ActivePad);
@@ -905,7 +1134,18 @@ void TCustDealer::TakeBackPassClick() {
   ProgramPhase = 0;
   SaveDealBtn->setEnabled(false);
   SaveDealBtn1->setEnabled(false);
-  TakeBackBtnClick();
+}
+
+void TCustDealer::LeaveBidding() {
+  bidding_ = leading_ = false;
+  Lead.clear();
+  PadStack->setCurrentWidget(ActivePad);
+  RightStack->setCurrentWidget(DealPanel);
+  EnableHands(true);
+  for (int seat = 0; seat < 4; ++seat) {
+    PrintCustomHand(seat);
+  }
+  SaveAble();
 }
 
 void TCustDealer::PlaceAlerts() { AlertForm->move(frameGeometry().right() + 5, frameGeometry().top()); }
@@ -915,7 +1155,7 @@ void TCustDealer::PlaceAlerts() { AlertForm->move(frameGeometry().right() + 5, f
 
 bool TCustDealer::SaveDealClick() {
   if (!Hands.Complete()) {
-    Feedback().Information(QStringLiteral("Invalid deal - file not saved."));
+    Feedback().Information(Tr("CustDealer.InvalidCards"));
     return false;
   }
   TCustomDeal deal;
@@ -971,13 +1211,77 @@ void TCustDealer::moveEvent(QMoveEvent* event) {
 // ---------------------------------------------------------------------------
 // Keys
 
-void TCustDealer::keyPressEvent(QKeyEvent* event) {
-  // Esc closes on its release, with its own result; Enter presses nothing.
-  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    event->accept();
-    return;
+namespace {
+
+// A control the user writes text into: its keys are its own.
+bool TypingInto(const QWidget* w) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+    return !line->isReadOnly();
   }
-  QDialog::keyPressEvent(event);
+  if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+    return !text->isReadOnly();
+  }
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+    return !plain->isReadOnly();
+  }
+  return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+}  // namespace
+
+void TCustDealer::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!filtering_) {
+    // The dealer's keys act wherever its focus is: a preview of every key of the
+    // application, passed on untouched when it is meant for another window.
+    qApp->installEventFilter(this);
+    filtering_ = true;
+    outerButtonZoom_ = ButtonZoom;
+  }
+  if (zoomPending_) {
+    zoomPending_ = false;
+    ApplyDealerZoom();
+  }
+  setFocus();
+}
+
+void TCustDealer::hideEvent(QHideEvent* event) {
+  if (filtering_) {
+    qApp->removeEventFilter(this);
+    filtering_ = false;
+    ButtonZoom = outerButtonZoom_;
+  }
+  QDialog::hideEvent(event);
+}
+
+bool TCustDealer::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseButtonRelease) {
+    // A click on a hand's panel (not on one of its cards) makes it current.
+    for (int seat = 0; seat < 4; ++seat) {
+      if (watched == DealerHandPanels[seat] && DealerHandPanels[seat]->isEnabled()) {
+        Hands.SetCurrHand(seat);
+      }
+    }
+    return false;
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
+    return false;
+  }
+  if (!watched->isWidgetType()) {
+    return false;
+  }
+  const auto* target = static_cast<QWidget*>(watched);
+  if (target->window() != this || TypingInto(target)) {
+    return false;
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  // The press is swallowed too, or a focused button would be pressed by Space and
+  // Tab would move the focus; the dealer acts once, on the release.
+  if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
+    FormKeyUp(key);
+  }
+  return true;
 }
 
 int TCustDealer::KeyCode(QKeyEvent* event) const {
@@ -1022,22 +1326,20 @@ int TCustDealer::KeyCode(QKeyEvent* event) const {
   }
 }
 
-void TCustDealer::keyReleaseEvent(QKeyEvent* event) {
+void TCustDealer::FormKeyUp(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_Escape) {
     done(11);
     return;
   }
-  if (key == Qt::Key_Print || (event->modifiers() & Qt::ControlModifier)) {
+  if (key == Qt::Key_Print || ((event->modifiers() & Qt::ControlModifier) && Options.Zooming)) {
     return;
   }
+  // While the calls are entered; once the lead is chosen the keys of dealing act.
   if (bidding_ && !leading_) {
     if (key == Qt::Key_Backspace) {
       TakeBackBtnClick();
     }
-    return;
-  }
-  if (bidding_) {
     return;
   }
   switch (key) {

@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QSpinBox;
 class QStackedWidget;
+class QToolButton;
 class TAlertForm;
 class TBridgeGrid;
 class TBridgeLab;
@@ -47,6 +48,23 @@ class TCustCard : public TPanelCard {
   QPoint pressPoint_{-1, -1};
   QPoint pressPos_;
   qint64 pressTime_ = 0;
+};
+
+// The board picture: a shape on each side, red where that side is vulnerable and
+// grey where not, the dealer's outlined in blue.
+class TDupBoardPicture : public QWidget {
+ public:
+  explicit TDupBoardPicture(QWidget* AOwner);
+  void SetBoard(int dealer, bool nsVulnerable, bool ewVulnerable);
+  // The shape of a seat, in the picture's coordinates.
+  QRect ShapeRect(int seat) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int dealer_ = 0;
+  bool ns_ = false, ew_ = false;
 };
 
 class TCustDealer : public QDialog {
@@ -96,6 +114,7 @@ class TCustDealer : public QDialog {
   std::array<std::array<TCardButton*, 15>, 4> CardButtons{};
   std::array<QWidget*, 4> DealerHandPanels{};
   std::array<QLabel*, 4> CardCountLabels{};
+  std::array<QLabel*, 4> SeatNameLabels{};
   std::array<std::array<TCustCard*, 20>, 4> HandCards{};
   TPanelButton *SaveDealBtn = nullptr, *SaveDealBtn1 = nullptr, *AddBidBtn = nullptr, *OKBtn = nullptr,
                *PasteBtn = nullptr, *FinishDealingBtn = nullptr, *ClearBtn = nullptr, *HelpBtn = nullptr,
@@ -108,18 +127,26 @@ class TCustDealer : public QDialog {
   TAlertForm* AlertForm = nullptr;
   QStackedWidget* RightStack = nullptr;  // DealPanel or BidPanel
   QStackedWidget* PadStack = nullptr;    // ActivePad or LeadPanel
-  QWidget *DealPanel = nullptr, *BidPanel = nullptr, *LeadPanel = nullptr, *ActivePad = nullptr;
+  QWidget *DealPanel = nullptr, *BidPanel = nullptr, *LeadPanel = nullptr, *ActivePad = nullptr,
+          *TopPanel = nullptr;
   QLabel *Bidder = nullptr, *SaveLab = nullptr, *TheBoardNo = nullptr, *TheDealer = nullptr,
          *TheVul = nullptr;
   TBridgeLab* LeadLab = nullptr;
-  QSpinBox* SetHandNo = nullptr;
+  // The board number's up-down: two arrows that never take the focus, so the
+  // dealer's keys are never typed into a number.
+  QWidget* SetHandNo = nullptr;
+  QToolButton *BoardUp = nullptr, *BoardDown = nullptr;
+  TDupBoardPicture* DupBd = nullptr;
   QButtonGroup *DealerGroup = nullptr, *VulGroup = nullptr, *ScoringGroup = nullptr, *FromHand = nullptr,
                *ToHand = nullptr;
   std::array<QLabel*, 4> SuitPanels{};
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
+  // The window's key preview: while the dealer is up, the keys typed into any of
+  // its controls are the dealer's (see FormKeyUp).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -139,12 +166,28 @@ class TCustDealer : public QDialog {
   void EnableHands(bool value);
   void PlaceAlerts();
   int KeyCode(QKeyEvent* event) const;
+  void FormKeyUp(QKeyEvent* event);
+  // Dealer or vulnerability changed: calls made for the old ones go.
+  void BoardChanged();
+  // The hands changed while the calls or the lead were entered: back to dealing.
+  void LeaveBidding();
+  void BackToBidding();
+  void PlaceBidBox();
+  void SizeHandPanels();
+  void PlaceCountLabels();
+  void FitBottomButtons();
+  void ApplyDealerZoom();
+  int Scaled(int pixels) const;
 
   std::mt19937& rng_;
   TCardDeck* deck_ = nullptr;
   bool bidding_ = false;
   bool leading_ = false;
   int doneOnce_ = 0;
+  bool filtering_ = false;
+  bool zoomPending_ = true;
+  int appliedZoom_ = 0;
+  int outerButtonZoom_ = 0;
 };
 
 // Shows the dealer modally. Returns 1 after OK, 11 after Esc, 0 when closed

@@ -2,6 +2,7 @@
 
 #include "core/bids.h"
 #include "core/bridge_types.h"
+#include "core/translations.h"
 #include "deals/open_deal_file.h"
 
 namespace {
@@ -96,10 +97,10 @@ QString CallCellText(const QString& call) {
     return TrPass + ref;
   }
   if (call.startsWith(QStringLiteral("XX"))) {
-    return QStringLiteral("XX") + ref;
+    return Tr("texts.sxrdbl") + ref;
   }
   if (call.startsWith(QLatin1Char('X'))) {
-    return QStringLiteral("X") + ref;
+    return Tr("texts.sxdbl") + ref;
   }
   if (call.size() < 2) {
     return call;

@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/file_helpers.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
 #include "sources/custom_auction.h"
@@ -63,7 +64,7 @@ bool TCustomDealFile::ChooseOutputFile(TBridgeINI* openFile, const TNameAsker& a
   Close();
   const bool open = openFile != nullptr && openFile->IsValid();
   if (open &&
-      Feedback().YesNo(QStringLiteral("Add custom deals to") + QStringLiteral("\r\n") + openFile->FullName)) {
+      Feedback().YesNo(Tr("CustDealer.STackOn") + QStringLiteral("\r\n") + openFile->FullName)) {
     output_ = openFile;
     addingToOpen_ = true;
     target_ = openFile->FullName;
@@ -87,7 +88,7 @@ bool TCustomDealFile::ChooseOutputFile(TBridgeINI* openFile, const TNameAsker& a
         continue;
       }
       const bool exists = QFileInfo::exists(name);
-      if (exists && !Feedback().YesNo(QStringLiteral("Delete this file") + QStringLiteral("\r\n") + name)) {
+      if (exists && !Feedback().YesNo(Tr("texts.sdeletefile") + QStringLiteral("\r\n") + name)) {
         refusedFallback = cancelled;
         continue;
       }

@@ -1,15 +1,16 @@
 #include "sources/custom_hands.h"
 
 #include "core/bridge_types.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "platform/sound.h"
 #include "sources/random_completion.h"
 
 QString DealRefusalText(int refusal) {
   switch (refusal) {
-    case 1: return QStringLiteral("You must delete some cards from this hand before adding another");
-    case 2: return QStringLiteral("Dealing problem!");
-    case 3: return QStringLiteral("This card has already been dealt!");
+    case 1: return Tr("texts.syoumustdeletesome");
+    case 2: return Tr("texts.sdealingproblemper");
+    case 3: return Tr("texts.sthiscarddealt");
     default: return QString::number(refusal);
   }
 }
@@ -299,11 +300,11 @@ bool TCustomHands::FinishDealing(std::mt19937& rng) {
   const TDealCompletion completion(Hands);
   switch (completion.Status()) {
     case TDealCompletion::TStatus::HandTooLong:
-      Feedback().Information(QStringLiteral("Error: More than 13 cards dealt to ") + QLatin1Char(' ') +
+      Feedback().Information(Tr("texts.serrormorethan") + QLatin1Char(' ') +
                              TrSeatNames[completion.LongHand()]);
       return false;
     case TDealCompletion::TStatus::Impossible:
-      Feedback().Information(QStringLiteral("Use a less restrictive hand pattern"));
+      Feedback().Information(Tr("texts.susealessrestricti"));
       return false;
     case TDealCompletion::TStatus::Ready: break;
   }

@@ -1,6 +1,7 @@
 #include "sources/pasted_deal.h"
 
 #include "core/bridge_types.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "sources/custom_hands.h"
 
@@ -23,7 +24,7 @@ int RankCode(QChar ch) {
 
 int SuitOfLetter(QChar ch) { return QStringLiteral("CDHS").indexOf(ch); }
 
-QString Illegal(QChar ch) { return QStringLiteral("Illegal character \"%1\"").arg(ch); }
+QString Illegal(QChar ch) { return Tr("texts.sb_illegalcharacter") + QStringLiteral(" \"%1\"").arg(ch); }
 
 const QString kSuitLetters = QStringLiteral("CDHS");
 
@@ -58,8 +59,8 @@ TPastedDeal ReadPastedDeal(const QString& clipboard) {
   if (colon) {
     TPastedDeal refused;
     refused.Format = TPasteFormat::Refused;
-    refused.Messages << QStringLiteral("Pasted line is too short") + QLatin1Char(' ') + QLatin1Char('"') +
-                            text + QLatin1Char('"');
+    refused.Messages << Tr("CustDealer.ShortLine") + QLatin1Char(' ') + QLatin1Char('"') + text +
+                            QLatin1Char('"');
     return refused;
   }
   if (text.contains(kSpadeSymbol)) {
@@ -80,19 +81,19 @@ TPastedDeal ReadPBNDeal(const QString& text) {
   };
   const int first = QStringLiteral("NESW").indexOf(text.left(1));
   if (first < 0 || text.size() < 2 || text[1] != QLatin1Char(':')) {
-    return fail(QStringLiteral("Pasted deal: \"%1\" names no seat").arg(text.left(1)));
+    return fail(Tr("CustDealer.PasteNoSeat").arg(text.left(1)));
   }
   const QStringList hands = text.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (hands.size() != 4) {
-    return fail(QStringLiteral("Pasted deal: %1 hands instead of 4").arg(hands.size()));
+    return fail(Tr("CustDealer.PasteHands").arg(hands.size()));
   }
   std::array<int32_t, 4> seen{};
   for (int i = 0; i < 4; ++i) {
     const int seat = (first + i) % 4;
-    const QString& name = SeatNames[seat];
+    const QString& name = TrSeatNames[seat];
     const QStringList suits = hands[i].split(QLatin1Char('.'));
     if (suits.size() != 4) {
-      return fail(QStringLiteral("Pasted deal, %1: %2 suits instead of 4").arg(name).arg(suits.size()));
+      return fail(Tr("CustDealer.PasteSuits").arg(name).arg(suits.size()));
     }
     int count = 0;
     for (int k = 0; k < 4; ++k) {
@@ -103,13 +104,13 @@ TPastedDeal ReadPBNDeal(const QString& text) {
         const int rank = RankCode(ch);
         if (rank == 0 ||
             (ch == QLatin1Char('1') && (j + 1 >= ranks.size() || ranks[j + 1] != QLatin1Char('0')))) {
-          return fail(QStringLiteral("Pasted deal, %1: illegal character \"%2\"").arg(name, QString(ch)));
+          return fail(Tr("CustDealer.PasteCharacter").arg(name, QString(ch)));
         }
         if (ch == QLatin1Char('1')) {
           ++j;  // the "0" of "10"
         }
         if (seen[suit] & (1 << rank)) {
-          return fail(QStringLiteral("Pasted deal, %1: the card %2%3 is given twice")
+          return fail(Tr("CustDealer.PasteTwice")
                           .arg(name, kSuitLetters.mid(suit, 1), QString(QLatin1Char(kRankAlphabet[rank]))));
         }
         seen[suit] |= 1 << rank;
@@ -118,7 +119,7 @@ TPastedDeal ReadPBNDeal(const QString& text) {
       }
     }
     if (count != 13) {
-      return fail(QStringLiteral("Pasted deal, %1: %2 cards instead of 13").arg(name).arg(count));
+      return fail(Tr("CustDealer.PasteCount").arg(name).arg(count));
     }
   }
   return deal;
@@ -254,7 +255,7 @@ void PasteDeal(TCustomHands& hands, const QString& clipboard) {
     total += hand.TotalCards();
   }
   if (total != 52) {
-    QString message = QStringLiteral("All 52 cards were not dealt");
+    QString message = Tr("texts.sb_52");
     // After a reading that went through, the hands that are not whole are named:
     // a card missed in a long diagram is otherwise hard to find. A reading cut
     // short by illegal characters has already said why cards are missing.
@@ -276,7 +277,7 @@ void PasteDeal(TCustomHands& hands, const QString& clipboard) {
   }
   // The hands just built are what is checked, not a deal text left in the game
   // record from before: a seat or suit at fault is named.
-  const QString invalid = QStringLiteral("Invalid deal - file not saved.");
+  const QString invalid = Tr("CustDealer.InvalidCards");
   for (int s = 0; s < 4; ++s) {
     int32_t all = 0;
     bool twice = false;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 QString TextOfTag(const QString& Line) {
   QString s = Line;
@@ -99,17 +100,19 @@ int32_t TricksFromScore(THand Declarer, int32_t NSScore, int ContractCode, int32
   const bool redoubled = ContractCode >= 74;
   const bool doubled = !redoubled && ContractCode >= 38;
   const int base = level + 6;
-  const int32_t score = (Declarer == East || Declarer == West) ? -NSScore : NSScore;
-  int tricks = base;
+  // Any number a page gives is taken, so the arithmetic is wider than the score: the
+  // lowest 32-bit number has no negation of its own.
+  const int64_t score = (Declarer == East || Declarer == West) ? -int64_t(NSScore) : int64_t(NSScore);
+  int64_t tricks = base;
   if (score >= 0) {
-    const int32_t made = NSContractScore(ContractCode, North, base, vulnerable);
+    const int64_t made = NSContractScore(ContractCode, North, base, vulnerable);
     const int strain = BidStrain(ContractCode);
-    const int32_t step = redoubled ? 200 : doubled ? 100 : strain <= 1 ? 20 : 30;
+    const int64_t step = redoubled ? 200 : doubled ? 100 : strain <= 1 ? 20 : 30;
     tricks = base + (score - made) / step;
   } else {
-    int32_t s = -score;
+    int64_t s = -score;
     if (redoubled) s /= 2;
-    int32_t under = 0;
+    int64_t under = 0;
     if (doubled || redoubled) {
       if (vulnerable)
         under = s == 200 ? 1 : s == 500 ? 2 : (s + 100) / 300;
@@ -120,7 +123,7 @@ int32_t TricksFromScore(THand Declarer, int32_t NSScore, int ContractCode, int32
     }
     tricks = base - under;
   }
-  return std::clamp(tricks, 0, 13);
+  return int32_t(std::clamp<int64_t>(tricks, 0, 13));
 }
 
 int32_t BoardOfViewerLink(const QString& Link) {
@@ -306,6 +309,8 @@ TResultsPage ReadRecapPage(const QString& PageText) {
       cells.Next();
     if (row.Score.compare(QLatin1String("PASS"), Qt::CaseInsensitive) != 0) {
       row.ScoreNS = row.Score.toInt(&ok);
+      // The lowest 32-bit number is read but has no negation: no score comes near it.
+      if (row.ScoreNS == std::numeric_limits<int32_t>::min()) ok = false;
       if (!ok) {
         page.Status = 3;
         page.Problem = QStringLiteral("'%1' is not a valid integer value").arg(row.Score);

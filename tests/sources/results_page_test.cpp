@@ -1,8 +1,12 @@
 #include "sources/results_page.h"
 
+#include "common/fixtures.h"
 #include "core/bids.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <limits>
 
 TEST(ResultsPage, TricksFromScore) {
   struct Case {
@@ -23,6 +27,11 @@ TEST(ResultsPage, TricksFromScore) {
       {1, "1C", East, 1400, 0},          // nonsense score: kept in range
       {1, "3NX", South, -1400, 3},       // down 6 not vulnerable, doubled
       {4, "3NX", South, -1700, 3},       // down 6 vulnerable, doubled
+      // The ends of a 32-bit score, such as a pasted address's closing comment may give.
+      {1, "4S", East, std::numeric_limits<int32_t>::min(), 13},
+      {1, "4S", North, std::numeric_limits<int32_t>::min(), 0},
+      {2, "4SXX", North, std::numeric_limits<int32_t>::min(), 0},
+      {1, "4S", West, std::numeric_limits<int32_t>::max(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.contract) + " " + std::to_string(c.nsScore));
@@ -204,6 +213,17 @@ TEST(ResultsPage, RecapPagesThatAreNotWhole) {
   // Cut anywhere: never a fault.
   const QString full = Padded(150, body);
   for (qsizetype n = full.size() - body.size(); n < full.size(); n += 3) ReadRecapPage(full.left(n));
+}
+
+TEST(ResultsPage, ScoreWithoutNegation) {
+  // An East-West pair's score of the lowest 32-bit number: no North-South score stands
+  // for it, so the page is refused like one whose score is no number.
+  QFile file(FixturePath("fuzz/results_recap/ew_lowest_score.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const TResultsPage page = ReadRecapPage(QString::fromUtf8(file.readAll()));
+  EXPECT_EQ(page.Status, 3);
+  EXPECT_EQ(page.Problem, "'-2147483648' is not a valid integer value");
+  EXPECT_TRUE(page.Rows.empty());
 }
 
 TEST(ResultsPage, BoardAndHandRecordPages) {

@@ -1,15 +1,20 @@
 // Pictures of the custom dealer for people to look at: entry under way (an "x",
 // a void mark and a hand over 13), bidding with the alerts window beside the
-// dealer, the opening lead chosen, and an auction long enough to scroll. Run under xvfb-run after building
-// the target:   dealer_screens OUTFOLDER
+// dealer, the opening lead chosen, an auction long enough to scroll, the main
+// window's zoom and, given the catalogues' folder, German. Run under xvfb-run
+// after building the target:   dealer_screens OUTFOLDER [LANGUAGEFOLDER]
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
+#include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/translations.h"
 #include "sources/alert_form.h"
 #include "sources/cust_dealer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -19,9 +24,13 @@
 
 namespace {
 
+// The window manager maps and paints a new window a moment after it is shown: a
+// grab right away finds it black.
 void Settle() {
-  for (int i = 0; i < 5; ++i) {
-    QApplication::processEvents();
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 300) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 }
 
@@ -46,7 +55,7 @@ int main(int argc, char* argv[]) {
   InitCoreModules();
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: dealer_screens OUTFOLDER\n");
+    std::fprintf(stderr, "usage: dealer_screens OUTFOLDER [LANGUAGEFOLDER]\n");
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -127,5 +136,44 @@ int main(int argc, char* argv[]) {
   }
   ok = Save(Both(dealer), out.filePath(QStringLiteral("dealer-long-auction.png"))) && ok;
   dealer.Output.Close();
+
+  // The main window's zoom: everything half as large again.
+  Options.MainZoom = 48;
+  TCustDealer zoomed(nullptr, rng);
+  if (!zoomed.Prepare(nullptr, [&](const QString&) { return data.filePath(QStringLiteral("zoom.sql")); })) {
+    return 1;
+  }
+  zoomed.move(20, 20);
+  zoomed.show();
+  zoomed.Hands.DealCard(0, 3, 14);
+  zoomed.Hands.DealCard(0, 3, 1);
+  zoomed.ButFinishDealing();
+  zoomed.AddBidBtnClick();
+  zoomed.BidPadClick(QStringLiteral("H1"));
+  ok = Save(Both(zoomed), out.filePath(QStringLiteral("dealer-zoomed.png"))) && ok;
+  zoomed.Output.Close();
+  Options.MainZoom = 0;
+
+  // In German, when the folder of the catalogues is given: the longer texts fit.
+  if (argc > 2) {
+    ApplyLanguage(TLang(5), {QString::fromLocal8Bit(argv[2])});
+    TCustDealer german(nullptr, rng);
+    if (!german.Prepare(nullptr, [&](const QString&) { return data.filePath(QStringLiteral("de.sql")); })) {
+      return 1;
+    }
+    german.move(20, 20);
+    german.show();
+    german.Hands.DealCard(0, 3, 14);
+    ok = Save(Both(german), out.filePath(QStringLiteral("dealer-de-entry.png"))) && ok;
+    german.ButFinishDealing();
+    german.AddBidBtnClick();
+    german.BidPadClick(QStringLiteral("N1"));
+    german.BidPadClick(QStringLiteral("XDblBtn"));
+    for (int i = 0; i < 3; ++i) {
+      german.BidPadClick(QStringLiteral("PassBtn"));
+    }
+    ok = Save(Both(german), out.filePath(QStringLiteral("dealer-de-lead.png"))) && ok;
+    german.Output.Close();
+  }
   return ok ? 0 : 1;
 }
