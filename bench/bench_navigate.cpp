@@ -1,6 +1,7 @@
-// Moving between deals in the real main window, on deal files of 10,000 and 100,000
-// games made from Debian's dealer (bench/make_pbn_corpus.sh), converted once and
-// given Player rows directly, so the window's deal list holds every game.
+// Moving between deals in the real main window, on deal files of 10,000, 100,000 and
+// (with QUORBEL_MILLION=1) 1,000,000 games made from Debian's dealer
+// (bench/make_pbn_corpus.sh), converted once and given Player rows directly, so the
+// window's deal list holds every game.
 //
 // BM_NextDealKey: an F3 key press delivered to the window until the next deal is
 // painted (the press through the window's shortcut, the step in the deal list, the
@@ -9,6 +10,9 @@
 // 95th percentile and longest of the steps are counters.
 // BM_JumpByDate: the jump dialog's OK with a date (any day of the file's range; the
 // games are given a date every other day), then the game found shown and painted.
+// BM_JumpByID: the same with an ID anywhere in the file.
+// The window is opened on the file before the timing; the steps start at once, while
+// the deal list is still being read in the background.
 //
 //   QT_QPA_PLATFORM=offscreen bench_navigate --benchmark_filter='/100000'
 #include "core/options.h"
@@ -54,6 +58,10 @@ double LoadAverage() {
 // The deal file of that many games, converted and given Player rows on first use.
 QString DealFileOf(benchmark::State& state, int64_t games) {
   static std::map<int64_t, QString> built;
+  if (games > 100000 && qEnvironmentVariable("QUORBEL_MILLION") != QLatin1String("1")) {
+    state.SkipWithError("set QUORBEL_MILLION=1 for the files of a million deals");
+    return {};
+  }
   static QTemporaryDir dir;
   if (auto found = built.find(games); found != built.end()) return found->second;
   QString why;
@@ -154,7 +162,7 @@ void BM_NextDealKey(benchmark::State& state) {
   state.counters["p95_ms"] = Percentile(ms, 0.95);
   state.counters["longest_ms"] = Percentile(ms, 1.0);
   state.counters["by_key"] = double(byKey) / double(std::max<size_t>(1, ms.size()));
-  state.counters["deals"] = double(DealFile->DealList.Count());
+  state.counters["deals"] = double(DealFile->DealList.LoadedCount());
   state.counters["cores"] = double(QThread::idealThreadCount());
   state.counters["load"] = LoadAverage();
 }
@@ -204,8 +212,51 @@ void BM_JumpByDate(benchmark::State& state) {
   state.counters["load"] = LoadAverage();
 }
 
-BENCHMARK(BM_NextDealKey)->Arg(10000)->Arg(100000)->Iterations(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JumpByDate)->Arg(10000)->Arg(100000)->Iterations(100)->Unit(benchmark::kMillisecond);
+void BM_JumpByID(benchmark::State& state) {
+  TSolver* window = WindowOn(state, state.range(0));
+  if (!window) return;
+  std::mt19937 random(13);
+  std::vector<double> ms;
+  QElapsedTimer clock;
+  int64_t missed = 0;
+  const uint32_t last = DealFile->LastID.toUInt();
+  for (auto _ : state) {
+    const QString id = QString::number(1 + random() % std::max<uint32_t>(last, 1));
+    clock.start();
+    TJumpForm jump(*DealFile, window);
+    jump.IDEdit->setText(id);
+    jump.OKBtnClick();
+    if (jump.result() != QDialog::Accepted) {
+      ++missed;
+      continue;
+    }
+    DealFile->DealList.Locate(DealFile->CurrentID);
+    window->NextDealClick(nullptr);
+    window->repaint();
+    if (DealFile->CurrentGame.ID != id) ++missed;
+    ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+  }
+  if (missed) state.SkipWithError("an ID was not shown");
+  state.counters["median_ms"] = Percentile(ms, 0.5);
+  state.counters["p95_ms"] = Percentile(ms, 0.95);
+  state.counters["longest_ms"] = Percentile(ms, 1.0);
+  state.counters["cores"] = double(QThread::idealThreadCount());
+  state.counters["load"] = LoadAverage();
+}
+
+BENCHMARK(BM_NextDealKey)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpByDate)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpByID)->Arg(100000)->Arg(1000000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

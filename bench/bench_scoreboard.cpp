@@ -7,6 +7,7 @@
 //   BM_BarePlayerPass      one bare pass over Player joined to Game, the yardstick
 //   BM_FilterCSV           the CSV file of all 16 pages
 //   BM_DeleteWithBackup    1,000 deals deleted after a checked backup
+// The files of 1,000,000 games are made and read only with QUORBEL_MILLION=1.
 // Time is wall-clock; "load1" is the one-minute load average when the run began.
 // The converted files are kept beside the corpus (scoreboard-N.sql) for later runs.
 #include "controls/format_options.h"
@@ -84,6 +85,10 @@ bool FillPlayerTable(TBridgeINI& file, int64_t games) {
 
 // The deal file of the given size with its Player table, made once and kept.
 QString ScoreBoardFile(benchmark::State& state, int64_t games) {
+  if (games > 100000 && qEnvironmentVariable("QUORBEL_MILLION") != QLatin1String("1")) {
+    state.SkipWithError("set QUORBEL_MILLION=1 for the files of a million deals");
+    return {};
+  }
   const QString kept = QDir(PbnCorpusFolder()).filePath(QStringLiteral("scoreboard-%1.sql").arg(games));
   if (QFileInfo(kept).size() > 0) return kept;
   QString why;
@@ -135,11 +140,17 @@ void BM_ScoreBoardOpen(benchmark::State& state) {
     const QImage shot = board.grab().toImage();  // the first paint
     benchmark::DoNotOptimize(shot.constBits());
     if (board.ListedCount() != state.range(0)) state.SkipWithError("rows missing");
+    state.counters["peak_MB"] = PeakMegabytes();
     board.hide();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ScoreBoardOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScoreBoardOpen)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_ScoreBoardSort(benchmark::State& state) {
   ReportLoad(state);
@@ -159,7 +170,7 @@ void BM_ScoreBoardSort(benchmark::State& state) {
   state.counters["column"] = column;
 }
 BENCHMARK(BM_ScoreBoardSort)
-    ->ArgsProduct({{100000}, {1, 6, 9, 7, 10, 12}})
+    ->ArgsProduct({{100000, 1000000}, {1, 6, 9, 7, 10, 12}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
@@ -187,7 +198,7 @@ void BM_FilterRecalculate(benchmark::State& state) {
   state.counters["deals"] = double(counted);
 }
 BENCHMARK(BM_FilterRecalculate)
-    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
@@ -208,7 +219,12 @@ void BM_BarePlayerPass(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_BarePlayerPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BarePlayerPass)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_FilterCSV(benchmark::State& state) {
   ReportLoad(state);
@@ -232,7 +248,7 @@ void BM_ScoreBoardCSV(benchmark::State& state) {
   for (auto _ : state)
     if (!board.WriteCSV(dir.filePath(QStringLiteral("list.csv")))) state.SkipWithError("not written");
 }
-BENCHMARK(BM_ScoreBoardCSV)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScoreBoardCSV)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeleteWithBackup(benchmark::State& state) {
   ReportLoad(state);

@@ -367,6 +367,8 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_mixture", "NOTE: The \"Actual Score\" column may contain a combination of IMP and MP scores"},
       {"texts.sb_decadv", "Declarer advantage = Tricks won by actual declarer less tricks won by DD declarer"},
       {"texts.sb_clickcol", "Click column title to sort"},
+      {"texts.sb_ddprogress", "%1 of %2 deals done, about %3 left"},
+      {"texts.sb_playertablefailed", "The Player table could not be built; the deals are shown without statistics."},
       {"texts.sb_dealer", "Dealer"},
       {"texts.sb_vul", "Vulnerable"},
       {"texts.s_pdfcreated", "PDF file created"},

@@ -84,12 +84,11 @@ bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TT
   return file.Commit();
 }
 
-TCompletionResult CompleteTables(TBridgeINI& file, int count, bool all, QStringList& problems) {
+TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& problems) {
   // The rows are read first: the batches commit while the selection would still
   // be open, and games of one deal must be gathered before their deal is solved.
   std::vector<TBatchDeal> deals;
   TFillRecord check;
-  int rows = 0;
   {
     SqlQuery q(file.Connection);
     if (!q.Open(QStringLiteral("SELECT ID, Deal, Dealer, Vulnerable FROM Game WHERE ") +
@@ -98,7 +97,7 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, bool all, QStringL
       return TCompletionResult::Failed;
     QString previous;
     bool previousValid = false;
-    for (; !q.Eof(); q.Next(), ++rows) {
+    for (; !q.Eof(); q.Next()) {
       const QString id = q.Text(0);
       const QString deal = q.LongText(1);
       if (!deals.empty() && previousValid && deal == previous) {
@@ -126,7 +125,9 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, bool all, QStringL
   }
   if (!file.Commit()) return TCompletionResult::Failed;
 
-  Progress().Start(std::max(count, rows), QString());
+  // The bar counts the distinct deals this run solves: a run after a stop starts
+  // from the deals left, not from the games of the file.
+  Progress().Start(int(deals.size()), QString());
   Progress().SetProgress(0);
   int stored = 0;
   std::future<TTableBatch> inFlight;
@@ -153,7 +154,7 @@ TCompletionResult CompleteTables(TBridgeINI& file, int count, bool all, QStringL
       file.Rollback();
       return TCompletionResult::Failed;
     }
-    for (const TBatchDeal& d : batch) stored += int(d.ids.size());
+    stored += int(batch.size());
     Progress().SetProgress(stored);
     Progress().ProcessEvents();
     const bool stop = EscapePressed;
@@ -251,7 +252,7 @@ TCompletionResult CompleteDDResults(TBridgeINI& File, bool AllDeals) {
                                        : QStringLiteral("SELECT count(*) AS KT FROM Game WHERE "
                                                         "coalesce(length(OptimumResultTable),0) < 18 OR "
                                                         "coalesce(length(OptimumResult),0) < 4"));
-  if (n > 0) result = CompleteTables(File, n, AllDeals, problems);
+  if (n > 0) result = CompleteTables(File, AllDeals, problems);
   if (result == TCompletionResult::Done) result = CompletePar(File, problems);
   BatchAborted = result == TCompletionResult::Aborted;
   Progress().Finish();

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 const std::array<QString, 15> PlayerColumnNames = {
@@ -29,6 +30,10 @@ const QString kPlayer = QStringLiteral("Player");
 // Files of earlier versions have no index besides the primary key; the same-deal
 // lookups and the duplicate check would scan the whole table without it.
 const QString kDealIndexSQL = QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)");
+// The jump to a date reads it in date order, and the checks of every opening (old
+// date forms, lead cards not yet classified) read it in place of the whole table: a
+// file of a million games then opens in a moment, not in seconds.
+const QString kDateIndexSQL = QStringLiteral("CREATE INDEX IF NOT EXISTS GameDate ON Game(Date, ID, Lead)");
 
 // Tag name (lower case) -> tPBNKey ordinal, for the importers' tag-by-tag writes.
 const QHash<QString, int>& TagIndex() {
@@ -313,7 +318,7 @@ bool TBDB::CreateTables() {
   if (!hasData && !Connection.Execute(DataTableSQL())) {
     return false;
   }
-  return Connection.Execute(kDealIndexSQL) && Connection.Commit();
+  return Connection.Execute(kDealIndexSQL) && Connection.Execute(kDateIndexSQL) && Connection.Commit();
 }
 
 bool TBDB::FinishReplacement() {
@@ -481,6 +486,16 @@ int TBDB::CountRows(const QString& ATable) {
   return count;
 }
 
+bool TBDB::HasRows(const QString& ATable) {
+  if (!Connection.IsOpen() || !TableExists(ATable)) {
+    return false;
+  }
+  StatementQuery.Open(QStringLiteral("SELECT EXISTS(SELECT 1 FROM ") + QuotedName(ATable) + QLatin1Char(')'));
+  const bool rows = StatementQuery.Integer(0) != 0;
+  StatementQuery.Close();
+  return rows;
+}
+
 QString TBDB::GetLastID() {
   QString id = QStringLiteral("0");
   if (StatementQuery.Open(QStringLiteral("SELECT ID from Game ORDER BY ID DESC LIMIT 1")) &&
@@ -591,9 +606,12 @@ int TBDB::CheckDuplicates() {
   // together), and sorts once instead of rescanning the table per group. Games without
   // a deal share nothing but the missing cards: the boards of one evening's results
   // kept without hands would all be offered for deletion but one.
+  // Only deals held by more than one game can have duplicates: the index of deals
+  // finds those in one pass, and only their games are sorted into groups.
   if (WorkQuery.Open(
           QStringLiteral("SELECT ID FROM (SELECT ID, row_number() OVER (PARTITION BY Deal, Date, South "
-                         "ORDER BY ID) AS Member FROM Game WHERE trim(Deal) NOT IN ('', '?')) "
+                         "ORDER BY ID) AS Member FROM Game WHERE Deal IN (SELECT Deal FROM Game GROUP BY "
+                         "Deal HAVING count(*) > 1) AND trim(Deal) NOT IN ('', '?')) "
                          "WHERE Member > 1 ORDER BY ID"))) {
     for (; !WorkQuery.Eof(); WorkQuery.Next()) {
       Notes << WorkQuery.Text(0);
@@ -697,6 +715,15 @@ bool TBDB::CheckPlayerTable() {
 }
 
 bool TBDB::UpgradeDates() {
+  // Most files hold neither old form: one look through the dates (in their index,
+  // when the file has it) spares the two updates their pass over every game.
+  if (StatementQuery.Open(
+          QStringLiteral("SELECT max(Date LIKE '____-__-__' OR Date LIKE '__.__.____') FROM Game")) &&
+      !StatementQuery.Eof() && StatementQuery.Integer(0) == 0) {
+    StatementQuery.Close();
+    return true;
+  }
+  StatementQuery.Close();
   // Two forms older versions stored; both become yyyy.mm.dd in one statement each.
   if (!Connection.Execute(QStringLiteral(
           "UPDATE Game SET Date=substr(Date,1,4)||'.'||substr(Date,6,2)||'.'||substr(Date,9,2) "
@@ -730,7 +757,15 @@ bool TBDB::UpgradeLeads() {
   }
   // Lead cards of the import are not classes yet and get "X"; a class, "-1" (no valid
   // deal) included, is kept. Resetting every row whenever one row was long destroyed
-  // the classification of the whole file at each opening.
+  // the classification of the whole file at each opening. The update runs only when
+  // a look through the leads (in the date index, when the file has it) finds one.
+  const bool found = StatementQuery.Open(QStringLiteral(
+                         "SELECT EXISTS(SELECT 1 FROM Game WHERE LENGTH(Lead) > 1 AND Lead <> '-1')")) &&
+                     !StatementQuery.Eof() && StatementQuery.Integer(0) != 0;
+  StatementQuery.Close();
+  if (!found) {
+    return true;
+  }
   if (!Connection.Execute(
           QStringLiteral("UPDATE Game SET Lead='X' WHERE LENGTH(Lead) > 1 AND Lead <> '-1'"))) {
     return false;
@@ -769,17 +804,20 @@ bool TBDB::RebuildGameTable() {
 }
 
 bool TBDB::EnsureDealIndex() {
-  StatementQuery.Open(
-      QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name='GameDeal'"));
-  const bool present = !StatementQuery.Eof();
-  StatementQuery.Close();
-  if (present) {
-    return true;
+  for (const auto& [name, sql] : {std::pair{QStringLiteral("GameDeal"), kDealIndexSQL},
+                                  std::pair{QStringLiteral("GameDate"), kDateIndexSQL}}) {
+    StatementQuery.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?1"),
+                        {name});
+    const bool present = !StatementQuery.Eof();
+    StatementQuery.Close();
+    if (present) {
+      continue;
+    }
+    if (!Connection.Execute(sql)) {
+      return false;
+    }
+    Changed = true;
   }
-  if (!Connection.Execute(kDealIndexSQL)) {
-    return false;
-  }
-  Changed = true;
   return true;
 }
 

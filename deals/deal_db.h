@@ -80,6 +80,8 @@ class TBDB {
   bool TableExists(const QString& AName);
   // ATable is a program constant (never user input).
   int CountRows(const QString& ATable);
+  // Whether ATable exists and holds a row: unlike the count, it reads one row only.
+  bool HasRows(const QString& ATable);
   QString GetLastID();
   void ReadIDRange();
   bool CreatePlayerTable();

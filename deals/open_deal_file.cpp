@@ -122,15 +122,17 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   if (ConversionStarting) {
     ConversionStarting(*this);
   }
-  // The index of deals is built once the games are in: kept up to date game by
-  // game it costs a sixth of the conversion of a large file.
+  // The indexes are built once the games are in: kept up to date game by game they
+  // cost a sixth of the conversion of a large file.
   const auto indexDeals = [this] {
-    return Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)"));
+    return Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)")) &&
+           Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDate ON Game(Date, ID, Lead)"));
   };
   bool ok = true;
   bool stopped = false;
   if (ARequest.SourceSurvey.Lines > 0) {
     Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDeal"));
+    Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDate"));
     TSourceLines source;
     QString error;
     ok = source.Open(ARequest.FileName, error);

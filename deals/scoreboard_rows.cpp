@@ -3,9 +3,12 @@
 #include "deals/deal_db.h"
 #include "deals/sqlite_db.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -132,12 +135,106 @@ bool IsLiveLink(const QString& ALink, const QString& AResultsHost, const QDate& 
   return ADealDate.isValid() && ADealDate.daysTo(AToday) <= 90;
 }
 
+namespace {
+
+constexpr int kLongestKept = 20;
+
+// The longest values of each column of one table, read in a single pass: the
+// scoreboard measures a dozen columns, and a pass of its own for each (with the
+// distinct values sorted) took seconds on a file of a million games.
+struct TLongestValues {
+  const SqlDatabase* db = nullptr;
+  QString file;
+  int64_t changes = -1;
+  QDateTime modified;
+  QStringList fields;
+  std::vector<QStringList> values;  // per field, at most kLongestKept, longest first
+
+  bool Current(SqlDatabase& ADatabase) const {
+    return db == &ADatabase && file == ADatabase.FileName() && changes == ADatabase.TotalChanges() &&
+           modified == QFileInfo(ADatabase.FileName()).lastModified();
+  }
+
+  bool Read(SqlDatabase& ADatabase, const QString& ATable, const QStringList& AFields) {
+    db = &ADatabase;
+    file = ADatabase.FileName();
+    changes = ADatabase.TotalChanges();
+    modified = QFileInfo(file).lastModified();
+    fields = AFields;
+    values.assign(size_t(AFields.size()), {});
+    std::vector<int> shortest(size_t(AFields.size()), 0);
+    SqlQuery q(ADatabase);
+    if (!q.Open(QStringLiteral("SELECT ") + AFields.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                ATable)) {
+      db = nullptr;
+      return false;
+    }
+    for (; !q.Eof(); q.Next()) {
+      for (int c = 0; c < int(AFields.size()); ++c) {
+        QStringList& kept = values[size_t(c)];
+        const QByteArrayView bytes = q.TextBytes(c);
+        // A text of fewer bytes than the shortest kept has fewer characters too.
+        if (kept.size() == kLongestKept && bytes.size() <= shortest[size_t(c)]) continue;
+        const QString v = QString::fromUtf8(bytes);
+        if (kept.size() == kLongestKept && v.size() <= shortest[size_t(c)]) continue;
+        // Distinct as the columns compare (NOCASE).
+        bool seen = false;
+        for (const QString& k : kept) seen = seen || k.compare(v, Qt::CaseInsensitive) == 0;
+        if (seen) continue;
+        if (kept.size() == kLongestKept) {
+          int at = 0;
+          for (int i = 1; i < kept.size(); ++i)
+            if (kept.at(i).size() < kept.at(at).size()) at = i;
+          kept[at] = v;
+        } else {
+          kept << v;
+        }
+        int least = int(kept.first().size());
+        for (const QString& k : kept) least = std::min(least, int(k.size()));
+        shortest[size_t(c)] = kept.size() == kLongestKept ? least : 0;
+      }
+    }
+    if (!q.LastError().isEmpty()) {
+      db = nullptr;
+      return false;
+    }
+    for (QStringList& kept : values)
+      std::stable_sort(kept.begin(), kept.end(),
+                       [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return true;
+  }
+
+  // Null when the field is not one of those read.
+  const QStringList* Of(const QString& AField) const {
+    for (int i = 0; i < fields.size(); ++i)
+      if (fields.at(i).compare(AField, Qt::CaseInsensitive) == 0) return &values[size_t(i)];
+    return nullptr;
+  }
+};
+
+}  // namespace
+
 QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField) {
-  // Each column is read from its own table: the widths need not follow the filter,
-  // and a scan of one table is what 100,000 games afford on every showing.
+  // Each column is read from its own table: the widths need not follow the filter.
   static const QStringList gameFields = {QStringLiteral("Date"), QStringLiteral("Board"),
                                          QStringLiteral("OptimumResult")};
-  const QString table = gameFields.contains(AField) ? QStringLiteral("Game") : QStringLiteral("Player");
+  static const QStringList playerFields = [] {
+    QStringList f;
+    for (const QString& name : PlayerColumnNames)
+      if (name != QStringLiteral("FilterCodes")) f << name;
+    return f;
+  }();
+  const bool game = gameFields.contains(AField);
+  const QString table = game ? QStringLiteral("Game") : QStringLiteral("Player");
+  // The fields of the scoreboard's columns are read together, once per state of the file.
+  static TLongestValues gameValues, playerValues;
+  TLongestValues& cache = game ? gameValues : playerValues;
+  const QStringList& known = game ? gameFields : playerFields;
+  if (known.contains(AField, Qt::CaseInsensitive)) {
+    if (!cache.Current(ADatabase)) cache.Read(ADatabase, table, known);
+    if (cache.Current(ADatabase))
+      if (const QStringList* found = cache.Of(AField)) return *found;
+  }
   QStringList values;
   SqlQuery q(ADatabase);
   if (!q.Open(QStringLiteral("SELECT DISTINCT ") + AField + QStringLiteral(", length(") + AField +

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TViewerGame game = ReadHandViewerLink(text);
   if (!game.Valid || !game.LINText.isEmpty()) return 0;
   const QString deal = game.Deal();
-  if (!game.PlayCards.isEmpty()) ArrangeViewerPlay(deal, QStringLiteral("W") + game.PlayLeaderMark, game.PlayCards);
+  if (!game.PlayCards.isEmpty())
+    ArrangeViewerPlay(deal, QStringLiteral("W") + game.PlayLeaderMark, game.PlayCards);
   return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (qint64(size) > MaxCatalogueBytes) return 0;
   TTextCatalogue catalogue;
-  if (!catalogue.Parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))) return 0;
+  if (!catalogue.Parse(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))))
+    return 0;
   for (const TTextEntry& entry : EnglishTexts()) catalogue.Lookup(QLatin1String(entry.Id));
   return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString newest;
-  if (!FindNewestVersion(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), newest))
+  if (!FindNewestVersion(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)),
+                         newest))
     return 0;
   const int forward = CompareVersions(newest, ProgramVersion);
   const int backward = CompareVersions(ProgramVersion, newest);

@@ -225,12 +225,14 @@ void TGetFixedPlayer::SelectPlayerBtnClick() {
   else
     FixedPlayerName = QStringLiteral("**") + SeatNames[size_t(item)] + QStringLiteral("**");
   SelectPlayerBtn->setEnabled(false);
+  int result = 1;
   if (ShowPlayerTableForm) {
     hide();
     TPlayerTableForm form(FFile, parentWidget());
-    form.exec();
+    // A build that failed is passed on: the caller must not take it for done.
+    if (form.exec() == TPlayerTableForm::FailedResult) result = TPlayerTableForm::FailedResult;
   }
-  done(1);
+  done(result);
 }
 
 void TGetFixedPlayer::ChangeNameBtnClick() {

@@ -4,6 +4,8 @@
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/options.h"
+#include "core/translations.h"
+#include "core/user_feedback.h"
 #include "deals/dd_completion.h"
 #include "deals/lead_classes.h"
 #include "deals/open_deal_file.h"
@@ -12,9 +14,23 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QTimer>
+
+namespace {
+
+// "m:ss", or "h:mm:ss" from an hour on.
+QString Duration(qint64 Seconds) {
+  const qint64 h = Seconds / 3600, m = (Seconds / 60) % 60, s = Seconds % 60;
+  const QString mmss =
+      QStringLiteral("%1:%2").arg(m, h > 0 ? 2 : 1, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+  return h > 0 ? QString::number(h) + QLatin1Char(':') + mmss : mmss;
+}
+
+}  // namespace
 
 TPlayerTableForm::TPlayerTableForm(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
   setWindowTitle(QStringLiteral("Creating Player Table"));
@@ -30,6 +46,9 @@ TPlayerTableForm::TPlayerTableForm(TBridgeINI& File, QWidget* AOwner) : QDialog(
   PBar->setGeometry(16, 76, 686, 20);
   PBar->SetBackColor(0xFF0000);  // blue
   PBar->SetForeColor(0x00FF00);  // lime
+  TimeLeft = new QLabel(this);
+  TimeLeft->setGeometry(16, 104, 686, 18);
+  TimeLeft->setAlignment(Qt::AlignCenter);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(25);
@@ -71,21 +90,29 @@ void TPlayerTableForm::SetLabel(const QString& text) {
 
 void TPlayerTableForm::Timer1Timer() {
   QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  SetupScoreboard();
+  const bool ok = SetupScoreboard();
   QApplication::restoreOverrideCursor();
   SetLabel(QStringLiteral("Click column title to sort"));
-  done(EscapePressed ? 2 : 1);
+  // A failed step is no success: the caller must not take the table for built.
+  if (!ok) Feedback().Information(Tr("texts.sb_playertablefailed"));
+  done(!ok ? FailedResult : EscapePressed ? 2 : 1);
 }
 
-void TPlayerTableForm::SetupScoreboard() {
+bool TPlayerTableForm::SetupScoreboard() {
   FWorking = true;
   ProgressFeedback* previous = &Progress();
   SetProgressFeedback(this);
   ProgramPhase = 5;
   const QString player = FixedPlayerName;
   const QString earlier = FFile.ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString());
-  // Each step keeps what it finished; Esc skips the steps after it.
-  bool go = CompleteDDResults(FFile) != TCompletionResult::Aborted && !EscapePressed;
+  // Each step keeps what it finished; Esc skips the steps after it. A failed
+  // completion or classification leaves games to be taken again at the next build,
+  // which the table itself does not need.
+  bool failed = false;
+  TimeLeft->show();
+  const TCompletionResult completed = CompleteDDResults(FFile);
+  TimeLeft->hide();
+  bool go = completed != TCompletionResult::Aborted && !EscapePressed;
   if (go) {
     PBar->SetForeColor(0xFFFF00);
     SetLabel(QStringLiteral("Calculating DD Leads"));
@@ -99,15 +126,21 @@ void TPlayerTableForm::SetupScoreboard() {
     // The bottom player is stored with the new table, in one commit: a stopped or
     // failed build leaves the file with its earlier table and bottom player.
     PBar->SetForeColor(0x00FF00);
-    go = FFile.SetFixedPlayer(player, false) && BuildPlayerTable(FFile) == TBuildResult::Done;
+    const TBuildResult built =
+        FFile.SetFixedPlayer(player, false) ? BuildPlayerTable(FFile) : TBuildResult::Failed;
+    go = built == TBuildResult::Done;
+    failed = built == TBuildResult::Failed;
   }
   // Stopped: the bottom player stays the one the file's table was built for.
   if (!go && !earlier.isEmpty()) FixedPlayerName = earlier;
   SetProgressFeedback(previous == this ? nullptr : previous);
   FWorking = false;
+  return !failed;
 }
 
 void TPlayerTableForm::Start(int maxValue, const QString& caption) {
+  FStartedMs = QDateTime::currentMSecsSinceEpoch();
+  TimeLeft->clear();
   PBar->SetProgress(0);
   PBar->SetMinValue(0);
   PBar->SetMaxValue(maxValue);
@@ -116,7 +149,19 @@ void TPlayerTableForm::Start(int maxValue, const QString& caption) {
   if (!caption.isEmpty()) SetLabel(caption);
 }
 
-void TPlayerTableForm::SetProgress(int value) { PBar->SetProgress(value); }
+void TPlayerTableForm::SetProgress(int value) {
+  PBar->SetProgress(value);
+  const int maximum = PBar->MaxValue();
+  if (TimeLeft->isVisible() && value > 0 && maximum >= value) {
+    // The rate so far stands for the rest: batches of deals take alike on average.
+    const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - FStartedMs;
+    const qint64 left = (elapsed * (maximum - value) / value + 999) / 1000;
+    TimeLeft->setText(Tr("texts.sb_ddprogress")
+                          .arg(QLocale().toString(value), QLocale().toString(maximum), Duration(left)));
+    TimeLeft->repaint();
+  }
+  emit ProgressChanged(value, maximum);
+}
 void TPlayerTableForm::Finish() { PBar->SetProgress(PBar->MaxValue()); }
 void TPlayerTableForm::ProcessEvents() { QCoreApplication::processEvents(); }
 

@@ -1,7 +1,8 @@
 // The small window in which everything table Player depends on is brought up to
 // date for the bottom player: double-dummy tables and par, opening-lead classes,
 // team IMPs, then the table itself. It starts its work 25 ms after it shows and
-// closes itself: result 1 when the work ran to its end, 2 when Esc stopped it.
+// closes itself: result 1 when the work ran to its end, 2 when Esc stopped it, 3
+// when a step failed (the user is told; the file keeps what was finished).
 #pragma once
 
 #include "core/progress_feedback.h"
@@ -20,12 +21,20 @@ class TPlayerTableForm : public QDialog, private ProgressFeedback {
   // File must stay open while the form is shown.
   explicit TPlayerTableForm(TBridgeINI& File, QWidget* AOwner = nullptr);
 
+  static constexpr int FailedResult = 3;
+
   // The whole work; the timer runs it. Public for tests and for callers that show no
-  // window.
-  void SetupScoreboard();
+  // window. False when a step failed (not when Esc stopped it).
+  bool SetupScoreboard();
 
   QLabel* Label2 = nullptr;
   TColorProgress* PBar = nullptr;
+  // Beside the bar: how many of the deals left are done and the time still needed.
+  QLabel* TimeLeft = nullptr;
+
+ signals:
+  // After each step of the bar, with the bar's range.
+  void ProgressChanged(int Value, int Maximum);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -48,4 +57,6 @@ class TPlayerTableForm : public QDialog, private ProgressFeedback {
   TBridgeINI& FFile;
   QTimer* Timer1 = nullptr;
   bool FWorking = false;
+  // When the bar's current job started, for the time left.
+  qint64 FStartedMs = 0;
 };

@@ -16,6 +16,7 @@
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/comment_form.h"
 #include "mainwindow/open_hooks.h"
+#include "mainwindow/player_table_form.h"
 #include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
 
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <chrono>
 
 std::function<bool(const QString& Source, const QString& Target)> ImportBBOddbHook;
 
@@ -59,6 +62,14 @@ QString RefusalOf(const QString& FileName) {
   }
   peek.Close();
   return hasGame ? QString() : Tr("texts.s_nodata") + QStringLiteral("\n") + FileName;
+}
+
+// The deal list of a big file is read in steps while the window waits for the user,
+// each short enough that a key pressed meanwhile is answered at once. The chain
+// follows whatever list the open file holds and ends when it is read.
+void FillDealListWhenIdle(QObject* Context) {
+  if (!DealFile || !DealFile->DealList.LoadMore(std::chrono::milliseconds(8))) return;
+  QTimer::singleShot(0, Context, [Context] { FillDealListWhenIdle(Context); });
 }
 
 }  // namespace
@@ -149,7 +160,7 @@ bool TSolver::OpenFiles(const QStringList& Names) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto* file = new TBridgeINI(name, true);
   QApplication::restoreOverrideCursor();
-  bool opened = file->IsValid() && file->CountRows(QStringLiteral("Game")) > 0;
+  bool opened = file->IsValid() && file->HasRows(QStringLiteral("Game"));
   if (file->IsValid() && !opened) Feedback().Information(Tr("texts.s_nodata") + QStringLiteral("\n") + name);
   if (!opened) {
     delete file;
@@ -189,13 +200,20 @@ void TSolver::FileWasOpened() {
   AddRecentDealFile(DealFile->FullName);
   if (QAction* recent = Command(QStringLiteral("Openrecentbridgefile1")))
     recent->setEnabled(!Options.RecentFiles[1].isEmpty());
-  if (DealFile->CountRows(QStringLiteral("Game")) == 0) {
+  if (!DealFile->HasRows(QStringLiteral("Game"))) {
     Feedback().Information(Tr("texts.sb_norecords"));
     return;
   }
-  if (DealFile->CountRows(QStringLiteral("Player")) == 0 && AskBottomPlayer) {
+  // Stopped (Esc) or failed while the Player table was built: the deals are shown
+  // game by game with every double-dummy table finished so far; only a bottom player
+  // not chosen leaves the window without a deal.
+  bool withoutTable = false;
+  if (!DealFile->HasRows(QStringLiteral("Player")) && AskBottomPlayer) {
     EscapePressed = false;
-    if (AskBottomPlayer(*this) != 1 || EscapePressed) {
+    const int asked = AskBottomPlayer(*this);
+    withoutTable = (asked == 1 && EscapePressed) || asked == TPlayerTableForm::FailedResult;
+    EscapePressed = false;
+    if (asked != 1 && !withoutTable) {
       LastShownID.clear();
       DealFile->CurrentGame.ID.clear();
       ProcessDeal(false);
@@ -211,9 +229,8 @@ void TSolver::FileWasOpened() {
   DealFile->RunDealList();
   // Opened without asking for a bottom player (the command line, a tool, the
   // custom dealer's output): a file without statistics is walked game by game.
-  if (DealFile->DealList.IsEmpty() && !AskBottomPlayer)
-    DealFile->DealList.Load(DealFile->Connection,
-                            QStringLiteral("SELECT ID,Date,Deal FROM Game ORDER BY ID ASC"));
+  if (DealFile->DealList.IsEmpty() && (!AskBottomPlayer || withoutTable))
+    DealFile->DealList.LoadAllGames(DealFile->Connection);
   game.ID = DealFile->FirstID;
   DealFile->DealList.Locate(DealFile->FirstID);
   bool isNumber = false;
@@ -228,6 +245,7 @@ void TSolver::FileWasOpened() {
   NextDealClick(nullptr);
   ZoomPending = true;
   FormResize();
+  FillDealListWhenIdle(this);
 }
 
 bool TSolver::OpenDealFile(const QString& FileName) {

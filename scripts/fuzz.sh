@@ -82,7 +82,10 @@ seeds() {
     results_single_game | hand_viewer) cp fuzz/seeds/hand_viewer/* "$dir" ;;
     pasted_deal) cp tests/fixtures/paste/* "$dir" ;;
     settings) cp tests/fixtures/settings/*.ini "$dir" ;;
-    po_catalogue) cp tests/fixtures/languages/*.po languages/*.po "$dir" ;;
+    po_catalogue)
+      cp tests/fixtures/languages/*.po "$dir"
+      for po in languages/*.po; do cp "$po" "$dir/shipped.$(basename "$po")"; done
+      ;;
     deal_file)
       "$build/fuzz/make_deal_file_seeds" "$dir" tests/fixtures/pbn/*.pbn tests/fixtures/open/* \
         tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt >/dev/null

@@ -189,9 +189,15 @@ TEST_F(DDCompletion, EscKeepsTheBatchInFlightAndStopsThere) {
     }
   }
   EXPECT_EQ(solved, MAXNOOFTABLES);
-  // The next run completes the rest.
+  // The bar counted the deals of the run, not the games of the file.
+  EXPECT_EQ(progress.maxValue, int(games.size()));
+  EXPECT_EQ(progress.values.last(), MAXNOOFTABLES);
+  // The next run solves only the rest, and its bar counts only those.
   EscapePressed = false;
+  RecordingProgress again;
   EXPECT_EQ(CompleteDDResults(*file_), TCompletionResult::Done);
+  EXPECT_EQ(again.maxValue, int(games.size()) - MAXNOOFTABLES);
+  EXPECT_EQ(again.values.last(), int(games.size()) - MAXNOOFTABLES);
   for (int i = 1; i <= int(games.size()); ++i) EXPECT_EQ(Field(i, "OptimumResultTable").size(), 20) << i;
 }
 

@@ -134,6 +134,7 @@ TEST_F(DealDbTest, NewFileShowsTheThreeTablesInTheSqliteShell) {
   EXPECT_TRUE(schema.contains(kDataSQL));
   EXPECT_TRUE(schema.contains(kPlayerSQL));
   EXPECT_TRUE(schema.contains(QStringLiteral("CREATE INDEX GameDeal ON Game(Deal);")));
+  EXPECT_TRUE(schema.contains(QStringLiteral("CREATE INDEX GameDate ON Game(Date, ID, Lead);")));
 }
 
 TEST_F(DealDbTest, FileNameTakesTheSqlExtension) {
@@ -190,6 +191,9 @@ TEST_F(DealDbTest, OldLayoutUpgradesWithItsDataIntact) {
   EXPECT_EQ(Value(file, QStringLiteral("SELECT sql||';' FROM sqlite_master WHERE name='Game'")), kGameSQL);
   EXPECT_EQ(Value(file, QStringLiteral("SELECT count(*) FROM Game WHERE South='SUE'")), QStringLiteral("3"));
   EXPECT_EQ(Value(file, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='GameDeal'")),
+            QStringLiteral("1"));
+  // The index of dates an older file lacks is added as well.
+  EXPECT_EQ(Value(file, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='GameDate'")),
             QStringLiteral("1"));
 
   // A second opening finds nothing to change.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -46,7 +48,7 @@ class DealList : public ::testing::Test {
     ASSERT_TRUE(db_.Commit());
   }
 
-  QStringList IDs(const TDealList& list) {
+  QStringList IDs(TDealList& list) {
     QStringList out;
     for (int i = 0; i < list.Count(); ++i) out << list.Row(i).ID;
     return out;
@@ -203,6 +205,111 @@ TEST_F(DealList, LoadingLeavesNoStatementOpenOnTheConnection) {
   ASSERT_TRUE(db_.Commit());
   // VACUUM is refused while any statement of the connection stands on a row.
   EXPECT_TRUE(db_.ExecuteDirect(QStringLiteral("VACUUM"))) << qPrintable(db_.LastError());
+}
+
+// A file larger than the first step of the main query's list: every seventh game has
+// no Player row, every fifth is filtered out by FP (so 2999 is the last listed), games
+// 1001-1003 are three tables of one deal.
+class SteppedDealList : public ::testing::Test {
+ protected:
+  static constexpr int kGames = 3000;
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(db_.Open(dir_.filePath(QStringLiteral("big.sql"))));
+    ASSERT_TRUE(db_.Execute(GameTableSQL()));
+    ASSERT_TRUE(db_.Execute(PlayerTableSQL()));
+    SqlQuery game(db_), player(db_);
+    for (int id = 1; id <= kGames; ++id) {
+      const QString deal =
+          id >= 1001 && id <= 1003 ? QStringLiteral("N:shared") : QStringLiteral("N:%1").arg(id);
+      ASSERT_TRUE(game.Exec(QStringLiteral("INSERT INTO Game (ID, Date, Deal) VALUES (?1, '2024.01.01', ?2)"),
+                            {QString::number(id), deal}));
+      if (id % 7 == 0) continue;
+      ASSERT_TRUE(
+          player.Exec(QStringLiteral("INSERT INTO Player (IDNo, FP) VALUES (?1, ?2)"),
+                      {QString::number(id), id % 5 == 0 ? QStringLiteral("-1") : QStringLiteral("2")}));
+    }
+    ASSERT_TRUE(db_.Commit());
+    SqlQuery all(db_);
+    ASSERT_TRUE(all.Open(DefaultDealListSQL()));
+    for (; !all.Eof(); all.Next()) expected_ << all.Text(0);
+    all.Close();
+  }
+  QTemporaryDir dir_;
+  SqlDatabase db_;
+  QStringList expected_;
+};
+
+TEST_F(SteppedDealList, ReadsTheFirstRowsFirstAndTheRestAsNeededInTheQueryOrder) {
+  TDealList list;
+  ASSERT_TRUE(list.Load(db_, TMainQuery()));
+  EXPECT_FALSE(list.Complete());
+  EXPECT_LT(list.LoadedCount(), int(expected_.size()));
+  EXPECT_EQ(list.CurrentID(), expected_.first());
+  // Between steps nothing holds the file.
+  ASSERT_TRUE(db_.Commit());
+  EXPECT_TRUE(db_.ExecuteDirect(QStringLiteral("VACUUM"))) << qPrintable(db_.LastError());
+  // Stepping walks over the end of what was read.
+  QStringList walked{list.CurrentID()};
+  while (list.Next()) walked << list.CurrentID();
+  EXPECT_EQ(walked, expected_);
+  EXPECT_TRUE(list.Complete());
+  EXPECT_EQ(list.Count(), int(expected_.size()));
+}
+
+TEST_F(SteppedDealList, MovesReadOnlyAsFarAsTheyNeed) {
+  struct Case {
+    const char* name;
+    std::function<bool(TDealList&)> move;
+    const char* current;
+  };
+  const std::vector<Case> cases = {
+      {"locate far on", [](TDealList& l) { return l.Locate(QStringLiteral("2999")); }, "2999"},
+      {"locate a game without a Player row", [](TDealList& l) { return !l.Locate(QStringLiteral("2996")); },
+       "1"},
+      {"locate a game filtered out", [](TDealList& l) { return !l.Locate(QStringLiteral("2995")); }, "1"},
+      {"locate beyond the file", [](TDealList& l) { return !l.Locate(QStringLiteral("99999")); }, "1"},
+      {"last", [](TDealList& l) { return l.Last(); }, "2999"},
+      {"next deal over three tables",
+       [](TDealList& l) {
+         l.Locate(QStringLiteral("999"));
+         l.StepToNextDeal(l.CurrentDeal());  // 1001, the first table of the shared deal
+         l.StepToNextDeal(l.CurrentDeal());
+         return true;
+       },
+       "1004"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDealList list;
+    ASSERT_TRUE(list.Load(db_, TMainQuery()));
+    EXPECT_TRUE(c.move(list));
+    EXPECT_EQ(list.CurrentID(), QString::fromLatin1(c.current));
+    // What was read is the start of the list, in its order.
+    QStringList read;
+    for (int i = 0; i < list.LoadedCount(); ++i) read << list.Row(i).ID;
+    EXPECT_EQ(read, expected_.mid(0, read.size()));
+  }
+}
+
+TEST_F(SteppedDealList, IdleStepsCompleteTheListAndEveryGameIsListedWithoutStatistics) {
+  TDealList list;
+  ASSERT_TRUE(list.Load(db_, TMainQuery()));
+  EXPECT_FALSE(list.Complete());
+  // However short the budget, each call reads on.
+  while (list.LoadMore(std::chrono::milliseconds(0))) {
+  }
+  EXPECT_TRUE(list.Complete());
+  QStringList read;
+  for (int i = 0; i < list.LoadedCount(); ++i) read << list.Row(i).ID;
+  EXPECT_EQ(read, expected_);
+  EXPECT_EQ(list.Row(0).Date, QStringLiteral("2024.01.01"));
+
+  TDealList games;
+  ASSERT_TRUE(games.LoadAllGames(db_));
+  EXPECT_EQ(games.Count(), kGames);
+  ASSERT_TRUE(games.Locate(QStringLiteral("2996")));
+  EXPECT_EQ(games.Current().Deal, QStringLiteral("N:2996"));
 }
 
 }  // namespace

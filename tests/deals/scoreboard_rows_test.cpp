@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,66 @@ TEST_F(ScoreBoardRowsTest, AFailedBackupLeavesTheFileByteIdentical) {
   EXPECT_EQ(FileBytes(cases[1].target), QByteArray("mine"));
   file_.reset();
   EXPECT_EQ(FileBytes(name), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The column widths' values: the 20 longest distinct values of a column (distinct as
+// its NOCASE collation compares), as the statement of one column gives them; a change
+// to the table is seen at the next call.
+TEST(ScoreBoardWidths, LongestValuesAreTheDistinctLongestAndFollowChanges) {
+  QTemporaryDir dir;
+  SqlDatabase db(dir.filePath(QStringLiteral("widths.sql")));
+  ASSERT_TRUE(db.Execute(GameTableSQL()));
+  ASSERT_TRUE(db.Execute(PlayerTableSQL()));
+  SqlQuery insert(db);
+  for (int id = 1; id <= 60; ++id) {
+    // Names of 1 to 30 characters, each twice with another case; boards up to "60".
+    const QString name = QString(1 + (id - 1) % 30, QLatin1Char(id > 30 ? 'A' : 'a'));
+    ASSERT_TRUE(
+        insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date) VALUES (?1, ?1, '2024.01.02')"),
+                    {QString::number(id)}));
+    ASSERT_TRUE(
+        insert.Exec(QStringLiteral("INSERT INTO Player (IDNo, Bottom, FPResult) VALUES (?1, ?2, '3N')"),
+                    {QString::number(id), name}));
+  }
+  ASSERT_TRUE(db.Commit());
+  // What one statement per column answers, as the lengths of its values (among values
+  // of equal length at the cut the statement may take any).
+  const auto lengths = [](const QStringList& values) {
+    std::vector<qsizetype> n;
+    for (const QString& v : values) n.push_back(v.size());
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  const auto bySQL = [&db, &lengths](const QString& field, const QString& table) {
+    QStringList values;
+    SqlQuery q(db);
+    q.Open(QStringLiteral("SELECT DISTINCT %1, length(%1) AS LEN FROM %2 ORDER BY LEN DESC LIMIT 20")
+               .arg(field, table));
+    for (; !q.Eof(); q.Next()) values << q.Text(0);
+    return lengths(values);
+  };
+  const auto lower = [](QStringList values) {
+    for (QString& v : values) v = v.toLower();
+    values.sort();
+    return values;
+  };
+  struct Case {
+    const char* field;
+    const char* table;
+  };
+  for (const Case c : {Case{"Bottom", "Player"}, Case{"FPResult", "Player"}, Case{"IDNo", "Player"},
+                       Case{"Board", "Game"}, Case{"Date", "Game"}}) {
+    SCOPED_TRACE(c.field);
+    const QString field = QString::fromLatin1(c.field);
+    EXPECT_EQ(lengths(LongestFieldValues(db, field)), bySQL(field, QString::fromLatin1(c.table)));
+  }
+  EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(), 30);
+  ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE Player SET Bottom='Zed' WHERE length(Bottom) > 3")));
+  EXPECT_EQ(lower(LongestFieldValues(db, QStringLiteral("Bottom"))), (QStringList{"a", "aa", "aaa", "zed"}));
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The double-dummy completion as a user meets it when opening a file without
+// tables: the bottom player chosen, Esc pressed in the Player-table window after two
+// batches were solved. The window then shows the file's first deal, every game solved
+// keeps its table, and opening the file again solves only the deals left, its bar
+// counting those.
+#include "controls/color_progress.h"
+#include "controls/panel_button.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "core/scripted_file_dialogs.h"
+#include "core/translations.h"
+#include "deals/dds_binding.h"
+#include "deals/open_deal_file.h"
+#include "deals/sqlite_db.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/jump_dialog.h"
+#include "mainwindow/player_table_form.h"
+#include "mainwindow/solver.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// Runs Act on the modal window of type T as soon as it is up.
+template <class T>
+void WhenModal(QObject* context, std::function<void(T*)> Act) {
+  auto* poll = new QTimer(context);
+  poll->setInterval(2);
+  QObject::connect(poll, &QTimer::timeout, context, [poll, Act] {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      Act(dialog);
+    }
+  });
+  poll->start();
+}
+
+// Distinct deals the library solves at once: each seat holds one suit but for one
+// card swapped between North and East.
+QString EasyDeal(int Index) {
+  const QString ranks = QStringLiteral("AKQJT98765432");
+  QString north = ranks, east = ranks;
+  const int a = Index % 13, b = (Index / 13) % 13;
+  const QChar n = north.at(a), e = east.at(b);
+  north.remove(a, 1);
+  east.remove(b, 1);
+  // North: spades but one, and the heart of East; East the other way round.
+  return QStringLiteral("N:%1.%2.. %3.%4.. ..%5. ...%5").arg(north, QString(e), QString(n), east, ranks);
+}
+
+constexpr int kBatches = 4;
+constexpr int kGames = kBatches * MAXNOOFTABLES;
+
+class DDCompletionWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    pbn = dir.filePath(QStringLiteral("club.pbn"));
+    QFile f(pbn);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < kGames; ++i) {
+      f.write(QStringLiteral("[Event \"Club\"]\n[Board \"%1\"]\n[West \"Wes\"]\n[North \"Ann\"]\n"
+                             "[East \"Bob\"]\n[South \"Sue\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                             "[Deal \"%2\"]\n[Declarer \"N\"]\n[Contract \"1S\"]\n[Result \"7\"]\n\n")
+                  .arg(i + 1)
+                  .arg(EasyDeal(i))
+                  .toLatin1());
+    }
+    f.close();
+    SetFileDialogs(&dialogs);
+    window = std::make_unique<TSolver>();
+    Options.AskFileEXT = false;
+    Options.DDCardsOn = false;
+    ASSERT_FALSE(window->StartupFailed);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    SetFileDialogs(nullptr);
+    EscapePressed = false;
+  }
+
+  // File > Open Bridge File on Name, the first player chosen as the bottom player;
+  // OnForm is run on the Player-table window as it comes up.
+  void OpenChoosingPlayer(const QString& Name, std::function<void(TPlayerTableForm*)> OnForm) {
+    dialogs.QueueOpen({Name});
+    WhenModal<TGetFixedPlayer>(window.get(), [this, OnForm](TGetFixedPlayer* dialog) {
+      WhenModal<TPlayerTableForm>(window.get(), OnForm);
+      QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton);
+    });
+    QAction* open = window->Command(QStringLiteral("OpenBridgeFile1"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    Key(Qt::Key_B, Qt::ControlModifier);
+  }
+
+  // A key as the user presses it in the main window, once it has the focus back from
+  // the windows that were shown over it.
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(target, key, mods);
+  }
+
+  // ID -> table of every game that has one.
+  std::map<QString, QString> Tables() {
+    std::map<QString, QString> tables;
+    SqlQuery q(DealFile->Connection);
+    if (q.Open(QStringLiteral("SELECT ID, OptimumResultTable FROM Game ORDER BY ID")))
+      for (; !q.Eof(); q.Next())
+        if (q.Text(1).size() == 20) tables[q.Text(0)] = q.Text(1);
+    q.Close();
+    return tables;
+  }
+
+  RecordingFeedback feedback;
+  ScriptedFileDialogs dialogs;
+  QTemporaryDir dir;
+  QString pbn;
+  std::unique_ptr<TSolver> window;
+};
+
+}  // namespace
+
+TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunSolvesTheRest) {
+  bool escSent = false;
+  int firstMaximum = -1;
+  OpenChoosingPlayer(pbn, [&](TPlayerTableForm* form) {
+    QObject::connect(form, &TPlayerTableForm::ProgressChanged, form, [&, form](int value, int maximum) {
+      if (firstMaximum < 0) firstMaximum = maximum;
+      if (escSent || value < 2 * MAXNOOFTABLES) return;
+      escSent = true;
+      // With QUORBEL_SHOTS set to a folder, the window as the user sees it then.
+      if (const QString folder = qEnvironmentVariable("QUORBEL_SHOTS"); !folder.isEmpty())
+        form->grab().save(folder + QStringLiteral("/player-table-form-time-left.png"));
+      // The time left stands beside the bar while the deals are solved.
+      EXPECT_TRUE(form->TimeLeft->isVisible());
+      EXPECT_FALSE(form->TimeLeft->text().isEmpty());
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+      QTest::keyClick(target, Qt::Key_Escape);
+    });
+  });
+  ASSERT_TRUE(escSent);
+  EXPECT_EQ(firstMaximum, kGames);
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join(u'\n').toStdString();
+
+  // The window is usable: the first deal is shown and the next one a key away.
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  EXPECT_EQ(DealFile->CurrentGame.Deal, EasyDeal(0));
+  QAction* next = window->Command(QStringLiteral("NextHand1"));
+  ASSERT_NE(next, nullptr);
+  ASSERT_TRUE(next->isEnabled());
+  Key(Qt::Key_F3);
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
+
+  // Every batch solved before the stop keeps its tables, the rest has none.
+  const std::map<QString, QString> first = Tables();
+  EXPECT_GE(int(first.size()), 2 * MAXNOOFTABLES);
+  EXPECT_LT(int(first.size()), kGames);
+  EXPECT_EQ(int(first.size()) % MAXNOOFTABLES, 0);
+  EXPECT_EQ(DealFile->CountRows(QStringLiteral("Player")), 0);
+
+  // A game left without a table shows no par: "-", as for any deal without one.
+  QString unsolved;
+  for (int id = 1; id <= kGames && unsolved.isEmpty(); ++id)
+    if (!first.count(QString::number(id))) unsolved = QString::number(id);
+  ASSERT_FALSE(unsolved.isEmpty());
+  bool jumped = false;
+  WhenModal<TJumpForm>(window.get(), [&jumped, unsolved](TJumpForm* jump) {
+    jumped = true;
+    QTest::keyClicks(jump->IDEdit, unsolved);
+    QTest::mouseClick(jump->OKBtn, Qt::LeftButton);
+  });
+  Key(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(jumped);
+  EXPECT_EQ(DealFile->CurrentGame.ID, unsolved);
+  auto* parScore = qobject_cast<QLabel*>(window->Control(QStringLiteral("ParNSScore")));
+  ASSERT_NE(parScore, nullptr);
+  EXPECT_EQ(parScore->text(), QStringLiteral("-"));
+
+  // Opening the file again asks for the bottom player again; this run solves only
+  // the deals left and builds the table.
+  int secondMaximum = -1;
+  const QString sql = DealFile->FullName;
+  OpenChoosingPlayer(sql, [&](TPlayerTableForm* form) {
+    QObject::connect(form, &TPlayerTableForm::ProgressChanged, form, [&](int, int maximum) {
+      if (secondMaximum < 0) secondMaximum = maximum;
+    });
+  });
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(secondMaximum, kGames - int(first.size()));
+  const std::map<QString, QString> second = Tables();
+  EXPECT_EQ(int(second.size()), kGames);
+  for (const auto& [id, table] : first) EXPECT_EQ(second.at(id), table) << id.toStdString();
+  EXPECT_EQ(DealFile->CountRows(QStringLiteral("Player")), kGames);
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+}
+
+TEST_F(DDCompletionWindow, AFailedBuildIsReportedAndNeverClosesAsDone) {
+  // A write-protected deal file: nothing can be stored, so the table cannot be built.
+  {
+    TBridgeINI converted(pbn, false);
+    ASSERT_TRUE(converted.IsValid());
+  }
+  const QString sql = dir.filePath(QStringLiteral("club.sql"));
+  ASSERT_TRUE(QFile::setPermissions(sql, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+  TBridgeINI file(sql, false);
+  ASSERT_TRUE(file.IsValid());
+  ASSERT_TRUE(file.IsReadOnly());
+  FixedPlayerName = QStringLiteral("Ann");
+  TPlayerTableForm form(file, window.get());
+  EXPECT_EQ(form.exec(), TPlayerTableForm::FailedResult);
+  // Whatever the steps said on the way, the window ends by saying that it failed.
+  ASSERT_FALSE(feedback.texts().isEmpty());
+  EXPECT_EQ(feedback.texts().last(), Tr("texts.sb_playertablefailed"));
+  EXPECT_EQ(file.CountRows(QStringLiteral("Player")), 0);
+  FixedPlayerName.clear();
+}
