@@ -4,6 +4,7 @@
 #include "core/progress_feedback.h"
 #include "core/user_feedback.h"
 #include "deals/game_record.h"
+#include "deals/pbn_format.h"
 
 #include <unistd.h>
 #include <QDir>
@@ -67,7 +68,7 @@ int TagOrdinal(const QString& name, int absent) {
   }
   const char16_t first = fold(name.at(0).unicode());
   for (const int k : byLength[size_t(name.size())]) {
-    if (fold(TagNames[k].at(0).unicode()) == first && name.compare(TagNames[k], Qt::CaseInsensitive) == 0) {
+    if (fold(TagNames[k].at(0).unicode()) == first && CompareTagNames(name, TagNames[k]) == 0) {
       return k;
     }
   }

@@ -16,7 +16,7 @@ inline bool IsBlankChar(QChar c) { return c.unicode() <= 0x20; }
 bool EqualsAny(const QString& name, std::initializer_list<const char*> names) {
   for (const char* n : names) {
     const QLatin1String other(n);
-    if (name.size() == other.size() && name.compare(other, Qt::CaseInsensitive) == 0) return true;
+    if (name.size() == other.size() && CompareTagNames(name, other) == 0) return true;
   }
   return false;
 }
@@ -46,6 +46,33 @@ QString DecodeEscapes(const QString& value) {
 }
 
 }  // namespace
+
+int CompareTagNames(QStringView a, QLatin1String b) {
+  if (a.size() != b.size()) return a.compare(b, Qt::CaseInsensitive);
+  const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  for (qsizetype k = 0; k < a.size(); ++k) {
+    const char16_t x = a.at(k).unicode();
+    const char16_t y = char16_t(uchar(b.at(k).toLatin1()));
+    if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive);
+    const int diff = int(fold(x)) - int(fold(y));
+    if (diff != 0) return diff;
+  }
+  return 0;
+}
+
+int CompareTagNames(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  const char16_t* x = a.utf16();
+  const char16_t* y = b.utf16();
+  const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  for (qsizetype k = 0; k < n; ++k) {
+    // Some letters beyond ASCII fold onto ASCII ones (the Kelvin sign onto "k").
+    if (x[k] >= 0x80 || y[k] >= 0x80) return a.compare(b, Qt::CaseInsensitive);
+    const int diff = int(fold(x[k])) - int(fold(y[k]));
+    if (diff != 0) return diff;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 bool IsBlankPBNLine(QStringView line) {
   for (QChar c : line)

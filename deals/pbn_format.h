@@ -21,6 +21,12 @@ enum PBNSection : int {
   pbnOtherTable = 10,
 };
 
+// Tag names compared without case, ordered as QString::compare(Qt::CaseInsensitive)
+// orders them. Every tag of a file is looked up by name a few times, and names are
+// nearly always ASCII: those are folded in place, anything else goes the general way.
+int CompareTagNames(QStringView a, QStringView b);
+int CompareTagNames(QStringView a, QLatin1String b);
+
 // --- Lines ---
 
 // A separator between games: a line that holds nothing but blanks and control characters.

@@ -5,6 +5,7 @@
 
 #include "core/progress_feedback.h"
 #include "deals/game_record.h"
+#include "deals/pbn_format.h"
 
 #include <QList>
 #include <QMap>
@@ -114,9 +115,7 @@ class TPBNReader {
     bool lasting = false;
   };
   struct NoCaseLess {
-    bool operator()(const QString& a, const QString& b) const {
-      return a.compare(b, Qt::CaseInsensitive) < 0;
-    }
+    bool operator()(const QString& a, const QString& b) const { return CompareTagNames(a, b) < 0; }
   };
   std::map<QString, Inherited, NoCaseLess> inheritance_;  // names compared without case
   QStringList errors_;

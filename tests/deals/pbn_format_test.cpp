@@ -103,6 +103,39 @@ TEST(PBNFormat, TagNamesAndKinds) {
   EXPECT_EQ(RoomValue("2"), "Closed");
 }
 
+// Tag names look each other up without case and inherited tags are replayed in the
+// order of their names: the quick comparison orders exactly as Qt's does, also for
+// letters beyond ASCII that fold onto ASCII ones (the Kelvin sign onto "k").
+TEST(PBNFormat, TagNamesCompareAsQtComparesWithoutCase) {
+  const QStringList names = {QString(),
+                             QStringLiteral("Event"),
+                             QStringLiteral("EVENT"),
+                             QStringLiteral("event"),
+                             QStringLiteral("Even"),
+                             QStringLiteral("Events"),
+                             QStringLiteral("Site"),
+                             QStringLiteral("_Site"),
+                             QStringLiteral("[x]"),
+                             QStringLiteral("Key"),
+                             QStringLiteral("\u212Aey"),
+                             QStringLiteral("Kez"),
+                             QStringLiteral("Ke\u00E9"),
+                             QStringLiteral("KE\u00C9"),
+                             QStringLiteral("Kf")};
+  const auto sign = [](int x) { return x < 0 ? -1 : (x > 0 ? 1 : 0); };
+  for (const QString& a : names) {
+    for (const QString& b : names) {
+      const int expected = sign(a.compare(b, Qt::CaseInsensitive));
+      EXPECT_EQ(sign(CompareTagNames(a, b)), expected) << a.toStdString() << " " << b.toStdString();
+      if (a.size() == b.size() && b.size() == b.toLatin1().size() && QString::fromLatin1(b.toLatin1()) == b) {
+        const QByteArray latin = b.toLatin1();
+        EXPECT_EQ(sign(CompareTagNames(a, QLatin1String(latin))), expected)
+            << a.toStdString() << " " << b.toStdString();
+      }
+    }
+  }
+}
+
 TEST(PBNFormat, ScoreValues) {
   struct Case {
     const char* name;
