@@ -1,6 +1,7 @@
 #include "controls/card_deck.h"
 
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 
 #include <QFile>
 #include <QPainter>
@@ -149,11 +150,12 @@ void TCardDeck::BuildFaces() {
 }
 
 void TCardDeck::ApplyHonourLetters() {
-  if (FLanguage > 9 || FLanguage < 0) FLanguage = 0;
-  if (FLanguage == 0 || (FStyle != 1 && FStyle != 3)) return;
+  if (FLanguage >= LanguageCount || FLanguage < 0) FLanguage = 0;
+  const QString letters = HonourLettersOf(FLanguage);
+  // The pictures already show the English letters.
+  if (letters == HonourLettersOf(0) || (FStyle != 1 && FStyle != 3)) return;
   const LetterStyle look = FStyle == 1 ? LetterStyle{QColor(0xF9, 0x0A, 0x09), 18, -1, true}
                                        : LetterStyle{QColor(0xFF, 0x00, 0x00), 16, 2, false};
-  const QString letters = HonourLetters[FLanguage];
   for (int suit = 0; suit < 4; ++suit) {
     const QColor ink = (suit == 1 || suit == 2) ? look.red : QColor(Qt::black);
     for (int rank = 11; rank <= 14; ++rank) {

@@ -3,6 +3,7 @@
 #include "controls/card_deck.h"
 #include "core/play_state.h"
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -105,8 +106,7 @@ void PaintOwnFace(QPainter& p, double W, double H, int suitIndex, int rankIndex,
   p.drawRoundedRect(QRectF(1, 1, W - 3, H - 3), corner / 2, corner / 2);
 
   QString rank = (rankIndex >= 0 && rankIndex <= 14) ? QString(QChar(kRankChars[rankIndex])) : QString();
-  if (rankIndex >= 11 && rankIndex <= 14 && lang >= 0 && lang <= 9)
-    rank = HonourLetters[lang].mid(rankIndex - 11, 1);
+  if (rankIndex >= 11 && rankIndex <= 14) rank = HonourLettersOf(lang).mid(rankIndex - 11, 1);
   if (rank == QLatin1String("T")) rank = QStringLiteral("10");
   if (rank == QLatin1String("k")) rank = QStringLiteral("kn");  // the knight of language 4
   const QString suit = SuitSymbols[suitIndex & 3];

@@ -1,6 +1,7 @@
 #include "controls/table_layout.h"
 
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,10 +153,11 @@ QString TrickCountText(int Tricks) {
 
 QString RanksToLocalText(int32_t Mask, TLang Language) {
   QString text;
+  const QString letters = HonourLettersOf(Language);
   for (int rank = 14; rank >= 2; --rank) {
     if (!(Mask & (1 << rank))) continue;
-    if (rank >= 11 && Language >= 1 && Language <= 9)
-      text += HonourLetters[size_t(Language)].at(rank - 11);
+    if (rank >= 11)
+      text += letters.at(rank - 11);
     else
       text += QLatin1Char("vx23456789TJQKA"[rank]);
   }
@@ -165,7 +167,7 @@ QString RanksToLocalText(int32_t Mask, TLang Language) {
 int RankOfChar(QChar Ch, TLang Language) {
   if (Ch >= QLatin1Char('2') && Ch <= QLatin1Char('9')) return Ch.unicode() - u'0';
   if (Ch == QLatin1Char('T')) return 10;
-  const QString& letters = HonourLetters[size_t(Language >= 0 && Language <= 9 ? Language : 0)];
+  const QString letters = HonourLettersOf(Language);
   const int at = int(letters.indexOf(Ch, 0, Qt::CaseSensitive));
   return at < 0 ? 0 : 11 + at;
 }

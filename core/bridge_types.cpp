@@ -15,7 +15,7 @@ const std::array<QString, LanguageCount> LanguageNames = {
 const std::array<QString, LanguageCount> LanguageCodes = {
     "en", "da", "no", "fr", "sv", "de", "gb", "it", "is", "nl", "es", "pt", "tr",
     "pl", "ru", "bg", "cn", "ro", "cz", "gr", "rs", "fi", "hu", "he", "xx"};
-const std::array<QString, 10> HonourLetters = {"JQKA", "BDKE", "kDKE", "VDR1", "kDKE",
+const std::array<QString, 10> HonourLetters = {"JQKA", "BDKE", "kDKE", "VDRA", "kDKE",
                                                "BDKA", "JQKA", "JQKA", "JQKA", "BVHA"};
 const std::array<uint32_t, 5> SuitColors4 = {0x008000, 0xFF0000, 0x221CA9, 0x000000, 0x800000};
 const std::array<uint32_t, 5> SuitColors2 = {0x000000, 0x221CA9, 0x221CA9, 0x000000, 0x800000};

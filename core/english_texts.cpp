@@ -24,6 +24,9 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.s_heart", "Heart"},
       {"texts.s_spade", "Spade"},
       {"texts.s_nt", "NT"},
+      // The letters of ace, king, queen and jack on cards and in hands, in this order,
+      // one character each ("k" stands for the two letters "kn" of the knight).
+      {"texts.sb_honours", "AKQJ"},
       {"texts.sappend", "Append to the end of this file:"},
       {"texts.sdealappended", "Deal(s) appended to file"},
       {"texts.sonlyfiletype", "Only .sql or .pbn file types are allowed"},

@@ -1,5 +1,7 @@
 #include "core/suit_markup.h"
 
+#include "core/translations.h"
+
 int32_t SymbolZoom = 0;
 
 void ResetSuitMarkupGlobals() { SymbolZoom = 0; }
@@ -13,6 +15,12 @@ constexpr TLang kHungarian = 22;
 QString StrainSymbol(int strain) {
   if (strain >= club && strain <= spade) return SuitSymbols[strain];
   if (strain != NT) return {};
+  // The no-trump word of the catalogue in force ("БК", "BA", "UT"...), else the
+  // program's own.
+  if (const TTextCatalogue* catalogue = CurrentCatalogue()) {
+    const QString own = catalogue->Lookup(QStringLiteral("texts.s_nt"));
+    if (!own.isEmpty()) return own;
+  }
   if (IsSANTLanguage(CurrentLanguage)) return QStringLiteral("SA");
   if (CurrentLanguage == kHungarian) return QStringLiteral("Sz");
   return QStringLiteral("NT");

@@ -9,12 +9,14 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
 
 std::shared_ptr<TTextCatalogue> activeCatalogue;
+TLang activeLanguage = 0;
 QTranslator* ourTranslator = nullptr;
 QTranslator* qtTranslator = nullptr;
 
@@ -189,6 +191,22 @@ QString Tr(const QString& Id) {
   return it == EnglishById().cend() ? Id : *it;
 }
 
+QString HonourLettersOf(TLang Language) {
+  if (activeCatalogue && Language == activeLanguage) {
+    const QString given = activeCatalogue->Lookup(QStringLiteral("texts.sb_honours"));
+    // Four different letters, none a digit, blank or the ten's "T" of the deal files:
+    // anything else would misdraw the cards, so it is not used.
+    bool usable = given.size() == 4;
+    for (int i = 0; usable && i < 4; ++i) {
+      const QChar c = given.at(i);
+      usable = c.isLetter() && c != u'T' && given.indexOf(c) == i;
+    }
+    if (usable) return QString(given.at(3)) + given.at(2) + given.at(1) + given.at(0);
+  }
+  if (Language >= 0 && size_t(Language) < HonourLetters.size()) return HonourLetters[size_t(Language)];
+  return HonourLetters[0];
+}
+
 bool HasText(const QString& Id) { return EnglishById().contains(Id); }
 
 QString Tr(const char* Id) { return Tr(QString::fromUtf8(Id)); }
@@ -222,6 +240,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
   RemoveTranslator(ourTranslator);
   RemoveTranslator(qtTranslator);
   activeCatalogue.reset();
+  activeLanguage = 0;
   if (Language < 0 || Language >= LanguageCount || Language == 0 || Language == NoLanguage) {
     // Nothing installed: still tell the windows, which show English again.
     if (QCoreApplication::instance()) {
@@ -237,6 +256,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
     auto catalogue = std::make_shared<TTextCatalogue>();
     if (catalogue->Load(file)) {
       activeCatalogue = catalogue;
+      activeLanguage = Language;
       read = true;
     }
   }
@@ -265,6 +285,24 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
 }
 
 const TTextCatalogue* CurrentCatalogue() { return activeCatalogue.get(); }
+
+QStringList TextMarks(const QString& Text) {
+  // "cc" and the capital runs are whole words in the English; the program replaces
+  // them wherever they stand, so a translation holds them as often, and nowhere else.
+  static const QRegularExpression marks(
+      QStringLiteral("%\\d+|%[A-Z]+%|![CDHSNcdhsn]|\\bXXXX\\b|\\bLLL\\b|\\bHHH\\b|\\bcc\\b"));
+  QStringList found;
+  for (auto it = marks.globalMatch(Text); it.hasNext();) found << it.next().captured();
+  found.sort();
+  return found;
+}
+
+std::vector<TTextEntry> MissingTexts(const TTextCatalogue& Catalogue) {
+  std::vector<TTextEntry> missing;
+  for (const TTextEntry& e : EnglishTexts())
+    if (Catalogue.Lookup(QString::fromUtf8(e.Id)).isEmpty()) missing.push_back(e);
+  return missing;
+}
 
 bool WriteTemplateCatalogue(const QString& FileName, QString* ErrorText) {
   auto quote = [](QString s) {

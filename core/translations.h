@@ -59,6 +59,10 @@ class TCatalogueTranslator : public QTranslator {
 // id itself for an id the table does not know.
 QString Tr(const char* Id);
 QString Tr(const QString& Id);
+// The honour letters of Language, jack first ("JQKA"), one character each: those its
+// catalogue gives (ace first) while it is the language in force, else the letters the
+// program has always drawn for it, else the English ones. Never a digit.
+QString HonourLettersOf(TLang Language);
 // Whether the table has a text of this id.
 bool HasText(const QString& Id);
 // The text of an English wording of the table, for texts kept in English by their
@@ -79,6 +83,14 @@ QString FindCatalogue(const QString& Code, const QStringList& Folders);
 bool ApplyLanguage(TLang Language, const QStringList& Folders = {});
 // The catalogue in force; null for English.
 const TTextCatalogue* CurrentCatalogue();
+
+// The marks of a text that the program fills in or draws and that every translation
+// must keep, sorted: placeholders ("%1", "%ADDRESS%"), suit marks ("!S", "!n"), and
+// the fixed words some messages replace ("XXXX", "LLL", "HHH", "cc").
+QStringList TextMarks(const QString& Text);
+
+// The texts of the table that Catalogue does not translate, in table order.
+std::vector<TTextEntry> MissingTexts(const TTextCatalogue& Catalogue);
 
 // Writes the template catalogue (every id of the table with its English) to FileName,
 // whole or not at all. False with ErrorText (when given) saying why.

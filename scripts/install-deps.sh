@@ -13,7 +13,7 @@ packages=(
   libcurl4-openssl-dev
   libxlsxwriter-dev libzip-dev
   libgtest-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 fonts-wqy-microhei
   dealer
   python3
   xvfb xauth

@@ -807,8 +807,7 @@ void TCustDealer::CardReleased(TCustCard* card, int target, bool shortPress) {
     Lead = SeatLetters[holder] + QLatin1Char(',') + cardText;
     QString shown = QLatin1Char('!') + cardText;
     if (code >= 11) {
-      const int lang = CurrentLanguage >= 1 && CurrentLanguage <= 9 ? CurrentLanguage : 6;
-      shown = QLatin1Char('!') + StrainTexts[suit] + HonourLetters[lang].mid(code - 11, 1);
+      shown = QLatin1Char('!') + StrainTexts[suit] + HonourLettersOf(CurrentLanguage).mid(code - 11, 1);
     }
     LeadLab->SetCaption(shown);
     SaveLab->show();

@@ -1,9 +1,13 @@
 #include "controls/card_deck.h"
 
+#include "core/translations.h"
+
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -182,12 +186,29 @@ TEST(CardDeck, TextAndPictureStylesKeepEnglishLetters) {
   }
 }
 
-TEST(CardDeck, LanguagesAboveNineCountAsEnglish) {
+// Languages beyond the first ten draw the letters of their catalogue, and the English
+// ones without a catalogue.
+TEST(CardDeck, LanguagesAboveNineDrawTheirCataloguesLetters) {
   TCardDeck english(nullptr, 1, 0, 0), other(nullptr, 1, 0, 12);
-  EXPECT_EQ(other.Language(), 0);
   EXPECT_EQ(english.Face(3, 13), other.Face(3, 13));
   TCardDeck pictures(nullptr, 2, 0, 12);
-  EXPECT_EQ(pictures.Language(), 12) << "only the strip styles reset it";
+  EXPECT_EQ(pictures.Language(), 12);
+
+  QTemporaryDir dir;
+  QFile po(dir.filePath("quorbel.ru.po"));
+  ASSERT_TRUE(po.open(QIODevice::WriteOnly));
+  po.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+           "msgctxt \"texts.sb_honours\"\nmsgid \"AKQJ\"\nmsgstr \"\xd0\xa2\xd0\x9a\xd0\x94\xd0\x92\"\n");
+  po.close();
+  ASSERT_TRUE(ApplyLanguage(14, {dir.path()}));
+  for (int style : {1, 3}) {
+    SCOPED_TRACE(style);
+    TCardDeck russian(nullptr, style, 0, 14), englishStyle(nullptr, style, 0, 0);
+    EXPECT_EQ(russian.Language(), 14);
+    for (int rank : {11, 12, 14})  // В Д Т; the К of the king looks like the K
+      EXPECT_TRUE(DiffersIn(englishStyle.Face(0, rank), russian.Face(0, rank), kTopLeftBox)) << rank;
+  }
+  ApplyLanguage(0);
 }
 
 TEST(CardDeck, GlobalIsClearedWhenTheDeckGoes) {

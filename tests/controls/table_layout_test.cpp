@@ -229,7 +229,7 @@ TEST(TableLayout, RankLettersFollowTheLanguage) {
     TLang language;
     const char* text;
   } cases[] = {
-      {0, "AKQJT2"}, {1, "EKDBT2"},  {2, "EKDkT2"},  {3, "1RDVT2"},
+      {0, "AKQJT2"}, {1, "EKDBT2"},  {2, "EKDkT2"},  {3, "ARDVT2"},
       {9, "AHVBT2"}, {10, "AKQJT2"}, {24, "AKQJT2"},
   };
   for (const Case& c : cases) {
@@ -251,7 +251,8 @@ TEST(TableLayout, RankLettersFollowTheLanguage) {
   EXPECT_EQ(RankOfChar(QLatin1Char('K'), 2), 13);
   EXPECT_EQ(RankOfChar(QLatin1Char('q'), 0), 0);
   EXPECT_EQ(RankOfChar(QLatin1Char('1'), 0), 0);
-  EXPECT_EQ(RankOfChar(QLatin1Char('1'), 3), 14);
+  EXPECT_EQ(RankOfChar(QLatin1Char('1'), 3), 0);  // a French ace is an "A", never a "1"
+  EXPECT_EQ(RankOfChar(QLatin1Char('A'), 3), 14);
   EXPECT_EQ(RankOfChar(QLatin1Char('x'), 0), 0);
 }
 

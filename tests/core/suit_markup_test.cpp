@@ -1,14 +1,17 @@
 #include "core/suit_markup.h"
 #include "core/suit_markup_paint.h"
+#include "core/translations.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -42,6 +45,21 @@ TEST_F(SuitMarkupText, StrainSymbolFollowsTheInterfaceLanguage) {
     CurrentLanguage = c.lang;
     EXPECT_EQ(StrainSymbol(c.strain), c.symbol);
   }
+}
+
+TEST_F(SuitMarkupText, NoTrumpWordComesFromTheCatalogueInForce) {
+  QTemporaryDir dir;
+  QFile po(dir.filePath("quorbel.ru.po"));
+  ASSERT_TRUE(po.open(QIODevice::WriteOnly));
+  po.write(QStringLiteral("msgctxt \"texts.s_nt\"\nmsgid \"NT\"\nmsgstr \"БК\"\n").toUtf8());
+  po.close();
+  ASSERT_TRUE(ApplyLanguage(14, {dir.path()}));
+  CurrentLanguage = 14;
+  EXPECT_EQ(StrainSymbol(NT), "БК");
+  EXPECT_EQ(StrainSymbol(heart), kHeart);
+  ApplyLanguage(0);
+  CurrentLanguage = 0;
+  EXPECT_EQ(StrainSymbol(NT), "NT");
 }
 
 TEST_F(SuitMarkupText, StrainColorsAreBlackRedBlueAndPurpleForTheRest) {

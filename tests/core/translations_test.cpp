@@ -197,6 +197,52 @@ TEST_F(Translations, ShippedCataloguesAreComplete) {
   EXPECT_GE(catalogues, 1);
 }
 
+// What the program fills into a text or draws in it survives every translation, and no
+// shipped entry waits as fuzzy (a fuzzy entry would show English).
+TEST_F(Translations, ShippedCataloguesKeepMarksAndHaveNothingFuzzy) {
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(path));
+    EXPECT_TRUE(MissingTexts(c).empty());
+    for (const TTextEntry& e : EnglishTexts()) {
+      const QString english = QString::fromUtf8(e.English), text = c.Lookup(e.Id);
+      if (text.isEmpty()) continue;
+      EXPECT_EQ(TextMarks(text), TextMarks(english)) << e.Id << ": " << text.toStdString();
+      // "cc" is replaced wherever it stands, inside words too.
+      if (TextMarks(english).contains("cc")) {
+        EXPECT_EQ(text.count("cc"), english.count("cc")) << e.Id;
+      }
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (line.startsWith("#,")) {
+        EXPECT_FALSE(line.contains("fuzzy")) << line.toStdString();
+      }
+  }
+}
+
+TEST_F(Translations, MarksAreFoundAsTheProgramFillsThem) {
+  struct Case {
+    const char* text;
+    QStringList marks;
+  } cases[] = {
+      {"Cannot create %1", {"%1"}},
+      {"Please write to %ADDRESS% about %2 and %1", {"%1", "%2", "%ADDRESS%"}},
+      {"formatted like: !S3 or !n, not like this!", {"!S", "!n"}},
+      {"Outside the LLL to HHH range; XXXX", {"HHH", "LLL", "XXXX"}},
+      {"Error: cc not held by leader", {"cc"}},
+      {"Claim accepted at 100%", {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(TextMarks(k.text), k.marks);
+  }
+}
+
 // msgfmt --check on every catalogue and on the template the table gives.
 TEST_F(Translations, CataloguesPassMsgfmtCheck) {
   const QString msgfmt = QStandardPaths::findExecutable("msgfmt");
@@ -216,6 +262,48 @@ TEST_F(Translations, CataloguesPassMsgfmtCheck) {
   TTextCatalogue pot;
   ASSERT_TRUE(pot.Load(files.first()));
   EXPECT_EQ(pot.Count(), 0);  // every msgstr empty: English
+}
+
+TEST_F(Translations, HonourLettersComeFromTheCatalogueInForce) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("quorbel.ru.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "ТКДВ"));
+  WriteFile(dir.filePath("quorbel.fr.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "ARDV"));
+  WriteFile(dir.filePath("quorbel.pl.po"), kHeader + Entry("texts.snorth", "North", "Północ"));
+  WriteFile(dir.filePath("quorbel.it.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "AR1F"));
+  WriteFile(dir.filePath("quorbel.es.po"), kHeader + Entry("texts.sb_honours", "AKQJ", "ARR"));
+  struct Case {
+    const char* name;
+    TLang inForce, asked;
+    const char* letters;  // jack first
+  } cases[] = {
+      {"Russian from its catalogue", 14, 14, "ВДКТ"},
+      {"French from its catalogue", 3, 3, "VDRA"},
+      {"French without a catalogue: its own letters, an A for the ace", 0, 3, "VDRA"},
+      {"a catalogue without letters", 13, 13, "JQKA"},
+      {"a digit in the letters", 7, 7, "JQKA"},
+      {"three letters, one twice", 10, 10, "JQKA"},
+      {"another language than the one in force", 14, 5, "BDKA"},
+      {"English", 0, 0, "JQKA"},
+      {"no language", 0, 24, "JQKA"},
+      {"out of range", 0, 99, "JQKA"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ApplyLanguage(k.inForce, {dir.path()});
+    EXPECT_EQ(HonourLettersOf(k.asked), QString::fromUtf8(k.letters));
+  }
+}
+
+// Each shipped catalogue names four letters the cards can show.
+TEST_F(Translations, ShippedHonourLettersAreUsable) {
+  for (TLang lang = 1; lang < LanguageCount; ++lang) {
+    if (FindCatalogue(LanguageCodes[size_t(lang)], {kLanguages}).isEmpty()) continue;
+    SCOPED_TRACE(LanguageNames[size_t(lang)].toStdString());
+    ASSERT_TRUE(ApplyLanguage(lang, {kLanguages}));
+    const QString given = Tr("texts.sb_honours");
+    ASSERT_EQ(given.size(), 4);
+    EXPECT_EQ(HonourLettersOf(lang), QString(given.at(3)) + given.at(2) + given.at(1) + given.at(0));
+  }
 }
 
 TEST_F(Translations, HebrewKeepsLeftToRight) {
