@@ -26,6 +26,7 @@
 #include "sources/team_match.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <chrono>
@@ -144,6 +145,14 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &TSingleInstance::OtherInstance, &solver,
                      &TSolver::UniqueInstance1OtherInstance, Qt::QueuedConnection);
     ConnectDownloadCommands(solver);
+    // A scripted run has nobody to choose the bottom player: the question goes to the
+    // log, which answers No, as Cancel in the dialog: the file stays open, no deal shows.
+    if (log)
+      solver.AskBottomPlayer = [](TSolver&) {
+        Feedback().YesNo(QStringLiteral("Select Bottom Player: ") +
+                         (DealFile ? QDir::toNativeSeparators(DealFile->FullName) : QString()));
+        return 2;
+      };
     if (solver.StartupFailed) {
       status = 1;
     } else if (terminated) {

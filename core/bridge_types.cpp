@@ -175,6 +175,12 @@ int IndexOfStr(const QString& s, const QStringList& list) {
 }
 
 void BoardVulDealer(int board, TVul& vul, THand& dealer) {
+  // Board 0 is no board of the cycle: a deal without a number (a practice hand).
+  if (board == 0) {
+    vul = TVul::Both;
+    dealer = nobidder;
+    return;
+  }
   static constexpr TVul kCycle[16] = {TVul::None, TVul::N_S,  TVul::E_W, TVul::Both, TVul::N_S,  TVul::E_W,
                                       TVul::Both, TVul::None, TVul::E_W, TVul::Both, TVul::None, TVul::N_S,
                                       TVul::Both, TVul::None, TVul::N_S, TVul::E_W};

@@ -103,6 +103,8 @@ tTrump NextStrain(int strain);
 TLang LanguageIndex(const QString& name);
 int IndexOfStr(const QString& s, const QStringList& list);
 
+// The standard cycle of 16 boards; board 0 gives both vulnerable and no dealer
+// (nobidder), which callers that need a seat must check.
 void BoardVulDealer(int board, TVul& vul, THand& dealer);
 TVul TextToVul(const QString& text);
 bool IsVulnerable(TVul vul, int seat);

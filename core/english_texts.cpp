@@ -464,6 +464,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_illegaldate", "is an illegal date"},
       {"texts.sbnohands", "No deals remain in this file. Open new bridge file."},
       {"texts.sb_nolonger", "File no longer exists!"},
+      {"texts.sb_renamefailed", "No name was changed: %1 cannot be written."},
       {"JumpForm.Label1", "Go to Game ID"},
       {"JumpForm.Label3", "Go to Date"},
       {"JumpForm.OKBtn", "OK"},

@@ -3,6 +3,7 @@
 #include "core/bridge_types.h"
 #include "core/screen_helpers.h"
 #include "core/user_feedback.h"
+#include "platform/special_folders.h"
 #include "platform/system_settings.h"
 
 #include <QDir>
@@ -348,6 +349,7 @@ QDateTime CurrentDateTime() { return QDateTime::currentDateTime(); }
 QSize PrimaryScreenSize() { return ScreenSize(nullptr); }
 QString UserDownloadsFolder() { return DownloadsFolder(); }
 QLocale SystemLocale() { return QLocale::system(); }
+QString UserDocumentsFolder() { return platform::StandardFolderPath(0x05); }
 
 }  // namespace
 
@@ -357,10 +359,12 @@ bool IsWebAddress(const QString& Address) {
   return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-TSettingsHooks SettingsHooks{CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale};
+TSettingsHooks SettingsHooks{CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale,
+                             UserDocumentsFolder};
 
 void ResetSettingsHooks() {
-  SettingsHooks = {CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale};
+  SettingsHooks = {CurrentDateTime, PrimaryScreenSize, UserDownloadsFolder, SystemLocale,
+                   UserDocumentsFolder};
 }
 
 TRect& TOption::WindowRect(QStringView Key) {
@@ -427,6 +431,11 @@ void LoadSettings() {
     if (entry != QLatin1String("-") && QFileInfo(entry).isFile()) Options.RecentFiles[next++] = entry;
   if (DataFolder.isEmpty() && !Options.RecentFiles[0].isEmpty())
     DataFolder = QDir::toNativeSeparators(QFileInfo(Options.RecentFiles[0]).absolutePath());
+  // Without a folder of its own the program would put its files wherever it was started.
+  if (DataFolder.isEmpty()) {
+    const QString documents = SettingsHooks.DocumentsFolder ? SettingsHooks.DocumentsFolder() : QString();
+    if (!documents.isEmpty()) DataFolder = QDir::toNativeSeparators(documents + QStringLiteral("/Quorbel"));
+  }
 
   FixedPlayerName = Options.FixedPlayer;
 }

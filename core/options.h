@@ -100,6 +100,7 @@ struct TSettingsHooks {
   QSize (*ScreenSize)();  // the primary screen, in pixels
   QString (*DownloadsFolder)();
   QLocale (*DesktopLocale)();
+  QString (*DocumentsFolder)();  // the user's documents folder, without a trailing separator
 };
 extern TSettingsHooks SettingsHooks;
 void ResetSettingsHooks();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <cstdlib>
 
 QString NewestVersion;
 
@@ -105,7 +106,9 @@ bool NewVersionAvailable() {
 
 bool VersionCheckDue(const QDateTime& Last, const QDateTime& Now) {
   if (!Last.isValid()) return true;
-  return Last.secsTo(Now) / 86400 >= 3;
+  // Either way: a date in the future (a clock that was ahead, a settings file from
+  // another computer) would otherwise stop the check for good.
+  return std::abs(Last.secsTo(Now)) / 86400 >= 3;
 }
 
 TVersionCheck::TVersionCheck(QObject* parent) : QObject(parent) {}

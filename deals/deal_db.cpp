@@ -360,6 +360,16 @@ void TBDB::DiscardReplacement() {
   valid_ = false;
 }
 
+void TBDB::DiscardNewFile() {
+  if (!valid_ || ReplacementPending() || IsSQLFile) {
+    return;
+  }
+  Connection.Close();
+  QFile::remove(FullName);
+  QFile::remove(FullName + QStringLiteral("-journal"));
+  valid_ = false;
+}
+
 // ---------------------------------------------------------------------------
 // Bulk writing
 

@@ -63,6 +63,9 @@ class TBDB {
   bool FinishReplacement();
   // Drops the new file; FullName is left as it was.
   void DiscardReplacement();
+  // Closes and deletes the deal file a conversion made where there was none: a
+  // conversion that took no game in leaves no empty ".sql" beside its source.
+  void DiscardNewFile();
 
   // --- bulk writing (conversions) ----------------------------------------------
   // Settings for filling a new deal file in one transaction: the rollback journal in

@@ -10,6 +10,7 @@ QString TrFileWritten;
 QString TrReplaceFile;
 QString TrBadBids;
 QString TrWritingSQL;
+QString TrConvertingSQL;
 
 void ResetDealFileTexts() {
   TrAppend = QStringLiteral("Append to the end of this file:");
@@ -19,6 +20,7 @@ void ResetDealFileTexts() {
   TrReplaceFile = QStringLiteral("Replace this existing file");
   TrBadBids = QStringLiteral("Illegal Bid - file not updated.");
   TrWritingSQL = QStringLiteral("Writing SQL file");
+  TrConvertingSQL = QStringLiteral("Converting to SQL");
 }
 
 namespace {

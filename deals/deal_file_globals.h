@@ -23,6 +23,8 @@ extern QString TrFileWritten;
 extern QString TrReplaceFile;
 extern QString TrBadBids;
 extern QString TrWritingSQL;
+// The caption of the progress while a PBN or LIN file is converted into a deal file.
+extern QString TrConvertingSQL;
 
 // Puts the message texts back to their English start values.
 void ResetDealFileTexts();

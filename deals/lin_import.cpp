@@ -9,6 +9,7 @@
 #include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
+#include "deals/deal_file_globals.h"
 #include "deals/game_record.h"
 #include "deals/pbn_format.h"
 
@@ -387,6 +388,8 @@ void LinImporter::BeginBoard(int board, bool closed) {
   TVul vul;
   THand dealer;
   BoardVulDealer(board, vul, dealer);
+  // Board 0 has no dealer of its own; the md entry names one anyway.
+  if (dealer == nobidder) dealer = North;
   dealer_ = dealer;
   declarer_ = dealer;
 
@@ -991,7 +994,7 @@ TLinImportResult ImportLINSource(TSourceLines& Source, TBDB& AFile, const QStrin
   std::function<bool(qsizetype)> tick;
   if (AProgress) {
     EscapePressed = false;
-    AProgress->Start(kib(Source.Size()), QString());
+    AProgress->Start(kib(Source.Size()), TrConvertingSQL);
     tick = [&](qsizetype unread) {
       AProgress->SetProgress(kib(Source.Position() - unread));
       AProgress->ProcessEvents();

@@ -81,15 +81,21 @@ QString MergeProposal(const QStringList& AFiles, const QString& AFolder) {
   if (common == QStringLiteral("no match") || common == QStringLiteral("nul list")) {
     common.clear();
   }
-  // A name does not begin or end with blanks or a dot well.
-  while (!common.isEmpty() && (common.front().isSpace() || common.front() == QLatin1Char('.'))) {
+  // A name does not begin or end with blanks, a dot or a separator well.
+  const auto separator = [](QChar c) {
+    return c.isSpace() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-');
+  };
+  while (!common.isEmpty() && separator(common.front())) {
     common.remove(0, 1);
   }
-  while (!common.isEmpty() && (common.back().isSpace() || common.back() == QLatin1Char('.'))) {
+  while (!common.isEmpty() && separator(common.back())) {
     common.chop(1);
   }
+  // Digits alone are a piece of the files' dates ("_202" of "north_2023" and
+  // "south_2024"), which names nothing the files have in common.
+  const bool hasLetter = std::any_of(common.cbegin(), common.cend(), [](QChar c) { return c.isLetter(); });
   const QString folder = AFolder.isEmpty() ? QStringLiteral(".") : AFolder;
-  if (common.size() < 3) {
+  if (common.size() < 3 || !hasLetter) {
     const QString dated = UniqueDatedFileName(folder, QStringLiteral("DD Merge "), QStringLiteral(".sql"));
     return dated.left(dated.size() - 4);
   }

@@ -29,8 +29,9 @@ QString LongestCommonSubstring(const QStringList& AList, bool ACaseSensitive);
 
 // The proposed name of the merged file, full path without extension: the longest common
 // part of the files' base names (without folders, which full paths would share, and
-// without extensions) in AFolder; when that part is shorter than three characters,
-// the dated name "DD Merge m-d" free in AFolder.
+// without extensions, and without blanks, dots, "_" and "-" at its ends) in AFolder;
+// when that part is shorter than three characters or holds no letter, the dated name
+// "DD Merge m-d" free in AFolder.
 QString MergeProposal(const QStringList& AFiles, const QString& AFolder);
 
 struct TMergeFilesOutcome {

@@ -182,14 +182,28 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
       DiscardReplacement();
       Feedback().Information(QStringLiteral("%1 could not be converted.\n\n%2 was left as it was.")
                                  .arg(ARequest.FileName, FullName));
-    } else {
-      Rollback();
-      // The games committed before the failure stay, and are looked up by deal.
-      if (indexDeals()) {
-        Commit();
-      }
-      Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(ARequest.FileName));
+      return;
     }
+    Rollback();
+    // The games committed before the failure stay, and are looked up by deal.
+    if (indexDeals()) {
+      Commit();
+    }
+    if (CountRows(QStringLiteral("Game")) > 0) {
+      Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(ARequest.FileName));
+      return;
+    }
+    Feedback().Information(QStringLiteral("%1 could not be converted.").arg(ARequest.FileName));
+    DiscardNewFile();
+    return;
+  }
+  if (!replacing && CountRows(QStringLiteral("Game")) == 0) {
+    // Nothing came in: no empty deal file is left beside the source. The LIN reader
+    // has said so itself.
+    if (!stopped && ARequest.FileKind == TOpenRequest::Kind::PBN) {
+      Feedback().Information(QStringLiteral("No deals were found in %1.").arg(ARequest.FileName));
+    }
+    DiscardNewFile();
   }
 }
 
@@ -205,9 +219,9 @@ bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest,
   if (ok) {
     CheckDeclarers();
   }
-  const QStringList& errors = reader.Errors();
-  for (int k = 0; k < std::min<int>(5, int(errors.size())); ++k) {
-    Feedback().Information(errors.at(k));
+  const QString problems = reader.ProblemsMessage();
+  if (!problems.isEmpty()) {
+    Feedback().Information(problems);
   }
   return ok;
 }
@@ -260,8 +274,26 @@ void TBridgeINI::FindSameDeals() {
     } else {
       TableIndex = 0;
     }
+    if (!roomsNamed_) {
+      roomsNamed_ = true;
+      NameRoomsOfAllTables();
+    }
   }
   TableIndex = int(CurrentGame.TableIDs.indexOf(CurrentGame.ID));
+}
+
+// The rooms that AssignRooms gives the tables of one deal, given to every deal of the
+// file at once: named only for the deals that were looked at, a saved or exported
+// file would name the rooms of some games and not of others.
+void TBridgeINI::NameRoomsOfAllTables() {
+  if (!IsValid() || IsReadOnly()) {
+    return;
+  }
+  Connection.Execute(
+      QStringLiteral("UPDATE Game SET Room = CASE WHEN ID = (SELECT min(g.ID) FROM Game g WHERE g.Deal = "
+                     "Game.Deal) THEN 'Open' ELSE 'Closed' END "
+                     "WHERE (Room IS NULL OR Room = '' OR Room = '?') AND trim(Deal) <> '' AND Deal <> '?' "
+                     "AND Deal IN (SELECT Deal FROM Game GROUP BY Deal HAVING count(*) > 1)"));
 }
 
 void TBridgeINI::AssignRooms() {

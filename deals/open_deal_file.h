@@ -110,8 +110,10 @@ class TBridgeINI : public TBDB {
   bool ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped);
   bool ConvertLIN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped);
   void AssignRooms();
+  void NameRoomsOfAllTables();
 
   SqlQuery notesQuery_{Connection};
+  bool roomsNamed_ = false;
 };
 
 // True when S begins with '!', '=' or '?'.

@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
+#include "deals/deal_file_globals.h"
 #include "deals/pbn_format.h"
 
 #include <QFile>
@@ -179,7 +180,8 @@ bool TPBNReader::RunLines(int progressMax) {
 
   StartGame(true);
   if (progress_) {
-    progress_->Start(progressMax, QString());
+    // Named here: the label still holds the caption of whatever job ran before.
+    progress_->Start(progressMax, TrConvertingSQL);
     EscapePressed = false;
   }
   // The wrapper's opening lines; line numbers count from the first line after them.
@@ -457,7 +459,9 @@ QString TPBNReader::Inherit(const QString& name, const QString& value) {
 // The conversions of a tag's name and value that do not depend on its place in the
 // game; inherited tags replayed at a game's start go through them as well.
 void TPBNReader::ConvertTag(QString& name, QString& value) {
-  if (name == QLatin1String("Room") || name == QLatin1String("Table")) value = RoomValue(value);
+  // Table is the number of the table the game was played at ("11"), not a room: read as
+  // one it would come back from a save as "Closed".
+  if (name == QLatin1String("Room")) value = RoomValue(value);
   name = NormalizeTagName(name);
   if (IsScoreTagName(name)) {
     bool ok = true;
@@ -786,12 +790,29 @@ void TPBNReader::Report(const QString& message, const QString& lineText, qsizety
                  QString::number(lineIndex + 1));
 }
 
+// One message however many lines a file has that cannot be read: a box per line would
+// have the user close one after the other (a generator's trailer lines, for example).
+QString TPBNReader::ProblemsMessage() const {
+  if (errors_.isEmpty()) return QString();
+  const QString header = errorFileName_ + kCRLF + kCRLF;
+  QStringList shown;
+  for (qsizetype k = 0; k < errors_.size() && k < MaxProblemsShown; ++k) {
+    const QString& error = errors_.at(k);
+    shown << (error.startsWith(header) ? error.mid(header.size()) : error);
+  }
+  QString text = header + shown.join(kCRLF + kCRLF);
+  if (errors_.size() > MaxProblemsShown) {
+    text += kCRLF + kCRLF + QStringLiteral("... and %1 more.").arg(errors_.size() - MaxProblemsShown);
+  }
+  return text;
+}
+
 namespace {
 
 void ReportRun(const TPBNReader& reader, TBDB& DealFile) {
   DealFile.CheckDeclarers();
-  const QStringList& errors = reader.Errors();
-  for (int k = 0; k < std::min<int>(5, int(errors.size())); ++k) Feedback().Information(errors.at(k));
+  const QString problems = reader.ProblemsMessage();
+  if (!problems.isEmpty()) Feedback().Information(problems);
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ class TPBNReader {
   const QStringList& Errors() const { return errors_; }
   // The name shown at the top of each problem: the deal file's name ending in ".pbn".
   QString ErrorFileName() const { return errorFileName_; }
+  // All problems in one message: the file's name once, then each problem without it,
+  // the first MaxProblemsShown of them and a count of the rest. Empty without problems.
+  QString ProblemsMessage() const;
+  static constexpr int MaxProblemsShown = 10;
 
  private:
   enum State : int { stTags = 0, stBrace = 1, stTagContinued = 2 };

@@ -54,21 +54,25 @@ void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord) {
 
 int RenamePlayer(TBridgeINI& File, const QString& ACurrent, const QString& ANew) {
   if (!File.IsValid() || File.IsReadOnly()) return -1;
+  // A savepoint of its own: a failed rename takes back only its own changes, not what
+  // else the open file holds uncommitted (an edited auction, notes).
+  if (!File.Connection.Execute(QStringLiteral("SAVEPOINT RenamePlayer"))) return -1;
   SqlQuery q(File.Connection);
+  const auto undo = [&]() {
+    q.Close();
+    File.Connection.ExecuteDirect(QStringLiteral("ROLLBACK TO RenamePlayer"));
+    File.Connection.ExecuteDirect(QStringLiteral("RELEASE RenamePlayer"));
+    return -1;
+  };
   int total = 0;
   for (const char* column : kSeatColumns) {
     const QString c = QString::fromLatin1(column);
     // The seat columns compare without regard to case (COLLATE NOCASE).
-    if (!q.Open(QStringLiteral("SELECT count(*) FROM Game WHERE %1=?1").arg(c), {ACurrent})) {
-      File.Rollback();
-      return -1;
-    }
+    if (!q.Open(QStringLiteral("SELECT count(*) FROM Game WHERE %1=?1").arg(c), {ACurrent})) return undo();
     total += int(q.Integer(0));
     q.Close();
-    if (!q.Exec(QStringLiteral("UPDATE Game SET %1=?2 WHERE %1=?1").arg(c), {ACurrent, ANew})) {
-      File.Rollback();
-      return -1;
-    }
+    if (!q.Exec(QStringLiteral("UPDATE Game SET %1=?2 WHERE %1=?1").arg(c), {ACurrent, ANew})) return undo();
   }
+  if (!File.Connection.ExecuteDirect(QStringLiteral("RELEASE RenamePlayer"))) return undo();
   return File.Commit() ? total : -1;
 }

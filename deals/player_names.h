@@ -14,6 +14,7 @@ class TFillRecord;
 void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord);
 
 // Renames ACurrent (in any letter case) to ANew in the seat columns of every game
-// and commits. Returns the number of seat entries renamed, -1 when a write failed
-// (nothing is then changed).
+// and commits. Returns the number of seat entries renamed; -1 when the file is
+// write-protected or a write failed: nothing of the rename is then made, and the
+// file's other uncommitted changes stay.
 int RenamePlayer(TBridgeINI& File, const QString& ACurrent, const QString& ANew);

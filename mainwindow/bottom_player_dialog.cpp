@@ -5,6 +5,7 @@
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/options.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_names.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/player_table_form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -244,8 +246,11 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
     const int total = RenamePlayer(FFile, current, renamed);
     QString quoted = renamed;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    Feedback().Information(QString::number(std::max(total, 0)) + QStringLiteral(" name records now = '") +
-                           quoted + QLatin1Char('\''));
+    if (total < 0)
+      Feedback().Information(Tr("texts.sb_renamefailed").arg(QDir::toNativeSeparators(FFile.FullName)));
+    else
+      Feedback().Information(QString::number(total) + QStringLiteral(" name records now = '") + quoted +
+                             QLatin1Char('\''));
   }
   SetupNameGrid();
 }

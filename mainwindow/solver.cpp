@@ -148,8 +148,14 @@ void TSolver::FormShow() {
   setWindowTitle("Quorbel " + ProgramVersion);
   FirstStartNotes();
   StartVersionCheck();
-  const QString file = ParseLaunchSwitches(QCoreApplication::arguments()).File;
-  if (!file.isEmpty()) OpenDealFile(file);
+  // A file given on the command line ("Open with") opens as a chosen one does, with the
+  // bottom-player question; measuring and pictures run with nobody there to answer it.
+  const TLaunchSwitches launch = ParseLaunchSwitches(QCoreApplication::arguments());
+  if (launch.File.isEmpty()) return;
+  if (launch.StartupTime || !launch.Screenshot.isEmpty())
+    OpenDealFile(launch.File);
+  else
+    OpenFiles({launch.File});
 }
 
 void TSolver::FormDestroy() {

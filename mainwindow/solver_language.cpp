@@ -113,6 +113,7 @@ void TSolver::LanguageChange() {
   TrReplaceFile = Tr("texts.sreplacefile");
   TrBadBids = Tr("texts.sb_badbids");
   TrWritingSQL = Tr("texts.sb_writingsql");
+  TrConvertingSQL = Tr("Solver.ConvertLabel");
   TrSeatNames = {Tr("texts.snorth"), Tr("texts.seast"), Tr("texts.ssouth"), Tr("texts.swest")};
   TrSeatLetters = {Tr("texts.sb_n"), Tr("texts.sb_e"), Tr("texts.sb_s"), Tr("texts.sb_w")};
   TrVulNames = {Tr("texts.snone"), Tr("texts.sn_s"), Tr("texts.se_w"), Tr("texts.sboth")};

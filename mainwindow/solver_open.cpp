@@ -137,6 +137,8 @@ void TSolver::RecentFileClick(int Index) {
 bool TSolver::OpenFiles(const QStringList& Names) {
   if (Names.isEmpty()) return false;
   if (Names.size() > 1) {
+    // The statistics lists belong to the file that is closed for the merged one.
+    FreeFilterLists();
     if (!MergeSelectedFiles(Names)) return false;
     FileWasOpened();
     return DealFile != nullptr;

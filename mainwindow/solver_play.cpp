@@ -98,6 +98,8 @@ void TSolver::BeforeEachPlay() {
   EnableCards();
 
   TFillRecord* game = DealFile && dealShown_ ? &DealFile->CurrentGame : nullptr;
+  // Off the record no claim holds; the check of the record shows it again where it does.
+  if (QWidget* claim = Control(QStringLiteral("ClaimMsg"))) claim->hide();
   const bool actual = game && game->FollowsRecordedPlay() && ValidPlay();
   EnableButton(*this, "ButActualPlay", actual);
   EnableButton(*this, "ButActualTrick", actual);
@@ -156,7 +158,11 @@ bool TSolver::ValidPlay() {
   TFillRecord& game = DealFile->CurrentGame;
   if (game.DeclarerSeat != game.PlayDeclarer || game.Strain != game.TrumpStrain) return false;
   if (CardsPlayed >= 52 || game.PlayItems.size() < 2) return false;
-  if (game.PlayItems.size() == 2 && game.PlayItems.at(1) == QStringLiteral("-")) return false;
+  // A play section with its end mark only ("*") records no card either: nothing was
+  // claimed there.
+  if (game.PlayItems.size() == 2 &&
+      (game.PlayItems.at(1) == QStringLiteral("-") || game.PlayItems.at(1) == QStringLiteral("*")))
+    return false;
   const QString text = game.PlayTable[size_t(TricksDone)][SeatToPlay & 3];
   if (text.size() < 2 || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('*'))) {
     // The recorded play ends here: the rest was claimed.

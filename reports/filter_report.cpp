@@ -1,7 +1,9 @@
 #include "reports/filter_report.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/color_progress.h"
 #include "controls/panel_button.h"
+#include "controls/progress_bar_feedback.h"
 #include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 #include "core/csv_file.h"
@@ -112,6 +114,8 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
     };
     layout->addWidget(*strip);
   }
+  PBar = new TColorProgress(this);
+  PBar->hide();
   Grid = new TBridgeGrid(this);
   Grid->SetColCount(6);
   Grid->SetFixedRows(1);
@@ -453,7 +457,13 @@ void TFilterReport::PointClick(int APoints) {
     file_.WriteData(QStringLiteral("0"), QStringLiteral("PtType"), QString::number(APoints));
     file_.Commit();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TBuildResult built = BuildPlayerTable(file_);
+    TBuildResult built;
+    {
+      // The rebuild of a large file takes a while: its progress shows over the tabs here.
+      TProgressBarFeedback progress(
+          PBar, [this] { PBar->setGeometry(width() / 6, Tab2->y(), width() * 2 / 3, Tab2->height()); });
+      built = BuildPlayerTable(file_);
+    }
     QApplication::restoreOverrideCursor();
     // The rebuild's rows lose every mark.
     SetupStorage();

@@ -15,6 +15,7 @@ class QMenuBar;
 class QTimer;
 class TBridgeGrid;
 class TBridgeINI;
+class TColorProgress;
 class TPanelButton;
 class TTabStrip;
 
@@ -26,6 +27,8 @@ class TFilterReport : public QDialog {
   ~TFilterReport() override;
 
   TTabStrip *Tab1 = nullptr, *Tab2 = nullptr;
+  // Over Tab2 while the Player table is rebuilt.
+  TColorProgress* PBar = nullptr;
   TBridgeGrid* Grid = nullptr;
   TPanelButton *ClearPageBtn = nullptr, *ResetAllBtn = nullptr, *RecalculateBtn = nullptr,
                *ScoreboardBtn = nullptr, *OKBtn = nullptr;

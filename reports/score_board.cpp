@@ -6,6 +6,7 @@
 #include "controls/caption_lines.h"
 #include "controls/color_progress.h"
 #include "controls/printer_support.h"
+#include "controls/progress_bar_feedback.h"
 #include "core/bridge_types.h"
 #include "core/csv_file.h"
 #include "core/file_dialogs.h"
@@ -619,8 +620,18 @@ void TScoreBoard::SaveDealsClick() {
                             .replace(QStringLiteral("xxx"), QString::number(n))))
     return;
   TSaveDialog dialog(this);
-  SaveDealsAs(file_, dialog, ssListedGames, BackupFileName(file_.FullName), HighlightedKeys(), QString(),
-              QStringLiteral(".sql"));
+  {
+    // The save shows its progress here, over the totals, where the user is looking.
+    TProgressBarFeedback progress(PBar, [this] {
+      const QRect totals = ColTots->geometry();
+      PBar->setGeometry(totals.left() + totals.width() / 5, totals.top(), totals.width() * 3 / 5,
+                        totals.height());
+      ColTots->hide();
+    });
+    SaveDealsAs(file_, dialog, ssListedGames, BackupFileName(file_.FullName), HighlightedKeys(), QString(),
+                QStringLiteral(".sql"));
+  }
+  ColTots->show();
   Grid->FormatOptions.ClearSelection();
   HighLight->setEnabled(false);
   BottomPlayerClick();

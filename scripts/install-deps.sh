@@ -17,6 +17,7 @@ packages=(
   dealer
   python3
   xvfb xauth
+  xdg-utils
   gettext qt6-translations-l10n famfamfam-flag-png
 )
 

@@ -175,3 +175,25 @@ TEST_F(Program, CopyAfterOneThatWasKilled) {
   ASSERT_TRUE(next.waitForFinished(60000));
   EXPECT_EQ(next.exitCode(), 0);
 }
+
+namespace {
+
+// "Open with" starts the program with the file: it is converted and, as a file chosen
+// in the program, asks for its bottom player (the scripted run's log answers No).
+TEST_F(Program, AFileOnTheCommandLineAsksForTheBottomPlayer) {
+  const QString pbn = home.filePath("data/match.pbn");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"), pbn));
+  QProcess p;
+  Start(p, {pbn});
+  ASSERT_TRUE(WaitListening(p)) << p.readAllStandardError().toStdString();
+  WaitDialogs(4);
+  const QStringList dialogs = Dialogs();
+  const QString question = "yesno\tSelect Bottom Player: " + home.filePath("data/match.sql");
+  EXPECT_TRUE(dialogs.contains(question)) << dialogs.join('\n').toStdString();
+  EXPECT_TRUE(QFile::exists(home.filePath("data/match.sql")));
+  ::kill(pid_t(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+}  // namespace

@@ -23,9 +23,9 @@ TEST(BoardCycle, DealerAndVulnerabilityOfBoardsOneToThirtyTwo) {
 TEST(BoardCycle, BoardBelowOneStaysInsideTheCycle) {
   TVul vul;
   THand dealer;
-  BoardVulDealer(0, vul, dealer);  // behaves as board 16
-  EXPECT_EQ(dealer, West);
-  EXPECT_EQ(vul, TVul::E_W);
+  BoardVulDealer(0, vul, dealer);  // no board of the cycle
+  EXPECT_EQ(dealer, nobidder);
+  EXPECT_EQ(vul, TVul::Both);
   BoardVulDealer(INT_MIN, vul, dealer);  // a multiple of 16, so board 16 again
   EXPECT_EQ(dealer, West);
   EXPECT_EQ(vul, TVul::E_W);

@@ -218,6 +218,19 @@ TEST_F(Settings, DownloadFolderAndInitDirChecks) {
   EXPECT_EQ(DataFolder, dir_.filePath("deals"));
 }
 
+TEST_F(Settings, WithoutAFolderOfItsOwnTheDataFolderIsQuorbelInTheDocuments) {
+  SettingsHooks.DocumentsFolder = [] { return QStringLiteral("/home/player/Documents"); };
+  DataFolder.clear();
+  OpenSettings(folder_);
+  EXPECT_EQ(DataFolder, "/home/player/Documents/Quorbel");
+  CloseSettings();
+  // A saved folder still wins.
+  WriteBytes(File(), "[Options]\r\nInitDir=/old/Deals\r\n");
+  DataFolder.clear();
+  OpenSettings(folder_);
+  EXPECT_EQ(DataFolder, "/old/Deals");
+}
+
 TEST_F(Settings, ClampsOnLoad) {
   ASSERT_TRUE(QDir().mkpath(folder_));
   struct Case {

@@ -85,7 +85,10 @@ TEST(VersionCheck, IsDueOnTheThirdWholeDay) {
   const QDateTime last(QDate(2026, 3, 1), QTime(12, 0));
   EXPECT_FALSE(VersionCheckDue(last, last.addSecs(3 * 86400 - 1)));
   EXPECT_TRUE(VersionCheckDue(last, last.addDays(3)));
-  EXPECT_FALSE(VersionCheckDue(last, last.addDays(-5)));  // a clock put back
+  // A stored date in the future counts the days the other way.
+  EXPECT_TRUE(VersionCheckDue(last, last.addDays(-5)));
+  EXPECT_TRUE(VersionCheckDue(last, last.addDays(-3)));
+  EXPECT_FALSE(VersionCheckDue(last, last.addSecs(-(3 * 86400 - 1))));
   EXPECT_TRUE(VersionCheckDue(QDateTime(), last));
 }
 

@@ -141,6 +141,13 @@ TEST_F(MergeFilesTest, TheProposalIsTheCommonPartOfTheBaseNamesInTheFirstFolder)
       {"no blanks at the ends",
        {QStringLiteral("/a/x Club y.sql"), QStringLiteral("/b/z Club w.sql")},
        QDir(folder).filePath(QStringLiteral("Club"))},
+      // Only a piece of the years: nothing the files have in common.
+      {"digits of the dates",
+       {QStringLiteral("/deals/club_2023.sql"), QStringLiteral("/deals/bbo_2024.sql")},
+       QDir(folder).filePath(dated)},
+      {"no separators at the ends",
+       {QStringLiteral("/deals/a_team_1.sql"), QStringLiteral("/deals/b_team_2.sql")},
+       QDir(folder).filePath(QStringLiteral("team"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

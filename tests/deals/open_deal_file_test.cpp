@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -133,6 +134,8 @@ TEST_F(OpenDealFileTest, PbnConversionShowsItsProgressAndHidesItAtTheEnd) {
   EXPECT_EQ(progress.values.front(), 0);
   EXPECT_EQ(progress.values.back(), 74);
   EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
+  // Named as the conversion it is, not after the job that used the label before.
+  EXPECT_EQ(progress.caption, QStringLiteral("Converting to SQL"));
 
   // Opening the deal file itself converts nothing and shows no progress.
   TBridgeINI reopened(Path(QStringLiteral("team_match.sql")), false);
@@ -150,8 +153,10 @@ TEST_F(OpenDealFileTest, LinIsConvertedWithTheDateOfTheFileItself) {
     ASSERT_TRUE(
         file.setFileTime(QDateTime(QDate(2025, 3, 7), QTime(12, 0)), QFileDevice::FileModificationTime));
   }
+  RecordingProgress progress;
   TBridgeINI file(source, false);
   ASSERT_TRUE(file.IsValid());
+  EXPECT_EQ(progress.caption, QStringLiteral("Converting to SQL"));
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Club.sql"))));
   const QStringList rows = GameRows(file);
   ASSERT_EQ(rows.size(), 2);
@@ -240,7 +245,9 @@ TEST_F(OpenDealFileTest, ConversionOverAFileLeftMidWriteIsNotUndoneByItsJournal)
   EXPECT_EQ(reopened.CountRows(QStringLiteral("Game")), 300);
 }
 
-TEST_F(OpenDealFileTest, FailedFirstConversionKeepsAnIndexedDealFile) {
+// The conversion writes in one transaction: a failed first conversion has no game to
+// keep, and leaves no empty deal file that a later open would take for one.
+TEST_F(OpenDealFileTest, FailedFirstConversionLeavesNoDealFile) {
   const QString pbn = Path(QStringLiteral("full.pbn"));
   QByteArray text;
   for (int board = 1; board <= 300; ++board) {
@@ -255,16 +262,46 @@ TEST_F(OpenDealFileTest, FailedFirstConversionKeepsAnIndexedDealFile) {
     pages.Close();
     ASSERT_TRUE(file.Connection.ExecuteDirect(QStringLiteral("PRAGMA max_page_count=%1").arg(count + 3)));
   };
-  TBridgeINI file(pbn, false);
+  {
+    TBridgeINI file(pbn, false);
+    EXPECT_FALSE(file.IsValid());
+  }
   const QString said = feedback_.texts().join(u'\n');
-  EXPECT_TRUE(said.contains(QStringLiteral("could not be converted completely"))) << said.toStdString();
-  ASSERT_TRUE(file.IsValid());
-  EXPECT_LT(file.CountRows(QStringLiteral("Game")), 300);
-  SqlQuery index(file.Connection);
-  ASSERT_TRUE(
-      index.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name='GameDeal'")));
-  EXPECT_FALSE(index.Eof());
-  index.Close();
+  EXPECT_TRUE(said.endsWith(QStringLiteral("full.pbn could not be converted."))) << said.toStdString();
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("full.sql"))));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+}
+
+// A first conversion that takes no game in leaves nothing beside its source: no empty
+// deal file that a later open would take for one.
+TEST_F(OpenDealFileTest, ASourceWithoutDealsLeavesNoDealFile) {
+  struct Case {
+    const char* id;
+    const char* name;
+    QByteArray text;
+    const char* message;  // the start of what the user is told
+  };
+  const Case cases[] = {
+      {"pbn of comments", "notes.pbn", "% only a comment\r\n{ and a note }\r\n", "No deals were found in "},
+      {"lin without boards", "chat.lin", "nt|hello|\r\n", "No deal found in the LIN text."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString source = Path(QString::fromLatin1(c.name));
+    ASSERT_TRUE(WriteText(source, c.text));
+    feedback_.clear();
+    {
+      TBridgeINI file(source, false);
+      EXPECT_FALSE(file.IsValid());
+    }
+    const QString sql = QFileInfo(source).path() + QLatin1Char('/') + QFileInfo(source).completeBaseName() +
+                        QStringLiteral(".sql");
+    EXPECT_FALSE(QFile::exists(sql)) << sql.toStdString();
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(u' ').toStdString();
+    ASSERT_EQ(feedback_.texts().size(), 1) << feedback_.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(feedback_.texts()[0].startsWith(QString::fromLatin1(c.message)))
+        << feedback_.texts()[0].toStdString();
+  }
 }
 
 TEST_F(OpenDealFileTest, RefusedNamesTouchNoFile) {
@@ -310,13 +347,19 @@ TEST_F(OpenDealFileTest, RefusedNamesTouchNoFile) {
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("gone.pbn"))));
 }
 
-TEST_F(OpenDealFileTest, EmptySourceWithoutEarlierFileMakesAnEmptyDealFileSilently) {
+// An empty source makes no empty deal file either: the user hears once that it held
+// no deal, and the open command has nothing to open.
+TEST_F(OpenDealFileTest, EmptySourceWithoutEarlierFileLeavesNoDealFile) {
   ASSERT_TRUE(CopyFixture(QStringLiteral("open/empty.pbn"), Path(QStringLiteral("blank.pbn"))));
-  TBridgeINI file(Path(QStringLiteral("blank.pbn")), false);
-  EXPECT_TRUE(file.IsValid());
-  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("blank.sql"))));
-  EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 0);
-  EXPECT_TRUE(feedback_.texts().isEmpty());
+  {
+    TBridgeINI file(Path(QStringLiteral("blank.pbn")), false);
+    EXPECT_FALSE(file.IsValid());
+    EXPECT_EQ(file.CountRows(QStringLiteral("Game")), 0);
+  }
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("blank.sql"))));
+  EXPECT_TRUE(Leftovers().isEmpty());
+  ASSERT_EQ(feedback_.texts().size(), 1) << feedback_.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(feedback_.texts()[0].startsWith(QStringLiteral("No deals were found in ")));
 }
 
 // The source's encoding is found as for every text file, also when the file is read
@@ -564,7 +607,9 @@ TEST_F(OpenDealFileTest, NotesPlayNotesAndPlayerNames) {
 }
 
 TEST_F(OpenDealFileTest, ReportErrorsShowsTheCountAndFourLines) {
-  auto file = SameDealFile(Path(QStringLiteral("errors.pbn")), {});
+  auto file = SameDealFile(
+      Path(QStringLiteral("errors.pbn")),
+      {PbnGame(1, QStringLiteral("Nina"), QStringLiteral("4S"), QStringLiteral("N"), QStringLiteral("10"))});
   ASSERT_TRUE(file && file->IsValid());
   feedback_.clear();
   for (int i = 1; i <= 6; ++i) file->Errors << QStringLiteral("line %1").arg(i);

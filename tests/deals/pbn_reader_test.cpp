@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -190,7 +191,7 @@ TEST_F(PBNReaderTest, TagNamesValuesAndWhereTheyGo) {
   EXPECT_EQ(Data(1, "OptimumContract"), "<none>");
   EXPECT_EQ(Column(1, "Site"), "");      // an empty value stores nothing
   EXPECT_EQ(Column(1, "Room"), "open");  // only "Room" as written is converted
-  EXPECT_EQ(Data(1, "Table"), "Closed");
+  EXPECT_EQ(Data(1, "Table"), "2");      // a table number, kept as written
   EXPECT_EQ(Data(1, "Note99"), "weak");
   EXPECT_EQ(Data(1, "Note1"), "two-suited");
   EXPECT_EQ(Data(1, "PlayNote2"), "lead");
@@ -417,18 +418,31 @@ TEST_F(PBNReaderTest, TrailingBlanksAndCommentsAfterTagsAreNoErrors) {
   EXPECT_EQ(Data(1, "_Board"), "\"% why\"");
 }
 
-TEST_F(PBNReaderTest, ImportShowsTheFirstFiveProblemsAndTheMissingDeclarers) {
-  QString text = "[Board \"1\"]\n[Contract \"4S\"]\n";
-  for (int k = 0; k < 6; ++k) text += QString("bad line %1\n").arg(k);
-  QStringList lines = SplitLines(text);
-  db_ = std::make_unique<TBDB>(dir_.filePath("shown.pbn"), false);
-  RecordingFeedback feedback;
-  ImportPBN(lines, record_, *db_);
-  const QStringList shown = feedback.texts();
-  ASSERT_EQ(shown.size(), 6);
-  EXPECT_TRUE(shown.at(0).startsWith("A Contract exists but no Declarer for these ID numbers:"));
-  for (int k = 0; k < 5; ++k)
-    EXPECT_TRUE(shown.at(k + 1).endsWith(QString("bad line %1\r\nLook near line %2").arg(k).arg(k + 3)));
+// Every line that cannot be read is named, in one message; past a screenful the
+// rest is counted.
+TEST_F(PBNReaderTest, ImportShowsItsProblemsInOneMessageAndTheMissingDeclarers) {
+  for (const int bad : {4, TPBNReader::MaxProblemsShown + 3}) {
+    SCOPED_TRACE(bad);
+    QString text = "[Board \"1\"]\n[Contract \"4S\"]\n";
+    for (int k = 0; k < bad; ++k) text += QString("bad line %1\n").arg(k);
+    QStringList lines = SplitLines(text);
+    db_ = std::make_unique<TBDB>(dir_.filePath(QString("shown%1.pbn").arg(bad)), false);
+    RecordingFeedback feedback;
+    ImportPBN(lines, record_, *db_);
+    const QStringList shown = feedback.texts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.at(0).startsWith("A Contract exists but no Declarer for these ID numbers:"));
+    const QString& problems = shown.at(1);
+    EXPECT_EQ(problems.count(dir_.filePath(QString("shown%1.pbn").arg(bad))), 1);
+    const int named = std::min(bad, int(TPBNReader::MaxProblemsShown));
+    for (int k = 0; k < bad; ++k) {
+      EXPECT_EQ(problems.contains(QString("bad line %1\r\nLook near line %2\r\n").arg(k).arg(k + 3)) ||
+                    problems.endsWith(QString("bad line %1\r\nLook near line %2").arg(k).arg(k + 3)),
+                k < named)
+          << k;
+    }
+    EXPECT_EQ(problems.endsWith(QString("... and %1 more.").arg(bad - named)), bad > named);
+  }
 }
 
 TEST_F(PBNReaderTest, TagsWhoseBracketIsOnALaterLine) {
@@ -519,7 +533,16 @@ TEST_F(PBNReaderTest, FileAndLinesReadAlike) {
     EXPECT_EQ(dump(), listRows);
     QStringList shown = feedback.texts();
     shown.removeIf([](const QString& t) { return t.startsWith("A Contract exists"); });
-    EXPECT_EQ(shown, listErrors.mid(0, 5));
+    // The problems in one message, each without the file's name, which heads it once.
+    if (listErrors.isEmpty()) {
+      EXPECT_TRUE(shown.isEmpty());
+    } else {
+      ASSERT_EQ(shown.size(), 1);
+      for (qsizetype k = 0; k < listErrors.size() && k < TPBNReader::MaxProblemsShown; ++k) {
+        const QString& error = listErrors.at(k);
+        EXPECT_TRUE(shown[0].contains(error.mid(error.indexOf("\r\n\r\n") + 4))) << k;
+      }
+    }
   }
   EXPECT_FALSE(ImportPBNFile(dir_.filePath("missing.pbn"), record_, *db_));
 }

@@ -429,3 +429,34 @@ TEST_F(PBNWriterTest, WrittenLinesFollowTheWritersRules) {
 }
 
 }  // namespace
+
+// A team match read from another program: the table numbers come back as written, and
+// once a deal of the match has been shown every game names its room, not only the
+// games of the deals that were looked at.
+TEST(PBNWriterMatch, TableNumbersStayAndEveryTableGetsItsRoom) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RecordingFeedback feedback;
+  const QString source = dir.filePath(QStringLiteral("match.pbn"));
+  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/tables_of_a_match.pbn")), source));
+  TBridgeINI deals(source, false);
+  ASSERT_TRUE(deals.IsValid());
+  ASSERT_EQ(deals.CountRows(QStringLiteral("Game")), 4);
+  // The first deal on screen, as the main window shows it.
+  deals.CurrentGame.ID = QStringLiteral("1");
+  deals.CurrentGame.Deal = deals.ReadGameField(QStringLiteral("1"), QStringLiteral("Deal"), QString());
+  deals.FindSameDeals();
+  ASSERT_EQ(deals.CurrentGame.TableIDs.size(), 2);
+
+  const QString target = dir.filePath(QStringLiteral("out.pbn"));
+  ASSERT_EQ(ExportPBN(deals, target, ssWholeFile, true).kind, TWriteOutcome::Written);
+  const QString text = QString::fromUtf8(FileBytes(target));
+  QStringList tables, rooms;
+  for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QStringLiteral("[Table "))) tables << line;
+    if (line.startsWith(QStringLiteral("[Room "))) rooms << line;
+  }
+  EXPECT_EQ(tables, (QStringList{"[Table \"11\"]", "[Table \"12\"]", "[Table \"11\"]", "[Table \"12\"]"}));
+  EXPECT_EQ(rooms,
+            (QStringList{"[Room \"Open\"]", "[Room \"Closed\"]", "[Room \"Open\"]", "[Room \"Closed\"]"}));
+}

@@ -525,6 +525,30 @@ TEST_F(CardPlayTest, F6TurnsTheOpponentsHandsAndKeepsTheNumbers) {
   ExpectNumbersMatchLibrary();
 }
 
+// A deal without recorded cards has nothing that could have been claimed: neither a
+// missing play nor a play section holding only its end mark shows "Claim accepted",
+// before or after a double-dummy card.
+TEST_F(CardPlayTest, NoClaimWithoutRecordedCards) {
+  const std::string base =
+      "[Event \"Club night\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+      "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+      "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n";
+  for (const std::string& play : {std::string(), std::string("[Play \"W\"]\n*\n")}) {
+    SCOPED_TRACE(play);
+    ASSERT_TRUE(Open((base + play).c_str()));
+    QWidget* claim = window->Control(QStringLiteral("ClaimMsg"));
+    ASSERT_TRUE(claim);
+    EXPECT_FALSE(claim->isVisible());
+    TPanelButton* dd = Button("ButDDPlay");
+    ASSERT_TRUE(dd->isEnabled());
+    QTest::mouseClick(dd, Qt::LeftButton);
+    ASSERT_EQ(CardsPlayed, 1);
+    ASSERT_TRUE(WaitForNumbers());
+    EXPECT_FALSE(claim->isVisible());
+    EXPECT_FALSE(Button("ButActualPlay")->isEnabled());
+  }
+}
+
 TEST_F(CardPlayTest, DDPlayWithTheRightButtonPlaysToTheEndOfTheTrick) {
   ASSERT_TRUE(Open(kPlayed));
   PlayAt(MakeCard(7, heart));  // off the record

@@ -129,7 +129,7 @@ TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   EXPECT_FALSE(dialogs.Calls().first().Save);
   EXPECT_TRUE(asked);
   ASSERT_NE(DealFile, nullptr);
-  ASSERT_FALSE(Shown().isEmpty());
+  ASSERT_FALSE(Shown().isEmpty()) << feedback.texts().join(QLatin1Char('\n')).toStdString();
   ASSERT_TRUE(Numbers());
 
   // F3 to the doubled five hearts: the deals between are each shown once, never a

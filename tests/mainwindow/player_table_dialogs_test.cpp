@@ -2,6 +2,7 @@
 // QUORBEL_SHOTS set to a folder, the windows are also saved there as pictures (run
 // under xvfb-run to look at them as a user would see them).
 #include "controls/bridge_grid.h"
+#include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
@@ -16,8 +17,10 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -140,6 +143,35 @@ TEST_F(PlayerTableDialogs, RenamingReachesEverySeatInAnyCaseAndIsCommitted) {
   TGetFixedPlayer empty(*file_);
   empty.ChangeNameBtnClick();
   EXPECT_EQ(feedback_.texts(), QStringList{QStringLiteral("Please insert both Current and New Names")});
+}
+
+// A write-protected file: the rename says that nothing was changed, instead of a count
+// of 0 that reads as done.
+TEST_F(PlayerTableDialogs, RenamingInAWriteProtectedFileSaysNothingWasChanged) {
+  file_.reset();
+  ASSERT_TRUE(QFile::setPermissions(name_, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  file_ = std::make_unique<TBridgeINI>(name_, false);
+  ASSERT_TRUE(file_->IsReadOnly());
+  TGetFixedPlayer dialog(*file_);
+  dialog.ShowPlayerTableForm = false;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.SetupNameGrid();
+  QTest::mouseClick(dialog.CurrentName, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), dialog.CurrentName);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ann"));
+  QTest::mouseClick(dialog.NewName, Qt::LeftButton);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Anne"));
+  ASSERT_EQ(dialog.CurrentName->text(), QStringLiteral("Ann"));
+  ASSERT_EQ(dialog.NewName->text(), QStringLiteral("Anne"));
+  feedback_.clear();
+  ASSERT_TRUE(dialog.ChangeNameBtn->isEnabled());
+  QTest::mouseClick(dialog.ChangeNameBtn, Qt::LeftButton);
+  EXPECT_EQ(feedback_.texts(),
+            QStringList{QStringLiteral("No name was changed: %1 cannot be written.").arg(name_)});
+  EXPECT_EQ(file_->ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()),
+            QStringLiteral("Ann"));
 }
 
 TEST_F(PlayerTableDialogs, FormBuildsEverythingAndClosesWithOne) {

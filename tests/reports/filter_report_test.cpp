@@ -7,16 +7,19 @@
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
+#include "controls/color_progress.h"
 #include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "core/translations.h"
 #include "deals/filter_report_model.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
+#include "deals/seat.h"
 #include "mainwindow/form_switch.h"
 
 #include <gtest/gtest.h>
@@ -336,3 +339,42 @@ TEST_F(FilterReportTest, CSVNumbersCarryNoThousandsSeparator) {
 }
 
 }  // namespace
+
+// Another point count rebuilds the Player table; its progress shows over the report's
+// tabs, not on the main window behind the report.
+TEST(FilterReportRebuild, ShowsItsProgressOverTheTabs) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RecordingFeedback feedback;
+  SetFeedback(&feedback);
+  ApplyColorScheme();
+  FilterPage = 0;
+  FillCategoryLabelLists();
+  FreeFilterLists();
+  const QString source = dir.filePath(QStringLiteral("rules.pbn"));
+  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+  FixedPlayerName = QStringLiteral("**South**");
+  {
+    TBridgeINI file(source, false);
+    ASSERT_TRUE(file.IsValid());
+    ASSERT_EQ(BuildPlayerTable(file), TBuildResult::Done);
+    file.WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QStringLiteral("No"));
+    PointsShown = 1;
+    RecordingProgress mainWindow;
+    TFilterReport report(file);
+    report.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(report.HCP->isEnabled());
+    const int startsBefore = mainWindow.starts;
+    report.HCP->trigger();
+    EXPECT_EQ(PointsShown, 3);
+    EXPECT_EQ(mainWindow.starts, startsBefore) << "the main window's bar stays hidden";
+    EXPECT_EQ(report.PBar->MaxValue(), file.CountRows(QStringLiteral("Game")));
+    EXPECT_EQ(report.PBar->Progress(), report.PBar->MaxValue());
+    EXPECT_FALSE(report.PBar->isVisible());
+    EXPECT_EQ(&Progress(), &mainWindow);
+    report.close();
+  }
+  FreeFilterLists();
+  SetFeedback(nullptr);
+}

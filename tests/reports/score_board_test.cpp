@@ -14,6 +14,7 @@
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/recording_progress.h"
 #include "core/scripted_file_dialogs.h"
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
@@ -244,6 +245,40 @@ TEST_F(ScoreBoardTest, PrintsLandscapeToAPDFFile) {
 
 // The Print command asks for the file through the program's file dialogs (no printer
 // choice) and writes one landscape page; cancelled, it writes nothing.
+// Saving the highlighted deals shows its progress on the scoreboard's own bar, over
+// the totals, not on the main window behind it.
+TEST_F(ScoreBoardTest, SavingHighlightedDealsShowsItsProgressOverTheTotals) {
+  RecordingProgress mainWindow;
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  const int listed = int(board.ListedCount());
+  ASSERT_GT(listed, 1);
+  board.GridCellClick(0, 2, Qt::ControlModifier);
+  board.GridCellClick(listed - 1, 2, Qt::ShiftModifier);
+  ASSERT_EQ(board.HighlightedCount(), listed);
+  QAction* save = board.SaveDeals;
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(board.HighLight->actions().contains(save));
+  ASSERT_TRUE(board.HighLight->isEnabled());
+  ASSERT_TRUE(save->isEnabled());
+  ScriptedFileDialogs dialogs;
+  SetFileDialogs(&dialogs);
+  const QString target = dir_.filePath(QStringLiteral("highlighted.pbn"));
+  dialogs.QueueSave(target);
+  feedback_.Script({true});
+  const int startsBefore = mainWindow.starts;
+  save->trigger();
+  SetFileDialogs(nullptr);
+  EXPECT_TRUE(FileBytes(target).contains("[Deal "));
+  EXPECT_EQ(mainWindow.starts, startsBefore) << "the main window's bar stays hidden";
+  EXPECT_EQ(board.PBar->MaxValue(), listed);
+  EXPECT_FALSE(board.PBar->isVisible());
+  EXPECT_TRUE(board.ColTots->isVisible());
+  EXPECT_EQ(&Progress(), &mainWindow) << "the main window's progress is back";
+}
+
 TEST_F(ScoreBoardTest, PrintCommandWritesALandscapePdfTheUserNamed) {
   TScoreBoard board(*file_);
   board.resize(1200, 600);
