@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
       const QString suffix = QFileInfo(source).suffix().toLower();
       const QString first = Convert(source, here + QStringLiteral("/a"), QStringLiteral("source.") + suffix);
       QString line = QDir(folder).relativeFilePath(source);
+      // An empty source makes no deal file at all, which is right: nothing to compare.
+      if (first.isEmpty() && QFileInfo(source).size() == 0) {
+        if (verbose) std::printf("%s\t0\tempty, nothing to convert\n", qPrintable(line));
+        continue;
+      }
       if (first.isEmpty()) {
         std::printf("%s\t0\tnot converted\n", qPrintable(line));
         ++failed;
