@@ -172,15 +172,11 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
       for (const QString& hand : HandsOf(tag(tpDeal))) {
         fields << hand;
       }
-      const QString auction = tag(tpAuction);
-      if (auction.isEmpty() || auction == QStringLiteral("?")) {
-        fields << QString();
-      } else {
-        QString calls = auction;
-        calls.replace(QLatin1Char(','), QLatin1Char('-'));
-        calls.replace(QStringLiteral("Pass"), QStringLiteral("P"));
-        fields << (calls.size() < 4 ? QStringLiteral("Pass") : calls.mid(2));
-      }
+      // A game without calls ("?" or nothing) reads as passed out, like a bare dealer.
+      QString calls = tag(tpAuction);
+      calls.replace(QLatin1Char(','), QLatin1Char('-'));
+      calls.replace(QStringLiteral("Pass"), QStringLiteral("P"));
+      fields << (calls.size() < 4 ? QStringLiteral("Pass") : calls.mid(2));
       for (int k : {tpScoring, tpDeclarer, tpContract, tpResult, tpScore, tpScoreIMP, tpScoreMP, tpScorePct,
                     tpOptResult, tpOptScore, tpDDLead}) {
         fields << tag(k);
