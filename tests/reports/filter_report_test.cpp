@@ -383,7 +383,7 @@ TEST(FilterReportRebuild, ShowsItsProgressOverTheTabs) {
   RecordingFeedback feedback;
   SetFeedback(&feedback);
   ApplyColorScheme();
-  FilterPage = 0;
+  ReportState().FilterPage = 0;
   FillCategoryLabelLists();
   FreeFilterLists();
   const QString source = dir.filePath(QStringLiteral("rules.pbn"));
