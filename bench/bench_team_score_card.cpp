@@ -121,7 +121,7 @@ void BM_TeamScoreSheetFill(benchmark::State& state) {
   if (!Ready(state)) return;
   Load(state);
   TTeamScoreSheet sheet;
-  for (auto _ : state) sheet.Fill(*BigFile().file, BigFile().matchKey, QStringLiteral("ann"));
+  for (auto _ : state) sheet.Fill(*BigFile().file, BigFile().matchKey);
   if (sheet.Rows.size() != kBoards + 1) state.SkipWithError("the sheet is not the match");
 }
 BENCHMARK(BM_TeamScoreSheetFill)->Unit(benchmark::kMillisecond);

@@ -206,6 +206,13 @@ void TBridgeGridDB::AddColumn(const TDBGridColumn& AColumn) {
   for (int c = 0; c < ColumnCount(); ++c) setColumnWidth(c, FColumns[size_t(c)].Column.Width);
 }
 
+void TBridgeGridDB::SetColumn(int AIndex, const TDBGridColumn& AColumn) {
+  if (AIndex < 0 || AIndex >= ColumnCount()) return;
+  FColumns[size_t(AIndex)] = AColumn;
+  emit FModel->headerDataChanged(Qt::Horizontal, AIndex, AIndex);
+  viewport()->update();
+}
+
 void TBridgeGridDB::ClearColumns() {
   FColumns.clear();
   FModel->ColumnsChanged();

@@ -49,6 +49,8 @@ class TBridgeGridDB : public QTableView {
   void ClearColumns();
   int ColumnCount() const { return int(FColumns.size()); }
   const TDBGridColumn& Column(int AIndex) const { return FColumns[size_t(AIndex)]; }
+  // Changes a column's title, fonts or colours in place; its width and the rows stay.
+  void SetColumn(int AIndex, const TDBGridColumn& AColumn);
   // The display text of data row ARow (from 1; row 0 is the title) in column ACol.
   QString CellText(int ACol, int ARow) const;
 

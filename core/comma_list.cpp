@@ -74,6 +74,12 @@ QString TCommaList::CommaText() const {
   return result;
 }
 
+QString CommaText(const QStringList& Items) {
+  TCommaList list;
+  for (int i = 0; i < Items.size(); ++i) list.SetElement(i, Items[i]);
+  return list.CommaText();
+}
+
 void TCommaList::SetCommaText(const QString& Text) {
   FElements.clear();
   const qsizetype n = Text.size();

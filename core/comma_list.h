@@ -52,6 +52,9 @@ class TCommaList {
   QStringList FElements;
 };
 
+// Items as one TCommaList text.
+QString CommaText(const QStringList& Items);
+
 // A font stored as nine comma-separated elements: name, size in points, bold, italic,
 // underline, strike-out ("True"/"False"), colour, character set (0..255) and pitch
 // (0 default, 1 variable, 2 fixed).

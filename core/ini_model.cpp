@@ -79,7 +79,80 @@ int Number(const QRegularExpressionMatch& m, int group) {
   return m.capturedView(group).isEmpty() ? 0 : m.capturedView(group).toInt();
 }
 
+const QLatin1StringView kValueMark("\\:");
+
+int HexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  return -1;
+}
+
 }  // namespace
+
+QString EncodeIniValue(const QString& Value) {
+  // A tab is harmless on a line, and earlier versions wrote it as it stands.
+  const bool control =
+      std::any_of(Value.cbegin(), Value.cend(), [](QChar c) { return c.unicode() < u' ' && c != u'\t'; });
+  if (!control && !Value.startsWith(kValueMark)) return Value;
+  QString out(kValueMark);
+  out.reserve(Value.size() + 8);
+  for (const QChar c : Value) {
+    switch (c.unicode()) {
+      case u'\\': out += QLatin1StringView("\\\\"); break;
+      case u'\r': out += QLatin1StringView("\\r"); break;
+      case u'\n': out += QLatin1StringView("\\n"); break;
+      case u'\t': out += QLatin1StringView("\\t"); break;
+      default:
+        if (c.unicode() < u' ')
+          out +=
+              QLatin1StringView("\\x") + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+        else
+          out += c;
+    }
+  }
+  return out;
+}
+
+QString DecodeIniValue(const QString& Stored) {
+  if (!Stored.startsWith(kValueMark)) return Stored;
+  QString out;
+  out.reserve(Stored.size());
+  const qsizetype n = Stored.size();
+  for (qsizetype i = kValueMark.size(); i < n; ++i) {
+    const QChar c = Stored.at(i);
+    if (c != u'\\' || i + 1 >= n) {
+      out += c;
+      continue;
+    }
+    // An escape this writer never makes (a file edited by hand) stays as it stands.
+    const QChar e = Stored.at(i + 1);
+    if (e == u'\\') {
+      out += u'\\';
+    } else if (e == u'r') {
+      out += u'\r';
+    } else if (e == u'n') {
+      out += u'\n';
+    } else if (e == u't') {
+      out += u'\t';
+    } else if (e == u'x' && i + 3 < n && HexDigit(Stored.at(i + 2)) >= 0 && HexDigit(Stored.at(i + 3)) >= 0) {
+      out += QChar(char16_t(HexDigit(Stored.at(i + 2)) * 16 + HexDigit(Stored.at(i + 3))));
+      i += 2;
+    } else {
+      out += c;
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
+bool IniSectionNameStorable(const QString& Name) { return !Name.contains(u'\r') && !Name.contains(u'\n'); }
+
+bool IniKeyStorable(const QString& Ident) {
+  return IniSectionNameStorable(Ident) && !Ident.contains(u'=') && !Ident.startsWith(u'[');
+}
 
 QString IniDateTimeText(const QDateTime& Value) {
   return DotFormat().toString(Value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -287,7 +360,7 @@ int TIniModel::FindKey(const QString& Section, const QString& Ident, std::vector
 QString TIniModel::ReadString(const QString& Section, const QString& Ident, const QString& Default) {
   std::vector<TIniLine>* lines = nullptr;
   const int at = FindKey(Section, Ident, lines, false);
-  return at < 0 ? Default : ValueOf((*lines)[size_t(at)].Text);
+  return at < 0 ? Default : DecodeIniValue(ValueOf((*lines)[size_t(at)].Text));
 }
 
 QString TIniModel::ReadValue(const QString& Section, const QString& Ident, const QString& Default) {
@@ -295,6 +368,7 @@ QString TIniModel::ReadValue(const QString& Section, const QString& Ident, const
 }
 
 void TIniModel::SetLine(const QString& Section, const QString& Ident, const QString& Line) {
+  if (!IniSectionNameStorable(Section) || !IniKeyStorable(Ident)) return;
   std::vector<TIniLine>* lines = nullptr;
   const int at = FindKey(Section, Ident, lines, true);
   if (at < 0) {
@@ -311,7 +385,7 @@ void TIniModel::WriteString(const QString& Section, const QString& Ident, const 
     EraseSection(Section);
     return;
   }
-  SetLine(Section, Ident, Value.isEmpty() ? Ident : Ident + u'=' + Value);
+  SetLine(Section, Ident, Value.isEmpty() ? Ident : Ident + u'=' + EncodeIniValue(Value));
 }
 
 void TIniModel::WriteKeyValue(const QString& Section, const QString& Ident, const QString& Value) {
@@ -319,7 +393,7 @@ void TIniModel::WriteKeyValue(const QString& Section, const QString& Ident, cons
     EraseSection(Section);
     return;
   }
-  SetLine(Section, Ident, Ident + u'=' + Value);
+  SetLine(Section, Ident, Ident + u'=' + EncodeIniValue(Value));
 }
 
 void TIniModel::DeleteKey(const QString& Section, const QString& Ident) {
@@ -433,7 +507,7 @@ void TIniModel::ReadSectionValues(const QString& Section, QStringList& Strings) 
 }
 
 void TIniModel::WriteSectionValues(const QString& Section, const QStringList& Strings) {
-  if (Strings.isEmpty()) return;
+  if (Strings.isEmpty() || !IniSectionNameStorable(Section)) return;
   int at = Sections.IndexOf(Section);
   if (at < 0) at = Sections.Add(Section);
   auto& lines = Sections[at].Lines;

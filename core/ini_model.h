@@ -6,6 +6,16 @@
 // without "=" has no key and is never found, but is kept. Section names and keys compare
 // ignoring letter case; whole lines compare exactly where a write decides whether
 // anything changed. Everything runs on the GUI thread.
+//
+// A value is stored so that it reads back as written, whatever it holds: one holding a
+// control character other than a tab (a line break would start a new line, and so a
+// key or a section of its own) or beginning with the mark `\:` is written as the mark
+// followed by the text with `\\` for a backslash and `\r`, `\n`, `\t` or `\xHH` for a
+// control character; the reader undoes it. Any other value is written as it stands, as
+// earlier versions wrote every value, so their files read the same.
+// Section names and keys are the program's own: a name holding a line break, and a key
+// holding "=" or beginning with "[", cannot be stored, and a write under one changes
+// nothing.
 #pragma once
 
 #include "core/rect.h"
@@ -57,6 +67,14 @@ class TIniSectionList {
 
 // The fixed text forms of dates and times in the file. Reading also takes "." in the
 // date and "." in the time: older versions wrote the user's separators.
+// A value as it stands in the file after "=", and back; text without the mark reads as
+// it stands.
+QString EncodeIniValue(const QString& Value);
+QString DecodeIniValue(const QString& Stored);
+// Whether a section name or a key can be stored and found again.
+bool IniSectionNameStorable(const QString& Name);
+bool IniKeyStorable(const QString& Ident);
+
 QString IniDateTimeText(const QDateTime& Value);                 // "yyyy-MM-dd HH:mm:ss"
 QString IniDateText(const QDate& Value);                         // "yyyy-MM-dd"
 QString IniTimeText(const QTime& Value);                         // "HH:mm:ss"
@@ -157,7 +175,8 @@ class TIniModel {
   bool ValueExists(const QString& Section, const QString& Ident);
 
  protected:
-  // Finds or creates the line; an identical line changes nothing.
+  // Finds or creates the line; an identical line changes nothing, nor does a name that
+  // cannot be stored.
   void SetLine(const QString& Section, const QString& Ident, const QString& Line);
 
  private:

@@ -51,6 +51,7 @@ void TIniStore::RenameKey(const QString& Section, const QString& OldIdent, const
   std::vector<TIniLine>* lines = nullptr;
   const int at = FindKey(Section, OldIdent, lines, false);
   if (at < 0) return;
+  if (!IniKeyStorable(NewIdent)) return;
   if (NewIdent.compare(OldIdent, Qt::CaseInsensitive) == 0) {
     TIniLine& line = (*lines)[size_t(at)];
     line.Text = NewIdent + line.Text.mid(line.Text.indexOf(u'='));
@@ -62,7 +63,7 @@ void TIniStore::RenameKey(const QString& Section, const QString& OldIdent, const
 }
 
 void TIniStore::RenameSection(const QString& OldName, const QString& NewName) {
-  if (NewName == OldName) return;
+  if (NewName == OldName || !IniSectionNameStorable(NewName)) return;
   const int at = Sections.IndexOf(OldName);
   if (at >= 0) Sections[at].Name = NewName;
 }
@@ -107,10 +108,10 @@ void TIniStore::WriteFont(const QString& Section, const QString& Ident, const TC
 
 void TIniStore::WriteStringObject(const QString& Section, const QString& Ident, const QString& Value,
                                   const void* Obj) {
-  if (Ident.isEmpty()) return;
+  if (Ident.isEmpty() || !IniSectionNameStorable(Section) || !IniKeyStorable(Ident)) return;
   std::vector<TIniLine>* lines = nullptr;
   const int at = FindKey(Section, Ident, lines, true);
-  const TIniLine line{Ident + u'=' + Value, Obj};
+  const TIniLine line{Ident + u'=' + EncodeIniValue(Value), Obj};
   if (at < 0)
     lines->push_back(line);
   else

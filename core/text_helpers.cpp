@@ -108,3 +108,9 @@ TColor HexToColor(const QString& S) {
   const uint32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
   return red | (green << 8) | (blue << 16);
 }
+
+bool NoValue(const QString& S) { return S.isEmpty() || S == u"?"; }
+
+QString LineAt(const QStringList& Lines, qsizetype I) {
+  return I >= 0 && I < Lines.size() ? Lines[I] : QString();
+}

@@ -16,6 +16,12 @@ QString ReplaceAll(const QString& S, const QString& OldPattern, const QString& N
 // At least Digits digits, zero-padded like "%.*d": ZeroPadded(7, 3) is "007", ZeroPadded(-7, 3) "-007".
 QString ZeroPadded(int Value, int Digits);
 
+// A tag value that stands for nothing: empty or "?".
+bool NoValue(const QString& S);
+
+// Line I of Lines; empty outside the list.
+QString LineAt(const QStringList& Lines, qsizetype I);
+
 // The non-empty parts of S between delimiters, in order.
 QStringList SplitText(QChar Delimiter, const QString& S);
 

@@ -268,3 +268,10 @@ QString URLDecode(const QString& S) {
 }
 
 QString URLEncodeQueryValue(const QString& S) { return QString::fromLatin1(QUrl::toPercentEncoding(S)); }
+
+QString ServicePathURL(const QString& Base, const QString& Path) {
+  if (!Path.startsWith(u'/') || Path.startsWith(QLatin1String("//")) || Path.contains(u'\\')) return {};
+  for (const QChar c : Path)
+    if (c.unicode() <= 32 || c.unicode() == 127) return {};
+  return Base + Path;
+}

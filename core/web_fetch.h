@@ -49,6 +49,10 @@ QString URLDecode(const QString& S);
 // Percent-encodes everything but unreserved characters, for a value in a query.
 QString URLEncodeQueryValue(const QString& S);
 
+// Base + Path for a path that begins with one "/" (a team link, a board page); empty
+// for anything else, so that no page text can pick the host.
+QString ServicePathURL(const QString& Base, const QString& Path);
+
 // Tests only: when set, every address whose host is not this one is refused, and
 // so is every connection to an address that is not on the loopback network.
 void SetWebFetchLoopbackOnly(const QString& Host);

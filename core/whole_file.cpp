@@ -1,5 +1,12 @@
 #include "core/whole_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
 namespace {
 
 // A write cut short by a full disk or a size limit returns fewer bytes without an
@@ -58,6 +65,52 @@ bool SaveBytesWhole(const QByteArray& Bytes, const QString& FileName, QString& E
   TWholeFile file(FileName);
   if (!file.Open() || !file.Write(Bytes) || !file.Commit()) {
     ErrorText = file.Error();
+    return false;
+  }
+  return true;
+}
+
+QString WorkFileBeside(const QString& Target, const QString& Suffix) {
+  const QFileInfo info(Target);
+  const QString stem = info.absoluteDir().filePath(QStringLiteral(".") + info.completeBaseName());
+  for (int n = 0;; ++n) {
+    const QString name = stem + QStringLiteral(".new%1").arg(n) + Suffix;
+    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) return name;
+  }
+}
+
+bool SyncToDisk(const QString& FileName) {
+  const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool ReplaceWithWork(const QString& Work, const QString& Target, QString& ErrorText) {
+  if (!SyncToDisk(Work)) {
+    ErrorText = QStringLiteral("The new file could not be put on the disk.");
+    return false;
+  }
+  if (std::rename(QFile::encodeName(Work).constData(), QFile::encodeName(Target).constData()) != 0) {
+    ErrorText = QStringLiteral("The file could not take the place of ") + Target + u'.';
+    return false;
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(Target + QLatin1String(suffix));
+  return true;
+}
+
+void DropWork(const QString& Work) {
+  QFile::remove(Work);
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(Work + QLatin1String(suffix));
+}
+
+bool WriteWholeBeside(const QString& Target, const std::function<bool(const QString& Work)>& Write,
+                      QString& ErrorText) {
+  const QString suffix = QFileInfo(Target).suffix();
+  const QString work = WorkFileBeside(Target, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  if (!Write(work) || !ReplaceWithWork(work, Target, ErrorText)) {
+    DropWork(work);
     return false;
   }
   return true;

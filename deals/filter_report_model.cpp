@@ -12,7 +12,6 @@
 const std::array<int, FilterPageCount> FirstCode = {0,  8,  9,  10, 12, 15, 18, 22,
                                                     23, 24, 25, 29, 33, 34, 39, 44};
 std::array<bool, FilterPageCount> PageHasFilter{};
-int FilterPage = 0;
 
 int LastCode(int APage) {
   if (APage == 14) return 39;

@@ -23,8 +23,6 @@ int TotalsCode(int APage);
 
 // Whether a page holds a marked row (its tab is drawn grey).
 extern std::array<bool, FilterPageCount> PageHasFilter;
-// The page shown when the filter report last closed.
-extern int FilterPage;
 
 // The row labels of a category in the language in force (CategoryLabelLists, else
 // English), the numeric lists of the points categories and the suit lengths; empty

@@ -10,6 +10,7 @@
 #include "core/cards.h"
 #include "core/play_state.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
@@ -21,10 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// Tag texts hold "?" where the source gave none; the importers' buffered
-// writer stores an empty text instead for most tags. Both mean "no value".
-bool NoValue(const QString& text) { return text.isEmpty() || text == QStringLiteral("?"); }
 
 // The stored Result is the declarer's trick count; any other text (a
 // missing result, "?") gives no count at all, which is not the same as 0.

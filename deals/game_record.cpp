@@ -23,6 +23,12 @@ const std::array<QString, PBNKeyCount> TagNames = {"Heading",      "ID",
                                                    "OptimumScore", "OptimumResultTable",
                                                    "Lead",         "Data"};
 
+QString GameColumnList(const QString& Prefix) {
+  QString columns;
+  for (int k = tpEvent; k <= tpDDLead; ++k) columns += QLatin1Char(',') + Prefix + TagNames[size_t(k)];
+  return columns;
+}
+
 const std::array<QString, ScoreColumnCount> ScoreColumnNames = {"Contract",
                                                                 "Declarer",
                                                                 "Result",

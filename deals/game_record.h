@@ -59,6 +59,8 @@ using tGameRecord = std::array<QString, PBNKeyCount>;
 // Each key's text, which is also its column name in table Game; "Data" marks
 // keys that go to table Data, "Heading" is no column.
 extern const std::array<QString, PBNKeyCount> TagNames;
+// The columns of table Game after ID, each as ",Prefix" + name (Prefix "g." for an alias).
+QString GameColumnList(const QString& Prefix);
 
 // ---------------------------------------------------------------------------
 // The 47 statistic categories of the Player table's FilterCodes column.

@@ -3,6 +3,7 @@
 #include "core/cards.h"
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
@@ -14,8 +15,6 @@
 #include <map>
 
 namespace {
-
-bool NoValue(const QString& s) { return s.isEmpty() || s == QStringLiteral("?"); }
 
 struct TPending {
   QString id;

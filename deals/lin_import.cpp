@@ -32,6 +32,14 @@ const QString kBadVul = QStringLiteral("Bad Vulnerability: ");
 const QString kUnknownVG = QStringLiteral("Unknown VG data: ");
 const int kShownProblems = 5;
 
+// A commentary line kept as a PBN file keeps its comments: a brace comment, or a
+// comment to the end of the line when the text holds a closing brace, so that it is
+// written to a PBN file and read back as it stands.
+QString CommentLine(const QString& text) {
+  if (text.contains(u'}')) return u';' + text;
+  return u'{' + text + u'}';
+}
+
 // LIN lists the seats of a board South, West, North, East.
 constexpr std::array<THand, 4> kLinSeatOrder = {South, West, North, East};
 
@@ -291,7 +299,7 @@ void LinImporter::Handle(int key, const QString& value) {
     case KeyOf('p', 'n'): ReadNames(value); break;
     case KeyOf('n', 't'):
       if (value.isEmpty()) break;
-      (inAuction_ ? auctionComments_ : playComments_).append(value);
+      (inAuction_ ? auctionComments_ : playComments_).append(CommentLine(value));
       break;
     case KeyOf('q', 'x'): StartBoard(value); break;
     case KeyOf('m', 'd'): ReadDeal(value); break;
@@ -666,6 +674,11 @@ void LinImporter::FinishBoard() {
     Tag(QStringLiteral("Auction"), SeatLetters[dealer_] + QLatin1Char(',') + PBNCommaText(calls_));
   for (int i = 0; i < notes_.size(); ++i) Tag(QStringLiteral("Note") + QString::number(i + 1), notes_.at(i));
   notes_.clear();
+  // An alert without explanation stays on its call as the NAG 15; the game lists it as a
+  // PBN file's game lists the NAGs of its calls.
+  if (std::any_of(calls_.cbegin(), calls_.cend(),
+                  [](const QString& call) { return call.contains(QLatin1StringView("$15")); }))
+    Tag(QStringLiteral("NAGs"), QStringLiteral("15"));
 
   // The contract: from the auction, else from the board's result entry.
   rec_.ContractCode = BidNoBid;

@@ -137,6 +137,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   query.Close();
 
   bool ok = true;
+  const bool usedPlayerTable = DealFile.CurrentGame.UsePlayerTable;
   // Player rows stay only when both files keep them for the same bottom player.
   bool samePlayer = false;
   if (DealFile.TableExists(QStringLiteral("Player"))) {
@@ -269,6 +270,8 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
     outcome.Merged = outcome.Duplicates = 0;
     outcome.Stopped = false;
     db.Rollback();
+    // The rollback brought the Player table back.
+    DealFile.CurrentGame.UsePlayerTable = usedPlayerTable;
   }
   db.Detach(kSource);
   Progress().Finish();

@@ -1,6 +1,7 @@
 #include "deals/open_deal_file.h"
 
 #include "core/bids.h"
+#include "core/comma_list.h"
 #include "core/date_helpers.h"
 #include "core/file_helpers.h"
 #include "deals/deal_list.h"
@@ -37,24 +38,6 @@ bool IsGridCall(QString& call) {
     return true;
   }
   return call.size() >= 2 && IsBidText(call);
-}
-
-// The comma text of a list: entries holding blanks, commas or quotes are quoted.
-QString CommaText(const QStringList& list) {
-  QStringList out;
-  out.reserve(list.size());
-  for (const QString& entry : list) {
-    const bool quote = entry.isEmpty() || entry.contains(QLatin1Char(' ')) ||
-                       entry.contains(QLatin1Char(',')) || entry.contains(QLatin1Char('"'));
-    if (quote) {
-      QString quoted = entry;
-      quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-      out << QLatin1Char('"') + quoted + QLatin1Char('"');
-    } else {
-      out << entry;
-    }
-  }
-  return out.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -341,16 +324,18 @@ void TBridgeINI::SaveOptimumToSameDeals() {
   }
 }
 
+std::array<QString, 2> TBridgeINI::TeamNamesOf(TBDB& AFile, const TFillRecord& AGame) {
+  const QString ns = AFile.ReadData(AGame.ID, QStringLiteral("TeamNS"), QString());
+  const QString ew = AFile.ReadData(AGame.ID, QStringLiteral("TeamEW"), QString());
+  const uint8_t seat = AGame.FixedPlayerSeat();
+  return seat == East || seat == West ? std::array<QString, 2>{ew, ns} : std::array<QString, 2>{ns, ew};
+}
+
 void TBridgeINI::GetTeamNames() {
   TeamNS = ReadData(CurrentGame.ID, QStringLiteral("TeamNS"), QString());
   if (!TeamNS.isEmpty() || TeamNames[0].isEmpty()) {
     TeamEW = ReadData(CurrentGame.ID, QStringLiteral("TeamEW"), QString());
-    const uint8_t seat = CurrentGame.FixedPlayerSeat();
-    if (seat == East || seat == West) {
-      TeamNames = {TeamEW, TeamNS};
-    } else {
-      TeamNames = {TeamNS, TeamEW};
-    }
+    TeamNames = TeamNamesOf(*this, CurrentGame);
   }
 }
 

@@ -65,6 +65,8 @@ class TBridgeINI : public TBDB {
   void FindSameDeals();
   void SaveOptimumToSameDeals();
   void GetTeamNames();
+  // The team names of AGame (Data "TeamNS", "TeamEW"), the followed player's team first.
+  static std::array<QString, 2> TeamNamesOf(TBDB& AFile, const TFillRecord& AGame);
   bool GetOtherTableResult();
 
   // --- notes and names ---------------------------------------------------------

@@ -33,6 +33,14 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 inline bool IsTableState(int state) { return state >= pbnOptimumPlayTable && state <= pbnOtherTable; }
 
+// Event to Result: the fifteen tags every exported game begins with.
+bool IsMainTag(const QString& name) {
+  static const QStringList names = {"Event", "Site",    "Date",     "Board",    "West",
+                                    "North", "East",    "South",    "Dealer",   "Vulnerable",
+                                    "Deal",  "Scoring", "Declarer", "Contract", "Result"};
+  return names.contains(name, Qt::CaseInsensitive);
+}
+
 // The tokens of an auction or play line, separated by blanks, control characters and
 // commas, as views into text, which must outlive them.
 QVarLengthArray<QStringView, 16> TokenViews(QStringView text) {
@@ -391,12 +399,18 @@ void TPBNReader::AbandonPendingTag() {
 
 void TPBNReader::TagPair(QString name, QString value) {
   tagPairRead_ = true;
+  // Blanks around the value of one of the fifteen main tags are no part of it (the
+  // writer leaves them out).
+  if (IsMainTag(name)) value = value.trimmed();
   if (value.isEmpty()) return;
   if (name.startsWith(QLatin1String("Note"))) {
     const int colon = value.indexOf(QLatin1Char(':'));
-    const QString number = colon < 0 ? QStringLiteral("99") : value.left(colon).trimmed();
+    QString number = colon < 0 ? QStringLiteral("99") : value.left(colon).trimmed();
+    // Exports pad note numbers to two digits ("01:"): "01" and "1" are the same note.
+    while (number.size() > 1 && number.front() == u'0') number.remove(0, 1);
     if (colon >= 0) value = value.mid(colon + 1);
     name = (afterPlay_ ? QStringLiteral("PlayNote") : QStringLiteral("Note")) + number;
+    playNotesRead_ = playNotesRead_ || afterPlay_;
   }
   if (RefusesInheritance(name)) {
     if (value.startsWith(QLatin1Char('#'))) {
@@ -457,6 +471,9 @@ void TPBNReader::ConvertTag(QString& name, QString& value) {
     bool illegal = false;
     value = ConvertContractValue(value, &illegal);
     if (illegal) Report(kBadContract);
+  } else if (name == QLatin1String("OptimumResult") && value.startsWith(QLatin1String("0P"))) {
+    // A passed par as exports write it ("0Pass"): the par is a pass.
+    value.remove(0, 1);
   }
 }
 
@@ -487,6 +504,7 @@ void TPBNReader::FlushComments() {
   if (comments_.isEmpty()) return;
   EnsureGame();
   Store(QLatin1Char('_') + key_, PBNCommaText(comments_));
+  if (key_ == QLatin1String("Play")) playCommentsRead_ = true;
   flushedKey_ = key_;
   flushedComments_ = comments_;
   comments_.clear();
@@ -626,8 +644,18 @@ bool TPBNReader::PlayComplete(bool atGameEnd) {
   return !next || IsBlankPBNLine(*next);
 }
 
-void TPBNReader::PlayEnd(bool atGameEnd) {
-  if (!PlayComplete(atGameEnd)) section_.append(QStringLiteral("*"));
+// However the section ends, a play of fewer than 49 cards without its closing "*" is
+// stored with one, and a longer one without: the form the writer gives it, so that a
+// file and its export store the same play.
+void TPBNReader::PlayEnd(bool) {
+  const qsizetype entries = section_.size() - 1;
+  if (entries == 0) {
+    cardlessLeader_ = section_.first();
+    state_ = stTags;
+    section_.clear();
+    return;
+  }
+  if (entries < 49 && !section_.last().startsWith(QLatin1Char('*'))) section_.append(QStringLiteral("*"));
   for (int k = 1; k < section_.size(); ++k) {
     if (!IsPlayEntry(section_.at(k))) {
       Report(kPlayCard);
@@ -702,6 +730,8 @@ void TPBNReader::GameEnd() {
   }
   StoreNags();
   FlushComments();
+  if (!cardlessLeader_.isEmpty() && (playNotesRead_ || playCommentsRead_))
+    Store(QStringLiteral("Play"), cardlessLeader_);
   prevID_ = gameID_;
   prevKey_ = key_;
   prevFlushedKey_ = flushedKey_;
@@ -715,6 +745,9 @@ void TPBNReader::StartGame(bool nextNumber) {
   cardsOfPlay_ = 0;
   expectedRows_ = 0;
   afterPlay_ = false;
+  cardlessLeader_.clear();
+  playNotesRead_ = false;
+  playCommentsRead_ = false;
   contentFlag_ = false;
   gameNags_.clear();
   flushedKey_.clear();

@@ -125,6 +125,11 @@ class TPBNReader {
   QStringList errors_;
   QString errorFileName_;
   bool afterPlay_ = false;
+  // A Play tag without cards is kept only for the notes or comments that belong to it
+  // (the writer writes no such tag otherwise): its leader waits for them till the game ends.
+  QString cardlessLeader_;
+  bool playNotesRead_ = false;
+  bool playCommentsRead_ = false;
   bool contentFlag_ = false;
   bool gameStarted_ = false;  // the game has stored something of its own
   bool tagPairRead_ = false;  // the text has held a tag pair, empty or not

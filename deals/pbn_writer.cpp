@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/text_helpers.h"
 #include "core/whole_file.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -34,8 +35,6 @@ constexpr std::array<int, 9> kCommonColumns = {tpEvent, tpSite, tpDate,  tpBoard
                                                tpNorth, tpEast, tpSouth, tpScoring};
 
 using TEntry = std::pair<QString, QString>;  // name, value
-
-bool NoValue(const QString& value) { return value.isEmpty() || value == QStringLiteral("?"); }
 
 bool StartsWithNoCase(const QString& text, const char* start) {
   return text.startsWith(QLatin1String(start), Qt::CaseInsensitive);
@@ -140,20 +139,17 @@ QString CallText(const QString& call) {
   return out + QLatin1Char(' ');
 }
 
-// "3N" as "3NT" and "3T" as "3NT": the forms other programs read.
+// "3N" as "3NT", "3T" as "3NT", and "Pass" as "0Pass": the forms other programs read.
 QString OptimumResultText(const QString& value) {
-  if (value.size() <= 2) {
-    return value;
-  }
-  QString r = value;
-  r.remove(QLatin1Char('!'));
-  if (r.size() >= 2 && r.at(1) == QLatin1Char('T')) {
-    return r.left(1) + QStringLiteral("NT") + r.mid(2);
-  }
-  if (r.size() >= 3 && r.at(1) == QLatin1Char('N') && r.at(2) == QLatin1Char(' ')) {
-    return r.left(1) + QStringLiteral("NT") + r.mid(2);
-  }
-  return r;
+  QString text;
+  TBridgeINI::PBNContractText(value, text);
+  return text;
+}
+
+// Auction notes carry two-digit numbers in the file ("01:"); the reader takes "01" and
+// "1" for the same note.
+QString AuctionNoteNumber(const QString& number) {
+  return number.size() == 1 ? QLatin1Char('0') + number : number;
 }
 
 bool IsPrefixedScoreName(const QString& name) {
@@ -192,11 +188,8 @@ struct TGame {
 class TPBNWriter {
  public:
   TPBNWriter(TBridgeINI& db, bool withComments) : db_(db), withComments_(withComments) {
-    QString columns;
-    for (int k = tpEvent; k <= tpDDLead; ++k) {
-      columns += (k == tpEvent ? QString() : QStringLiteral(",")) + TagNames[size_t(k)];
-    }
-    gameSQL_ = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Game WHERE ID=?1");
+    gameSQL_ = QStringLiteral("SELECT ") + GameColumnList(QString()).mid(1) +
+               QStringLiteral(" FROM Game WHERE ID=?1");
     hasPlayer_ = db_.TableExists(QStringLiteral("Player"));
   }
 
@@ -221,7 +214,7 @@ class TPBNWriter {
   }
   void Comments(const QString& name);
   void Auction(const QString& text, const std::vector<TEntry>& notes);
-  void Play(QString text, const std::vector<TEntry>& notes, bool tagsFollow);
+  void Play(QString text, const std::vector<TEntry>& notes);
   void Table(const QString& name, const QString& value);
   bool Flush(bool all);
 
@@ -359,7 +352,7 @@ void TPBNWriter::FindCommonTags(const QList<int64_t>& ids) {
     }
   }
   for (const auto& [k, value] : columns) {
-    common_.emplace_back(TagNames[size_t(k)], value);
+    common_.emplace_back(TagNames[size_t(k)], value.trimmed());
   }
   for (auto it = data.cbegin(); it != data.cend(); ++it) {
     common_.emplace_back(it.key(), it.value());
@@ -466,7 +459,7 @@ void TPBNWriter::Auction(const QString& text, const std::vector<TEntry>& notes) 
   // Notes are written even without calls: they are the game's all the same, and read
   // back as auction notes as long as no Play tag stands before them.
   for (const auto& [number, value] : notes) {
-    TagLine(QStringLiteral("Note"), number + QLatin1Char(':') + value);
+    TagLine(QStringLiteral("Note"), AuctionNoteNumber(number) + QLatin1Char(':') + value);
     Comments(QStringLiteral("Note") + number);
   }
   if (!notes.empty()) {
@@ -474,7 +467,7 @@ void TPBNWriter::Auction(const QString& text, const std::vector<TEntry>& notes) 
   }
 }
 
-void TPBNWriter::Play(QString text, const std::vector<TEntry>& notes, bool tagsFollow) {
+void TPBNWriter::Play(QString text, const std::vector<TEntry>& notes) {
   if (text.size() >= 11) {
     text.replace(QLatin1Char(')'), QLatin1Char('='));
     text.replace(QLatin1Char('('), QLatin1Char('='));
@@ -487,7 +480,16 @@ void TPBNWriter::Play(QString text, const std::vector<TEntry>& notes, bool tagsF
     numbers.push_back(IsCardText(note.first) ? QString::number(++byCard) : note.first);
   }
   const QStringList items = SplitCommaText(text);
-  if (!items.isEmpty() && !items.first().isEmpty()) {
+  const bool cards = items.size() >= 2 && !items.at(1).isEmpty();
+  // A leader without cards is no play; its tag is written only for the notes and
+  // comments that belong to it, which read back as the play's only after it.
+  const bool hasComments = std::any_of(comments_.cbegin(), comments_.cend(), [](const auto& entry) {
+    return entry.first.compare(QLatin1StringView("Play"), Qt::CaseInsensitive) == 0;
+  });
+  if (!cards && !items.isEmpty() && !items.first().isEmpty() && (!notes.empty() || hasComments)) {
+    TagLine(QStringLiteral("Play"), items.first());
+  }
+  if (cards) {
     TagLine(QStringLiteral("Play"), items.first());
     QString& line = scratch_;
     line.resize(0);
@@ -527,14 +529,14 @@ void TPBNWriter::Play(QString text, const std::vector<TEntry>& notes, bool tagsF
     if (!line.isEmpty()) {
       Line(line);
     }
-    // An unfinished play followed by a tag line is read back with "*" whether written
-    // or not; when it ends the game, it is read back as it stands.
-    const bool complete = items.size() - 1 >= 52 || items.last().startsWith(QLatin1Char('*'));
-    if (items.size() > 1 && !complete && tagsFollow) {
+    // An unfinished play is closed by "*"; from the 49th card on the play counts as
+    // finished (claimed in the last trick), as the reader takes it.
+    const qsizetype cards = items.size() - 1;
+    if (cards < 49 && !items.last().startsWith(QLatin1Char('*'))) {
       Line(QStringLiteral("*"));
     }
-    Comments(QStringLiteral("Play"));
   }
+  Comments(QStringLiteral("Play"));
   for (size_t k = 0; k < notes.size(); ++k) {
     QString value = notes[k].second;
     if (IsCardText(notes[k].first)) {
@@ -666,7 +668,7 @@ void TPBNWriter::WriteGame(const TGame& game) {
     if (k == tpAuction || k == tpPlay) {
       continue;
     }
-    QString value = game.tags[size_t(k)];
+    QString value = game.tags[size_t(k)].trimmed();
     if (value.isEmpty() && k <= tpScoring) {
       value = QStringLiteral("?");
     }
@@ -676,7 +678,7 @@ void TPBNWriter::WriteGame(const TGame& game) {
     Tag(name, value);
   }
   Auction(game.tags[tpAuction], auctionNotes);
-  Play(game.tags[tpPlay], playNotes, !playNotes.empty() || !tables.empty());
+  Play(game.tags[tpPlay], playNotes);
   for (const auto& [name, value] : tables) {
     Table(name, value);
   }
@@ -708,7 +710,6 @@ TWriteOutcome TPBNWriter::Run(const QString& fileName, int scope, const QList<in
   Line(QStringLiteral("% EXPORT"));
   Line(QStringLiteral("% Quorbel ") + ProgramVersion + QStringLiteral(" \"") + FixedPlayerName +
        QLatin1Char('"'));
-  Line(QString());
   if (scope != ssCurrentGame) {
     FindCommonTags(ids);
     EscapePressed = false;

@@ -5,6 +5,7 @@
 #include "core/options.h"
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "core/user_feedback.h"
 #include "deals/dd_bidding.h"
 #include "deals/deal_list.h"
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-bool NoValue(const QString& s) { return s.isEmpty() || s == QStringLiteral("?"); }
 
 // A value v seen from North-South, seen from the side of seat s.
 int32_t FromSide(int32_t v, int seat) { return IsNorthSouth(seat) ? v : -v; }

@@ -15,22 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
 const QString kSource = QStringLiteral("SaveSource");
 constexpr qsizetype kFlushBytes = qsizetype(1) << 20;
-
-// A free name beside the target, on its file system, for the file that replaces it.
-QString WorkFileBeside(const QString& target) {
-  for (int n = 0;; ++n) {
-    const QString name = target + QStringLiteral(".new%1").arg(n);
-    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) {
-      return name;
-    }
-  }
-}
 
 TWriteOutcome Failure(const QString& error) {
   TWriteOutcome outcome;
@@ -39,19 +28,11 @@ TWriteOutcome Failure(const QString& error) {
   return outcome;
 }
 
-QString GameColumns(const QString& prefix) {
-  QString columns;
-  for (int k = tpEvent; k <= tpDDLead; ++k) {
-    columns += QLatin1Char(',') + prefix + TagNames[size_t(k)];
-  }
-  return columns;
-}
-
 // Copies the games listed in out's temp table SaveOrder (NewID, OldID) from the attached
 // source into out's tables Game and Data, inside out's open transaction.
 bool CopyListedGames(SqlDatabase& out) {
-  return out.Execute(QStringLiteral("INSERT INTO main.Game (ID") + GameColumns(QString()) +
-                     QStringLiteral(") SELECT o.NewID") + GameColumns(QStringLiteral("g.")) +
+  return out.Execute(QStringLiteral("INSERT INTO main.Game (ID") + GameColumnList(QString()) +
+                     QStringLiteral(") SELECT o.NewID") + GameColumnList(QStringLiteral("g.")) +
                      QStringLiteral(" FROM temp.SaveOrder o JOIN ") + kSource +
                      QStringLiteral(".Game g ON g.ID=o.OldID ORDER BY o.NewID")) &&
          out.Execute(QStringLiteral("INSERT INTO main.Data (ID,Key,Value) SELECT o.NewID,d.Key,d.Value FROM "
@@ -172,7 +153,7 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
   const bool hasPlayer = DealFile.TableExists(QStringLiteral("Player"));
   SqlQuery game(DealFile.Connection), player(DealFile.Connection);
   const QString gameSQL =
-      QStringLiteral("SELECT ID") + GameColumns(QString()) + QStringLiteral(" FROM Game WHERE ID=?1");
+      QStringLiteral("SELECT ID") + GameColumnList(QString()) + QStringLiteral(" FROM Game WHERE ID=?1");
   if (AScope != ssCurrentGame) {
     EscapePressed = false;
     Progress().Start(int(ids.size()),
@@ -191,15 +172,11 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
       for (const QString& hand : HandsOf(tag(tpDeal))) {
         fields << hand;
       }
-      const QString auction = tag(tpAuction);
-      if (auction.isEmpty() || auction == QStringLiteral("?")) {
-        fields << QString();
-      } else {
-        QString calls = auction;
-        calls.replace(QLatin1Char(','), QLatin1Char('-'));
-        calls.replace(QStringLiteral("Pass"), QStringLiteral("P"));
-        fields << (calls.size() < 4 ? QStringLiteral("Pass") : calls.mid(2));
-      }
+      // A game without calls ("?" or nothing) reads as passed out, like a bare dealer.
+      QString calls = tag(tpAuction);
+      calls.replace(QLatin1Char(','), QLatin1Char('-'));
+      calls.replace(QStringLiteral("Pass"), QStringLiteral("P"));
+      fields << (calls.size() < 4 ? QStringLiteral("Pass") : calls.mid(2));
       for (int k : {tpScoring, tpDeclarer, tpContract, tpResult, tpScore, tpScoreIMP, tpScoreMP, tpScorePct,
                     tpOptResult, tpOptScore, tpDDLead}) {
         fields << tag(k);
@@ -276,19 +253,15 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
       out.Rollback();
     }
   }
-  if (ok && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(AFileName).constData()) != 0) {
+  QString why;
+  if (ok && !ReplaceWithWork(work, AFileName, why)) {
     ok = false;
     error = QStringLiteral("The new file could not take the place of the old one.");
   }
   if (!ok) {
-    QFile::remove(work);
-    QFile::remove(work + QStringLiteral("-journal"));
+    DropWork(work);
     return Failure(error);
   }
-  // A journal the old file was left with belongs to that file: opened beside the new
-  // one, it would be played back into it.
-  QFile::remove(AFileName + QStringLiteral("-journal"));
-  QFile::remove(AFileName + QStringLiteral("-wal"));
   ShowDone(int(ids.size()));
   TWriteOutcome outcome;
   outcome.games = int(ids.size());

@@ -1,5 +1,7 @@
 #include "deals/scoreboard_rows.h"
 
+#include "deals/results_link.h"
+
 #include "deals/deal_db.h"
 #include "deals/sqlite_db.h"
 
@@ -97,7 +99,9 @@ bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTot
 
 QString AverageText(double ATotal, int64_t ACount, int ADecimals) {
   if (ACount <= 0) return QStringLiteral("-");
-  return QLocale::c().toString(ATotal / double(ACount), 'f', ADecimals);
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(ATotal / double(ACount), 'f', ADecimals);
 }
 
 std::array<QString, 4> AssignSeatNames(int AFP, const QString& ABottom, const QString& APartner,
@@ -129,8 +133,7 @@ QDate DateTextToDate(const QString& AText) {
 bool IsLiveLink(const QString& ALink, const QString& AResultsHost, const QDate& ADealDate,
                 const QDate& AToday) {
   if (ALink.isEmpty()) return false;
-  const QString host = QUrl(AResultsHost).host();
-  if (!host.isEmpty() && ALink.contains(host, Qt::CaseInsensitive)) return true;
+  if (IsResultsLink(ALink, AResultsHost)) return true;
   // An unreadable date counts as old.
   return ADealDate.isValid() && ADealDate.daysTo(AToday) <= 90;
 }

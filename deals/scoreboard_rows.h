@@ -54,7 +54,8 @@ struct TScoreTotals {
   double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
 };
 bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTotals& ATotals);
-// ATotal / ACount as "%.2f"-like text in the C locale, or "-" over no deals.
+// ATotal / ACount as screen text in the user's locale without thousands separators
+// (as "%.2f" writes it), or "-" over no deals.
 QString AverageText(double ATotal, int64_t ACount, int ADecimals = 2);
 
 // The players of a Player row in the order North, South, East, West, by its FP (the

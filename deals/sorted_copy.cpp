@@ -17,14 +17,6 @@ const QString kSource = QStringLiteral("SortSource");
 // Games per step: Esc is looked at between steps, each a few milliseconds of work.
 constexpr int64_t kStep = 2048;
 
-QString GameColumns(const QString& prefix) {
-  QString columns;
-  for (int k = tpEvent; k <= tpDDLead; ++k) {
-    columns += QLatin1Char(',') + prefix + TagNames[size_t(k)];
-  }
-  return columns;
-}
-
 QString PlayerColumns(const QString& prefix) {
   QString columns;
   for (size_t i = 1; i < PlayerColumnNames.size(); ++i) {
@@ -98,8 +90,8 @@ TSortedCopyOutcome CopySortedByDate(TBridgeINI& DealFile, const QString& ATarget
     outcome.total = ok ? int(count.Integer(0)) : 0;
     count.Close();
     const QString gameSQL =
-        QStringLiteral("INSERT INTO main.Game (ID") + GameColumns(QString()) +
-        QStringLiteral(") SELECT o.NewID") + GameColumns(QStringLiteral("g.")) +
+        QStringLiteral("INSERT INTO main.Game (ID") + GameColumnList(QString()) +
+        QStringLiteral(") SELECT o.NewID") + GameColumnList(QStringLiteral("g.")) +
         QStringLiteral(
             " FROM temp.SortOrder o JOIN %1.Game g ON g.ID=o.OldID WHERE o.NewID BETWEEN ?1 AND ?2 "
             "ORDER BY o.NewID")

@@ -1,11 +1,9 @@
 #include "deals/write_target.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/whole_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -40,38 +38,13 @@ bool MapsOntoFile(const QString& ATarget, const QString& AFile) {
          target.suffix().compare(file.suffix(), Qt::CaseInsensitive) == 0;
 }
 
-QString DealWorkFileBeside(const QString& ATarget) {
-  const QFileInfo info(ATarget);
-  const QString stem = info.absoluteDir().filePath(QStringLiteral(".") + info.completeBaseName());
-  for (int n = 0;; ++n) {
-    const QString name = stem + QStringLiteral(".new%1.sql").arg(n);
-    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) {
-      return name;
-    }
-  }
-}
+QString DealWorkFileBeside(const QString& ATarget) { return WorkFileBeside(ATarget); }
 
 bool ReplaceWithWorkFile(const QString& AWork, const QString& ATarget) {
-  if (std::rename(QFile::encodeName(AWork).constData(), QFile::encodeName(ATarget).constData()) != 0) {
-    return false;
-  }
-  QFile::remove(ATarget + QStringLiteral("-journal"));
-  QFile::remove(ATarget + QStringLiteral("-wal"));
-  QFile::remove(ATarget + QStringLiteral("-shm"));
-  return true;
+  QString why;
+  return ReplaceWithWork(AWork, ATarget, why);
 }
 
-void DropWorkFile(const QString& AWork) {
-  QFile::remove(AWork);
-  QFile::remove(AWork + QStringLiteral("-journal"));
-}
+void DropWorkFile(const QString& AWork) { DropWork(AWork); }
 
-bool SyncFile(const QString& AFile) {
-  const int fd = ::open(QFile::encodeName(AFile).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
+bool SyncFile(const QString& AFile) { return SyncToDisk(AFile); }

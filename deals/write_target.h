@@ -18,9 +18,9 @@ bool MapsOntoFile(const QString& ATarget, const QString& AFile);
 // complete; it ends in ".sql" so that the deal-file layer opens it as a deal file.
 QString DealWorkFileBeside(const QString& ATarget);
 
-// Moves the finished work file over ATarget (an old target's journal goes: opened
-// beside the new file it would be played back into it). False, with nothing changed,
-// when the rename is refused.
+// Puts the finished work file on the disk and moves it over ATarget (an old target's
+// journal goes: opened beside the new file it would be played back into it). False,
+// with nothing changed, when the sync or the rename fails.
 bool ReplaceWithWorkFile(const QString& AWork, const QString& ATarget);
 
 // Removes a work file that is given up, with its journal.

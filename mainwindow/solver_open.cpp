@@ -13,6 +13,7 @@
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
+#include "deals/report_state.h"
 #include "deals/seat.h"
 #include "deals/sqlite_db.h"
 #include "mainwindow/bottom_player_dialog.h"
@@ -143,6 +144,7 @@ bool TSolver::OpenFiles(const QStringList& Names) {
   const QString previous = DealFile ? DealFile->FullName : QString();
   const QString previousID = DealFile ? DealFile->CurrentGame.ID : QString();
   FreeFilterLists();
+  ReportState().FileOpened();
   CloseDealFile();
   dealShown_ = false;
   ShowHands();

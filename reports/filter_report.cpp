@@ -7,10 +7,10 @@
 #include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 #include "core/csv_file.h"
-#include "core/file_dialogs.h"
 #include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/save_as.h"
 #include "core/screen_helpers.h"
 #include "core/suit_markup.h"
 #include "core/translations.h"
@@ -86,6 +86,7 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
     group->addAction(a);
   }
   QMenu* points = MainMenu1->addMenu(QStringLiteral("Points Shown"));
+  PtsShown = points->menuAction();
   auto* pointsGroup = new QActionGroup(this);
   TotPts = points->addAction(QStringLiteral("Total points"), this, [this] { PointClick(1); });
   KR = points->addAction(QStringLiteral("K-R"), this, [this] { PointClick(2); });
@@ -229,14 +230,20 @@ void TFilterReport::showEvent(QShowEvent* event) {
   for (int p = 0; p < FilterPageCount; ++p) IsPageChecked(p);
   FilterChanged = false;
   numberPad_ = QString(QString::number(std::max(file_.GameCount, 1)).size(), QLatin1Char(' '));
-  Page = FilterPage;
+  Page = ReportState().FilterPage;
   savedQuery_ = file_.DealListSQL;
   savedCurrentID_ = file_.CurrentGame.ID;
   NextForm = MainForm;
   relayoutPending_ = true;
   const TRect& r = Options.WindowRect(u"FilterRept");
   if (r.Width() > 100 && r.Height() > 100) setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  // Held where the screen shows it whole.
+  KeepOnScreen(*this);
   (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
+  // The measures' items read as the columns they give are titled.
+  ActualImps->setText(Tr("texts.sb_actimps"));
+  IMPsVsPar->setText(Tr("texts.sb_aveimpsvspar"));
+  PtsShown->setText(Tr("texts.sb_points"));
   TotPts->setText(Tr("texts.sb_totpts"));
   KR->setText(Tr("texts.sb_kr"));
   HCP->setText(Tr("texts.sb_hcp"));
@@ -536,7 +543,7 @@ void TFilterReport::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TFilterReport::done(int r) {
-  FilterPage = Page;
+  ReportState().FilterPage = Page;
   const QRect g = geometry();
   Options.WindowRect(u"FilterRept") = TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
   if (r == QDialog::Rejected) {
@@ -588,9 +595,8 @@ bool TFilterReport::WriteCSV(const QString& AFileName, QString* ErrorText) {
         });
       for (const TFilterRec* rec : recs)
         ok = ok && csv.WriteLine({PageName(p, pointsCaption_), WithSymbol(rec->Label),
-                                  QString::number(rec->DealCount),
-                                  rec->DealCount == 0 ? QString() : number(rec->Total, 1),
-                                  rec->DealCount == 0 ? QString() : number(rec->Total / rec->DealCount, 2)});
+                                  QString::number(rec->DealCount), number(rec->Total, 1),
+                                  number(rec->Total / std::max(rec->DealCount, 1), 2)});
     }
   }
   Page = shownPage;
@@ -600,20 +606,23 @@ bool TFilterReport::WriteCSV(const QString& AFileName, QString* ErrorText) {
 }
 
 void TFilterReport::CopyCSVBtnClick() {
-  TFileDialogRequest request;
-  request.Filter = QStringLiteral("CSV File (*.csv)");
-  request.DefaultSuffix = QStringLiteral("csv");
-  request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
-  request.Folder = QFileInfo(file_.FullName).absolutePath();
-  const QString name = Dialogs().SaveFileName(request);
-  if (name.isEmpty()) return;
-  QString why;
-  if (WriteCSV(name, &why))
-    Feedback().Information(Tr("texts.sb_pbn").replace(QStringLiteral("PBN"), QStringLiteral("CSV")) +
-                           QStringLiteral("\r\n") + name);
-  else
-    Feedback().Information(CsvErrorText(name, why));
-  ReCalculate(true);
+  TSaveAs save;
+  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.DefaultSuffix = QStringLiteral("csv");
+  save.Request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
+  save.Request.Folder = QFileInfo(file_.FullName).absolutePath();
+  bool written = false;
+  save.Write = [this, &written](const QString& name, QString& why) {
+    written = true;
+    return WriteCSV(name, &why);
+  };
+  save.Written = [](const QString& name) {
+    return FileWrittenText(QStringLiteral("CSV"), QStringLiteral("\r\n"), name);
+  };
+  save.Failed = CsvErrorText;
+  SaveAs(save);
+  // The pages were walked for the file: the page shown is counted again.
+  if (written) ReCalculate(true);
 }
 
 void RegisterFilterReport() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deals/main_query.h"
+#include "deals/report_state.h"
 
 class QAction;
 class QMenuBar;
@@ -35,9 +36,11 @@ class TFilterReport : public QDialog {
   QMenuBar* MainMenu1 = nullptr;
   QAction *ActualImps = nullptr, *IMPsVsPar = nullptr, *DecAdv = nullptr;
   QAction *TotPts = nullptr, *KR = nullptr, *HCP = nullptr, *LTCmenu = nullptr;
+  QAction* PtsShown = nullptr;  // the menu of the points kinds
 
   int Page = 0;
-  int Scoring = 0;
+  // The measure, kept for the next showing.
+  int& Scoring = ReportState().Scoring;
   int OnlyShow = 0;
   TDealFilter FilterWhere;
   bool FilterChanged = false;

@@ -1,8 +1,8 @@
 #include "reports/print_form.h"
 
-#include "core/file_dialogs.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/save_as.h"
 #include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -136,47 +136,43 @@ void TPrintForm::OptionsClick() {
 }
 
 void TPrintForm::PrintClick() {
-  TFileDialogRequest request;
-  request.Caption = Tr("PrintForm.Print");
-  request.Folder = DataFolder;
-  request.FileName = QFileInfo(fileName_).completeBaseName() + QStringLiteral(".pdf");
-  if (!request.Folder.isEmpty()) request.FileName = request.Folder + QLatin1Char('/') + request.FileName;
-  request.Filter = QStringLiteral("PDF files (*.pdf)");
-  request.DefaultSuffix = QStringLiteral("pdf");
-  const QString target = Dialogs().SaveFileName(request);
-  if (target.isEmpty()) return;
-  QString error;
-  bool printed;
-  {
+  TSaveAs save;
+  save.Request.Caption = Tr("PrintForm.Print");
+  save.Request.Folder = DataFolder;
+  save.Request.FileName = QFileInfo(fileName_).completeBaseName() + QStringLiteral(".pdf");
+  if (!save.Request.Folder.isEmpty())
+    save.Request.FileName = save.Request.Folder + QLatin1Char('/') + save.Request.FileName;
+  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.DefaultSuffix = QStringLiteral("pdf");
+  save.Write = [this](const QString& name, QString& why) {
     WaitCursor wait;
-    printed = PrintWorksheetToPdf(pages_.Sheet(), target, pages_.Title(), &error);
-  }
-  Feedback().Information(printed ? QStringLiteral("PDF file created\r\n") + target : error);
+    return PrintWorksheetToPdf(pages_.Sheet(), name, pages_.Title(), &why);
+  };
+  save.Written = [](const QString& name) { return Tr("texts.s_pdfcreated") + QStringLiteral("\r\n") + name; };
+  save.Failed = [](const QString&, const QString& why) { return why; };
+  SaveAs(save);
 }
 
 void TPrintForm::CopytoXLSClick() {
-  TFileDialogRequest request;
-  request.Caption = Tr("PrintForm.CopyToXLS");
-  request.Folder = DataFolder;
+  TSaveAs save;
+  save.Request.Caption = Tr("PrintForm.CopyToXLS");
+  save.Request.Folder = DataFolder;
   const QFileInfo info(fileName_);
-  request.FileName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xlsx");
-  request.Filter = QStringLiteral("Open Office Calc (*.ods);;Excel File (*.xlsx)");
-  request.DefaultSuffix = QStringLiteral("xlsx");
-  const QString target = Dialogs().SaveFileName(request);
-  if (target.isEmpty()) return;
-  QString error;
-  bool saved;
-  {
+  save.Request.FileName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xlsx");
+  save.Request.Filter = QStringLiteral("Open Office Calc (*.ods);;Excel File (*.xlsx)");
+  save.Request.DefaultSuffix = QStringLiteral("xlsx");
+  save.Write = [this](const QString& name, QString& why) {
     WaitCursor wait;
-    saved = SaveWorksheet(pages_.Sheet(), target, &error);
-  }
-  if (!saved) {
-    Feedback().Information(QStringLiteral("Error raised, with message : ") + error);
-    return;
-  }
-  QString written = Tr("texts.sb_pbn");
-  written.replace(QStringLiteral("PBN"), QLatin1Char('.') + QFileInfo(target).suffix().toUpper());
-  Feedback().Information(written + QStringLiteral("\r\n") + target);
+    return SaveWorksheet(pages_.Sheet(), name, &why);
+  };
+  save.Written = [](const QString& name) {
+    return FileWrittenText(QLatin1Char('.') + QFileInfo(name).suffix().toUpper(), QStringLiteral("\r\n"),
+                           name);
+  };
+  save.Failed = [](const QString&, const QString& why) {
+    return QStringLiteral("Error raised, with message : ") + why;
+  };
+  SaveAs(save);
 }
 
 TPrintOptionsForm::TPrintOptionsForm(QWidget* parent) : QDialog(parent) {
@@ -208,6 +204,11 @@ void TPrintOptionsForm::FormShow() {
   for (int i = 0; i < 8; ++i) Boxes[size_t(i)]->setChecked(values[i]);
   setStyleSheet(QStringLiteral("QDialog { background: %1; }")
                     .arg(ColorName(SchemeFormColor(::Options.BackgroundColor))));
+}
+
+void TPrintOptionsForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepOnScreen(*this);
 }
 
 void TPrintOptionsForm::FormClose() {

@@ -64,6 +64,7 @@ class TPrintOptionsForm : public QDialog {
   std::array<QCheckBox*, 8> Boxes{};
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void done(int result) override;
 };
 

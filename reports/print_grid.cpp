@@ -65,12 +65,36 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
         painter.setFont(font);
         const QFontMetrics metrics(font, &Device);
         const QString text = cell->Text();
-        const int t = metrics.horizontalAdvance(text);
+        int t = metrics.horizontalAdvance(text);
+        // A text wider than its cell runs on over the empty cells beside it, as on
+        // the screen, and no further: it never prints over its neighbour's text (the
+        // names over the auction); what still does not fit ends in an ellipsis.
+        QList<TextRun> runs = cell->Runs;
+        int room = w;
+        if (t > w && cell->HAlign != HorizontalAlign::Right) {
+          const auto widthOf = [&](int from, int count) {
+            int sum = 0;
+            for (int k = from; k < from + count; ++k) sum += ScreenToPrinter(Sheet.ColumnWidth(k));
+            return sum;
+          };
+          const int right = widthOf(c + 1, Sheet.EmptyCellsRight(r, c, Sheet.ColumnCount()));
+          if (cell->HAlign == HorizontalAlign::Center) {
+            const int left = Sheet.EmptyCellsLeft(r, c);
+            room = w + 2 * std::min(right, widthOf(c - left, left));
+          } else {
+            room = w + right;
+          }
+        }
+        if (t > room && runs.size() == 1) {
+          // A little space stays before the neighbour's text.
+          runs[0].Text = metrics.elidedText(text, Qt::ElideRight, room - ScreenToPrinter(4));
+          t = metrics.horizontalAdvance(runs[0].Text);
+        }
         int tx = x;
         if (cell->HAlign == HorizontalAlign::Center) tx = x + (w - t) / 2;
         if (cell->HAlign == HorizontalAlign::Right) tx = x + w - t;
         const int baseline = y + metrics.ascent();
-        for (const TextRun& run : cell->Runs) {
+        for (const TextRun& run : runs) {
           const QColor color = run.Color.isValid() ? run.Color : cell->Font.Color;
           QString piece;
           const auto flush = [&](const QColor& pen) {

@@ -9,11 +9,11 @@
 #include "controls/progress_bar_feedback.h"
 #include "core/bridge_types.h"
 #include "core/csv_file.h"
-#include "core/file_dialogs.h"
 #include "core/file_helpers.h"
 #include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/save_as.h"
 #include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -22,6 +22,7 @@
 #include "deals/deal_list.h"
 #include "deals/filter_report_model.h"
 #include "deals/open_deal_file.h"
+#include "deals/results_link.h"
 #include "deals/save_deals.h"
 #include "mainwindow/form_switch.h"
 #include "mainwindow/jump_dialog.h"
@@ -214,13 +215,15 @@ void TScoreBoard::SetCaptions() {
     TDBGridColumn c = Grid->Column(i);
     c.Column.Title.Caption = second.isEmpty() ? first : first + QStringLiteral("\r\n") + second;
     c.Column.Title.Color = TableColorCopy();
-    const_cast<TDBGridColumn&>(Grid->Column(i)) = c;
+    Grid->SetColumn(i, c);
   }
 }
 
 void TScoreBoard::showEvent(QShowEvent* event) {
   const TRect& r = Options.WindowRect(u"ScoreBoard");
   if (r.Width() > 100 && r.Height() > 100) setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  // Held where the screen shows it, whatever screen the rectangle was kept on.
+  KeepOnScreen(*this);
   NextForm = MainForm;
   relayoutPending_ = false;
   Grid->FormatOptions.SortedColumn = 0;
@@ -277,6 +280,8 @@ void TScoreBoard::SetupColTots() {
     ColTots->SetCells(9, r, Tr("texts.sb_aveimpsvspar"));
     ColTots->SetCells(2, r, locale.toString(t.c1));
     ColTots->SetCells(4, r, locale.toString(t.t1, 'f', 2));
+    // Both rows in the user's locale: this one with thousands separators, the
+    // matchpoint row without.
     ColTots->SetCells(6, r, t.c1 > 0 ? locale.toString(t.t1 / double(t.c1), 'f', 2) : QStringLiteral("-"));
     ColTots->SetCells(8, r, locale.toString(t.t2, 'f', 0));
     ColTots->SetCells(10, r, t.c2 > 0 ? locale.toString(t.t2 / double(t.c2), 'f', 2) : QStringLiteral("-"));
@@ -291,7 +296,7 @@ void TScoreBoard::SetupColTots() {
     ColTots->SetCells(2, r, QString::number(t.c3));
     ColTots->SetCells(4, r, QStringLiteral(" "));
     ColTots->SetCells(6, r, AverageText(t.t3, t.c3));
-    ColTots->SetCells(8, r, QLocale::c().toString(t.t4, 'f', 0));
+    ColTots->SetCells(8, r, AverageText(t.t4, 1, 0));
     ColTots->SetCells(10, r, AverageText(t.t4, t.c4));
     ++r;
   }
@@ -356,7 +361,7 @@ void TScoreBoard::ZoomGridFonts() {
     TDBGridColumn c = Grid->Column(i);
     c.Column.Title.Font.setPointSizeF(9 * k);
     c.Column.Font.setPointSizeF(11 * k);
-    const_cast<TDBGridColumn&>(Grid->Column(i)) = c;
+    Grid->SetColumn(i, c);
   }
   if (Grid->ColumnCount() > 0)
     Grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(Grid->Column(0).Column.Font).height() + 6);
@@ -523,8 +528,7 @@ void TScoreBoard::GridCellClick(int ARow, int AColumn, Qt::KeyboardModifiers AMo
     stays = true;
   } else if (AColumn == 1 && AModifiers == Qt::NoModifier) {
     const QString link = RowLink(id);
-    const QString host = QUrl(Options.ACBLLiveBase).host();
-    if (!link.isEmpty() && !host.isEmpty() && link.contains(host, Qt::CaseInsensitive)) {
+    if (IsResultsLink(link, Options.ACBLLiveBase)) {
       QDesktopServices::openUrl(QUrl(link));
       stays = true;
     } else if (!link.isEmpty() &&
@@ -650,26 +654,21 @@ bool TScoreBoard::WriteCSV(const QString& AFileName, QString* ErrorText) {
 }
 
 void TScoreBoard::CopyCSVClick() {
-  TFileDialogRequest request;
-  request.Filter = QStringLiteral("CSV File (*.csv)");
-  request.DefaultSuffix = QStringLiteral("csv");
-  request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
-  request.Folder = QFileInfo(file_.FullName).absolutePath();
-  QString name;
-  for (;;) {
-    name = Dialogs().SaveFileName(request);
-    if (name.isEmpty()) return;
-    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.sreplacefile") + QStringLiteral(": ") +
-                                                     QFileInfo(name).fileName() + QLatin1Char('?')))
-      break;
-  }
-  file_.SaveAsName = name;
-  QString why;
-  if (WriteCSV(name, &why))
-    Feedback().Information(Tr("texts.sb_pbn").replace(QStringLiteral("PBN"), QStringLiteral("CSV")) +
-                           QStringLiteral("\r\n") + name);
-  else
-    Feedback().Information(CsvErrorText(name, why));
+  TSaveAs save;
+  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.DefaultSuffix = QStringLiteral("csv");
+  save.Request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
+  save.Request.Folder = QFileInfo(file_.FullName).absolutePath();
+  save.ReplaceQuestion = ReplaceFileQuestion;
+  save.Write = [this](const QString& name, QString& why) {
+    file_.SaveAsName = name;
+    return WriteCSV(name, &why);
+  };
+  save.Written = [](const QString& name) {
+    return FileWrittenText(QStringLiteral("CSV"), QStringLiteral("\r\n"), name);
+  };
+  save.Failed = CsvErrorText;
+  SaveAs(save);
 }
 
 bool TScoreBoard::RenderTo(QPrinter& APrinter) { return RenderTo(APrinter, APrinter.resolution()); }
@@ -722,27 +721,20 @@ bool TScoreBoard::RenderTo(QPagedPaintDevice& APrinter, int Resolution) {
 void TScoreBoard::PrintPage() {
   // The program prints to PDF files: the name through the file dialogs, the page made
   // in memory and written whole, landscape on the locale's paper.
-  TFileDialogRequest request;
-  request.Folder = DataFolder;
-  request.FileName = UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Scoreboard "),
-                                         QStringLiteral("].pdf"));
-  request.Filter = QStringLiteral("PDF files (*.pdf)");
-  request.DefaultSuffix = QStringLiteral("pdf");
-  QString name;
-  for (;;) {
-    name = Dialogs().SaveFileName(request);
-    if (name.isEmpty()) return;
-    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.soverwritefile") + u' ' + name)) break;
-    request.FileName = name;
-  }
-  const QPageLayout layout(QPageSize(LocalePaperSize()), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                           QPageLayout::Millimeter);
-  QString why;
-  if (!PrintToPdf(name, layout, platform::TPdfPrinter::kResolution, why)) {
-    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") + why);
-    return;
-  }
-  Feedback().Information(Tr("texts.sfilecreated") + QStringLiteral(": \r\n") + name);
+  TSaveAs save;
+  save.Request.Folder = DataFolder;
+  save.Request.FileName = UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Scoreboard "),
+                                              QStringLiteral("].pdf"));
+  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.DefaultSuffix = QStringLiteral("pdf");
+  save.ReplaceQuestion = OverwriteQuestion;
+  save.Write = [this](const QString& name, QString& why) {
+    const QPageLayout layout(QPageSize(LocalePaperSize()), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
+    return PrintToPdf(name, layout, platform::TPdfPrinter::kResolution, why);
+  };
+  save.Written = FileCreatedText;
+  SaveAs(save);
 }
 
 void TScoreBoard::JumpMenuClick() {

@@ -4,6 +4,7 @@
 // the main query's order; a row is read by ID when it is painted.
 #pragma once
 
+#include "deals/report_state.h"
 #include "deals/scoreboard_rows.h"
 
 #include <QDialog>
@@ -98,7 +99,7 @@ class TScoreBoard : public QDialog {
   TScoreBoardRows* rows_ = nullptr;  // owned by the grid
   TScoreTotals totals_;
   QString anchorRowID_;
-  int lastSortColumn_ = -1;
+  int& lastSortColumn_ = ReportState().LastSortColumn;  // kept for the next showing
   bool relayoutPending_ = false;
   int currentZoom_ = 0;  // the zoom offset the window is laid out for
   int totalsRowHeight_ = 22;

@@ -4,10 +4,10 @@
 #include "controls/format_options.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
-#include "core/file_dialogs.h"
 #include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/save_as.h"
 #include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -372,7 +372,7 @@ void TTeamScoreCard::FillGrid() {
     }
   }
   Sheet.CurrentID = CurrentID;
-  Sheet.Fill(*db, key, FixedPlayerName);
+  Sheet.Fill(*db, key);
   ShowSheet();
   Team1->setText(Caption(Sheet.TeamNames[0], Sheet.Team1IMPs, false));
   Team2->setText(Caption(Sheet.TeamNames[1], Sheet.Team2IMPs, false));
@@ -411,51 +411,36 @@ void TTeamScoreCard::ParResultBtnClick(bool AKeepOpen) {
 
 void TTeamScoreCard::CopytoCSV1Click() {
   if (Sheet.Rows.size() < 2) return;
-  TFileDialogRequest request;
-  request.Folder = DataFolder;
-  request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName());
-  request.Filter = QStringLiteral("CSV File (*.csv)");
-  request.DefaultSuffix = QStringLiteral("csv");
-  QString name;
-  for (;;) {
-    name = Dialogs().SaveFileName(request);
-    if (name.isEmpty()) return;
-    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.soverwritefile") + u' ' + name)) break;
-    request.FileName = name;
-  }
-  // Written beside the file and put in its place only when whole.
-  const QByteArray bytes =
-      Sheet.CsvLines().join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toUtf8();
-  QString why;
-  if (!SaveBytesWhole(bytes, name, why)) {
-    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") + why);
-    return;
-  }
-  QString written = Tr("texts.sb_pbn");
-  written.replace(QLatin1String("PBN"), QLatin1String("CSV"));
-  Feedback().Information(written + QStringLiteral(":\n\n") + name);
+  TSaveAs save;
+  save.Request.Folder = DataFolder;
+  save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName());
+  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.DefaultSuffix = QStringLiteral("csv");
+  save.ReplaceQuestion = OverwriteQuestion;
+  save.Write = [this](const QString& name, QString& why) {
+    const QByteArray bytes =
+        Sheet.CsvLines().join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n")).toUtf8();
+    return SaveBytesWhole(bytes, name, why);
+  };
+  save.Written = [](const QString& name) {
+    return FileWrittenText(QStringLiteral("CSV"), QStringLiteral(":\n\n"), name);
+  };
+  SaveAs(save);
 }
 
 void TTeamScoreCard::Print1Click() {
   setResult(0);
-  TFileDialogRequest request;
-  request.Folder = DataFolder;
-  request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName().chopped(4) + QStringLiteral(".pdf"));
-  request.Filter = QStringLiteral("PDF files (*.pdf)");
-  request.DefaultSuffix = QStringLiteral("pdf");
-  QString name;
-  for (;;) {
-    name = Dialogs().SaveFileName(request);
-    if (name.isEmpty()) return;
-    if (!QFileInfo::exists(name) || Feedback().YesNo(Tr("texts.soverwritefile") + u' ' + name)) break;
-    request.FileName = name;
-  }
-  QString why;
-  if (!TeamGrid->PrintAsPicture(this, name, why)) {
-    Feedback().Information(QStringLiteral("Cannot write ") + name + QStringLiteral(":\n") + why);
-    return;
-  }
-  Feedback().Information(Tr("texts.sfilecreated") + QStringLiteral(": \r\n") + name);
+  TSaveAs save;
+  save.Request.Folder = DataFolder;
+  save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName().chopped(4) + QStringLiteral(".pdf"));
+  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.DefaultSuffix = QStringLiteral("pdf");
+  save.ReplaceQuestion = OverwriteQuestion;
+  save.Write = [this](const QString& name, QString& why) {
+    return TeamGrid->PrintAsPicture(this, name, why);
+  };
+  save.Written = FileCreatedText;
+  SaveAs(save);
 }
 
 void TTeamScoreCard::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 #include "core/translations.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
+#include "deals/open_deal_file.h"
 #include "deals/pbn_format.h"
 #include "deals/sqlite_db.h"
 
@@ -22,30 +23,12 @@ int WholeNumber(const QString& text) {
   return ok ? n : 0;
 }
 
-QString CommaLine(const QStringList& items) {
-  TCommaList list;
-  for (int i = 0; i < items.size(); ++i) list.SetElement(i, items[i]);
-  return list.CommaText();
-}
-
 QString NoMarks(QString text) {
   text.remove(u'!');
   return text;
 }
 
 QString IMPText(double v) { return QString::number(v, 'g', 15); }
-
-bool NoValue(const QString& text) { return text.isEmpty() || text == u"?"; }
-
-// The side of a par text's declarer ("4SN", "3NXEW-2", "4H S+1"): true for East-West.
-bool ParByEastWest(const QString& par) {
-  for (qsizetype i = 2; i < par.size(); ++i) {
-    const QChar c = par[i].toUpper();
-    if (c == u'E' || c == u'W') return true;
-    if (c == u'N' || c == u'S') return false;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -64,7 +47,7 @@ QStringList TTeamScoreSheet::MatchList(TBDB& AFile) {
   return list;
 }
 
-void TTeamScoreSheet::Fill(TBDB& AFile, const QString& Key, const QString& FixedPlayer) {
+void TTeamScoreSheet::Fill(TBDB& AFile, const QString& Key) {
   MatchKey = Key;
   const qsizetype sep = Key.indexOf(QLatin1String(kMatchKeySeparator));
   Date = sep < 0 ? Key : Key.left(sep);
@@ -85,20 +68,14 @@ void TTeamScoreSheet::Fill(TBDB& AFile, const QString& Key, const QString& Fixed
   bool first = true;
   QString previousBoard;
   int row = -1;
+  std::array<bool, 2> roomTaken{};
+  int gamesOfBoard = 0;
   for (; !query.Eof(); query.Next()) {
     record.ReadTags(query);
     const QString id = record.Tags[tpID];
     if (first) {
       first = false;
-      const QString ns = AFile.ReadData(id, QStringLiteral("TeamNS"), QString());
-      const QString ew = AFile.ReadData(id, QStringLiteral("TeamEW"), QString());
-      const std::array<QString, 4> names{record.Tags[tpNorth], record.Tags[tpEast], record.Tags[tpSouth],
-                                         record.Tags[tpWest]};
-      bool fixedEW = false;
-      for (int s = 0; s < 4; ++s)
-        if (!FixedPlayer.isEmpty() && names[size_t(s)].compare(FixedPlayer, Qt::CaseInsensitive) == 0)
-          fixedEW = s == East || s == West;
-      TeamNames = fixedEW ? std::array<QString, 2>{ew, ns} : std::array<QString, 2>{ns, ew};
+      TeamNames = TBridgeINI::TeamNamesOf(AFile, record);
       const QStringList carry = SplitCommaText(AFile.ReadData(id, QStringLiteral("CarryOver"), QString()));
       if (carry.size() == 2) {
         TRow r{};
@@ -116,10 +93,21 @@ void TTeamScoreSheet::Fill(TBDB& AFile, const QString& Key, const QString& Fixed
     if (row < 0 || board != previousBoard) {
       ++row;
       Rows.resize(size_t(row) + 1);
+      roomTaken = {false, false};
+      gamesOfBoard = 0;
     }
     previousBoard = board;
     TRow& r = Rows[size_t(row)];
-    const int room = record.Tags[tpRoom] == u"Open" ? 0 : 1;
+    if (id == CurrentID) CurrentRow = row;
+    // A game without a room sits where the main window puts the tables of a deal:
+    // the first in the Open room, the others in the Closed room.
+    const QString& roomTag = record.Tags[tpRoom];
+    const int room = roomTag == u"Open" ? 0 : !NoValue(roomTag) || gamesOfBoard > 0 ? 1 : 0;
+    ++gamesOfBoard;
+    // One game per room: a board played at more tables shows the first of each room,
+    // never a mix of their cells.
+    if (roomTaken[size_t(room)]) continue;
+    roomTaken[size_t(room)] = true;
     r[size_t(11 + room)] = id;
     if (Names[size_t(room)][2].isEmpty()) {
       const auto cell = [](const char* letter, const QString& name) {
@@ -130,7 +118,6 @@ void TTeamScoreSheet::Fill(TBDB& AFile, const QString& Key, const QString& Fixed
           cell("texts.sb_e", record.Tags[tpEast]), cell("texts.sb_w", record.Tags[tpWest])};
     }
     r[0] = board;
-    if (id == CurrentID) CurrentRow = row;
 
     QString contract = record.Tags[tpContract];
     contract.replace(QLatin1String("NT"), QLatin1String("N"));
@@ -156,8 +143,8 @@ void TTeamScoreSheet::Fill(TBDB& AFile, const QString& Key, const QString& Fixed
       else
         r[size_t(c + 3)] = QString::number(-score);
     }
-    const QString& par = record.Tags[tpOptResult];
-    r[13] = par.size() < 4 ? QString() : par[0].toUpper() == u'P' ? par : par.left(1) + u'!' + par.mid(1);
+    record.ReadDDTable();
+    r[13] = record.ParContractText;
   }
   Rows.resize(Rows.size() + 1);  // the totals row
   GetTotals();
@@ -201,35 +188,33 @@ void TTeamScoreSheet::ParResults(TBDB& AFile, bool AKeepOpen) {
   Names[size_t(replaced)] = {
       Tr("texts.sb_n") + u':', Tr("texts.sb_s") + QStringLiteral(":    ") + Tr("TeamScoreCard.ParLab"),
       Tr("texts.sb_e") + u':', Tr("texts.sb_w") + QStringLiteral(":    ") + Tr("texts.sb_results")};
+  // The carry-over row too: against par the totals start from 0.
   for (size_t i = 0; i + 1 < Rows.size(); ++i) {
-    if (i == 0 && Rows[0][0] == u"***") continue;
     for (int c = replaced * 4 + 1; c <= replaced * 4 + 4; ++c) Rows[i][size_t(c)].clear();
     Rows[i][9].clear();
     Rows[i][10].clear();
   }
+  // The kept room's game of each board, as the sheet shows it.
   SqlQuery query(AFile.Connection);
-  if (query.Open(kSelect, {Event, Date})) {
-    TFillRecord record;
-    for (; !query.Eof(); query.Next()) {
-      record.ReadTags(query);
-      if ((record.Tags[tpRoom] == u"Open" ? 0 : 1) != kept) continue;
-      if (!record.CheckDeal()) continue;
-      const QString& par = record.Tags[tpOptResult];
-      if (par.size() < 4) continue;
-      for (size_t i = 0; i + 1 < Rows.size(); ++i) {
-        TRow& r = Rows[i];
-        if (r[0] != record.Tags[tpBoard]) continue;
-        const bool passed = par[0].toUpper() == u'P';
-        const QString parText = passed ? par : par.left(1) + u'!' + par.mid(1);
-        const int c = replaced * 4 + 1;
-        r[size_t(!passed && ParByEastWest(par) ? c + 2 : c)] = parText;
-        const int32_t parScore = TFillRecord::ScoreNS(record.Tags[tpOptScore]);
-        const bool toNS = parScore > 0 || (parScore == 0 && replaced == 0);
-        r[size_t(toNS ? c + 1 : c + 3)] = QString::number(std::abs(parScore));
-        r[13] = parText;
-        break;
-      }
-    }
+  TFillRecord record;
+  const int c = replaced * 4 + 1;
+  for (size_t i = 0; i + 1 < Rows.size(); ++i) {
+    TRow& r = Rows[i];
+    const QString& id = r[size_t(11 + kept)];
+    if (r[0] == u"***" || id.isEmpty()) continue;
+    if (!query.Open(QStringLiteral("SELECT * FROM Game WHERE ID=?1"), {id}) || query.Eof()) continue;
+    record.ReadTags(query);
+    query.Close();
+    if (!record.CheckDeal()) continue;
+    record.ReadDDTable();
+    if (record.ParContractText.isEmpty()) continue;
+    const QString& parText = record.ParContractText;
+    const bool passed = parText[0].toUpper() == u'P';
+    r[size_t(!passed && (record.ParDeclarer == East || record.ParDeclarer == West) ? c + 2 : c)] = parText;
+    const int32_t parScore = TFillRecord::ScoreNS(record.Tags[tpOptScore]);
+    const bool toNS = parScore > 0 || (parScore == 0 && replaced == 0);
+    r[size_t(toNS ? c + 1 : c + 3)] = QString::number(std::abs(parScore));
+    r[13] = parText;
   }
   GetTotals();
 }
@@ -241,7 +226,7 @@ QStringList TTeamScoreSheet::CsvLines() const {
     header << Tr("texts.snorth") << Tr("texts.ssouth") << Tr("texts.seast") << Tr("texts.swest")
            << Tr("texts.sb_result") << Tr("texts.sn_s") + u' ' + Tr("texts.sb_score");
   header << Tr("texts.sn_s") + u' ' + Tr("texts.sbtab_13a") << Tr("texts.sb_parresult");
-  lines << CommaLine(header);
+  lines << CommaText(header);
   for (size_t i = 0; i + 1 < Rows.size(); ++i) {
     const TRow& r = Rows[i];
     QStringList items{r[0], Date, Event};
@@ -262,7 +247,7 @@ QStringList TTeamScoreSheet::CsvLines() const {
               : r[10].isEmpty() ? QString()
                                 : u'-' + r[10]);
     items << NoMarks(r[13]);
-    lines << CommaLine(items);
+    lines << CommaText(items);
   }
   return lines;
 }

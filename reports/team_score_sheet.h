@@ -22,8 +22,9 @@ class TTeamScoreSheet {
   // The file's IMP team matches, newest date first, at most 50: "Date   -   Event".
   static QStringList MatchList(TBDB& AFile);
 
-  // Fills the sheet for MatchKey from AFile's games: the actual results of both rooms.
-  void Fill(TBDB& AFile, const QString& MatchKey, const QString& FixedPlayer);
+  // Fills the sheet for MatchKey from AFile's games: the actual results of both rooms,
+  // the team of the followed player (FixedPlayerName) first.
+  void Fill(TBDB& AFile, const QString& MatchKey);
   // Puts the par results into the Closed room (AKeepOpen) or the Open room.
   void ParResults(TBDB& AFile, bool AKeepOpen);
   // The IMP columns and the totals row from the score columns.

@@ -15,7 +15,9 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TTotScoreTableForm* TotScoreTableForm = nullptr;
 
@@ -126,8 +128,31 @@ void TTotScoreTableForm::showEvent(QShowEvent* event) {
     setGeometry(saved.ToQRect());
     KeepOnScreen(*this);
   }
+  PlaceBesideOwner();
   zoomPending_ = true;
   FormResize();
+}
+
+void TTotScoreTableForm::PlaceBesideOwner() {
+  // The table accompanies the deal of the main window: over that window it would hide
+  // the deal, so it goes beside it where the screen has room, right first.
+  const QWidget* owner = parentWidget();
+  if (!owner || !owner->isVisible()) return;
+  const QRect main = owner->frameGeometry();
+  QRect table = frameGeometry();
+  if (!table.intersects(main)) return;
+  const QScreen* screen = owner->screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  if (main.right() + 1 + table.width() <= room.right() + 1)
+    table.moveLeft(main.right() + 1);
+  else if (main.left() - table.width() >= room.left())
+    table.moveRight(main.left() - 1);
+  else
+    return;
+  table.moveTop(
+      std::clamp(table.top(), room.top(), std::max(room.top(), room.bottom() + 1 - table.height())));
+  move(table.topLeft());
 }
 
 void TTotScoreTableForm::StoreRect() { Options.WindowRect(u"ScoreTable") = TRect::FromQRect(geometry()); }

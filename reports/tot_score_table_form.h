@@ -37,6 +37,7 @@ class TTotScoreTableForm : public QWidget {
 
  private:
   void FormResize();
+  void PlaceBesideOwner();
   void StoreRect();
 
   TTotalScoreTable table_;

@@ -77,6 +77,18 @@ bool Worksheet::IsCovered(int Row, int Column) const {
   return false;
 }
 
+int Worksheet::EmptyCellsRight(int Row, int Column, int Limit) const {
+  int n = 0;
+  for (int c = Column + 1; c < Limit && Text(Row, c).isEmpty() && !IsCovered(Row, c); ++c) ++n;
+  return n;
+}
+
+int Worksheet::EmptyCellsLeft(int Row, int Column) const {
+  int n = 0;
+  for (int c = Column - 1; c >= 0 && Text(Row, c).isEmpty() && !IsCovered(Row, c); --c) ++n;
+  return n;
+}
+
 void Worksheet::SetColumnWidth(int Column, int Pixels) {
   if (Column < 0) return;
   Widths_[Column] = std::max(Pixels, 0);

@@ -82,6 +82,12 @@ class Worksheet {
   // True for a cell inside a merged range other than its top-left cell.
   bool IsCovered(int Row, int Column) const;
 
+  // How many empty cells follow (Row, Column) to the right, before Limit, and precede
+  // it to the left: the room text too wide for its cell may run on into, as in a
+  // spreadsheet. A cell with text or inside a merged range ends the run.
+  int EmptyCellsRight(int Row, int Column, int Limit) const;
+  int EmptyCellsLeft(int Row, int Column) const;
+
   void SetColumnWidth(int Column, int Pixels);
   int ColumnWidth(int Column) const;
   // Columns given a width of their own, in order.

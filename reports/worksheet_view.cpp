@@ -77,29 +77,34 @@ void TWorksheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (view && width > box.width() && cell->HAlign != HorizontalAlign::Right) {
       const int cellWidth = box.width();
       int spare = 0;
-      for (int c = column + 1; c < model->columnCount() && cellWidth + spare < width; ++c) {
-        if (!sheet.Text(row, c).isEmpty() || sheet.IsCovered(row, c)) break;
+      const int right = sheet.EmptyCellsRight(row, column, model->columnCount());
+      for (int c = column + 1; c <= column + right && cellWidth + spare < width; ++c)
         spare += view->columnWidth(c);
-      }
       if (centred) {
         int spareLeft = 0;
-        for (int c = column - 1; c >= 0 && cellWidth + 2 * spareLeft < width; --c) {
-          if (!sheet.Text(row, c).isEmpty() || sheet.IsCovered(row, c)) break;
+        const int left = sheet.EmptyCellsLeft(row, column);
+        for (int c = column - 1; c >= column - left && cellWidth + 2 * spareLeft < width; --c)
           spareLeft += view->columnWidth(c);
-        }
         const int each = std::min({spare, spareLeft, (width - cellWidth + 1) / 2});
         box.adjust(-each, 0, each, 0);
       } else {
         box.setRight(box.right() + spare);
       }
     }
+    // What still does not fit ends in an ellipsis instead of being cut mid-letter.
+    QList<TextRun> runs = cell->Runs;
+    int shown = width;
+    if (width > box.width() && runs.size() == 1) {
+      runs[0].Text = metrics.elidedText(text, Qt::ElideRight, box.width() - 4);
+      shown = metrics.horizontalAdvance(runs[0].Text);
+    }
     int x = box.left();
-    if (cell->HAlign == HorizontalAlign::Center) x = box.left() + (box.width() - width) / 2;
-    if (cell->HAlign == HorizontalAlign::Right) x = box.right() + 1 - width;
+    if (cell->HAlign == HorizontalAlign::Center) x = box.left() + (box.width() - shown) / 2;
+    if (cell->HAlign == HorizontalAlign::Right) x = box.right() + 1 - shown;
     const int baseline = box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
     painter->setClipRect(box.adjusted(-2, 0, 2, 0));
     painter->setFont(font);
-    for (const TextRun& run : cell->Runs) {
+    for (const TextRun& run : runs) {
       painter->setPen(run.Color.isValid() ? run.Color : cell->Font.Color);
       painter->drawText(QPoint(x, baseline), run.Text);
       x += metrics.horizontalAdvance(run.Text);

@@ -5,6 +5,7 @@
 #include "core/file_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
+#include "core/whole_file.h"
 #include "deals/open_deal_file.h"
 #include "sources/custom_auction.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -36,22 +36,6 @@ QString AsDealFileName(const QString& name) {
   }
   const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
   return QDir::cleanPath(QDir(info.absolutePath()).filePath(base + QStringLiteral(".sql")));
-}
-
-QString NameBeside(const QString& target) {
-  const QFileInfo info(target);
-  for (int n = 0;; ++n) {
-    const QString name =
-        QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".new%1.sql").arg(n));
-    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) {
-      return name;
-    }
-  }
-}
-
-void RemoveDealFile(const QString& name) {
-  QFile::remove(name);
-  QFile::remove(name + QStringLiteral("-journal"));
 }
 
 }  // namespace
@@ -94,7 +78,7 @@ bool TCustomDealFile::ChooseOutputFile(TBridgeINI* openFile, const TNameAsker& a
       }
       target_ = name;
       // The file the user agreed to delete stays until a deal takes its place.
-      workName_ = exists ? NameBeside(name) : QString();
+      workName_ = exists ? WorkFileBeside(name) : QString();
       break;
     }
     owned_ = std::make_unique<TBridgeINI>(workName_.isEmpty() ? target_ : workName_, true);
@@ -102,7 +86,7 @@ bool TCustomDealFile::ChooseOutputFile(TBridgeINI* openFile, const TNameAsker& a
       const QString made = owned_->FullName;
       owned_.reset();
       if (!workName_.isEmpty()) {
-        RemoveDealFile(made);
+        DropWork(made);
       }
       workName_.clear();
       return false;
@@ -221,14 +205,11 @@ bool TCustomDealFile::ReplaceTarget() {
   output_ = nullptr;
   const QString from = workName_;
   workName_.clear();
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target_).constData()) != 0) {
+  QString why;
+  if (!ReplaceWithWork(from, target_, why)) {
     Feedback().Information(
         QStringLiteral("%1 could not be replaced. The custom deals are kept in %2.").arg(target_, from));
     target_ = from;
-  } else {
-    // A journal the old file was left with would be played back into the new one.
-    QFile::remove(target_ + QStringLiteral("-journal"));
-    QFile::remove(from + QStringLiteral("-journal"));
   }
   owned_ = std::make_unique<TBridgeINI>(target_, false);
   if (!owned_->IsValid()) {
@@ -259,7 +240,7 @@ void TCustomDealFile::Close() {
     const QString name = owned_->FullName;
     owned_.reset();
     if (empty) {
-      RemoveDealFile(name);
+      DropWork(name);
     }
   } else if (output_ != nullptr && output_->IsValid()) {
     output_->Commit();

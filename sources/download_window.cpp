@@ -142,6 +142,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   // Left: the hand history of the online service.
   auto* left = new QGroupBox(QStringLiteral("BBO"), Controls);
   left->setObjectName(QStringLiteral("Panel3"));
+  Panel3 = left;
   auto* l = new QGridLayout(left);
   l->addWidget(new QLabel(QStringLiteral("Downloads Folder"), left), 0, 0, 1, 2);
   DLFedit = new QLineEdit(left);
@@ -164,6 +165,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   l->addWidget(bbo, 3, 0, 1, 2);
   auto* periodBox = new QGroupBox(QStringLiteral("Period to download"), left);
   periodBox->setObjectName(QStringLiteral("Period"));
+  PeriodBox = periodBox;
   auto* pl = new QGridLayout(periodBox);
   Period = new QButtonGroup(this);
   for (int i = 0; i < 10; ++i) {
@@ -205,6 +207,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   // The site's host, a link while the setting holds a web address; hidden otherwise.
   auto* site = new QLabel(ddBox);
   site->setObjectName(QStringLiteral("Label13"));
+  Label13 = site;
   site->setTextFormat(Qt::PlainText);
   site->setCursor(Qt::PointingHandCursor);
   QFont linkFont = site->font();
@@ -217,6 +220,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   dl->addWidget(site);
   TPanelButton* dealer = Button(ddBox, QStringLiteral("Open Custom Dealer"));
   dealer->setObjectName(QStringLiteral("OpenCustomDealerBtn"));
+  OpenCustomDealerBtn = dealer;
   connect(dealer, &TPanelButton::clicked, this, [this] { done(4); });
   dl->addWidget(dealer);
   l->addWidget(ddBox, 9, 0, 1, 2);
@@ -225,6 +229,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   // Right: the results service and PBN files.
   auto* right = new QGroupBox(QStringLiteral("ACBL Live"), Controls);
   right->setObjectName(QStringLiteral("Panel4"));
+  Panel4 = right;
   auto* r = new QVBoxLayout(right);
   TPanelButton* live = Button(right, QStringLiteral("ACBL Live home page"));
   live->setObjectName(QStringLiteral("ACBLLiveBut"));
@@ -241,17 +246,21 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     const char* name;
   };
   const TGroup groups[] = {
-      {"Recap Scores (one pair's results for session)", "e.g. /event/1710186/2701/1/scores/A/E/13",
-       "Download Recap Scores", "ACBLRecapScores"},
-      {"Hand Records (entire session)", "e.g.: /handrecords/NABC173/12021000", "Download Hand Records",
-       "ACBLHandRecords"},
+      {"Recap Scores (one pair's results for session)", "", "Download Recap Scores", "ACBLRecapScores"},
+      {"Hand Records (entire session)", "", "Download Hand Records", "ACBLHandRecords"},
       {"Play (single game)", "This is a long URL that holds one game in BBO (LIN) notation.",
        "Download Single Game", "ACBLSingleGame"},
   };
   for (int mode = 0; mode < 3; ++mode) {
     auto* box = new QGroupBox(QLatin1String(groups[mode].title), right);
     auto* bl = new QHBoxLayout(box);
-    bl->addWidget(Wrapped(QLatin1String(groups[mode].sample), box), 1);
+    QLabel* sample = Wrapped(QString(), box);
+    sample->setTextFormat(Qt::PlainText);
+    if (mode < 2) sample->setObjectName(mode == 0 ? QStringLiteral("Label26") : QStringLiteral("Label28"));
+    if (mode == 0) Label26 = sample;
+    if (mode == 1) Label28 = sample;
+    if (mode == 2) sample->setText(QLatin1String(groups[mode].sample));
+    bl->addWidget(sample, 1);
     TPanelButton* b = Button(box, QLatin1String(groups[mode].button));
     b->setObjectName(QLatin1String(groups[mode].name));
     b->setMinimumWidth(220);
@@ -266,6 +275,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   pb->addWidget(PBNurl, 0, 0);
   TPanelButton* getPBN = Button(pbnBox, QStringLiteral("Get PBN File"));
   getPBN->setObjectName(QStringLiteral("PBNBtn"));
+  PBNBtn = getPBN;
   getPBN->setMinimumWidth(220);
   connect(getPBN, &TPanelButton::clicked, this, &TBBOForm::PBNBtnClick);
   pb->addWidget(getPBN, 0, 1);
@@ -313,18 +323,15 @@ void TBBOForm::showEvent(QShowEvent* event) {
   p.setColor(QPalette::Window, table);
   setPalette(p);
   setAutoFillBackground(true);
-  for (const char* name : {"Panel3", "Panel4"})
-    if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
-      QPalette wp = w->palette();
-      wp.setColor(QPalette::Window, form);
-      w->setPalette(wp);
-      w->setAutoFillBackground(true);
-    }
-  if (auto* site = findChild<QLabel*>(QStringLiteral("Label13"))) {
-    const bool page = IsWebAddress(Options.DDProblemPage);
-    site->setText(page ? QUrl(Options.DDProblemPage.trimmed()).host() : QString());
-    site->setVisible(page);
+  for (QWidget* w : {Panel3, Panel4}) {
+    QPalette wp = w->palette();
+    wp.setColor(QPalette::Window, form);
+    w->setPalette(wp);
+    w->setAutoFillBackground(true);
   }
+  const bool page = IsWebAddress(Options.DDProblemPage);
+  Label13->setText(page ? QUrl(Options.DDProblemPage.trimmed()).host() : QString());
+  Label13->setVisible(page);
   BBOList->clear();
   for (const QString& name : Options.BBONames) BBOList->addItem(name.isEmpty() ? QStringLiteral("-") : name);
   BBOList->setCurrentIndex(Options.BBONames[0].isEmpty() ? -1 : 0);
@@ -334,9 +341,14 @@ void TBBOForm::showEvent(QShowEvent* event) {
   const int period = std::clamp(Options.DownloadPeriod, 0, 9);
   Period->button(period)->setChecked(true);
   MonthName->button(Options.MonthName ? 0 : 1)->setChecked(true);
-  if (auto* box = findChild<QWidget*>(QStringLiteral("Period")))
-    box->setToolTip(QStringLiteral("UTC: ") +
-                    QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss"));
+  // Samples of the addresses the buttons take, on the service's host of the settings.
+  Label26->setText(QStringLiteral("e.g. ") + Options.ACBLLiveBase +
+                   QStringLiteral("/event/1710186/2701/1/scores/A/E/13"));
+  Label28->setText(QStringLiteral("e.g.: ") + Options.ACBLLiveBase +
+                   QStringLiteral("/handrecords/NABC173/12021000"));
+  URLEdit->setText(Options.ACBLLiveBase + QStringLiteral("/handrecords/2204102/04201330"));
+  PeriodBox->setToolTip(QStringLiteral("UTC: ") +
+                        QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss"));
   const QRect saved = Options.WindowRect(u"DownloadsForm").ToQRect();
   if (saved.height() >= 493) setGeometry(saved.x(), saved.y(), 952, saved.height());
   KeepOnScreen(*this);
@@ -372,11 +384,11 @@ void TBBOForm::keyPressEvent(QKeyEvent* event) {
 
 void TBBOForm::LinktoDDNet() {
   if (IsWebAddress(Options.DDProblemPage)) platform::OpenUrl(QUrl(Options.DDProblemPage.trimmed()));
-  if (auto* dealer = findChild<QWidget*>(QStringLiteral("OpenCustomDealerBtn"))) dealer->update();
+  OpenCustomDealerBtn->update();
 }
 
 bool TBBOForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == u"Label13" &&
+  if (event->type() == QEvent::MouseButtonRelease && watched == Label13 &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     LinktoDDNet();
   return QDialog::eventFilter(watched, event);
@@ -512,8 +524,12 @@ void TBBOForm::PBNBtnClick() {
   const TWebFetchResult fetched = FetchURL(address, limits);
   Busy(false, QString());
   if (!fetched.Ok) {
-    Feedback().Information((fetched.Aborted ? fetched.Reason : CannotOpenURLText(address, fetched.Reason)) +
-                           QStringLiteral("\n\n") + Tr("texts.sb_nowebfile"));
+    // Stopped by the user: only that. Otherwise why, the service's advice, and that
+    // nothing was fetched.
+    Feedback().Information(fetched.Aborted ? fetched.Reason
+                                           : CannotOpenURLText(address, fetched.Reason) +
+                                                 QStringLiteral("\n\n") + Tr("texts.sb_urltimeout") +
+                                                 QStringLiteral("\n\n") + Tr("texts.sb_nowebfile"));
     return;
   }
   // Ten lines or fewer hold no deal: nothing is written.

@@ -78,6 +78,15 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   QLabel* Status = nullptr;
   QProgressBar* Bar = nullptr;
   QWidget* Controls = nullptr;
+  QWidget* Panel3 = nullptr;  // the hand-history side
+  QWidget* Panel4 = nullptr;  // the results side
+  QWidget* PeriodBox = nullptr;
+  QLabel* Label13 = nullptr;  // the host of the problem site, a link
+  TPanelButton* OpenCustomDealerBtn = nullptr;
+  TPanelButton* PBNBtn = nullptr;
+  // The samples under the recap and hand-record buttons, on the service's host.
+  QLabel* Label26 = nullptr;
+  QLabel* Label28 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "sources/hands_page_import.h"
 
 #include "core/user_feedback.h"
+#include "core/whole_file.h"
 #include "deals/deal_file_globals.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -9,11 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -43,23 +41,10 @@ THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target)
   for (THistoryGame& game : page.Games)
     if (!game.LinkText.isEmpty()) ReadLinkLIN(game, game.LinkText, result.Problems);
 
-  // A fresh name beside the target: the rename over it then stays on one disk.
-  const QFileInfo target(Target);
-  QString work;
-  {
-    QTemporaryFile probe(target.absolutePath() + QLatin1String("/.") + target.completeBaseName() +
-                         QLatin1String(".XXXXXX.sql"));
-    if (!probe.open()) return result;
-    work = probe.fileName();
-  }  // removed again: the deal file is made on the free name
-  const bool written = WriteGames(page.Games, work);
-  std::error_code error;
-  if (written) std::filesystem::rename(work.toStdString(), target.absoluteFilePath().toStdString(), error);
-  if (!written || error) {
-    QFile::remove(work);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(work + QLatin1String(suffix));
+  QString why;
+  if (!WriteWholeBeside(
+          Target, [&](const QString& work) { return WriteGames(page.Games, work); }, why))
     return result;
-  }
   result.Ok = true;
   result.Games = int(page.Games.size());
   return result;

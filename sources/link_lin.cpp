@@ -18,12 +18,6 @@ const QStringList& KnownKeys() {
 
 bool IsKnownKey(const QString& key) { return KnownKeys().contains(key.toLower()); }
 
-QString CommaText(const QStringList& items) {
-  TCommaList list;
-  for (int i = 0; i < items.size(); ++i) list.SetElement(i, items[i]);
-  return list.CommaText();
-}
-
 THand DealerFromDigit(QChar c) {
   switch (c.unicode()) {
     case '2': return West;
@@ -130,10 +124,13 @@ void ReadLinkLIN(THistoryGame& Game, const QString& LinkText, QStringList& Probl
                           : v == u"B" || v == u"A" ? QStringLiteral("All")
                                                    : QStringLiteral("None");
       Game.SetTag(QStringLiteral("Vulnerable"), vul);
-      if (Game.ScorePending && rowDeclarer <= West) {
+      // A passed-out row has no declarer, and scores 0.
+      const bool passed = record.ContractCode == BidPass;
+      if (Game.ScorePending && (passed || rowDeclarer <= West)) {
         const int tricks = Game.Tag(QStringLiteral("Result")).toInt();
-        const int32_t score = NSContractScore(record.ContractCode, rowDeclarer, tricks,
-                                              IsVulnerable(TextToVul(vul), rowDeclarer));
+        const int32_t score = passed ? 0
+                                     : NSContractScore(record.ContractCode, rowDeclarer, tricks,
+                                                       IsVulnerable(TextToVul(vul), rowDeclarer));
         Game.SetTag(QStringLiteral("Score"), QString::number(score));
         Game.ScorePending = false;
       }

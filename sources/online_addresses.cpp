@@ -11,13 +11,6 @@ QString HandHistoryRequestURL(const QString& Base, const QString& User, int64_t 
          QString::number(EndSeconds) + QLatin1String("&download=BBO.ddb");
 }
 
-QString ServicePathURL(const QString& Base, const QString& Path) {
-  if (!Path.startsWith(u'/') || Path.startsWith(QLatin1String("//")) || Path.contains(u'\\')) return {};
-  for (const QChar c : Path)
-    if (c.unicode() <= 32 || c.unicode() == 127) return {};
-  return Base + Path;
-}
-
 QString NormalizedPastedAddress(const QString& Text, QString& Error) {
   Error.clear();
   qsizetype begin = 0, end = Text.size();

@@ -3,6 +3,8 @@
 // query value, escaped where it goes.
 #pragma once
 
+#include "core/web_fetch.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -10,10 +12,6 @@
 // time), as a download named "BBO.ddb".
 QString HandHistoryRequestURL(const QString& Base, const QString& User, int64_t StartSeconds,
                               int64_t EndSeconds);
-
-// Base + Path for a path that begins with one "/" (a team link, a board page); empty
-// for anything else, so that no page text can pick the host.
-QString ServicePathURL(const QString& Base, const QString& Path);
 
 // A pasted results-service address: trimmed of blanks and control characters, the
 // scheme and host lower-cased (the path keeps its case), "http:" made "https:".

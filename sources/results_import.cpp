@@ -3,29 +3,23 @@
 #include "core/bids.h"
 #include "core/comma_list.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "core/web_fetch.h"
+#include "core/whole_file.h"
 #include "deals/game_record.h"
 #include "deals/lin_import.h"
 #include "deals/open_deal_file.h"
+#include "deals/results_link.h"
 #include "sources/hand_viewer_link.h"
 #include "sources/online_addresses.h"
 #include "sources/results_page.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-QString CommaText(const QStringList& items) {
-  TCommaList list;
-  for (int i = 0; i < items.size(); ++i) list.SetElement(i, items[i]);
-  return list.CommaText();
-}
 
 // The seat whose hand in Deal ("N:AKQ.JT9.8765.432 ...") holds Card ("HA"); -1 when none.
 int CardOwner(const QString& Deal, const QString& Card) {
@@ -235,8 +229,8 @@ struct TRecapBoard {
 
 class TResultsWriter {
  public:
-  TResultsWriter(TBridgeINI& db, QStringList& problems, const QString& date)
-      : db_(db), problems_(problems), date_(date) {}
+  TResultsWriter(TBridgeINI& db, QStringList& problems, const QString& date, const QString& base)
+      : db_(db), problems_(problems), date_(date), base_(base) {}
 
   bool Begin() { return db_.BeginImport(record_); }
   void Tag(const QString& id, const char* name, const QString& value) {
@@ -266,8 +260,13 @@ class TResultsWriter {
         Tag(id, "Vulnerable", board.Vulnerable);
         Tag(id, "Deal", board.Deal);
       }
+      // A hand-viewer game keeps the players it names; the recap's names fill the
+      // seats it leaves empty.
       static const std::array<const char*, 4> seatTags{"North", "East", "South", "West"};
-      for (size_t s = 0; s < 4; ++s) Tag(id, seatTags[s], row.Players[s]);
+      static const std::array<int, 4> seatKeys{tpNorth, tpEast, tpSouth, tpWest};
+      for (size_t s = 0; s < 4; ++s)
+        if (row.ViewerLink.isEmpty() || NoValue(record_.Tags[size_t(seatKeys[s])]))
+          Tag(id, seatTags[s], row.Players[s]);
       Tag(id, "Event", page.Event);
       Tag(id, "Date", page.Date);
       Tag(id, "Board", QString::number(row.Board));
@@ -277,7 +276,8 @@ class TResultsWriter {
       Tag(id, "Scoring", QStringLiteral("MP"));
       Tag(id, "ScoreMP", page.PairDirection + u' ' + row.MatchPoints);
       Tag(id, "ScorePercentage", page.PairDirection + u' ' + row.Percentage);
-      if (!row.BoardPath.isEmpty()) db_.WriteData(id, QStringLiteral("Link"), row.BoardPath);
+      const QString link = ResultsLink(base_, row.BoardPath);
+      if (!link.isEmpty()) db_.WriteData(id, QStringLiteral("Link"), link);
     }
     last_ = page.Rows.empty() ? QString() : page.Rows.back().ID;
   }
@@ -315,14 +315,10 @@ class TResultsWriter {
   TBridgeINI& db_;
   QStringList& problems_;
   QString date_;
+  QString base_;  // the service's address, the host of the board links
   TFillRecord record_;
   QString last_;
 };
-
-void RemoveWork(const QString& work) {
-  QFile::remove(work);
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(work + QLatin1String(suffix));
-}
 
 }  // namespace
 
@@ -367,50 +363,36 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
         boards[i].Found = board.Ok && boards[i].Page.Found;
         if (!boards[i].Found) result.Problems << QStringLiteral("Board %1: ").arg(row.Board) + kNoWebFile;
       }
-    } else if (page.Boards.empty()) {
-      result.Message = kNoWebFile;
-      return result;
     }
+    // A hand-record page without boards is read all the same: a file without games.
   }
 
-  // A fresh name beside the target: the rename over it then stays on one disk.
-  const QFileInfo target(Target);
-  QString work;
-  {
-    QTemporaryFile probe(target.absolutePath() + QLatin1String("/.") + target.completeBaseName() +
-                         QLatin1String(".XXXXXX.sql"));
-    if (!probe.open()) {
-      result.Message = QStringLiteral("Cannot write in ") + target.absolutePath();
-      return result;
-    }
-    work = probe.fileName();
-  }
-  bool written = false;
-  {
-    TBridgeINI db(work, false);
-    if (db.IsValid()) {
-      TResultsWriter writer(db, result.Problems, ImportDate);
-      bool read = writer.Begin();
-      if (read) {
-        if (Mode == TResultsMode::Recap)
-          writer.Recap(page, boards);
-        else if (Mode == TResultsMode::HandRecords)
-          writer.HandRecords(page);
-        else
-          read = writer.Single(URL);
-      }
-      written = read && writer.Finish();
-      if (!read && result.Message.isEmpty()) result.Message = QStringLiteral("Invalid URL");
-      if (!written) db.Rollback();
-      result.Games = written ? db.CountRows(QStringLiteral("Game")) : 0;
-    }
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(work.toStdString(), target.absoluteFilePath().toStdString(), error);
-  if (!written || error) {
-    RemoveWork(work);
+  QString why;
+  const bool written = WriteWholeBeside(
+      Target,
+      [&](const QString& work) {
+        TBridgeINI db(work, false);
+        if (!db.IsValid()) return false;
+        TResultsWriter writer(db, result.Problems, ImportDate, ServiceBase);
+        bool read = writer.Begin();
+        if (read) {
+          if (Mode == TResultsMode::Recap)
+            writer.Recap(page, boards);
+          else if (Mode == TResultsMode::HandRecords)
+            writer.HandRecords(page);
+          else
+            read = writer.Single(URL);
+        }
+        const bool ok = read && writer.Finish();
+        if (!read && result.Message.isEmpty()) result.Message = QStringLiteral("Invalid URL");
+        if (!ok) db.Rollback();
+        result.Games = ok ? db.CountRows(QStringLiteral("Game")) : 0;
+        return ok;
+      },
+      why);
+  if (!written) {
     if (result.Message.isEmpty())
-      result.Message = QStringLiteral("Cannot write ") + target.absoluteFilePath();
+      result.Message = QStringLiteral("Cannot write ") + QFileInfo(Target).absoluteFilePath();
     result.Games = 0;
     return result;
   }

@@ -2,6 +2,7 @@
 
 #include "core/bids.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "core/web_fetch.h"
 
 #include <QDate>
@@ -153,10 +154,6 @@ qsizetype FindLine(const QStringList& lines, qsizetype from, QLatin1String marke
   for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i)
     if (lines[i].contains(marker)) return i;
   return -1;
-}
-
-QString LineAt(const QStringList& lines, qsizetype i) {
-  return i >= 0 && i < lines.size() ? lines[i] : QString();
 }
 
 // "Mar 01, 2026" as "2026.03.01"; month names in English, as the service writes them.

@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/html_text_extractor.h"
+#include "core/text_helpers.h"
 #include "core/web_fetch.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -105,10 +106,6 @@ class TTeamPageParser {
   }
 
  private:
-  static QString LineAt(const QStringList& lines, qsizetype i) {
-    return i >= 0 && i < lines.size() ? lines[i] : QString();
-  }
-
   void ReadUserName(const QString& page) {
     const qsizetype at = page.indexOf(QLatin1String("username="));
     const qsizetype from = at < 0 ? 8 : at + 9;
@@ -222,8 +219,10 @@ class TTeamPageParser {
 
     THistoryGame game;
     game.ID = newID;
-    // The open game's tags first; the Closed room's own go over them.
-    for (int k = tpEvent; k <= tpDDLead; ++k) game.SetTag(TagNames[size_t(k)], record.Tags[size_t(k)]);
+    // The open game's tags first; the Closed room's own go over them. Its auction and
+    // play come only from the link: the open room's would not fit this contract.
+    for (int k = tpEvent; k <= tpDDLead; ++k)
+      if (k != tpAuction && k != tpPlay) game.SetTag(TagNames[size_t(k)], record.Tags[size_t(k)]);
     game.SetTag(QStringLiteral("Score"), QString::number(score));
     const double imps = record.Tags[tpScoreIMP].toDouble(&ok);
     game.SetTag(QStringLiteral("ScoreIMP"), QString::number(ok ? -imps : 0.0, 'g'));

@@ -351,3 +351,25 @@ TEST_F(Settings, ServiceAddressesAreASchemeAndHostOrThePublicOnes) {
     CloseSettings();
   }
 }
+
+// A file name may hold line breaks, and the bottom player's name comes from deal files:
+// saved and loaded again, they are the same texts and the other options stay theirs.
+TEST_F(Settings, LineBreaksInARecentFileAndThePlayerNameSurviveASaveAndALoad) {
+  const QString hostile = dir_.filePath("a\n[Options]\nLanguage=French.pbn");
+  WriteBytes(hostile, "x");
+  OpenSettings(folder_);
+  Options.Language = QStringLiteral("English");
+  Options.ShowComments = true;
+  Options.RecentFiles[0] = hostile;
+  Options.FixedPlayer = QStringLiteral("Nina\r\n[Options]\r\nShowComments=False");
+  ASSERT_TRUE(SaveSettings());
+  CloseSettings();
+  Options = TOption{};
+
+  OpenSettings(folder_);
+  EXPECT_EQ(Options.Language, "English");
+  EXPECT_TRUE(Options.ShowComments);
+  EXPECT_EQ(Options.RecentFiles[0], hostile);
+  EXPECT_EQ(Options.FixedPlayer, "Nina\r\n[Options]\r\nShowComments=False");
+  EXPECT_EQ(QString::fromUtf8(ReadBytes(File())).count("[Options]\r\n"), 1);
+}

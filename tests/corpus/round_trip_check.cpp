@@ -1,6 +1,8 @@
 // Round-trip check of the PBN writer: every .pbn and .lin file under the folders given
 // is converted into a deal file, exported as PBN, and the export converted again; the
-// two deal files must hold the same games (Game columns and Data rows). Each file is
+// two deal files must hold the same games (Game columns and Data rows). The second deal
+// file goes through the writer and the reader once more, and the third must equal it
+// without any allowance. Each file is
 // copied into a temporary folder first, so the folders given are only read. One line
 // per file:
 //
@@ -151,6 +153,11 @@ int main(int argc, char** argv) {
       const QString suffix = QFileInfo(source).suffix().toLower();
       const QString first = Convert(source, here + QStringLiteral("/a"), QStringLiteral("source.") + suffix);
       QString line = QDir(folder).relativeFilePath(source);
+      // An empty source makes no deal file at all, which is right: nothing to compare.
+      if (first.isEmpty() && QFileInfo(source).size() == 0) {
+        if (verbose) std::printf("%s\t0\tempty, nothing to convert\n", qPrintable(line));
+        continue;
+      }
       if (first.isEmpty()) {
         std::printf("%s\t0\tnot converted\n", qPrintable(line));
         ++failed;
@@ -172,6 +179,18 @@ int main(int argc, char** argv) {
         continue;
       }
       const DealFileDifferences diff = CompareDealFiles(first, second);
+      // A second round trip changes nothing at all: what one export may change, the
+      // next keeps.
+      QString third;
+      {
+        TBridgeINI deals(second, false);
+        const QString again = here + QStringLiteral("/again.pbn");
+        if (ExportPBN(deals, again, ssWholeFile, true).kind == TWriteOutcome::Written) {
+          third = Convert(again, here + QStringLiteral("/c"), QStringLiteral("again.pbn"));
+        }
+      }
+      const DealFileDifferences again =
+          third.isEmpty() ? DealFileDifferences{} : CompareDealFiles(second, third);
       int allowed = 0;
       QString firstFault;
       QStringList listed;
@@ -181,6 +200,12 @@ int main(int argc, char** argv) {
         if (!ok && firstFault.isEmpty()) firstFault = diff.differences.at(k);
         listed << (ok ? QStringLiteral("    allowed: ") : QStringLiteral("    ")) + diff.differences.at(k);
       }
+      if (third.isEmpty()) {
+        firstFault = QStringLiteral("the second export failed");
+      } else if (!again.differences.isEmpty() && firstFault.isEmpty()) {
+        firstFault = QStringLiteral("second round trip: ") + again.differences.first();
+      }
+      for (const QString& d : again.differences) listed << QStringLiteral("    second round trip: ") + d;
       std::printf("%s\t%d\t%d\t%d", qPrintable(line), diff.games, int(diff.items.size()), allowed);
       if (!firstFault.isEmpty()) {
         ++failed;

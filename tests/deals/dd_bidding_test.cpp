@@ -199,6 +199,22 @@ const Case kCases[] = {
      140,
      South,
      11 + ddOverbidUndoubled},
+    // 4C by S making 10 (130) below par 4HX by E (+300 for NS). NS's best contract is
+    // 3NT (400), their top one 4C: 4C stands at or above the best but not above the
+    // top, and, a partial, is in a lower level class than 3NT: the game 3NT was
+    // missed, not the par contract 4H that lies higher.
+    {"missed-game-between-best-and-top",
+     {10, 6, 6, 8, 9},
+     {4, 4, 8, 3, 4},
+     kNone,
+     false,
+     "4C",
+     South,
+     South,
+     "4HX",
+     300,
+     East,
+     ddMissedGame},
 };
 
 class DDBidding : public ::testing::TestWithParam<Case> {};

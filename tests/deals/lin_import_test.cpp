@@ -218,8 +218,8 @@ TEST_F(LinImportTest, ValuesBrokenByLineEnds) {
       QStringLiteral("qx|o1|md|3SJT9H982DQ532CQ83,SQ432HKJ76D64CJT4,\nS65HA53DJT7CAK762,|nt|first line\n"
                      "second line|mb|1N|mb|p|mb|p|mb|p|pc|D5|nt|after the lead|"));
   EXPECT_EQ(Column(1, QStringLiteral("Deal")), kDealPBN);
-  EXPECT_EQ(Data(1, QStringLiteral("_Auction")), QStringLiteral("\"first line\",\"second line\""));
-  EXPECT_EQ(Data(1, QStringLiteral("_Play")), QStringLiteral("\"after the lead\""));
+  EXPECT_EQ(Data(1, QStringLiteral("_Auction")), QStringLiteral("\"{first line}\",\"{second line}\""));
+  EXPECT_EQ(Data(1, QStringLiteral("_Play")), QStringLiteral("\"{after the lead}\""));
 }
 
 // Event, teams, scoring and carry-over of one vugraph file are not those of the next.
@@ -390,6 +390,25 @@ TEST_F(LinImportTest, ScoresFromTheScoreList) {
          QStringLiteral("|"));
   EXPECT_EQ(Column(1, QStringLiteral("ScoreIMP")), QStringLiteral("3"));
   EXPECT_EQ(Column(2, QStringLiteral("ScoreIMP")), QStringLiteral("-5"));
+}
+
+// Commentary and unexplained alerts are kept as a PBN file keeps them, so that a PBN
+// export of the game reads back the same: each commentary line a comment (in braces,
+// or to the end of the line when it holds a closing brace), the alert as the NAG 15 of
+// its call, listed in the game's NAGs.
+TEST_F(LinImportTest, CommentaryAndUnexplainedAlertsInThePBNReadersForm) {
+  Import(QStringLiteral("qx|o1|md|3") + kDeal +
+         QStringLiteral("|nt|plain words|nt|a } inside|mb|1C!|mb|p|mb|1D!|an|relay|mb|p|mb|p|mb|p|"
+                        "pc|D5|nt|{braced} already|"));
+  EXPECT_EQ(Data(1, QStringLiteral("_Auction")), QStringLiteral("\"{plain words}\",\";a } inside\""));
+  EXPECT_EQ(Data(1, QStringLiteral("_Play")), QStringLiteral("\";{braced} already\""));
+  EXPECT_EQ(Column(1, QStringLiteral("Auction")),
+            QStringLiteral("N,\"1C $15\",Pass,\"1D =1=\",Pass,Pass,Pass"));
+  EXPECT_EQ(Data(1, QStringLiteral("NAGs")), QStringLiteral("15"));
+
+  // Every alert explained: no NAG is left on a call, and the game lists none.
+  Import(QStringLiteral("qx|o2|md|3") + kDeal + QStringLiteral("|mb|1C!|an|strong|mb|p|mb|p|mb|p|"));
+  EXPECT_EQ(Data(2, QStringLiteral("NAGs")), QStringLiteral("<none>"));
 }
 
 TEST(LinRoutines, SplitLinList) {

@@ -245,4 +245,77 @@ TEST_F(MergeFileTest, AWriteFailingHalfwayLeavesTheTargetAsItWas) {
   EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3);
 }
 
+// A merge that fails takes back all it did, the dropped Player table included, and
+// leaves no transaction behind: the next store of the open file must not commit half a
+// merge. Two faults: a source whose Data rows clash (a write refused by the target),
+// and an event handler failing while the games are copied.
+TEST_F(MergeFileTest, AFailedMergeLeavesNoTransactionForALaterCommit) {
+  const QString saved = FixedPlayerName;
+  FixedPlayerName = QStringLiteral("Ann");
+  struct Throwing final : ProgressFeedback {
+    ProgressFeedback* previous = &Progress();
+    Throwing() { SetProgressFeedback(this); }
+    ~Throwing() override { SetProgressFeedback(previous == this ? nullptr : previous); }
+    void Start(int, const QString&) override {}
+    void SetProgress(int) override {}
+    void Finish() override {}
+    void ProcessEvents() override { throw std::runtime_error("event handler failed"); }
+    void SetBusy(bool) override {}
+  };
+  const QString base = target_->FullName;
+  target_.reset();
+  for (const bool throwing : {false, true}) {
+    SCOPED_TRACE(throwing ? "event handler fails" : "a write is refused");
+    const QString fresh = dir_.filePath(throwing ? QStringLiteral("t2.sql") : QStringLiteral("t1.sql"));
+    ASSERT_TRUE(QFile::copy(base, fresh));
+    target_ = std::make_unique<TBridgeINI>(fresh, false);
+    ASSERT_TRUE(target_->CreatePlayerTable());
+    ASSERT_TRUE(target_->Commit());
+    target_ = std::make_unique<TBridgeINI>(fresh, false);
+    ASSERT_TRUE(target_->CurrentGame.UsePlayerTable);
+    // Another bottom player's file: the target's Player table is dropped first.
+    const QString source = dir_.filePath(throwing ? QStringLiteral("s2.sql") : QStringLiteral("s1.sql"));
+    {
+      SqlDatabase db(source);
+      const QString series =
+          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000) ");
+      ASSERT_TRUE(
+          db.Execute(GameTableSQL()) &&
+          db.Execute(QStringLiteral("CREATE TABLE Data (ID int, Key, Value)")) &&
+          db.Execute(series + QStringLiteral("INSERT INTO Game (ID, Deal, Date, South) SELECT i, "
+                                             "'N:gen' || i, '2024.01.01', 'S' FROM n")) &&
+          db.Execute(QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (0, 'FixedPlayer', 'Bob')")) &&
+          (throwing ||
+           db.Execute(QStringLiteral(
+               "INSERT INTO Data (ID, Key, Value) VALUES (700, 'Twice', 'a'), (700, 'Twice', 'b')"))) &&
+          db.Commit())
+          << db.LastError().toStdString();
+    }
+    TMergeOutcome outcome;
+    {
+      std::unique_ptr<Throwing> progress;
+      if (throwing) progress = std::make_unique<Throwing>();
+      outcome = MergeFile(*target_, source);
+    }
+    EXPECT_TRUE(outcome.Failed);
+    EXPECT_EQ(outcome.Merged, 0);
+    EXPECT_FALSE(target_->Connection.InTransaction());
+    EXPECT_TRUE(target_->TableExists(QStringLiteral("Player")));
+    EXPECT_TRUE(target_->CurrentGame.UsePlayerTable);
+    EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3);
+    // A later store of the open file, then the file as the next start reads it.
+    EXPECT_TRUE(target_->Commit());
+    target_.reset();
+    SqlDatabase check(fresh, SqlDatabase::OpenMode::ReadOnly);
+    SqlQuery q(check);
+    ASSERT_TRUE(
+        q.Open(QStringLiteral("SELECT (SELECT count(*) FROM Game), (SELECT count(*) FROM sqlite_master "
+                              "WHERE name='Player'), (SELECT count(*) FROM Data WHERE ID > 3)")));
+    EXPECT_EQ(q.Integer(0), 3);
+    EXPECT_EQ(q.Integer(1), 1);
+    EXPECT_EQ(q.Integer(2), 0);
+  }
+  FixedPlayerName = saved;
+}
+
 }  // namespace

@@ -283,11 +283,13 @@ TEST_F(PBNReaderTest, PlaySections) {
   EXPECT_EQ(Column(1, "Play"), cards52);
   QString cards40 = "W";
   for (int t = 0; t < 10; ++t) cards40 += ",SA,S2,S3,S4";
+  // An unfinished play is marked so however it ends, by a tag line or with its game,
+  // as the writer writes it.
   EXPECT_EQ(Column(2, "Play"), cards40 + ",*");
-  EXPECT_EQ(Column(3, "Play"), cards40);
+  EXPECT_EQ(Column(3, "Play"), cards40 + ",*");
   EXPECT_EQ(Column(4, "Play"), "W,*");
   // A "%" line between the last cards and the blank line loses nothing.
-  EXPECT_EQ(Column(5, "Play"), "E,SA,S2");
+  EXPECT_EQ(Column(5, "Play"), "E,SA,S2,*");
   EXPECT_EQ(Data(5, "_Play"), "\"% a remark\"");
   // A line of comments only does not end the play.
   EXPECT_EQ(Column(6, "Play"), "N,SA,S2,*");
@@ -482,7 +484,7 @@ TEST_F(PBNReaderTest, TruncatedGamesKeepWhatWasRead) {
   EXPECT_EQ(Problems(errors), QStringList{"Missing \" in tag @16"});
   EXPECT_EQ(IDs(), (QStringList{"1", "2", "3"}));
   EXPECT_EQ(Column(1, "Auction"), "N,1S,Pass,2S,*");
-  EXPECT_EQ(Column(2, "Play"), "W,SA,S2,S3,S4,HK,H2");
+  EXPECT_EQ(Column(2, "Play"), "W,SA,S2,S3,S4,HK,H2,*");
   EXPECT_EQ(Column(3, "Board"), "3");
 }
 
@@ -565,6 +567,31 @@ TEST_F(PBNReaderTest, Corpus) {
       EXPECT_GT(Games(), 0);
     }
   }
+}
+
+// A play of 49 cards or more counts as finished (the last trick claimed), a shorter one
+// without its "*" gets one, however its section ends; a Play tag without cards is kept
+// only for the notes and comments that follow it.
+TEST_F(PBNReaderTest, PlaysStoredInTheFormTheWriterWrites) {
+  QString fortyNine = "[Play \"W\"]\n";
+  for (int t = 0; t < 12; ++t) fortyNine += "SA S2 S3 S4\n";
+  fortyNine += "SA\n";
+  const QStringList errors =
+      Import(fortyNine + "[Result \"9\"]\n\n" + fortyNine + "\n" + "[Declarer \"S\"]\n[Play \"W\"]\n\n" +
+             "[Declarer \"S\"]\n[Play \"W\"]\n% on the lead\n[Note \"1:first\"]\n\n" +
+             "[Auction \"N\"]\nPass Pass Pass Pass\n[Note \"01:padded\"]\n[OptimumResult \"0Pass\"]\n");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  QString cards49 = "W";
+  for (int t = 0; t < 12; ++t) cards49 += ",SA,S2,S3,S4";
+  cards49 += ",SA";
+  EXPECT_EQ(Column(1, "Play"), cards49);
+  EXPECT_EQ(Column(2, "Play"), cards49);
+  EXPECT_EQ(Column(3, "Play"), "");
+  EXPECT_EQ(Column(4, "Play"), "W");
+  EXPECT_EQ(Data(4, "PlayNote1"), "first");
+  EXPECT_EQ(Data(4, "_Play"), "\"% on the lead\"");
+  EXPECT_EQ(Data(5, "Note1"), "padded");
+  EXPECT_EQ(Column(5, "OptimumResult"), "Pass");
 }
 
 }  // namespace

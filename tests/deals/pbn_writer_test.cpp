@@ -46,11 +46,11 @@ class PBNWriterTest : public ::testing::Test {
     return text.split(QStringLiteral("\r\n"));
   }
 
-  // The lines of game n (from 1) of an export, the header lines not counted.
+  // The lines of game n (from 1) of an export, the three header lines not counted.
   static QStringList Game(const QStringList& lines, int n) {
     QStringList game;
     int at = 1;
-    for (qsizetype i = 4; i < lines.size(); ++i) {
+    for (qsizetype i = 3; i < lines.size(); ++i) {
       if (lines.at(i).isEmpty()) {
         ++at;
       } else if (at == n) {
@@ -219,7 +219,7 @@ TEST_F(PBNWriterTest, NoBuiltLineRunsPastTheLimitAndStoredValuesStayWhole) {
   bool longNote = false;
   for (const QString& line : lines) {
     if (line.size() <= 255) continue;
-    EXPECT_TRUE(line.startsWith(QStringLiteral("[Note \"1:Long explanation"))) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("[Note \"01:Long explanation"))) << line.toStdString();
     longNote = longNote || line.endsWith(QStringLiteral("word 11\"]"));
   }
   EXPECT_TRUE(longNote);
@@ -340,6 +340,92 @@ TEST_F(PBNWriterTest, AWriteFailingHalfwayLeavesTheOldFileAsItWas) {
   EXPECT_FALSE(outcome.error.isEmpty());
   EXPECT_EQ(FileBytes(target), old);
   EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("old*")}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The 52 cards, as play items.
+QStringList Cards(int count) {
+  QStringList cards;
+  for (const QChar suit : QStringLiteral("SHDC"))
+    for (const QChar rank : QStringLiteral("AKQJT98765432")) cards << QString(suit) + rank;
+  return cards.mid(0, count);
+}
+
+// The writer's rules, each shown on the lines written for game 2: what is stored, and
+// the lines that must stand together in the game, or the text no line may begin with.
+TEST_F(PBNWriterTest, WrittenLinesFollowTheWritersRules) {
+  struct Case {
+    const char* id;
+    QList<QPair<QString, QString>> columns;  // Game column, stored value
+    QList<QPair<QString, QString>> data;     // Data key, value
+    QStringList lines;                       // consecutive lines of the game
+    bool playToEnd;                          // the lines run from the Play tag to the game's end
+    QString absent;                          // no line begins so
+  };
+  const QString c49 = QStringLiteral("N,") + Cards(49).join(QLatin1Char(','));
+  const QString c52 = QStringLiteral("N,") + Cards(52).join(QLatin1Char(','));
+  const QList<Case> cases = {
+      {"auction notes carry two digits, in their order",
+       {},
+       {{"Note1", "strong"}, {"Note12", "twelve"}, {"Note2", "weak"}},
+       {"[Note \"01:strong\"]", "[Note \"02:weak\"]", "[Note \"12:twelve\"]"},
+       false,
+       {}},
+      {"a passed par gets its leading zero",
+       {{"OptimumResult", "Pass"}},
+       {},
+       {"[OptimumResult \"0Pass\"]"},
+       false,
+       {}},
+      {"a no-trump par reads NT", {{"OptimumResult", "3N W"}}, {}, {"[OptimumResult \"3NT W\"]"}, false, {}},
+      {"main tags are trimmed",
+       {{"West", "  W2  "}, {"Declarer", " W"}, {"Result", "8 "}},
+       {},
+       {"[West \"W2\"]"},
+       false,
+       {}},
+      {"a blank main tag is unknown", {{"East", "   "}}, {}, {"[East \"?\"]"}, false, {}},
+      {"an unfinished play is closed by a star line",
+       {{"Play", "N,ST,S7,S4,SA,S9"}},
+       {},
+       {"[Play \"N\"]", " ST S7 S4 SA", " S9", "*"},
+       true,
+       {}},
+      {"a play closed by its own star gets no other",
+       {{"Play", "N,ST,S7,*"}},
+       {},
+       {"[Play \"N\"]", " ST S7 *"},
+       true,
+       {}},
+      {"a leader without cards writes no play", {{"Play", "N"}}, {}, {}, false, "[Play"},
+      {"49 cards count as a finished play", {{"Play", c49}}, {}, {}, false, "*"},
+      {"52 cards count as a finished play", {{"Play", c52}}, {}, {}, false, "*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    for (const auto& [column, value] : c.columns)
+      ASSERT_TRUE(deals_->UpdateGameField(QStringLiteral("2"), column, value));
+    for (const auto& [key, value] : c.data) ASSERT_TRUE(deals_->WriteData(QStringLiteral("2"), key, value));
+    ASSERT_TRUE(deals_->Commit());
+    const QStringList all = Export(ssWholeFile);
+    // The three header lines, then game 1 at once.
+    ASSERT_GT(all.size(), 3);
+    EXPECT_FALSE(all.at(3).isEmpty());
+    const QStringList game = Game(all, 2);
+    const QString text = game.join(QLatin1Char('\n'));
+    if (!c.lines.isEmpty()) {
+      const qsizetype at = game.indexOf(c.lines.first());
+      ASSERT_GE(at, 0) << text.toStdString();
+      EXPECT_EQ(game.mid(at, c.lines.size()), c.lines) << text.toStdString();
+      if (c.playToEnd) {
+        EXPECT_EQ(at + c.lines.size(), game.size()) << text.toStdString();
+      }
+    }
+    for (const QString& line : game) {
+      if (!c.absent.isEmpty()) {
+        EXPECT_FALSE(line.startsWith(c.absent)) << text.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

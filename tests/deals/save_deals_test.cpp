@@ -370,4 +370,23 @@ TEST_F(SaveDealsTest, EscStopsASaveAndTheCallerSaysSo) {
   EXPECT_TRUE(feedback_.texts().at(1).contains(QStringLiteral("stopped")));
 }
 
+// A game without calls, stored as "?" or not at all, is passed out in the Auction
+// column, as a dealer's letter alone is.
+TEST_F(SaveDealsTest, CSVAuctionOfAGameWithoutCallsIsPass) {
+  for (const char* stored : {"?", "", "S", "S,Pass,Pass,Pass,Pass"}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(
+        deals_->UpdateGameField(QStringLiteral("3"), QStringLiteral("Auction"), QLatin1String(stored)));
+    ASSERT_TRUE(deals_->Commit());
+    const QString target = Path("calls.csv");
+    ASSERT_EQ(SaveAsCSV(*deals_, target, ssWholeFile).kind, TWriteOutcome::Written);
+    const QList<QByteArray> lines = FileBytes(target).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    const QList<QByteArray> fields = lines.at(3).split(',');
+    ASSERT_GT(fields.size(), 15);
+    EXPECT_EQ(fields.at(0), "3");
+    EXPECT_EQ(fields.at(15), QByteArray(stored).size() > 4 ? "P-P-P-P" : "Pass");
+  }
+}
+
 }  // namespace

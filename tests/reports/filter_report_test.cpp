@@ -19,6 +19,7 @@
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
+#include "deals/report_state.h"
 #include "deals/seat.h"
 #include "mainwindow/form_switch.h"
 
@@ -27,7 +28,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -47,7 +50,7 @@ class FilterReportTest : public ::testing::Test {
     SetFeedback(&feedback_);
     DataFolder = dir_.path();
     ApplyColorScheme();
-    FilterPage = 0;
+    ReportState() = TReportState();
     FillCategoryLabelLists();
     FreeFilterLists();
     const QString given = qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE");
@@ -122,7 +125,7 @@ TEST_F(FilterReportTest, MarksFilterThePagesAndTheMainQuery) {
   EXPECT_FALSE(file_->DealListSQL.Filter.IsEmpty());
   EXPECT_TRUE(file_->DealListSQL.BottomOnly);
   EXPECT_EQ(NextForm, MainForm);
-  EXPECT_EQ(FilterPage, 2);
+  EXPECT_EQ(ReportState().FilterPage, 2);
 }
 
 TEST_F(FilterReportTest, ZoomKeysGrowTheReport) {
@@ -291,6 +294,34 @@ TEST_F(FilterReportTest, GridHintFollowsPageAndMeasure) {
   report.close();
 }
 
+// The measure chosen stays for the next showing; the measures' items read as the
+// columns they give are titled, and the window comes back onto the screen.
+TEST_F(FilterReportTest, TheMeasureStaysChosenAndItsItemsReadAsItsColumns) {
+  {
+    TFilterReport report(*file_);
+    report.show();
+    QApplication::processEvents();
+    EXPECT_EQ(report.ActualImps->text(), Tr("texts.sb_actimps"));
+    EXPECT_EQ(report.IMPsVsPar->text(), Tr("texts.sb_aveimpsvspar"));
+    EXPECT_EQ(report.PtsShown->text(), Tr("texts.sb_points"));
+    ASSERT_TRUE(report.IMPsVsPar->isEnabled());
+    report.IMPsVsPar->trigger();
+    EXPECT_EQ(report.Grid->Cells(4, 0), report.IMPsVsPar->text());
+    report.close();
+  }
+  const TRect before = Options.WindowRect(u"FilterRept");
+  Options.WindowRect(u"FilterRept") = TRect::FromQRect(QRect(9000, 9000, 900, 700));
+  TFilterReport again(*file_);
+  again.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(again.IMPsVsPar->isChecked());
+  EXPECT_EQ(again.Grid->Cells(4, 0), Tr("texts.sb_aveimpsvspar"));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(screen.intersects(again.geometry())) << again.x() << "," << again.y();
+  again.close();
+  Options.WindowRect(u"FilterRept") = before;
+}
+
 TEST_F(FilterReportTest, CSVOfAllPagesHasNoThousandsSeparators) {
   if (!qEnvironmentVariable("QUORBEL_SCOREBOARD_FILE").isEmpty()) GTEST_SKIP();
   TFilterReport report(*file_);
@@ -298,6 +329,10 @@ TEST_F(FilterReportTest, CSVOfAllPagesHasNoThousandsSeparators) {
   QApplication::processEvents();
   const QString target = dir_.filePath(QStringLiteral("filter.csv"));
   ASSERT_TRUE(report.WriteCSV(target));
+  if (qEnvironmentVariableIsSet("QUORBEL_WRITE_GOLDEN")) {
+    QFile::remove(FixturePath(QStringLiteral("reports/filter_rules.csv")));
+    ASSERT_TRUE(QFile::copy(target, FixturePath(QStringLiteral("reports/filter_rules.csv"))));
+  }
   const QByteArray golden = FileBytes(FixturePath(QStringLiteral("reports/filter_rules.csv")));
   EXPECT_EQ(FileBytes(target), golden) << FileBytes(target).toStdString();
 }
@@ -348,7 +383,7 @@ TEST(FilterReportRebuild, ShowsItsProgressOverTheTabs) {
   RecordingFeedback feedback;
   SetFeedback(&feedback);
   ApplyColorScheme();
-  FilterPage = 0;
+  ReportState().FilterPage = 0;
   FillCategoryLabelLists();
   FreeFilterLists();
   const QString source = dir.filePath(QStringLiteral("rules.pbn"));

@@ -22,11 +22,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
@@ -227,6 +230,66 @@ TEST_F(PrintFormTest, PrintsTwoDealsAPageOnThePaperOfTheLocale) {
   feedback_.clear();
   form.PrintClick();
   EXPECT_TRUE(feedback_.texts().isEmpty());
+}
+
+// Long player names over the auction stay apart in the PDF: each runs on over the empty
+// cells beside it and no further, and what does not fit ends in an ellipsis.
+TEST_F(PrintFormTest, LongNamesOverTheAuctionElideInsteadOfOverlapping) {
+  const QString source = dir_.filePath(QStringLiteral("names.pbn"));
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "[Event \"Long names\"]\n[Board \"1\"]\n[West \"Wilhelmina Vanderbilt-Ox\"]\n"
+        "[North \"Nathaniel Montgomery-Fox\"]\n[East \"Evangeline Fitzpatrickss\"]\n"
+        "[South \"Sebastian Worthington-Ye\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+        "[Deal \"N:T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765 AKQJ.T98.765.432\"]\n"
+        "[Contract \"3NT\"]\n[Declarer \"N\"]\n[Result \"9\"]\n[Auction \"N\"]\n1NT Pass 3NT Pass\nPass "
+        "Pass\n\n");
+  }
+  file_ = std::make_unique<TBridgeINI>(source, false);
+  ASSERT_TRUE(file_->IsValid());
+  DealFile = file_.get();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 1);
+  form.show();
+  QApplication::processEvents();
+  const QString pdf = Path(QStringLiteral("names.pdf"));
+  dialogs_.QueueSave(pdf);
+  ASSERT_TRUE(form.Print->isEnabled());
+  form.Print->trigger();
+  ASSERT_EQ(feedback_.texts(), QStringList({QStringLiteral("PDF file created\r\n") + pdf}));
+  const QString text =
+      RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  // The line of the auction's names: every name begins whole, and the ones too long
+  // for their room end in an ellipsis.
+  QString line;
+  for (const QString& l : text.split(u'\n'))
+    if (l.contains(QStringLiteral("Nathaniel")) && l.contains(QStringLiteral("Sebastian"))) line = l;
+  ASSERT_FALSE(line.isEmpty()) << text.toStdString();
+  for (const char* start : {"Wilhelmina", "Nathaniel", "Evangeline", "Sebastian"})
+    EXPECT_TRUE(line.contains(QLatin1String(start))) << line.toStdString();
+  EXPECT_TRUE(line.contains(QChar(0x2026))) << line.toStdString();
+  EXPECT_FALSE(line.contains(QStringLiteral("Vanderbilt-Ox"))) << line.toStdString();
+  if (const QString shot = qEnvironmentVariable("QUORBEL_PDF_COPY"); !shot.isEmpty()) {
+    QFile::remove(shot);
+    QFile::copy(pdf, shot);
+    form.resize(900, 600);
+    QApplication::processEvents();
+    form.grab().save(shot + QStringLiteral(".png"));
+  }
+}
+
+// The print options come up where the screen shows them, wherever their owner stands.
+TEST_F(PrintFormTest, ThePrintOptionsStayOnTheScreen) {
+  TPrintOptionsForm options;
+  options.move(9000, 9000);
+  options.show();
+  QApplication::processEvents();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(screen.intersects(options.geometry())) << options.x() << "," << options.y();
+  options.close();
 }
 
 TEST_F(PrintFormTest, SavesSpreadsheetsAndNamesTheFormat) {

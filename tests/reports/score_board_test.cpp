@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -34,8 +35,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -52,6 +55,8 @@ class ScoreBoardTest : public ::testing::Test {
     SetFeedback(&feedback_);
     DataFolder = dir_.path();
     ApplyColorScheme();
+    // What the windows keep between showings starts afresh with each test.
+    ReportState() = TReportState();
     FillCategoryLabelLists();
     Options.ShowBottomOnly = false;
     Options.BottomSeat = 4;
@@ -90,6 +95,67 @@ class ScoreBoardTest : public ::testing::Test {
   RecordingFeedback feedback_;
   std::unique_ptr<TBridgeINI> file_;
 };
+
+// The totals under the list are screen numbers: every row in the user's locale (here
+// German, with its decimal comma), the matchpoint row as much as the IMP row.
+TEST_F(ScoreBoardTest, TotalsAreInTheUsersLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  {
+    TScoreBoard board(*file_);
+    board.resize(1200, 600);
+    board.show();
+    QApplication::processEvents();
+    int numbers = 0;
+    for (int r = 0; r < board.ColTots->RowCount(); ++r)
+      for (int c : {4, 6, 8, 10}) {
+        const QString text = board.ColTots->Cells(c, r).trimmed();
+        if (text.isEmpty() || text == u"-") continue;
+        SCOPED_TRACE(text.toStdString());
+        bool ok = false;
+        QLocale().toDouble(text, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(text.contains(u'.'));
+        ++numbers;
+      }
+    EXPECT_GT(numbers, 0);
+  }
+  QLocale::setDefault(before);
+}
+
+// What the scoreboard keeps between showings: a click on the column sorted last, in a
+// window opened again, turns the order; and a rectangle kept on another screen is
+// brought back onto this one.
+TEST_F(ScoreBoardTest, ReopenedItKeepsTheSortedColumnAndStaysOnTheScreen) {
+  const auto clickTitle = [](TScoreBoard& board, int column) {
+    QHeaderView* header = board.Grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+  };
+  {
+    TScoreBoard board(*file_);
+    board.resize(1200, 600);
+    board.show();
+    QApplication::processEvents();
+    clickTitle(board, 9);
+    EXPECT_TRUE(board.Grid->FormatOptions.SortAscending);
+    board.close();
+  }
+  const TRect before = Options.WindowRect(u"ScoreBoard");
+  Options.WindowRect(u"ScoreBoard") = TRect::FromQRect(QRect(9000, 9000, 1200, 600));
+  TScoreBoard board(*file_);
+  board.show();
+  QApplication::processEvents();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(screen.intersects(board.geometry())) << board.x() << "," << board.y();
+  clickTitle(board, 9);
+  EXPECT_EQ(board.Grid->FormatOptions.SortedColumn, 9);
+  EXPECT_FALSE(board.Grid->FormatOptions.SortAscending) << "the second click on the column turns the order";
+  board.close();
+  Options.WindowRect(u"ScoreBoard") = before;
+}
 
 TEST_F(ScoreBoardTest, ListsTotalsSortsAndHighlights) {
   TScoreBoard board(*file_);

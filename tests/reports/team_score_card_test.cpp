@@ -5,6 +5,7 @@
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
+#include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
 #include "core/web_fetch.h"
@@ -162,7 +163,7 @@ TEST_F(TeamScoreCard, MatchesAreTheIMPTeamMatchesNewestFirst) {
 
 TEST_F(TeamScoreCard, SheetsShowTheHandWorkedIMPs) {
   TTeamScoreSheet sheet;
-  sheet.Fill(*file_, "2026.03.01   -   Lions' Cup", "Alice");
+  sheet.Fill(*file_, "2026.03.01   -   Lions' Cup");
   EXPECT_EQ(Column(sheet, 0), QStringList({"***", "1", "2", "3", "4", "Totals"}));
   EXPECT_EQ(Column(sheet, 9), QStringList({"0", "9", "9", "9", "-", "27"}));
   EXPECT_EQ(Column(sheet, 10), QStringList({"3", "", "", "", "-", "3"}));
@@ -179,7 +180,7 @@ TEST_F(TeamScoreCard, SheetsShowTheHandWorkedIMPs) {
   EXPECT_EQ(sheet.Names[0][0], "N:    Alice");
   EXPECT_EQ(sheet.Names[1][3], "W:    Dora");
 
-  sheet.Fill(*file_, "2026.02.01   -   Lions' Cup", "Alice");
+  sheet.Fill(*file_, "2026.02.01   -   Lions' Cup");
   EXPECT_EQ(Column(sheet, 0), QStringList({"2", "3", "Totals"}));
   EXPECT_EQ(Column(sheet, 9), QStringList({"12", "", "12"}));
   EXPECT_EQ(Column(sheet, 10), QStringList({"", "1", "1"}));
@@ -187,11 +188,13 @@ TEST_F(TeamScoreCard, SheetsShowTheHandWorkedIMPs) {
 
 TEST_F(TeamScoreCard, ParTakesTheReplacedRoomsPlace) {
   TTeamScoreSheet sheet;
-  sheet.Fill(*file_, "2026.03.01   -   Lions' Cup", "Alice");
+  sheet.Fill(*file_, "2026.03.01   -   Lions' Cup");
   sheet.ParResults(*file_, true);
-  // Open room against par: board 2's pass-out gains the par 400 of East-West.
-  EXPECT_EQ(Column(sheet, 9), QStringList({"0", "-", "9", "-", "-", "9"}));
-  EXPECT_EQ(Column(sheet, 10), QStringList({"3", "-", "", "-", "-", "3"}));
+  // Open room against par: board 2's pass-out gains the par 400 of East-West. The
+  // match's carry-over is no result against par: the totals start from 0.
+  EXPECT_EQ(Column(sheet, 9), QStringList({"", "-", "9", "-", "-", "9"}));
+  EXPECT_EQ(Column(sheet, 10), QStringList({"", "-", "", "-", "-", "0"}));
+  EXPECT_EQ(sheet.Rows[0][1], "Carry Over");  // the room kept
   EXPECT_EQ(sheet.Rows[2][7], "3!N W");
   EXPECT_EQ(sheet.Rows[2][8], "400");
   EXPECT_EQ(sheet.Names[1][3], "W:    Results");
@@ -199,7 +202,7 @@ TEST_F(TeamScoreCard, ParTakesTheReplacedRoomsPlace) {
 
 TEST_F(TeamScoreCard, CsvIsGolden) {
   TTeamScoreSheet sheet;
-  sheet.Fill(*file_, "2026.03.01   -   Lions' Cup", "Alice");
+  sheet.Fill(*file_, "2026.03.01   -   Lions' Cup");
   const QString csv = sheet.CsvLines().join("\r\n") + "\r\n";
   QFile golden(FixturePath("reports/team_match.csv"));
   if (qEnvironmentVariableIsSet("QUORBEL_WRITE_GOLDEN")) {
@@ -435,6 +438,93 @@ TEST_F(TeamScoreCard, EscapeStopsTheCompletionWithinASecondAddingNothing) {
   card.close();
   server.Stop();
   SetWebFetchLoopbackOnly({});
+}
+
+}  // namespace
+
+namespace {
+
+// Against par (the Open room kept) the sheet compares each board with par alone: the
+// match's carry-over is no result against par, so the totals start from 0.
+TEST_F(TeamScoreCard, ParViewsStartTheirTotalsFromZero) {
+  TTeamScoreCard card;
+  card.File = file_.get();
+  card.CurrentID = "1";
+  card.show();
+  Wait(50);
+  EXPECT_EQ(card.Team2->text(), "Tigers  3");  // the actual results count the carry-over
+  auto* openVsPar = card.findChild<QAction*>("ParResultsinClosedRoom1");
+  ASSERT_NE(openVsPar, nullptr);
+  ASSERT_TRUE(openVsPar->isEnabled());
+  openVsPar->trigger();
+  EXPECT_EQ(card.Team1->text(), "Lions  [9]");
+  EXPECT_EQ(card.Team2->text(), "Vs. Par  [0]");
+  card.close();
+}
+
+// One event of 30 tables (Table "1".."30", no Room tags, players named with their ids),
+// opened as the main window opens it: the deal shown has its tables put in rooms. Each
+// board of the card shows one game per room, the first and the second table, never
+// cells of other tables in between: every row agrees with its two games.
+TEST(TeamScoreCardEvent, AnEventOfThirtyTablesShowsTwoTablesOfEachBoard) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  RecordingFeedback feedback;
+  SetFeedback(&feedback);
+  const QString pbn = dir.filePath("thirty_tables.pbn");
+  ASSERT_TRUE(QFile::copy(FixturePath("reports/thirty_tables.pbn"), pbn));
+  TBridgeINI file(pbn, false);
+  ASSERT_TRUE(file.IsValid());
+  ASSERT_EQ(file.CountRows("Game"), 60);
+  file.LoadGame("1", file.CurrentGame, false);
+  ASSERT_EQ(file.CurrentGame.ID, "1");
+  file.FindSameDeals();
+  ASSERT_TRUE(file.Commit());
+
+  TTeamScoreCard card;
+  card.File = &file;
+  card.CurrentID = "1";
+  const TRect before = Options.WindowRect(u"TeamScore");
+  Options.WindowRect(u"TeamScore") = TRect::FromQRect(QRect(20, 20, 1000, 420));
+  card.show();
+  Wait(50);
+  ASSERT_EQ(card.MatchTitle->text(), "2026.04.10   -   Spring IMPs");
+  ASSERT_EQ(card.TeamGrid->RowCount(), 3);  // two boards and the totals
+  struct TRowExpect {
+    const char* board;
+    const char* openID;
+    const char* closedID;
+    std::array<const char*, 8> cells;  // columns 1..8
+    const char* imps1;
+    const char* imps2;
+  };
+  // Board 1: 4S by N made (+420) at table 1, one down (-50) at table 2: 470, 10 IMPs.
+  // Board 2: 2H by S made (+110) at table 1, 3C by W made (-110) at table 2: 220, 6 IMPs.
+  const TRowExpect rows[] = {
+      {"1", "1", "2", {"4!S N =", "420", "", "", "4!S N -1", "", "", "50"}, "10", ""},
+      {"2", "31", "32", {"2!H S =", "110", "", "", "", "", "3!C W =", "110"}, "6", ""},
+  };
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    const TRowExpect& e = rows[r];
+    EXPECT_EQ(card.TeamGrid->Cells(0, r), QLatin1String(e.board));
+    EXPECT_EQ(card.TeamGrid->Cells(11, r), QLatin1String(e.openID));
+    EXPECT_EQ(card.TeamGrid->Cells(12, r), QLatin1String(e.closedID));
+    for (int c = 1; c <= 8; ++c)
+      EXPECT_EQ(card.TeamGrid->Cells(c, r), QLatin1String(e.cells[size_t(c - 1)])) << "column " << c;
+    EXPECT_EQ(card.TeamGrid->Cells(9, r), QLatin1String(e.imps1));
+    EXPECT_EQ(card.TeamGrid->Cells(10, r), QLatin1String(e.imps2));
+  }
+  EXPECT_EQ(card.TeamGrid->Cells(9, 2), "16");
+  EXPECT_EQ(card.TeamGrid->Cells(10, 2), "0");
+  // The rooms' names are those of the two tables shown.
+  EXPECT_EQ(card.ORNames->Cells(0, 0), "N:    North1#1001");
+  EXPECT_EQ(card.CRNames->Cells(0, 0), "N:    North2#1002");
+  if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
+    card.grab().save(shot + QStringLiteral("_thirty.png"));
+  card.close();
+  Options.WindowRect(u"TeamScore") = before;
+  SetFeedback(nullptr);
 }
 
 }  // namespace

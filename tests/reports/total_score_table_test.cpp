@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -197,6 +200,36 @@ TEST(TotScoreTableForm, ShownRefilledAndHiddenDealByDealWithoutTakingTheKeyboard
   EXPECT_TRUE(TotScoreTableForm->isVisible());
   delete TotScoreTableForm;
   TotScoreTableForm = nullptr;
+  DealFile = nullptr;
+}
+
+// The table accompanies the deal: where it would open over the main window it opens
+// beside it, as long as the screen has room there.
+TEST(TotScoreTableForm, OpensBesideTheMainWindowNotOverIt) {
+  ASSERT_EQ(TotScoreTableForm, nullptr);
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const auto deals = OpenEvent(dir);
+  ASSERT_NE(deals, nullptr);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget main;
+  main.setGeometry(screen.left() + 10, screen.top() + 40, screen.width() / 3, screen.height() / 2);
+  main.show();
+  QApplication::processEvents();
+  // The kept rectangle lies over the main window.
+  const TRect before = Options.WindowRect(u"ScoreTable");
+  Options.WindowRect(u"ScoreTable") =
+      TRect::FromQRect(QRect(main.x() + 20, main.y() + 20, screen.width() / 3, screen.height() / 3));
+  ShowTotScoreTableForDeal(&main, true);
+  QApplication::processEvents();
+  ASSERT_NE(TotScoreTableForm, nullptr);
+  ASSERT_TRUE(TotScoreTableForm->isVisible());
+  EXPECT_FALSE(TotScoreTableForm->frameGeometry().intersects(main.frameGeometry()))
+      << "table " << TotScoreTableForm->frameGeometry().x() << "," << TotScoreTableForm->frameGeometry().y();
+  EXPECT_TRUE(screen.contains(TotScoreTableForm->frameGeometry()));
+  delete TotScoreTableForm;
+  TotScoreTableForm = nullptr;
+  Options.WindowRect(u"ScoreTable") = before;
   DealFile = nullptr;
 }
 

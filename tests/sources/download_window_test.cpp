@@ -2,11 +2,13 @@
 
 #include "../core/loopback_http_server.h"
 #include "common/fixtures.h"
+#include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 #include "platform/shell_open.h"
 #include "sources/results_import.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -325,6 +328,32 @@ TEST_F(DownloadWindow, PBNFilesComeWholeOrNotAtAll) {
   QFile written(pageFile);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), pbn);
+}
+
+// The samples under the results buttons and the address box name the service's host
+// of the settings; a PBN address that cannot be read tells why, the service's advice
+// and that nothing was fetched, in this order.
+TEST_F(DownloadWindow, SamplesNameTheServiceAndAFailedPBNSaysWhatToDo) {
+  Options.ACBLLiveBase = "https://live.example";
+  form_->hide();
+  form_->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form_->URLEdit->text(), "https://live.example/handrecords/2204102/04201330");
+  EXPECT_EQ(form_->Label26->text(), "e.g. https://live.example/event/1710186/2701/1/scores/A/E/13");
+  EXPECT_EQ(form_->Label28->text(), "e.g.: https://live.example/handrecords/NABC173/12021000");
+
+  server_.On("/missing.pbn", [](S& s, int c) { s.Send(c, S::Response(404, "Not Found", "")); });
+  feedback_.clear();
+  form_->PBNurl->setText(server_.Url("/missing.pbn"));
+  ASSERT_TRUE(form_->PBNBtn->isEnabled());
+  QTest::mouseClick(form_->PBNBtn, Qt::LeftButton);
+  ASSERT_EQ(feedback_.texts().size(), 1);
+  const QString said = feedback_.texts().back();
+  const qsizetype why = said.indexOf("404"), advice = said.indexOf(Tr("texts.sb_urltimeout")),
+                  nothing = said.indexOf(Tr("texts.sb_nowebfile"));
+  EXPECT_GE(why, 0) << said.toStdString();
+  EXPECT_GT(advice, why) << said.toStdString();
+  EXPECT_GT(nothing, advice) << said.toStdString();
 }
 
 TEST_F(DownloadWindow, PastedResultsAddressesReachTheImportNormalised) {

@@ -64,3 +64,12 @@ TEST(LinkLin, AlertsWithoutTextAndBrokenRecords) {
     ReadLinkLIN(cut, full.left(n), problems);
   }
 }
+
+TEST(LinkLin, APassedOutRowScoresZero) {
+  // The page's result cell of a passed-out deal: contract Pass, no declarer.
+  THistoryGame game = Row("Pass", "?", "0", true);
+  QStringList problems;
+  ReadLinkLIN(game, "pn|a,b,c,d|md|1S2,,,|sv|b|mb|p|mb|p|mb|p|mb|p|", problems);
+  EXPECT_EQ(game.Tag("Score"), "0");
+  EXPECT_FALSE(game.ScorePending);
+}

@@ -147,8 +147,9 @@ TEST_F(ResultsImport, RecapRowsTakeTheirDealsFromLinksAndBoardPages) {
       {"1", "Score", "NS 460"},
       {"1", "Event", "Club of Tests  -  Open sectionTuesday Pairs"},
       {"1", "Date", "2026.03.01"},
-      {"1", "North", "Ann Lee"},
-      {"1", "East", "Cy Doe"},
+      {"1", "North", "Ann"},  // the viewer's name
+      {"1", "South", "Bob"},
+      {"1", "East", "Cy Doe"},  // a seat the viewer leaves empty: the recap's name
       {"1", "Play", "E,S6,S2,SJ,SA"},
       // LIN form: the LIN reader's game under the row's own ID, the row's tags on top
       {"2", "Board", "2"},
@@ -158,6 +159,11 @@ TEST_F(ResultsImport, RecapRowsTakeTheirDealsFromLinksAndBoardPages) {
       {"2", "Score", "NS 650"},
       {"2", "ScorePercentage", "NS 40%"},
       {"2", "Vulnerable", "NS"},
+      {"2", "North", "Ann"},  // the LIN record's players
+      {"2", "West", "Gil"},
+      {"2", "East", "Hal"},
+      {"3", "North", "Ann Lee"},  // the recap's pair and opponents
+      {"3", "East", "Ida"},
       // board page only
       {"3", "Deal", kDeal},
       {"3", "Dealer", "S"},
@@ -170,7 +176,8 @@ TEST_F(ResultsImport, RecapRowsTakeTheirDealsFromLinksAndBoardPages) {
     SCOPED_TRACE(std::string(e.id) + " " + e.column);
     EXPECT_EQ(Field(db, e.id, e.column), QString::fromLatin1(e.value));
   }
-  EXPECT_EQ(db.ReadData("3", "Link", ""), "/event/1/board/3");
+  // The board page's address on the service's host: the scoreboard's Date click opens it.
+  EXPECT_EQ(db.ReadData("3", "Link", ""), server_.Url(QString()) + "/event/1/board/3");
 }
 
 TEST_F(ResultsImport, FailedOrPartialDownloadsWriteNothingAndSayWhy) {
@@ -291,6 +298,18 @@ TEST_F(ResultsImport, HandRecordsOfASession) {
   EXPECT_EQ(Field(db, "2", "Vulnerable"), "N-S");
   EXPECT_EQ(Field(db, "2", "Deal"), kDeal);
   EXPECT_EQ(Field(db, "1", "Site"), "ACBL Live");
+}
+
+TEST_F(ResultsImport, AHandRecordPageWithoutBoardsGivesAFileWithoutGames) {
+  const QByteArray records = Padded(150, "<h1>Mar 02, 2026</h1>\n<h2>Club</h2>\n<h3>Section A</h3>\n");
+  server_.On("/records", [records](S& s, int c) { s.Send(c, S::Response(200, "OK", records)); });
+  const TResultsImport r = Import(TResultsMode::HandRecords, server_.Url("/records"));
+  EXPECT_EQ(r.Answer, 1) << r.Message.toStdString();
+  EXPECT_NE(r.Message, "Web file not downloaded.");
+  EXPECT_EQ(r.Games, 0);
+  TBridgeINI db(target_, false);
+  ASSERT_TRUE(db.IsValid());
+  EXPECT_EQ(db.CountRows("Game"), 0);
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ class TeamMatch : public ::testing::Test {
       tag("Declarer", "N");
       tag("Result", "10");
       tag("ScoreIMP", "3.5");
+      tag("Auction", "N,4S,Pass,Pass,Pass");
+      tag("Play", "E,H2,H3,H4,HA");
     }
     ASSERT_TRUE(file_->WriteGame("4", record, true));
     ASSERT_TRUE(file_->WriteData("1", "TeamLink", "/team/match.php?id=1"));
@@ -165,6 +167,12 @@ TEST_F(TeamMatch, TheOtherTablesGamesJoinTheMatch) {
       {"5", "West", "Wes"},
       {"5", "East", "Ed"},
       {"5", "Auction", "N,4H,X,Pass,Pass,Pass"},
+      {"5", "Play", "(none)"},
+      // No link for boards 2 and 3: the open room's auction and play do not fit the
+      // other table's contract, so the games have none.
+      {"6", "Auction", "(none)"},
+      {"6", "Play", "(none)"},
+      {"7", "Auction", "(none)"},
       {"6", "Contract", "3N"},
       {"6", "Result", "9"},
       {"6", "Score", "-420"},  // Alice sat East

@@ -1,0 +1,6 @@
+#include "deals/report_state.h"
+
+TReportState& ReportState() {
+  static TReportState state;
+  return state;
+}
