@@ -1,14 +1,18 @@
 #include "core/screen_helpers.h"
 
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "platform/help_viewer.h"
 #include "platform/printers.h"
+#include "platform/shell_open.h"
 #include "platform/sound.h"
 #include "platform/special_folders.h"
 #include "platform/system_info.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QUrl>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -80,9 +84,30 @@ QString WindowsVersionName() { return WindowsVersionName(platform::WindowsVersio
 
 QString DownloadsFolder() { return platform::DownloadsPath(); }
 
+namespace {
+HelpPageViewer& PageViewer() {
+  static HelpPageViewer viewer;
+  return viewer;
+}
+}  // namespace
+
+void SetHelpPageViewer(HelpPageViewer Viewer) { PageViewer() = std::move(Viewer); }
+
 void ShowHelpTopic(const QString& HelpFile, int Context) {
-  if (platform::OpenHelpTopic(HelpFile, Context)) return;
-  Feedback().Information(QStringLiteral("Help File not found.\n\n") + HelpFile);
+  const QUrl page = platform::HelpTopicUrl(HelpFile, Context);
+  if (page.isEmpty()) {
+    // The pages stand in for the compiled file: the page looked for is what is missing.
+    Feedback().Information(QStringLiteral("Help File not found.\n\n") +
+                           QDir::toNativeSeparators(platform::HelpBookIndex(HelpFile)));
+    return;
+  }
+  platform::OpenUrlOrElse(page, [page] {
+    if (PageViewer())
+      PageViewer()(page);
+    else
+      Feedback().Information(Tr("texts.s_noviewer") + QStringLiteral("\n\n") +
+                             QDir::toNativeSeparators(page.toLocalFile()));
+  });
 }
 
 int ChoosePDFPrinter(const QStringList& Names) {

@@ -17,10 +17,12 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
 class QScreen;
+class QUrl;
 
 // ---- Scaling -------------------------------------------------------------------------
 
@@ -182,9 +184,16 @@ QString WindowsVersionName();
 QString DownloadsFolder();
 
 // Opens the help that stands in for the compiled help file HelpFile at topic Context
-// (see platform/help_viewer.h). When nothing opens, says "Help File not found." and,
-// after two line breaks, HelpFile.
+// (see platform/help_viewer.h) in the desktop's browser. When no program on the
+// desktop shows it, the program's own page view does (SetHelpPageViewer). When the
+// pages are missing, says "Help File not found." and, after two line breaks, the
+// book's first page that was looked for.
 void ShowHelpTopic(const QString& HelpFile, int Context);
+
+// The program's own view of a help page, set by the windows' layer at start-up; an
+// empty function removes it (then a page nothing opened is reported).
+using HelpPageViewer = std::function<void(const QUrl& Page)>;
+void SetHelpPageViewer(HelpPageViewer Viewer);
 
 // The index of the PDF printer to choose among Names: a name beginning with
 // "Microsoft Print to PDF", or the program's own PDF output, wins (a later one over an

@@ -60,6 +60,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     ShowTotalScoresForDeal(*this);
     ShowHands();
     DupBoard();
+    ClearScorePanel();
     return;
   }
   // An auction edit still open is stored (or refused) for the game it was made in.
@@ -320,6 +321,18 @@ void TSolver::DupBoard() {
   c.DateLabel->setText(game.Date);
 }
 
+void TSolver::ClearScorePanel() {
+  // Without a deal file nothing of the deal shown last may stay on the panel.
+  for (TBridgeLab* label : {ThisContract, ActualContrk, OtherContractLab})
+    if (label) label->SetCaption(QString());
+  for (QLabel* label : {Controls.ActMade, Controls.ActScore, Controls.IMPLab})
+    if (label) label->clear();
+  if (Controls.Label3) Controls.Label3->setText(Controls.ScoreLab->text());
+  for (QWidget* w : {static_cast<QWidget*>(Controls.OtherTable), static_cast<QWidget*>(OtherContractLab),
+                     static_cast<QWidget*>(Controls.Line)})
+    if (w) w->hide();
+}
+
 void TSolver::ShowActualContract() {
   QLabel* made = Controls.ActMade;
   QLabel* score = Controls.ActScore;
@@ -337,8 +350,14 @@ void TSolver::ShowActualContract() {
   const QString bottom = game.Names[ShownBottomSeat & 3];
   QString side;
   bool ewView;
-  if (!bottom.isEmpty() && bottom.compare(FixedPlayerName, Qt::CaseInsensitive) == 0) {
+  // A seat chosen as the bottom player ("**South**"), or no bottom player chosen at all
+  // (a file given on the command line), follows whoever sits at the bottom: the score is
+  // that seat's. Only a named player who did not play here has teammates to speak for.
+  const bool followsSeat = FixedPlayerName.isEmpty() || (FixedPlayerName.startsWith(QStringLiteral("**")) &&
+                                                         FixedPlayerName.endsWith(QStringLiteral("**")));
+  if (followsSeat || (!bottom.isEmpty() && bottom.compare(FixedPlayerName, Qt::CaseInsensitive) == 0)) {
     side = ShortenName(bottom);
+    if (side.isEmpty()) side = TrSeatNames[ShownBottomSeat & 3];
     ewView = ShownBottomSeat == East || ShownBottomSeat == West;
   } else {
     side = Tr("texts.sb_teammates");

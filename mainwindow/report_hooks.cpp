@@ -31,7 +31,8 @@ void ConnectReportCommands(TSolver& Solver) {
   QObject::connect(c.PrintOne, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 1); });
   c.PrintOne->setEnabled(true);
   QObject::connect(c.PrintManyHands1, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 25); });
-  c.PrintManyHands1->setEnabled(true);
+  // Printing the deal list follows the scoreboard: both need a list to walk.
+  c.PrintManyHands1->setEnabled(c.Scoreboard1->isEnabled());
   QObject::connect(c.ShowTotalScores, &QAction::triggered, &Solver, [&Solver] {
     if (DealFile && ShowTotalScoresHook) ShowTotalScoresHook(&Solver);
   });

@@ -46,6 +46,7 @@ TSolver::TSolver(QWidget* parent) : QMainWindow(parent) {
 }
 
 TSolver::~TSolver() {
+  SetHelpPageViewer({});
   FormDestroy();
   if (Solver == this) Solver = nullptr;
 }
@@ -215,10 +216,15 @@ void TSolver::SetCardStyle(int Style) {
 void TSolver::FormKeyPress(QChar Key) { EscapePressed = Key == QChar(27); }
 
 bool TSolver::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this) keysDown_.insert(static_cast<QKeyEvent*>(event)->key());
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       const auto* key = static_cast<QKeyEvent*>(event);
+      keysDown_.insert(key->key());
       if (key->key() == Qt::Key_Escape)
         FormKeyPress(QChar(27));
       else if (!key->text().isEmpty())
@@ -244,9 +250,10 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease) {
     auto* widget = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Key preview: the play keys act on their release, once per press.
-    if (widget && widget->window() == this && !key->isAutoRepeat() && !QApplication::activePopupWidget() &&
-        FormKeyUp(key->key(), key->modifiers()))
+    // Key preview: the play keys act on their release, once per press, and only for a
+    // press this window had: Enter that closed a dialog must not play a card here.
+    if (widget && widget->window() == this && !key->isAutoRepeat() && keysDown_.remove(key->key()) &&
+        !QApplication::activePopupWidget() && FormKeyUp(key->key(), key->modifiers()))
       return true;
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == Table &&

@@ -84,6 +84,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void DupBoard();
   // The contract at this table and its score in the score panel.
   void ShowActualContract();
+  // Empties the contract and score panel (no deal file open).
+  void ClearScorePanel();
   // The contract labels and the auction, score-table or HTML score view.
   void FillBids();
   // Decides which hands lie face up (Options.Show4Hands, the declarer, the
@@ -399,6 +401,9 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // The placed controls in the design table's order (null for an entry not made).
   std::vector<QWidget*> designWidgets_;
   bool shownOnce_ = false;
+  // Keys whose press reached this window: a release whose press went to a dialog
+  // (Enter that closed it) is the dialog's, not a play key.
+  QSet<int> keysDown_;
   bool westArea_ = false;
   int westExtra_ = 0;
   int laidOutZoom_ = 0;

@@ -1,6 +1,7 @@
 // The Help menu: the user guide, the solver library's documents, the maker's pages and
 // the About window; and the wiring of the smaller commands of the File and Help menus.
 #include "controls/color_panel.h"
+#include "controls/help_browser.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/help_topics.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -103,6 +105,12 @@ void TSolver::ConnectPeripheralCommands() {
       {&TSolverCommands::MenuItem10, &TSolver::AboutClick, true},
       {&TSolverCommands::Options, &TSolver::Options1Click, true},
   };
+  // Help pages the desktop cannot show are shown by the program itself, beside the
+  // window that asked (a modal dialog would keep the user out of any other window).
+  SetHelpPageViewer([this](const QUrl& Page) {
+    QWidget* modal = QApplication::activeModalWidget();
+    ShowHelpPage(Page, modal ? modal : this);
+  });
   for (const TWire& w : wires) {
     QAction* a = Commands.*w.Command;
     connect(a, &QAction::triggered, this, w.Slot);

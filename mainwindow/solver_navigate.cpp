@@ -71,7 +71,9 @@ void TSolver::SetNavigationCommands() {
   Controls.ButNextDeal->setEnabled(next);
   Commands.NextTable->setEnabled(tables);
   Commands.Jumptodeal->setEnabled(shown);
-  for (QAction* action : {Commands.Scoreboard1, Commands.TeamScores1, Commands.FilterDeals1})
+  // The reports and the printing of the deal list need a list to work on.
+  for (QAction* action :
+       {Commands.Scoreboard1, Commands.TeamScores1, Commands.FilterDeals1, Commands.PrintManyHands1})
     action->setEnabled(shown);
 }
 
@@ -138,8 +140,13 @@ void TSolver::JumptodealClick() {
   TJumpForm jump(*DealFile, this);
   if (jump.exec() != QDialog::Accepted) return;
   // A game the list does not hold (filtered out, no Player row) leaves the row where
-  // it was: the deal shown before is shown again.
-  DealFile->DealList.Locate(DealFile->CurrentID);
+  // it was and the game shown before is shown again: the row may stand on another
+  // table of that deal, which is not the one the user was looking at.
+  if (!DealFile->DealList.Locate(DealFile->CurrentID)) {
+    MovingToDeal = false;
+    ProcessDeal(false);
+    return;
+  }
   NextDealClick(nullptr);
 }
 

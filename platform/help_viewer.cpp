@@ -1,7 +1,5 @@
 #include "platform/help_viewer.h"
 
-#include "platform/shell_open.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,9 +25,8 @@ QUrl HelpTopicUrl(const QString& HelpFile, int Context) {
   return QUrl::fromLocalFile(QFileInfo(index).absoluteFilePath());
 }
 
-bool OpenHelpTopic(const QString& HelpFile, int Context) {
-  const QUrl url = HelpTopicUrl(HelpFile, Context);
-  return !url.isEmpty() && OpenUrl(url);
+QString HelpBookIndex(const QString& HelpFile) {
+  return QDir(HelpBookFolder(HelpFile)).filePath(QStringLiteral("index.html"));
 }
 
 }  // namespace platform

@@ -17,8 +17,7 @@ QString HelpBookFolder(const QString& HelpFile);
 // The page to open for a topic; an empty URL when the book's pages are missing.
 QUrl HelpTopicUrl(const QString& HelpFile, int Context);
 
-// Opens the topic's page in the desktop's browser; false when the pages are missing or
-// nothing opened them.
-bool OpenHelpTopic(const QString& HelpFile, int Context);
+// The book's first page (index.html): what a missing help is reported by.
+QString HelpBookIndex(const QString& HelpFile);
 
 }  // namespace platform

@@ -177,26 +177,48 @@ TEST_F(HelpTopics, OpensTheTopicPageOrTheBookIndex) {
   EXPECT_EQ(opened_[2], QUrl::fromLocalFile(dir_.filePath("help/QuorbelHelp/index.html")));
 }
 
-TEST_F(HelpTopics, MissingHelpSaysSoAndNamesTheFile) {
+TEST_F(HelpTopics, MissingHelpSaysSoAndNamesThePageLookedFor) {
   WritePage("help/QuorbelHelp/1000.html");  // a topic without the book's index is no book
   RecordingFeedback feedback;
-  for (const QString& file :
-       {dir_.path() + "/CustomQuorbelDealer.chm", dir_.path() + "/QuorbelHelp.chm", QString()}) {
-    SCOPED_TRACE(file.toStdString());
+  const struct {
+    QString file;
+    QString page;
+  } cases[] = {
+      {dir_.path() + "/CustomQuorbelDealer.chm", dir_.filePath("help/CustomQuorbelDealer/index.html")},
+      {dir_.path() + "/QuorbelHelp.chm", dir_.filePath("help/QuorbelHelp/index.html")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
     feedback.clear();
-    ShowHelpTopic(file, 1000);
-    EXPECT_EQ(feedback.texts(), QStringList{"Help File not found.\n\n" + file});
+    ShowHelpTopic(c.file, 1000);
+    // The pages are what is missing; no compiled help file exists on this system.
+    EXPECT_EQ(feedback.texts(), QStringList{"Help File not found.\n\n" + QDir::toNativeSeparators(c.page)});
+    EXPECT_FALSE(feedback.texts().join(QString()).contains(".chm"));
   }
+  feedback.clear();
+  ShowHelpTopic(QString(), 1000);
+  ASSERT_EQ(feedback.texts().size(), 1);
+  EXPECT_TRUE(feedback.texts().first().startsWith("Help File not found."));
+  EXPECT_FALSE(feedback.texts().first().contains(".chm"));
   EXPECT_TRUE(opened_.isEmpty());
 }
 
-TEST_F(HelpTopics, HelpThatDoesNotOpenSaysSo) {
+TEST_F(HelpTopics, APageNoProgramOpensGoesToTheProgramsOwnView) {
   WritePage("help/QuorbelHelp/index.html");
   openerWorks_ = false;
   RecordingFeedback feedback;
+  QList<QUrl> viewed;
+  SetHelpPageViewer([&viewed](const QUrl& page) { viewed.append(page); });
   ShowHelpTopic(dir_.path() + "/QuorbelHelp.chm", 1000);
+  SetHelpPageViewer({});
   EXPECT_EQ(opened_.size(), 1);
-  EXPECT_EQ(feedback.texts(), QStringList{"Help File not found.\n\n" + dir_.path() + "/QuorbelHelp.chm"});
+  EXPECT_EQ(viewed, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("help/QuorbelHelp/index.html"))});
+  EXPECT_TRUE(feedback.messages().isEmpty());
+  // Without a view of its own the program says no program opened the page, naming it.
+  ShowHelpTopic(dir_.path() + "/QuorbelHelp.chm", 1000);
+  EXPECT_EQ(feedback.texts(),
+            QStringList{"No program could open this file:\n\n" +
+                        QDir::toNativeSeparators(dir_.filePath("help/QuorbelHelp/index.html"))});
 }
 
 TEST_F(HelpTopics, TheProgramsHelpBooksArePresent) {

@@ -443,19 +443,28 @@ TEST_F(WindowLayoutTest, ContractAndScoreOfTheTable) {
     const char* contract;
     const char* score;
     int bottomSeat;
+    const char* fixedPlayer;  // the bottom player chosen for the file
     const char* shownScore;
+    const char* side;
   } cases[] = {
-      // Not the followed player below: his teammates sat at the other side.
-      {"South below, teammates East-West", "4S", "NS 420", 2, "-420"},
-      {"East below, teammates North-South", "4S", "NS 420", 1, "420"},
-      {"passed out, a score of 0", "Pass", "0", 2, "--"},
+      // No bottom player chosen (a file given on the command line): the bottom seat's score.
+      {"South below, nobody followed", "4S", "NS 420", 2, "", "420", "Score Sam"},
+      {"East below, nobody followed", "4S", "NS 420", 1, "", "-420", "Score Ed"},
+      // A seat chosen as the bottom player: whoever sits there is followed.
+      {"South chosen", "4S", "NS 420", 2, "**South**", "420", "Score Sam"},
+      // A named player who did not sit here: his teammates sat at the other side.
+      {"South below, teammates East-West", "4S", "NS 420", 2, "Me", "-420", "Score Teammates"},
+      {"East below, teammates North-South", "4S", "NS 420", 1, "Me", "420", "Score Teammates"},
+      {"passed out, a score of 0", "Pass", "0", 2, "Me", "--", "Score Teammates"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     Options.BottomSeat = c.bottomSeat;
     ASSERT_TRUE(window->OpenDealFile(Write(PbnGame("1", "Sam", kDeal, c.contract, c.score))));
+    FixedPlayerName = QLatin1String(c.fixedPlayer);
+    ASSERT_TRUE(window->ShowGame(DealFile->CurrentGame.ID));
     EXPECT_EQ(Text("ActScore"), QLatin1String(c.shownScore));
-    EXPECT_EQ(Text("Label3"), QStringLiteral("Score Teammates"));
+    EXPECT_EQ(Text("Label3"), QLatin1String(c.side));
     EXPECT_EQ(Text("ScoringLab"), QStringLiteral("IMPs"));
     if (QLatin1String(c.contract) == QLatin1String("4S")) {
       EXPECT_EQ(window->ThisContract->Caption(), QStringLiteral("4!S S"));
@@ -463,6 +472,7 @@ TEST_F(WindowLayoutTest, ContractAndScoreOfTheTable) {
       EXPECT_EQ(window->ResultTricks, 10);
     }
   }
+  FixedPlayerName.clear();
 }
 
 TEST_F(WindowLayoutTest, AuctionGridStartsAtTheDealerWithTheBottomPlayerRight) {
