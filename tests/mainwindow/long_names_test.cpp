@@ -2,6 +2,7 @@
 // number, in the main window at the sizes and zooms a user picks: every label's text
 // fits its label, or the label shows it shortened and gives the whole text when the
 // mouse rests on it.
+#include "controls/bridge_grid.h"
 #include "controls/elided_label.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -89,6 +91,32 @@ TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
             EXPECT_EQ(Hover(label), label->text());
           }
         }
+      }
+    }
+    // The names in the auction's title row, at the smallest size and zoom: shortened
+    // where they do not fit, and whole where the mouse rests on them.
+    window.SetMainZoom(0);
+    window.resize(window.centralWidget()->minimumSize() + chrome);
+    window.centralWidget()->resize(window.centralWidget()->minimumSize());
+    window.FormResize();
+    TBridgeGrid* bids = window.BidGrid;
+    ASSERT_TRUE(bids->isVisibleTo(&window));
+    QHeaderView* titles = bids->horizontalHeader();
+    const int nameRow = titles->height() * 3 / 4;
+    for (int col = 0; col < 4; ++col) {
+      SCOPED_TRACE(bids->Cells(col, 1).toStdString());
+      const QString name = bids->Cells(col, 1);
+      const int room = bids->columnWidth(col) - 6 - 4;
+      const QPoint at(titles->sectionViewportPosition(col) + bids->columnWidth(col) / 2, nameRow);
+      QHelpEvent help(QEvent::ToolTip, at, titles->viewport()->mapToGlobal(at));
+      QToolTip::hideText();
+      QApplication::sendEvent(titles->viewport(), &help);
+      if (QFontMetrics(bids->Font()).horizontalAdvance(name) > room) {
+        ++cut;
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), name);
+      } else {
+        EXPECT_FALSE(QToolTip::isVisible());
       }
     }
     // The names do not fit everywhere at the smallest sizes: the check above ran.
