@@ -451,7 +451,7 @@ void TTeamScoreCard::CopytoCSV1Click() {
   TSaveAs save;
   save.Request.Folder = DataFolder;
   save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName());
-  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.Filter = Tr("texts.s_csvfiles") + QStringLiteral(" (*.csv)");
   save.Request.DefaultSuffix = QStringLiteral("csv");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {
@@ -470,7 +470,7 @@ void TTeamScoreCard::Print1Click() {
   TSaveAs save;
   save.Request.Folder = DataFolder;
   save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName().chopped(4) + QStringLiteral(".pdf"));
-  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {
