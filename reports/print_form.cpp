@@ -1,5 +1,6 @@
 #include "reports/print_form.h"
 
+#include "controls/form_texts.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/save_as.h"
@@ -127,6 +128,22 @@ void TPrintForm::Next25Click() {
   ShowPage();
 }
 
+void TPrintForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    setWindowTitle(Tr("PrintForm.Caption"));
+    TranslateForm(this, QStringLiteral("PrintForm"));
+  }
+  QDialog::changeEvent(event);
+}
+
+void TPrintOptionsForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    setWindowTitle(Tr("PrintOptions.Caption"));
+    TranslateForm(this, QStringLiteral("PrintOptions"));
+  }
+  QDialog::changeEvent(event);
+}
+
 void TPrintForm::OptionsClick() {
   TPrintOptionsForm dialog(this);
   const int result = dialog.exec();
@@ -142,7 +159,7 @@ void TPrintForm::PrintClick() {
   save.Request.FileName = QFileInfo(fileName_).completeBaseName() + QStringLiteral(".pdf");
   if (!save.Request.Folder.isEmpty())
     save.Request.FileName = save.Request.Folder + QLatin1Char('/') + save.Request.FileName;
-  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.Write = [this](const QString& name, QString& why) {
     WaitCursor wait;
@@ -159,7 +176,8 @@ void TPrintForm::CopytoXLSClick() {
   save.Request.Folder = DataFolder;
   const QFileInfo info(fileName_);
   save.Request.FileName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xlsx");
-  save.Request.Filter = QStringLiteral("Open Office Calc (*.ods);;Excel File (*.xlsx)");
+  save.Request.Filter =
+      QStringLiteral("Open Office Calc (*.ods);;") + Tr("texts.s_xlsxfiles") + QStringLiteral(" (*.xlsx)");
   save.Request.DefaultSuffix = QStringLiteral("xlsx");
   save.Write = [this](const QString& name, QString& why) {
     WaitCursor wait;
@@ -170,7 +188,7 @@ void TPrintForm::CopytoXLSClick() {
                            name);
   };
   save.Failed = [](const QString&, const QString& why) {
-    return QStringLiteral("Error raised, with message : ") + why;
+    return Tr("texts.s_xlserror") + QLatin1Char(' ') + why;
   };
   SaveAs(save);
 }

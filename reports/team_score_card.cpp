@@ -1,5 +1,7 @@
 #include "reports/team_score_card.h"
 
+#include "controls/form_texts.h"
+
 #include "controls/bridge_grid.h"
 #include "controls/format_options.h"
 #include "core/bridge_types.h"
@@ -71,6 +73,12 @@ TBridgeGrid* NamesGrid(QWidget* parent) {
   return grid;
 }
 
+// A cell of the sheet as the card shows it: the sheet (and its CSV file) keeps a
+// passed-out board in English.
+QString Shown(const QString& cell) {
+  return cell.compare(QStringLiteral("Pass out"), Qt::CaseInsensitive) == 0 ? Tr("texts.sb0_3") : cell;
+}
+
 // A team's name and IMPs; a match that names no teams shows the IMPs alone.
 QString Caption(const QString& team, double imps, bool bracketed) {
   const QString number = QString::number(imps, 'g', 15);
@@ -82,7 +90,6 @@ QString Caption(const QString& team, double imps, bool bracketed) {
 
 TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("TeamScoreCard"));
-  setWindowTitle(QStringLiteral("Team Score Card"));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   resize(980, 640);
 
@@ -91,7 +98,8 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   layout->setSpacing(0);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  FileMenu = bar->addMenu(QStringLiteral("File"));
+  FileMenu = bar->addMenu(QString());
+  FileMenu->setObjectName(QStringLiteral("FileMenu"));
   // F1 is Help, as everywhere in the program; Next Match moves to F3.
   auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& key,
                     std::function<void()> slot) {
@@ -187,7 +195,6 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   TeamGrid->SetFixedCols(0);
   TeamGrid->SetDefaultRowHeight(22);
   TeamGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  TeamGrid->setToolTip(QStringLiteral("Click to display this deal"));
   TeamGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TeamGrid->viewport()->installEventFilter(this);
   layout->addWidget(TeamGrid, 1);
@@ -212,7 +219,9 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
       F.CellColor = (team >= 2 && team <= 5) || ACol == 10 ? PanelColorCopy : FormColorCopy;
     }
     const bool contract = ACol == 1 || ACol == 3 || ACol == 5 || ACol == 7;
-    if (contract && !carry) F.TextKind = 1;
+    // Contracts only: a passed-out board reads as a word in the language in force.
+    const QString text = TeamGrid->Cells(ACol, ARow);
+    if (contract && !carry && !text.isEmpty() && text.at(0).isDigit()) F.TextKind = 1;
     F.HorzAlign = carry && ACol == 1 ? 0 : contract ? 4 : ACol == 13 ? 0 : 3;
   };
   TeamGrid->OnSelectCell = [this](TBridgeGrid*, int ACol, int ARow, bool& CanSelect) {
@@ -243,6 +252,32 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   Timer1->setSingleShot(true);
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &TTeamScoreCard::Timer1Timer);
+  SetCaptions();
+}
+
+void TTeamScoreCard::SetCaptions() {
+  // The menus and panels by their names; the window's own caption and hint here.
+  TranslateForm(this, QStringLiteral("TeamScoreCard"));
+  // A match shown keeps the file's name as the caption.
+  if (Sheet.MatchKey.isEmpty()) setWindowTitle(Tr("TeamScoreCard.Caption"));
+  TeamGrid->setToolTip(Tr("TeamScoreCard.TeamGrid.Hint"));
+}
+
+void TTeamScoreCard::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    SetCaptions();
+    // An open card redraws the rows, whose totals and names carry words of the table.
+    // The rows are read again from the file only; the match page is not fetched again.
+    TBridgeINI* db = Db();
+    if (isVisible() && db && !Sheet.MatchKey.isEmpty()) {
+      Sheet.Fill(*db, Sheet.MatchKey);
+      ShowSheet();
+      Team1->setText(Caption(Sheet.TeamNames[0], Sheet.Team1IMPs, false));
+      Team2->setText(Caption(Sheet.TeamNames[1], Sheet.Team2IMPs, false));
+      FormResize();
+    }
+  }
+  QDialog::changeEvent(event);
 }
 
 TBridgeINI* TTeamScoreCard::Db() const { return File ? File : DealFile; }
@@ -296,7 +331,8 @@ void TTeamScoreCard::SelectMatches() {
   SelectMatch->clear();
   auto* group = new QActionGroup(SelectMatch);
   for (int i = 0; i < MatchList.size(); ++i) {
-    QAction* item = SelectMatch->addAction(MatchList[i].isEmpty() ? QStringLiteral("unknown") : MatchList[i]);
+    QAction* item =
+        SelectMatch->addAction(MatchList[i].isEmpty() ? Tr("TeamScoreCard.UnknownMatch") : MatchList[i]);
     item->setCheckable(true);
     group->addAction(item);
     connect(item, &QAction::triggered, this, [this, i] { MatchClick(i); });
@@ -346,7 +382,7 @@ void TTeamScoreCard::FillGrid() {
   if (Complete) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString title = MatchTitle->text();
-    MatchTitle->setText(title + QStringLiteral("  -  reading the match page (Esc stops)"));
+    MatchTitle->setText(title + QStringLiteral("  -  ") + Tr("TeamScoreCard.Reading"));
     for (QWidget* w : {static_cast<QWidget*>(TeamGrid), static_cast<QWidget*>(layout()->menuBar())})
       if (w) w->setEnabled(false);
     Working = true;
@@ -384,7 +420,8 @@ void TTeamScoreCard::ShowSheet() {
   TeamGrid->SetRowCount(rows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c)
-      TeamGrid->SetCells(c, r, size_t(r) < Sheet.Rows.size() ? Sheet.Rows[size_t(r)][size_t(c)] : QString());
+      TeamGrid->SetCells(c, r,
+                         size_t(r) < Sheet.Rows.size() ? Shown(Sheet.Rows[size_t(r)][size_t(c)]) : QString());
   const std::array<TBridgeGrid*, 2> grids{ORNames, CRNames};
   for (size_t room = 0; room < 2; ++room) {
     const auto& n = Sheet.Names[room];
@@ -414,7 +451,7 @@ void TTeamScoreCard::CopytoCSV1Click() {
   TSaveAs save;
   save.Request.Folder = DataFolder;
   save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName());
-  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.Filter = Tr("texts.s_csvfiles") + QStringLiteral(" (*.csv)");
   save.Request.DefaultSuffix = QStringLiteral("csv");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {
@@ -433,7 +470,7 @@ void TTeamScoreCard::Print1Click() {
   TSaveAs save;
   save.Request.Folder = DataFolder;
   save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName().chopped(4) + QStringLiteral(".pdf"));
-  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {
