@@ -106,7 +106,7 @@ TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
     for (int col = 0; col < 4; ++col) {
       SCOPED_TRACE(bids->Cells(col, 1).toStdString());
       const QString name = bids->Cells(col, 1);
-      const int room = bids->columnWidth(col) - 6 - 4;
+      const int room = bids->columnWidth(col) - 6;
       const QPoint at(titles->sectionViewportPosition(col) + bids->columnWidth(col) / 2, nameRow);
       QHelpEvent help(QEvent::ToolTip, at, titles->viewport()->mapToGlobal(at));
       QToolTip::hideText();

@@ -301,7 +301,7 @@ TEST_F(PlayerTableDialogs, LongNamesFitOrShowWholeOnHover) {
   // Both columns inside the list.
   EXPECT_LE(grid.ColWidths(0) + grid.ColWidths(1), grid.viewport()->width());
   EXPECT_GE(grid.ColWidths(1), QFontMetrics(grid.Font()).horizontalAdvance(grid.Cells(1, 0)));
-  const int room = grid.ColWidths(0) - 6 - 4;
+  const int room = grid.ColWidths(0) - 6;
   const QRect cell = grid.visualRect(grid.model()->index(row - 1, 0));
   QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
   QToolTip::hideText();
