@@ -61,6 +61,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     ShowHands();
     DupBoard();
     ClearScorePanel();
+    followsRecord_ = trickRecordUsable_ = false;
+    ApplyCommandStates();
     return;
   }
   // An auction edit still open is stored (or refused) for the game it was made in.
@@ -118,10 +120,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   if (CommentForm) CommentForm->ShowForDeal();
   const bool valid = game.DealValid;
-  Controls.PanCtls->setEnabled(valid);
-  Controls.ShowDDTableBut->setEnabled(valid);
-  if (QWidget* trks = Controls.ShowTrksBut)
-    trks->setEnabled(valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_);
+  trickRecordUsable_ = valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_;
+  followsRecord_ = false;
   if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;
@@ -249,7 +249,7 @@ void TSolver::RotateSeats() {
 void TSolver::SetNavigation() {
   const TFillRecord& game = DealFile->CurrentGame;
   const bool tables = game.TableIDs.size() > 1;
-  SetNavigationCommands();
+  ApplyCommandStates();
   Controls.ButNextTab->setVisible(tables);
   QLabel* label = Controls.TableName;
   if (!tables) {
