@@ -119,8 +119,11 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   const bool valid = game.DealValid;
   Controls.PanCtls->setEnabled(valid);
   Controls.ShowDDTableBut->setEnabled(valid);
+  // The recorded play belongs to the recorded contract: with another contract chosen
+  // for study its costly cards would mean nothing.
   if (QWidget* trks = Controls.ShowTrksBut)
-    trks->setEnabled(valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_);
+    trks->setEnabled(valid && HasContract(game) && game.ContractCode == game.PlayContractCode &&
+                     game.Play.size() > 3 && game.PlayItems.size() >= 2 && !badRecordShown_);
   if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;
@@ -146,6 +149,9 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   dealShown_ = valid && !game.ID.isEmpty();
   for (int i = 0; i < 4; ++i) TrickOrder[size_t(i)] = uint8_t((TrickLeader + i) & 3);
   game.DDTricksNow = -1;
+  // The notes on the cards are this game's: those of the game shown before go.
+  DealFile->LoadPlayNotes();
+  Controls.PlayMsg->hide();
 
   DupBoard();
   SetNavigation();
