@@ -120,6 +120,8 @@ void TCommentForm::RetranslateUi() {
   DownMenu->setText(Tr("CommentForm.DownMenu"));
   SaveMenu->setText(Tr("CommentForm.SaveMenu"));
   HelpMenu->setText(Tr("CommentForm.HelpMenu"));
+  // Every command of the bar stays in sight, whatever the language makes of them.
+  setMinimumWidth(std::max(400, MainMenu1->sizeHint().width()));
   setWindowTitle(Tr("CommentForm.Caption") +
                  (CommentDealID.isEmpty() ? QString() : QStringLiteral(" # ") + CommentDealID));
 }
@@ -377,9 +379,11 @@ void TCommentForm::showEvent(QShowEvent* Event) {
     }
     loading_ = false;
   }
-  // Whatever the rectangle kept, the window opens whole on the screen.
-  const QRect inside = InsideRect(frameGeometry(), AvailableScreen());
-  if (inside != frameGeometry()) move(pos() + inside.topLeft() - frameGeometry().topLeft());
+  // Whatever the rectangle kept, the window opens whole on the screen, its title
+  // bar included.
+  const QRect frame = geometry().marginsAdded(FrameMargins());
+  const QRect inside = InsideRect(frame, AvailableScreen());
+  if (inside != frame) PlaceFrame(inside);
   zoomPending_ = true;
   resizeEvent(nullptr);
 }
@@ -411,13 +415,27 @@ QRect TCommentForm::AvailableScreen() const {
   return where ? where->availableGeometry() : QRect();
 }
 
+QMargins TCommentForm::FrameMargins() const {
+  // Before the window manager has framed this window its frame is not known yet:
+  // the main window's frame, drawn by the same manager, stands in for it.
+  const QWidget* from = this;
+  if (frameGeometry() == geometry() && parentWidget() && parentWidget()->window()->isVisible())
+    from = parentWidget()->window();
+  const QRect frame = from->frameGeometry(), client = from->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+void TCommentForm::PlaceFrame(const QRect& Frame) {
+  setGeometry(Frame.marginsRemoved(FrameMargins()));
+}
+
 void TCommentForm::PlaceBesideOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   const QRect screen = AvailableScreen();
   if (!owner || screen.isEmpty()) return;
-  const QRect wanted = BesideRect(size(), owner->frameGeometry(), screen);
-  resize(wanted.size().expandedTo(minimumSize()));
-  move(wanted.topLeft());
+  const QSize frame = size().expandedTo(minimumSize()).grownBy(FrameMargins());
+  PlaceFrame(BesideRect(frame, owner->frameGeometry(), screen));
 }
 
 QRect TCommentForm::BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen) {

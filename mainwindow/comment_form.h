@@ -6,6 +6,7 @@
 // until they are fixed or the user lets the changes go.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -100,6 +101,9 @@ class TCommentForm : public QWidget {
   void KeepBounds();
   // The first show without a kept rectangle: beside the main window, on the screen.
   void PlaceBesideOwner();
+  // The window frame's widths; PlaceFrame gives the window the frame rectangle Frame.
+  QMargins FrameMargins() const;
+  void PlaceFrame(const QRect& Frame);
   QRect AvailableScreen() const;
   void EndCellEditing();
   QString GridText() const;

@@ -123,7 +123,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   // for study its costly cards would mean nothing.
   if (QWidget* trks = Controls.ShowTrksBut)
     trks->setEnabled(valid && HasContract(game) && game.ContractCode == game.PlayContractCode &&
-                     game.Play.size() > 3 && game.PlayItems.size() >= 2 && !badRecordShown_);
+                     game.DeclarerSeat == game.PlayDeclarer && game.Play.size() > 3 &&
+                     game.PlayItems.size() >= 2 && !badRecordShown_);
   if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;
