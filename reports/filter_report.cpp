@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -353,6 +354,7 @@ void TFilterReport::ReCalculate(bool AFill) {
   if (AFill) FillGrid();
   for (int p = 0; p < FilterPageCount; ++p) IsPageChecked(p);
   SetupTabs();
+  FitTabFonts();
   QApplication::restoreOverrideCursor();
 }
 
@@ -563,7 +565,46 @@ void TFilterReport::FormResize() {
                         qRound(30 * k));
     }
   }
+  FitTabFonts();
   Grid->FitColumns();
+}
+
+void TFilterReport::FitTabFonts() {
+  // The tabs share the strip's width equally. The window is kept wide enough for the
+  // longest page name at the window's font, as far as the screen allows; a name still
+  // longer than its tab (as many are in other languages than English) is drawn smaller
+  // rather than cut, down to two thirds of that size.
+  const double k = double(ScreenDPI + currentZoom_) / std::max(1, int(ScreenDPI));
+  const double full = (QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 9) * k;
+  const auto widest = [](const TTabStrip* strip, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int w = 0;
+    for (int i = 0; i < strip->TabCount(); ++i)
+      if (const TATTabData* tab = strip->GetTabData(i))
+        w = std::max(w, metrics.horizontalAdvance(tab->Caption));
+    return w;
+  };
+  const auto padding = [](const TTabStrip* strip) {
+    return 2 * (strip->TabIndentLeft + strip->TabAngle) + 2;
+  };
+  int needed = 0;
+  for (TTabStrip* strip : {Tab1, Tab2}) {
+    QFont font = strip->font();
+    font.setPointSizeF(full);
+    const int tab = widest(strip, font) + padding(strip) + strip->TabIndentInter;
+    strip->TabWidthMax = std::max(strip->TabWidthMax, tab);
+    needed = std::max(needed, strip->TabCount() * tab + 2 * strip->TabAngle + strip->TabIndentInit + 8);
+  }
+  if (const QScreen* screen = this->screen()) needed = std::min(needed, screen->availableGeometry().width());
+  if (minimumWidth() != needed) setMinimumWidth(needed);
+  for (TTabStrip* strip : {Tab1, Tab2}) {
+    const int room = strip->TabWidth() - padding(strip);
+    QFont font = strip->font();
+    font.setPointSizeF(full);
+    while (room > 0 && widest(strip, font) > room && font.pointSizeF() - 0.5 >= full * 2 / 3)
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (strip->font() != font) strip->setFont(font);
+  }
 }
 
 void TFilterReport::keyReleaseEvent(QKeyEvent* event) {

@@ -85,6 +85,8 @@ class TFilterReport : public QDialog {
   // Every caption of the window's menus and buttons in the language in force.
   void SetCaptions();
   void SetupTabs();
+  // Shrinks the tab strips' font until the longest page name fits its tab.
+  void FitTabFonts();
   void FormResize();
   void FillGrid();
   void MapNamedRows();

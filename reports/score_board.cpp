@@ -484,7 +484,14 @@ void TScoreBoard::GridGetCellFormat(int ACol, int ARow, TFormatOptions& f) {
     return;
   }
   f.HorzAlign = kColumns[size_t(ACol)].align;
-  f.TextKind = (ACol == 7 || ACol == 10) ? 1 : 0;
+  // Contracts only: a result that is a word ("Pass Out", "PBN Error") is shown as it
+  // reads, in any language.
+  if (ACol == 7 || ACol == 10) {
+    const QString raw = Grid->FieldText(ARow, QLatin1String(kColumns[size_t(ACol)].field));
+    f.TextKind = !raw.isEmpty() && raw.at(0).isDigit() ? 1 : 0;
+  } else {
+    f.TextKind = 0;
+  }
   const QString id = Grid->FieldText(ARow, QStringLiteral("IDNo"));
   const int key = id.toInt();
   f.CellColor = printing_ ? clWhite : CurrentFormColor;
