@@ -60,6 +60,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     ShowTotalScoresForDeal(*this);
     ShowHands();
     DupBoard();
+    followsRecord_ = trickRecordUsable_ = false;
+    ApplyCommandStates();
     return;
   }
   // An auction edit still open is stored (or refused) for the game it was made in.
@@ -117,14 +119,12 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   if (CommentForm) CommentForm->ShowForDeal();
   const bool valid = game.DealValid;
-  Controls.PanCtls->setEnabled(valid);
-  Controls.ShowDDTableBut->setEnabled(valid);
   // The recorded play belongs to the recorded contract: with another contract chosen
   // for study its costly cards would mean nothing.
-  if (QWidget* trks = Controls.ShowTrksBut)
-    trks->setEnabled(valid && HasContract(game) && game.ContractCode == game.PlayContractCode &&
-                     game.DeclarerSeat == game.PlayDeclarer && game.Play.size() > 3 &&
-                     game.PlayItems.size() >= 2 && !badRecordShown_);
+  trickRecordUsable_ = valid && HasContract(game) && game.ContractCode == game.PlayContractCode &&
+                       game.DeclarerSeat == game.PlayDeclarer && game.Play.size() > 3 &&
+                       game.PlayItems.size() >= 2 && !badRecordShown_;
+  followsRecord_ = false;
   if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;
@@ -255,7 +255,7 @@ void TSolver::RotateSeats() {
 void TSolver::SetNavigation() {
   const TFillRecord& game = DealFile->CurrentGame;
   const bool tables = game.TableIDs.size() > 1;
-  SetNavigationCommands();
+  ApplyCommandStates();
   Controls.ButNextTab->setVisible(tables);
   QLabel* label = Controls.TableName;
   if (!tables) {

@@ -489,7 +489,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   TFileDialogRequest save;
   save.Folder = DataFolder;
   save.FileName = QDir(DataFolder).filePath(UserDealFileName(user + u' ' + period.Name));
-  save.Filter = QStringLiteral("Bridge DB file (*.sql)");
+  save.Filter = Tr("texts.s_sqlfiles") + QStringLiteral(" (*.sql)");
   save.DefaultSuffix = QStringLiteral("sql");
   QString target = Dialogs().SaveFileName(save);
   if (target.isEmpty()) return;
