@@ -45,12 +45,10 @@ QDateTime LocalMidnightUTC(const QDate& day, const QTimeZone& zone) {
   return QDateTime(day, QTime(0, 0), zone).toUTC();
 }
 
-const char* kFailure =
-    "Unable to download deals for this player.\r\n\r\nEither no deals were played during the period OR\r\n"
-    "your BBO password has not been saved as a cookie by the default browser.\r\n\r\n"
-    "1. *** CLOSE Quorbel ***\r\n2. Login to BBO with your default browser,\r\n"
-    "   making sure to save your password.\r\n3. Sign out of BBO.\r\n"
-    "4. Re-start Quorbel and try to download again.";
+// What the user can do when the hand history did not come, in the language in force.
+QString FailureText() {
+  return Tr("texts.sb_bbofailure").replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
 
 TPanelButton* Button(QWidget* parent, const QString& caption) {
   auto* b = new TPanelButton(parent);
@@ -444,13 +442,13 @@ bool TBBOForm::WaitForPage(const QString& Page, QString& Reason) {
       lastSize = -1;
     }
     if (waited.elapsed() > WaitLimitMs) {
-      Reason = QStringLiteral("The browser did not finish the download of ") + Page + u'.';
+      Reason = Tr("texts.sb_browsernotdone").arg(Page);
       return false;
     }
     ProcessEvents();
     QThread::msleep(20);
   }
-  Reason = QStringLiteral("The download was stopped.");
+  Reason = Tr("texts.sb_downloadstopped");
   return false;
 }
 
@@ -458,7 +456,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   Options.DownloadFolder = DLFedit->text();
   const QString user = BBOList->currentText().trimmed();
   if (user.isEmpty() || user == u"-") {
-    Feedback().Information(QStringLiteral("BBO Name can not be blank"));
+    Feedback().Information(Tr("texts.sb_bbonameblank"));
     return;
   }
   Options.FixedPlayer = user;
@@ -480,17 +478,17 @@ void TBBOForm::GetBBOHandsBtnClick() {
   if (target.isEmpty()) return;
   if (!target.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive)) target += QLatin1String(".sql");
 
-  Busy(true, QStringLiteral("Waiting for the browser's download of ") + page);
+  Busy(true, Tr("texts.sb_waitbrowser").arg(page));
   QString reason;
   const bool arrived = WaitForPage(page, reason);
   Busy(false, QString());
   if (!arrived) {
-    Feedback().Information(reason + QStringLiteral("\r\n\r\n") + QLatin1String(kFailure));
+    Feedback().Information(reason + QStringLiteral("\r\n\r\n") + FailureText());
     return;
   }
   QFile file(page);
   if (!file.open(QIODevice::ReadOnly)) {
-    Feedback().Information(file.errorString() + QStringLiteral("\r\n\r\n") + QLatin1String(kFailure));
+    Feedback().Information(file.errorString() + QStringLiteral("\r\n\r\n") + FailureText());
     return;
   }
   const QString text = QString::fromUtf8(file.readAll());
@@ -499,7 +497,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   const THandsPageImport imported = ImportHandsPage(text, target);
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(QStringLiteral("\n")));
   if (!imported.Ok) {
-    Feedback().Information(QLatin1String(kFailure));
+    Feedback().Information(FailureText());
     return;
   }
   OutputFile = target;
@@ -514,10 +512,10 @@ void TBBOForm::PBNBtnClick() {
   const qsizetype dot = address.lastIndexOf(u'.');
   const QString extension = dot > slash ? address.mid(dot).trimmed().toUpper() : QString();
   if (extension != u".PBN") {
-    Feedback().Information(QStringLiteral("You need to provide a PBN file"));
+    Feedback().Information(Tr("texts.sb_needpbn"));
     return;
   }
-  Busy(true, QStringLiteral("Reading ") + address);
+  Busy(true, Tr("texts.sb_readingurl").arg(address));
   TWebFetchLimits limits;
   limits.ConnectTimeoutMs = 5000;
   limits.TotalTimeoutMs = DefaultWebFetchTotalTimeoutMs();
@@ -538,7 +536,7 @@ void TBBOForm::PBNBtnClick() {
   if (BeforeReplace) BeforeReplace(QFileInfo(pageFile).absolutePath() + QStringLiteral("/PBNGame.sql"));
   QString why;
   if (!SaveBytesWhole(fetched.Body, pageFile, why)) {
-    Feedback().Information(QStringLiteral("Cannot write ") + pageFile + QStringLiteral(":\n") + why);
+    Feedback().Information(Tr("texts.s_cannotwrite").arg(pageFile) + QStringLiteral(":\n") + why);
     return;
   }
   OutputFile = pageFile;
@@ -554,7 +552,7 @@ void TBBOForm::ACBLLiveBtnClick(int Mode) {
   }
   const QString target = QDir(DataFolder).filePath(QStringLiteral("ACBLLiveTest.sql"));
   if (BeforeReplace) BeforeReplace(target);
-  Busy(true, QStringLiteral("Reading ") + address);
+  Busy(true, Tr("texts.sb_readingurl").arg(address));
   const TResultsImport imported = ImportResults(TResultsMode(Mode), address, target);
   Busy(false, QString());
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(QStringLiteral("\n")));
