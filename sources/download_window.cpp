@@ -1,5 +1,6 @@
 #include "sources/download_window.h"
 
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -114,8 +115,8 @@ TDownloadPeriod DownloadPeriod(int Index, const QDate& Today, const QTimeZone& Z
 }
 
 QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
-  QStringList items{QStringLiteral("Today"), QStringLiteral("Yesterday"), QStringLiteral("7 days"),
-                    QStringLiteral("14 days")};
+  QStringList items{Tr("texts.sb_today"), Tr("texts.sb_yesterday"), Tr("texts.sb_7days"),
+                    Tr("texts.sb_14days")};
   const QDate first(Today.year(), Today.month(), 1);
   for (int i = 0; i < 6; ++i) items << Locale.standaloneMonthName(first.addMonths(-i).month());
   return items;
@@ -123,7 +124,6 @@ QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
 
 TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("BBOForm"));
-  setWindowTitle(QStringLiteral("Download recent deals"));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   setFixedWidth(952);
   ImportResults = [](TResultsMode mode, const QString& url, const QString& target) {
@@ -142,26 +142,28 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   left->setObjectName(QStringLiteral("Panel3"));
   Panel3 = left;
   auto* l = new QGridLayout(left);
-  l->addWidget(new QLabel(QStringLiteral("Downloads Folder"), left), 0, 0, 1, 2);
+  auto* folderLabel = new QLabel(left);
+  folderLabel->setObjectName(QStringLiteral("DLFLabel"));
+  l->addWidget(folderLabel, 0, 0, 1, 2);
   DLFedit = new QLineEdit(left);
   DLFedit->setObjectName(QStringLiteral("DLFedit"));
   l->addWidget(DLFedit, 1, 0, 1, 2);
-  TPanelButton* getDL = Button(left, QStringLiteral("Get Downloads Folder"));
+  TPanelButton* getDL = Button(left, QString());
   getDL->setObjectName(QStringLiteral("GetDLBtn"));
   connect(getDL, &TPanelButton::clicked, this, [this] {
     Options.DownloadFolder = DownloadsFolder();
     DLFedit->setText(Options.DownloadFolder);
   });
   l->addWidget(getDL, 2, 0);
-  TPanelButton* help = Button(left, QStringLiteral("Help"));
+  TPanelButton* help = Button(left, QString());
   help->setObjectName(QStringLiteral("HelpButton"));
   connect(help, &TPanelButton::clicked, this, [this] { ShowFormHelp(objectName()); });
   l->addWidget(help, 2, 1);
-  TPanelButton* bbo = Button(left, QStringLiteral("BBO home page"));
+  TPanelButton* bbo = Button(left, QString());
   bbo->setObjectName(QStringLiteral("BBOBut"));
   connect(bbo, &TPanelButton::clicked, this, [] { platform::OpenUrl(QUrl(Options.BBOBase + u'/')); });
   l->addWidget(bbo, 3, 0, 1, 2);
-  auto* periodBox = new QGroupBox(QStringLiteral("Period to download"), left);
+  auto* periodBox = new QGroupBox(left);
   periodBox->setObjectName(QStringLiteral("Period"));
   PeriodBox = periodBox;
   auto* pl = new QGridLayout(periodBox);
@@ -172,36 +174,37 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     pl->addWidget(item, i % 5, i / 5);
   }
   l->addWidget(periodBox, 4, 0, 1, 2);
-  l->addWidget(
-      Wrapped(QStringLiteral("Quorbel will open your browser to download BBO files but you will have "
-                             "to close the browser."),
-              left),
-      5, 0, 1, 2);
-  l->addWidget(new QLabel(QStringLiteral("BBO Name"), left), 6, 0);
+  QLabel* browserNote = Wrapped(QString(), left);
+  browserNote->setObjectName(QStringLiteral("BrowserNote"));
+  l->addWidget(browserNote, 5, 0, 1, 2);
+  auto* nameLabel = new QLabel(left);
+  nameLabel->setObjectName(QStringLiteral("BBONameLabel"));
+  l->addWidget(nameLabel, 6, 0);
   BBOList = new QComboBox(left);
   BBOList->setObjectName(QStringLiteral("BBOList"));
   BBOList->setEditable(true);
   l->addWidget(BBOList, 7, 0);
-  TPanelButton* get = Button(left, QStringLiteral("Get Results"));
+  TPanelButton* get = Button(left, QString());
   get->setObjectName(QStringLiteral("GetBBOHands"));
   connect(get, &TPanelButton::clicked, this, &TBBOForm::GetBBOHandsBtnClick);
   l->addWidget(get, 7, 1);
-  auto* monthBox = new QGroupBox(QStringLiteral("Month name in file name"), left);
+  auto* monthBox = new QGroupBox(left);
+  monthBox->setObjectName(QStringLiteral("MonthNameGroup"));
   auto* ml = new QHBoxLayout(monthBox);
   MonthName = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
-    auto* item = new QRadioButton(i == 0 ? QStringLiteral("Yes") : QStringLiteral("No"), monthBox);
+    auto* item = new QRadioButton(monthBox);
+    item->setObjectName(i == 0 ? QStringLiteral("MonthYes") : QStringLiteral("MonthNo"));
     MonthName->addButton(item, i);
     ml->addWidget(item);
   }
   l->addWidget(monthBox, 8, 0, 1, 2);
-  auto* ddBox = new QGroupBox(QStringLiteral("Problem from Double Dummy Corner"), left);
+  auto* ddBox = new QGroupBox(left);
+  ddBox->setObjectName(QStringLiteral("DDGroup"));
   auto* dl = new QVBoxLayout(ddBox);
-  dl->addWidget(
-      Wrapped(QStringLiteral("Go to the following web site to find interesting DD problems. Highlight and "
-                             "copy just the four hands. Then Open Custom Dealer and click Paste Deal "
-                             "Record into a new file."),
-              ddBox));
+  QLabel* ddNote = Wrapped(QString(), ddBox);
+  ddNote->setObjectName(QStringLiteral("DDNote"));
+  dl->addWidget(ddNote);
   // The site's host, a link while the setting holds a web address; hidden otherwise.
   auto* site = new QLabel(ddBox);
   site->setObjectName(QStringLiteral("Label13"));
@@ -216,7 +219,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   site->setPalette(linkPalette);
   site->installEventFilter(this);
   dl->addWidget(site);
-  TPanelButton* dealer = Button(ddBox, QStringLiteral("Open Custom Dealer"));
+  TPanelButton* dealer = Button(ddBox, QString());
   dealer->setObjectName(QStringLiteral("OpenCustomDealerBtn"));
   OpenCustomDealerBtn = dealer;
   connect(dealer, &TPanelButton::clicked, this, [this] { done(4); });
@@ -229,56 +232,55 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   right->setObjectName(QStringLiteral("Panel4"));
   Panel4 = right;
   auto* r = new QVBoxLayout(right);
-  TPanelButton* live = Button(right, QStringLiteral("ACBL Live home page"));
+  TPanelButton* live = Button(right, QString());
   live->setObjectName(QStringLiteral("ACBLLiveBut"));
   connect(live, &TPanelButton::clicked, this, [] { platform::OpenUrl(QUrl(Options.ACBLLiveBase + u'/')); });
   r->addWidget(live);
   URLEdit = new QLineEdit(right);
   URLEdit->setObjectName(QStringLiteral("URLEdit"));
-  URLEdit->setPlaceholderText(QStringLiteral("Paste URL here"));
   r->addWidget(URLEdit);
   struct TGroup {
     const char* title;
-    const char* sample;
     const char* button;
-    const char* name;
   };
   const TGroup groups[] = {
-      {"Recap Scores (one pair's results for session)", "", "Download Recap Scores", "ACBLRecapScores"},
-      {"Hand Records (entire session)", "", "Download Hand Records", "ACBLHandRecords"},
-      {"Play (single game)", "This is a long URL that holds one game in BBO (LIN) notation.",
-       "Download Single Game", "ACBLSingleGame"},
+      {"RecapGroup", "ACBLRecapScores"},
+      {"HandRecordsGroup", "ACBLHandRecords"},
+      {"SingleGroup", "ACBLSingleGame"},
   };
   for (int mode = 0; mode < 3; ++mode) {
-    auto* box = new QGroupBox(QLatin1String(groups[mode].title), right);
+    auto* box = new QGroupBox(right);
+    box->setObjectName(QLatin1String(groups[mode].title));
     auto* bl = new QHBoxLayout(box);
     QLabel* sample = Wrapped(QString(), box);
     sample->setTextFormat(Qt::PlainText);
     if (mode < 2) sample->setObjectName(mode == 0 ? QStringLiteral("Label26") : QStringLiteral("Label28"));
     if (mode == 0) Label26 = sample;
     if (mode == 1) Label28 = sample;
-    if (mode == 2) sample->setText(QLatin1String(groups[mode].sample));
+    if (mode == 2) sample->setObjectName(QStringLiteral("SingleSample"));
     bl->addWidget(sample, 1);
-    TPanelButton* b = Button(box, QLatin1String(groups[mode].button));
-    b->setObjectName(QLatin1String(groups[mode].name));
+    TPanelButton* b = Button(box, QString());
+    b->setObjectName(QLatin1String(groups[mode].button));
     b->setMinimumWidth(220);
     connect(b, &TPanelButton::clicked, this, [this, mode] { ACBLLiveBtnClick(mode); });
     bl->addWidget(b);
     r->addWidget(box);
   }
-  auto* pbnBox = new QGroupBox(QStringLiteral("URL Address of PBN file"), right);
+  auto* pbnBox = new QGroupBox(right);
+  pbnBox->setObjectName(QStringLiteral("PBNGroup"));
   auto* pb = new QGridLayout(pbnBox);
   PBNurl = new QLineEdit(pbnBox);
   PBNurl->setObjectName(QStringLiteral("PBNurl"));
   pb->addWidget(PBNurl, 0, 0);
-  TPanelButton* getPBN = Button(pbnBox, QStringLiteral("Get PBN File"));
+  TPanelButton* getPBN = Button(pbnBox, QString());
   getPBN->setObjectName(QStringLiteral("PBNBtn"));
   PBNBtn = getPBN;
   getPBN->setMinimumWidth(220);
   connect(getPBN, &TPanelButton::clicked, this, &TBBOForm::PBNBtnClick);
   pb->addWidget(getPBN, 0, 1);
-  pb->addWidget(new QLabel(QStringLiteral("Copy the URL from your browser and paste it above."), pbnBox), 1,
-                0, 1, 2);
+  auto* pbnNote = new QLabel(pbnBox);
+  pbnNote->setObjectName(QStringLiteral("PBNNote"));
+  pb->addWidget(pbnNote, 1, 0, 1, 2);
   r->addWidget(pbnBox);
   r->addStretch(1);
   columns->addWidget(right, 1);
@@ -293,7 +295,23 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   statusRow->addWidget(Status, 1);
   statusRow->addWidget(Bar);
   outer->addLayout(statusRow);
+  SetCaptions();
   FitMinimumHeight();
+}
+
+void TBBOForm::SetCaptions() {
+  // The captions by the controls' names; the window's own caption, the address field's
+  // hint and the periods here.
+  TranslateForm(this, QStringLiteral("BBOForm"));
+  setWindowTitle(Tr("BBOForm.Caption"));
+  URLEdit->setPlaceholderText(Tr("BBOForm.URLEdit.Placeholder"));
+  const QStringList items = DownloadPeriodItems(Today(), QLocale());
+  for (int i = 0; i < 10 && i < items.size(); ++i) Period->button(i)->setText(items[i]);
+}
+
+void TBBOForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) SetCaptions();
+  QDialog::changeEvent(event);
 }
 
 void TBBOForm::FitMinimumHeight() {
@@ -334,15 +352,14 @@ void TBBOForm::showEvent(QShowEvent* event) {
   for (const QString& name : Options.BBONames) BBOList->addItem(name.isEmpty() ? QStringLiteral("-") : name);
   BBOList->setCurrentIndex(Options.BBONames[0].isEmpty() ? -1 : 0);
   if (Options.BBONames[0].isEmpty()) BBOList->setEditText(QString());
-  const QStringList items = DownloadPeriodItems(Today(), QLocale());
-  for (int i = 0; i < 10; ++i) Period->button(i)->setText(items[i]);
+  SetCaptions();
   const int period = std::clamp(Options.DownloadPeriod, 0, 9);
   Period->button(period)->setChecked(true);
   MonthName->button(Options.MonthName ? 0 : 1)->setChecked(true);
   // Samples of the addresses the buttons take, on the service's host of the settings.
-  Label26->setText(QStringLiteral("e.g. ") + Options.ACBLLiveBase +
+  Label26->setText(Tr("BBOForm.Example") + u' ' + Options.ACBLLiveBase +
                    QStringLiteral("/event/1710186/2701/1/scores/A/E/13"));
-  Label28->setText(QStringLiteral("e.g.: ") + Options.ACBLLiveBase +
+  Label28->setText(Tr("BBOForm.Example") + QStringLiteral(": ") + Options.ACBLLiveBase +
                    QStringLiteral("/handrecords/NABC173/12021000"));
   URLEdit->setText(Options.ACBLLiveBase + QStringLiteral("/handrecords/2204102/04201330"));
   PeriodBox->setToolTip(QStringLiteral("UTC: ") +
@@ -472,7 +489,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   TFileDialogRequest save;
   save.Folder = DataFolder;
   save.FileName = QDir(DataFolder).filePath(UserDealFileName(user + u' ' + period.Name));
-  save.Filter = QStringLiteral("Bridge DB file (*.sql)");
+  save.Filter = Tr("texts.s_sqlfiles") + QStringLiteral(" (*.sql)");
   save.DefaultSuffix = QStringLiteral("sql");
   QString target = Dialogs().SaveFileName(save);
   if (target.isEmpty()) return;
