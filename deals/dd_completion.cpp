@@ -215,7 +215,6 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
         NoValueDealer(row.dealer) ? int(SeatFromText(row.deal)) : int(SeatFromText(row.dealer));
     TDDDealerPar par{};
     int r = -1;
-    WaitForSolverLibrary();
     {
       std::lock_guard<std::mutex> guard(SolverLibraryLock());
       if (SolverEntryPoints.DealerPar) {
