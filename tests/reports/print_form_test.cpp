@@ -189,7 +189,8 @@ TEST_F(PrintFormTest, OpensAsWideAsThePage) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     int page = 0;
     for (int c = 0; c < form.Grid->model()->columnCount(); ++c) page += form.Grid->columnWidth(c);
-    const int room = form.screen()->availableGeometry().width() - (form.frameGeometry().width() - form.width());
+    const int room =
+        form.screen()->availableGeometry().width() - (form.frameGeometry().width() - form.width());
     EXPECT_GE(form.Grid->viewport()->width(), std::min(page, room - 100));
     EXPECT_GT(form.width(), 500);
     form.reject();
