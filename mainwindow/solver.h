@@ -457,6 +457,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // had then, and the geometry the last zoom gave it: a zoom back to that zoom gives
   // the user's window again, and a window moved or resized since starts a new record.
   void FitWindowToZoom(int From, int To);
+  // The double-dummy result's label as wide as its text in the language shown.
+  void FitScoreLabels();
   QRect zoomUserGeometry_;
   int zoomUserZoom_ = 0;
   QRect zoomSetGeometry_;

@@ -252,4 +252,5 @@ void TSolver::RetranslateDesign() {
   // The button names what it does now: with the table up, taking it down.
   if (!Controls.DDPanel->isHidden()) Controls.ShowDDTableBut->SetCaption(Tr("texts.sb_ddtablehide"));
   Controls.DateLabel->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
+  FitScoreLabels();
 }
