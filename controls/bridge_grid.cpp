@@ -343,7 +343,8 @@ QString TBridgeGrid::FittedCellText(int ACol, int ARow, int Width, const QPaintD
 }
 
 QString TBridgeGrid::CellToolTip(int ACol, int ARow) {
-  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount() || IsColumnHidden(ACol, ARow)) return {};
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount() || IsColumnHidden(ACol, ARow))
+    return {};
   // The text room of PaintCell: the cell less its padding.
   const QString shown = FittedCellText(ACol, ARow, columnWidth(ACol) - 6, viewport());
   return shown == Cells(ACol, ARow) ? QString() : Cells(ACol, ARow);

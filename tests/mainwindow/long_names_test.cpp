@@ -76,7 +76,8 @@ TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
         window.centralWidget()->resize(size.expandedTo(window.centralWidget()->minimumSize()));
         window.FormResize();
         for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
-          if (label->window() != &window || !label->isVisibleTo(&window) || label->text().trimmed().isEmpty()) continue;
+          if (label->window() != &window || !label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
+            continue;
           SCOPED_TRACE(QStringLiteral("zoom %1, %2x%3, %4 \"%5\"")
                            .arg(zoom)
                            .arg(size.width())
