@@ -1,6 +1,7 @@
 #include "mainwindow/bottom_player_dialog.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -51,7 +52,7 @@ TPanelButton* Button(QWidget* parent, const QString& caption, const QRect& r) {
 }  // namespace
 
 TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
-  setWindowTitle(QStringLiteral("Select Bottom Player"));
+  SetTitleId(this, "GetFixedPlayer.Caption");
   resize(934, 315);
   setMinimumSize(934, 315);
 
@@ -59,7 +60,8 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   fixedPanel->setObjectName(QStringLiteral("FixedPanel"));
   fixedPanel->setAutoFillBackground(true);
   fixedPanel->setGeometry(0, 0, 934, 265);
-  auto* label1 = new QLabel(QStringLiteral("Select Bottom Player"), fixedPanel);
+  auto* label1 = new QLabel(fixedPanel);
+  SetTextId(label1, "GetFixedPlayer.Label1");
   label1->setGeometry(16, 7, 398, 24);
   label1->setAlignment(Qt::AlignCenter);
   label1->setFont(BoldTahoma(17));
@@ -92,40 +94,50 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   NameGrid->OnSelection = [this](TBridgeGrid*, int, int ARow) { SelectedRow = ARow; };
   NameGrid->viewport()->installEventFilter(this);
 
-  auto* label3 = new QLabel(QStringLiteral("or"), fixedPanel);
+  auto* label3 = new QLabel(fixedPanel);
+  SetTextId(label3, "GetFixedPlayer.Label3");
   label3->setGeometry(422, 7, 219, 24);
   label3->setAlignment(Qt::AlignCenter);
   label3->setFont(BoldTahoma(21));
 
-  BSeat = new QGroupBox(QStringLiteral("Select Fixed Seat"), fixedPanel);
+  BSeat = new QGroupBox(fixedPanel);
+  SetTextId(BSeat, "GetFixedPlayer.BSeat");
   BSeat->setGeometry(433, 33, 203, 222);
   auto* seats = new QVBoxLayout(BSeat);
-  const char* items[] = {"North", "East", "South", "West", "Bottom Player", "Declarer"};
+  const char* items[] = {"texts.snorth", "texts.seast", "texts.ssouth", "texts.swest", "GetFixedPlayer.Bottom",
+                         "GetFixedPlayer.Declarer"};
   for (int i = 0; i < 6; ++i) {
-    FSeatItems[i] = new QRadioButton(QString::fromLatin1(items[i]), BSeat);
+    FSeatItems[i] = new QRadioButton(BSeat);
+    SetTextId(FSeatItems[i], items[i]);
     seats->addWidget(FSeatItems[i]);
   }
   FSeatItems[4]->setChecked(true);
 
-  auto* group = new QGroupBox(QStringLiteral("Change Player name in .sql file"), fixedPanel);
+  auto* group = new QGroupBox(fixedPanel);
+  SetTextId(group, "GetFixedPlayer.GroupBox1");
   group->setGeometry(649, 33, 273, 222);
-  auto* label4 = new QLabel(QStringLiteral("Current Name"), group);
+  auto* label4 = new QLabel(group);
+  SetTextId(label4, "GetFixedPlayer.Label4");
   label4->setGeometry(18, 22, 235, 18);
   CurrentName = new QLineEdit(group);
   CurrentName->setGeometry(18, 42, 235, 29);
-  auto* label5 = new QLabel(QStringLiteral("New Name"), group);
+  auto* label5 = new QLabel(group);
+  SetTextId(label5, "GetFixedPlayer.Label5");
   label5->setGeometry(18, 90, 235, 18);
   NewName = new QLineEdit(group);
   NewName->setGeometry(18, 110, 233, 29);
-  ChangeNameBtn = Button(group, QStringLiteral("Change Name"), QRect(18, 170, 235, 30));
+  ChangeNameBtn = Button(group, QString(), QRect(18, 170, 235, 30));
+  SetTextId(ChangeNameBtn, "GetFixedPlayer.ChangeNameBtn");
   connect(ChangeNameBtn, &TPanelButton::clicked, this, &TGetFixedPlayer::ChangeNameBtnClick);
 
   auto* botPan = new QWidget(this);
   botPan->setObjectName(QStringLiteral("BotPan"));
   botPan->setAutoFillBackground(true);
   botPan->setGeometry(0, 265, 934, 50);
-  CancelBtn = Button(botPan, QStringLiteral("Cancel"), QRect(16, 11, 256, 30));
-  SelectPlayerBtn = Button(botPan, QStringLiteral("Select Bottom Player"), QRect(656, 11, 256, 30));
+  CancelBtn = Button(botPan, QString(), QRect(16, 11, 256, 30));
+  SetTextId(CancelBtn, "GetFixedPlayer.CancelBtn");
+  SelectPlayerBtn = Button(botPan, QString(), QRect(656, 11, 256, 30));
+  SetTextId(SelectPlayerBtn, "GetFixedPlayer.SelectPlayerBtn");
   connect(CancelBtn, &TPanelButton::clicked, this, [this]() { done(2); });
   connect(SelectPlayerBtn, &TPanelButton::clicked, this, &TGetFixedPlayer::SelectPlayerBtnClick);
 
@@ -134,6 +146,9 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   fixedPanel->setPalette(p);
   p.setColor(QPalette::Window, ToQColor(CurrentTableColor));
   botPan->setPalette(p);
+
+  SetGridTitles();
+  KeepTranslated(this, [this] { SetGridTitles(); });
 
   Timer2 = new QTimer(this);
   Timer2->setSingleShot(true);
@@ -162,6 +177,11 @@ void TGetFixedPlayer::showEvent(QShowEvent* event) {
   Timer2->start();
 }
 
+void TGetFixedPlayer::SetGridTitles() {
+  NameGrid->SetCells(0, 0, Tr("GetFixedPlayer.ColName"));
+  NameGrid->SetCells(1, 0, Tr("GetFixedPlayer.ColHands"));
+}
+
 void TGetFixedPlayer::SetupNameGrid() {
   QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   setEnabled(false);
@@ -169,8 +189,7 @@ void TGetFixedPlayer::SetupNameGrid() {
   GatherPlayerNames(FFile, record);
   record.Participants.Sort();
   NameGrid->SetRowCount(1);
-  NameGrid->SetCells(0, 0, QStringLiteral("Name"));
-  NameGrid->SetCells(1, 0, QStringLiteral("Hands Played"));
+  SetGridTitles();
   const bool names = !record.Participants.IsEmpty();
   for (int i = 4; i < 6; ++i) FSeatItems[i]->setVisible(names);
   if (!names) {
@@ -241,7 +260,7 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
   const QString current = CurrentName->text().trimmed();
   const QString renamed = NewName->text().trimmed();
   if (current.isEmpty() || renamed.isEmpty()) {
-    Feedback().Information(QStringLiteral("Please insert both Current and New Names"));
+    Feedback().Information(Tr("texts.sb_bothnames"));
   } else {
     const int total = RenamePlayer(FFile, current, renamed);
     QString quoted = renamed;
@@ -249,8 +268,7 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
     if (total < 0)
       Feedback().Information(Tr("texts.sb_renamefailed").arg(QDir::toNativeSeparators(FFile.FullName)));
     else
-      Feedback().Information(QString::number(total) + QStringLiteral(" name records now = '") + quoted +
-                             QLatin1Char('\''));
+      Feedback().Information(Tr("texts.sb_namerecords").arg(total).arg(quoted));
   }
   SetupNameGrid();
 }

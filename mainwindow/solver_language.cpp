@@ -138,7 +138,14 @@ void TSolver::LanguageChange() {
   SetCardStyle(cardStyle_);
   RetranslateUi();
   ShowLanguageChoice();
-  if (dealShown_) ShowHands();
+  if (dealShown_) {
+    ShowHands();
+    // The texts of the deal shown made from seat, vulnerability and table words.
+    RotateSeats();
+    SetNavigation();
+    DupBoard();
+    ShowActualContract();
+  }
 }
 
 void TSolver::RetranslateUi() {

@@ -1,5 +1,6 @@
 #include "sources/download_window.h"
 
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -45,13 +46,6 @@ QDateTime LocalMidnightUTC(const QDate& day, const QTimeZone& zone) {
   return QDateTime(day, QTime(0, 0), zone).toUTC();
 }
 
-const char* kFailure =
-    "Unable to download deals for this player.\r\n\r\nEither no deals were played during the period OR\r\n"
-    "your BBO password has not been saved as a cookie by the default browser.\r\n\r\n"
-    "1. *** CLOSE Quorbel ***\r\n2. Login to BBO with your default browser,\r\n"
-    "   making sure to save your password.\r\n3. Sign out of BBO.\r\n"
-    "4. Re-start Quorbel and try to download again.";
-
 TPanelButton* Button(QWidget* parent, const QString& caption) {
   auto* b = new TPanelButton(parent);
   b->SetCaption(caption);
@@ -65,6 +59,13 @@ TPanelButton* Button(QWidget* parent, const QString& caption) {
   f.setBold(true);
   b->SetFont(f);
   return b;
+}
+
+// Control with the text of Id, kept in the language in force.
+template <class T>
+T* Kept(T* Control, const char* Id) {
+  SetTextId(Control, Id);
+  return Control;
 }
 
 QLabel* Wrapped(const QString& text, QWidget* parent) {
@@ -116,8 +117,7 @@ TDownloadPeriod DownloadPeriod(int Index, const QDate& Today, const QTimeZone& Z
 }
 
 QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
-  QStringList items{QStringLiteral("Today"), QStringLiteral("Yesterday"), QStringLiteral("7 days"),
-                    QStringLiteral("14 days")};
+  QStringList items{Tr("BBOForm.Today"), Tr("BBOForm.Yesterday"), Tr("BBOForm.Days7"), Tr("BBOForm.Days14")};
   const QDate first(Today.year(), Today.month(), 1);
   for (int i = 0; i < 6; ++i) items << Locale.standaloneMonthName(first.addMonths(-i).month());
   return items;
@@ -125,7 +125,7 @@ QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
 
 TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("BBOForm"));
-  setWindowTitle(QStringLiteral("Download recent deals"));
+  SetTitleId(this, "BBOForm.Caption");
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   setFixedWidth(952);
   ImportResults = [](TResultsMode mode, const QString& url, const QString& target) {
@@ -144,26 +144,26 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   left->setObjectName(QStringLiteral("Panel3"));
   Panel3 = left;
   auto* l = new QGridLayout(left);
-  l->addWidget(new QLabel(QStringLiteral("Downloads Folder"), left), 0, 0, 1, 2);
+  l->addWidget(Kept(new QLabel(left), "BBOForm.Label1"), 0, 0, 1, 2);
   DLFedit = new QLineEdit(left);
   DLFedit->setObjectName(QStringLiteral("DLFedit"));
   l->addWidget(DLFedit, 1, 0, 1, 2);
-  TPanelButton* getDL = Button(left, QStringLiteral("Get Downloads Folder"));
+  TPanelButton* getDL = Kept(Button(left, QString()), "BBOForm.GetDLBtn");
   getDL->setObjectName(QStringLiteral("GetDLBtn"));
   connect(getDL, &TPanelButton::clicked, this, [this] {
     Options.DownloadFolder = DownloadsFolder();
     DLFedit->setText(Options.DownloadFolder);
   });
   l->addWidget(getDL, 2, 0);
-  TPanelButton* help = Button(left, QStringLiteral("Help"));
+  TPanelButton* help = Kept(Button(left, QString()), "BBOForm.HelpButton");
   help->setObjectName(QStringLiteral("HelpButton"));
   connect(help, &TPanelButton::clicked, this, [this] { ShowFormHelp(objectName()); });
   l->addWidget(help, 2, 1);
-  TPanelButton* bbo = Button(left, QStringLiteral("BBO home page"));
+  TPanelButton* bbo = Kept(Button(left, QString()), "BBOForm.BBOBut");
   bbo->setObjectName(QStringLiteral("BBOBut"));
   connect(bbo, &TPanelButton::clicked, this, [] { platform::OpenUrl(QUrl(Options.BBOBase + u'/')); });
   l->addWidget(bbo, 3, 0, 1, 2);
-  auto* periodBox = new QGroupBox(QStringLiteral("Period to download"), left);
+  auto* periodBox = Kept(new QGroupBox(left), "BBOForm.Period");
   periodBox->setObjectName(QStringLiteral("Period"));
   PeriodBox = periodBox;
   auto* pl = new QGridLayout(periodBox);
@@ -175,35 +175,30 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   }
   l->addWidget(periodBox, 4, 0, 1, 2);
   l->addWidget(
-      Wrapped(QStringLiteral("Quorbel will open your browser to download BBO files but you will have "
-                             "to close the browser."),
-              left),
+      Kept(Wrapped(QString(), left), "BBOForm.Label2"),
       5, 0, 1, 2);
-  l->addWidget(new QLabel(QStringLiteral("BBO Name"), left), 6, 0);
+  l->addWidget(Kept(new QLabel(left), "BBOForm.Label3"), 6, 0);
   BBOList = new QComboBox(left);
   BBOList->setObjectName(QStringLiteral("BBOList"));
   BBOList->setEditable(true);
   l->addWidget(BBOList, 7, 0);
-  TPanelButton* get = Button(left, QStringLiteral("Get Results"));
+  TPanelButton* get = Kept(Button(left, QString()), "BBOForm.GetBBOHands");
   get->setObjectName(QStringLiteral("GetBBOHands"));
   connect(get, &TPanelButton::clicked, this, &TBBOForm::GetBBOHandsBtnClick);
   l->addWidget(get, 7, 1);
-  auto* monthBox = new QGroupBox(QStringLiteral("Month name in file name"), left);
+  auto* monthBox = Kept(new QGroupBox(left), "BBOForm.MonthName");
   auto* ml = new QHBoxLayout(monthBox);
   MonthName = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
-    auto* item = new QRadioButton(i == 0 ? QStringLiteral("Yes") : QStringLiteral("No"), monthBox);
+    auto* item = Kept(new QRadioButton(monthBox), i == 0 ? "texts.sb_yes" : "texts.sb_no");
     MonthName->addButton(item, i);
     ml->addWidget(item);
   }
   l->addWidget(monthBox, 8, 0, 1, 2);
-  auto* ddBox = new QGroupBox(QStringLiteral("Problem from Double Dummy Corner"), left);
+  auto* ddBox = Kept(new QGroupBox(left), "BBOForm.DDBox");
   auto* dl = new QVBoxLayout(ddBox);
   dl->addWidget(
-      Wrapped(QStringLiteral("Go to the following web site to find interesting DD problems. Highlight and "
-                             "copy just the four hands. Then Open Custom Dealer and click Paste Deal "
-                             "Record into a new file."),
-              ddBox));
+      Kept(Wrapped(QString(), ddBox), "BBOForm.Label4"));
   // The site's host, a link while the setting holds a web address; hidden otherwise.
   auto* site = new QLabel(ddBox);
   site->setObjectName(QStringLiteral("Label13"));
@@ -218,7 +213,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   site->setPalette(linkPalette);
   site->installEventFilter(this);
   dl->addWidget(site);
-  TPanelButton* dealer = Button(ddBox, QStringLiteral("Open Custom Dealer"));
+  TPanelButton* dealer = Kept(Button(ddBox, QString()), "BBOForm.OpenCustomDealerBtn");
   dealer->setObjectName(QStringLiteral("OpenCustomDealerBtn"));
   OpenCustomDealerBtn = dealer;
   connect(dealer, &TPanelButton::clicked, this, [this] { done(4); });
@@ -231,13 +226,13 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   right->setObjectName(QStringLiteral("Panel4"));
   Panel4 = right;
   auto* r = new QVBoxLayout(right);
-  TPanelButton* live = Button(right, QStringLiteral("ACBL Live home page"));
+  TPanelButton* live = Kept(Button(right, QString()), "BBOForm.ACBLLiveBut");
   live->setObjectName(QStringLiteral("ACBLLiveBut"));
   connect(live, &TPanelButton::clicked, this, [] { platform::OpenUrl(QUrl(Options.ACBLLiveBase + u'/')); });
   r->addWidget(live);
   URLEdit = new QLineEdit(right);
   URLEdit->setObjectName(QStringLiteral("URLEdit"));
-  URLEdit->setPlaceholderText(QStringLiteral("Paste URL here"));
+  SetTextId(URLEdit, "BBOForm.URLEdit");
   r->addWidget(URLEdit);
   struct TGroup {
     const char* title;
@@ -246,41 +241,39 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     const char* name;
   };
   const TGroup groups[] = {
-      {"Recap Scores (one pair's results for session)", "", "Download Recap Scores", "ACBLRecapScores"},
-      {"Hand Records (entire session)", "", "Download Hand Records", "ACBLHandRecords"},
-      {"Play (single game)", "This is a long URL that holds one game in BBO (LIN) notation.",
-       "Download Single Game", "ACBLSingleGame"},
+      {"BBOForm.RecapBox", "", "BBOForm.ACBLRecapScores", "ACBLRecapScores"},
+      {"BBOForm.HandRecordsBox", "", "BBOForm.ACBLHandRecords", "ACBLHandRecords"},
+      {"BBOForm.SingleGameBox", "BBOForm.Label29", "BBOForm.ACBLSingleGame", "ACBLSingleGame"},
   };
   for (int mode = 0; mode < 3; ++mode) {
-    auto* box = new QGroupBox(QLatin1String(groups[mode].title), right);
+    auto* box = Kept(new QGroupBox(right), groups[mode].title);
     auto* bl = new QHBoxLayout(box);
     QLabel* sample = Wrapped(QString(), box);
     sample->setTextFormat(Qt::PlainText);
     if (mode < 2) sample->setObjectName(mode == 0 ? QStringLiteral("Label26") : QStringLiteral("Label28"));
     if (mode == 0) Label26 = sample;
     if (mode == 1) Label28 = sample;
-    if (mode == 2) sample->setText(QLatin1String(groups[mode].sample));
+    if (mode == 2) SetTextId(sample, groups[mode].sample);
     bl->addWidget(sample, 1);
-    TPanelButton* b = Button(box, QLatin1String(groups[mode].button));
+    TPanelButton* b = Kept(Button(box, QString()), groups[mode].button);
     b->setObjectName(QLatin1String(groups[mode].name));
     b->setMinimumWidth(220);
     connect(b, &TPanelButton::clicked, this, [this, mode] { ACBLLiveBtnClick(mode); });
     bl->addWidget(b);
     r->addWidget(box);
   }
-  auto* pbnBox = new QGroupBox(QStringLiteral("URL Address of PBN file"), right);
+  auto* pbnBox = Kept(new QGroupBox(right), "BBOForm.PBNBox");
   auto* pb = new QGridLayout(pbnBox);
   PBNurl = new QLineEdit(pbnBox);
   PBNurl->setObjectName(QStringLiteral("PBNurl"));
   pb->addWidget(PBNurl, 0, 0);
-  TPanelButton* getPBN = Button(pbnBox, QStringLiteral("Get PBN File"));
+  TPanelButton* getPBN = Kept(Button(pbnBox, QString()), "BBOForm.PBNBtn");
   getPBN->setObjectName(QStringLiteral("PBNBtn"));
   PBNBtn = getPBN;
   getPBN->setMinimumWidth(220);
   connect(getPBN, &TPanelButton::clicked, this, &TBBOForm::PBNBtnClick);
   pb->addWidget(getPBN, 0, 1);
-  pb->addWidget(new QLabel(QStringLiteral("Copy the URL from your browser and paste it above."), pbnBox), 1,
-                0, 1, 2);
+  pb->addWidget(Kept(new QLabel(pbnBox), "BBOForm.Label30"), 1, 0, 1, 2);
   r->addWidget(pbnBox);
   r->addStretch(1);
   columns->addWidget(right, 1);
@@ -296,6 +289,11 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   statusRow->addWidget(Bar);
   outer->addLayout(statusRow);
   FitMinimumHeight();
+  // The period names are the language's; the ticked period stays.
+  KeepTranslated(this, [this] {
+    const QStringList items = DownloadPeriodItems(Today(), QLocale());
+    for (int i = 0; i < 10; ++i) Period->button(i)->setText(items[i]);
+  });
 }
 
 void TBBOForm::FitMinimumHeight() {
@@ -444,13 +442,13 @@ bool TBBOForm::WaitForPage(const QString& Page, QString& Reason) {
       lastSize = -1;
     }
     if (waited.elapsed() > WaitLimitMs) {
-      Reason = QStringLiteral("The browser did not finish the download of ") + Page + u'.';
+      Reason = Tr("BBOForm.NotFinished").arg(Page);
       return false;
     }
     ProcessEvents();
     QThread::msleep(20);
   }
-  Reason = QStringLiteral("The download was stopped.");
+  Reason = Tr("BBOForm.Stopped");
   return false;
 }
 
@@ -458,7 +456,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   Options.DownloadFolder = DLFedit->text();
   const QString user = BBOList->currentText().trimmed();
   if (user.isEmpty() || user == u"-") {
-    Feedback().Information(QStringLiteral("BBO Name can not be blank"));
+    Feedback().Information(Tr("BBOForm.NoName"));
     return;
   }
   Options.FixedPlayer = user;
@@ -474,23 +472,23 @@ void TBBOForm::GetBBOHandsBtnClick() {
   TFileDialogRequest save;
   save.Folder = DataFolder;
   save.FileName = QDir(DataFolder).filePath(UserDealFileName(user + u' ' + period.Name));
-  save.Filter = QStringLiteral("Bridge DB file (*.sql)");
+  save.Filter = Tr("BBOForm.SqlFilter");
   save.DefaultSuffix = QStringLiteral("sql");
   QString target = Dialogs().SaveFileName(save);
   if (target.isEmpty()) return;
   if (!target.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive)) target += QLatin1String(".sql");
 
-  Busy(true, QStringLiteral("Waiting for the browser's download of ") + page);
+  Busy(true, Tr("BBOForm.Waiting").arg(page));
   QString reason;
   const bool arrived = WaitForPage(page, reason);
   Busy(false, QString());
   if (!arrived) {
-    Feedback().Information(reason + QStringLiteral("\r\n\r\n") + QLatin1String(kFailure));
+    Feedback().Information(reason + QStringLiteral("\r\n\r\n") + Tr("BBOForm.Failure"));
     return;
   }
   QFile file(page);
   if (!file.open(QIODevice::ReadOnly)) {
-    Feedback().Information(file.errorString() + QStringLiteral("\r\n\r\n") + QLatin1String(kFailure));
+    Feedback().Information(file.errorString() + QStringLiteral("\r\n\r\n") + Tr("BBOForm.Failure"));
     return;
   }
   const QString text = QString::fromUtf8(file.readAll());
@@ -499,7 +497,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   const THandsPageImport imported = ImportHandsPage(text, target);
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(QStringLiteral("\n")));
   if (!imported.Ok) {
-    Feedback().Information(QLatin1String(kFailure));
+    Feedback().Information(Tr("BBOForm.Failure"));
     return;
   }
   OutputFile = target;
@@ -514,10 +512,10 @@ void TBBOForm::PBNBtnClick() {
   const qsizetype dot = address.lastIndexOf(u'.');
   const QString extension = dot > slash ? address.mid(dot).trimmed().toUpper() : QString();
   if (extension != u".PBN") {
-    Feedback().Information(QStringLiteral("You need to provide a PBN file"));
+    Feedback().Information(Tr("BBOForm.NoPBN"));
     return;
   }
-  Busy(true, QStringLiteral("Reading ") + address);
+  Busy(true, Tr("BBOForm.Reading").arg(address));
   TWebFetchLimits limits;
   limits.ConnectTimeoutMs = 5000;
   limits.TotalTimeoutMs = DefaultWebFetchTotalTimeoutMs();
@@ -538,7 +536,7 @@ void TBBOForm::PBNBtnClick() {
   if (BeforeReplace) BeforeReplace(QFileInfo(pageFile).absolutePath() + QStringLiteral("/PBNGame.sql"));
   QString why;
   if (!SaveBytesWhole(fetched.Body, pageFile, why)) {
-    Feedback().Information(QStringLiteral("Cannot write ") + pageFile + QStringLiteral(":\n") + why);
+    Feedback().Information(Tr("BBOForm.CannotWrite").arg(pageFile, why));
     return;
   }
   OutputFile = pageFile;
@@ -549,12 +547,12 @@ void TBBOForm::ACBLLiveBtnClick(int Mode) {
   QString error;
   const QString address = NormalizedPastedAddress(URLEdit->text(), error);
   if (address.isEmpty()) {
-    Feedback().Information(error.isEmpty() ? QStringLiteral("URL must start with https:") : error);
+    Feedback().Information(error.isEmpty() ? Tr("BBOForm.NoHttps") : error);
     return;
   }
   const QString target = QDir(DataFolder).filePath(QStringLiteral("ACBLLiveTest.sql"));
   if (BeforeReplace) BeforeReplace(target);
-  Busy(true, QStringLiteral("Reading ") + address);
+  Busy(true, Tr("BBOForm.Reading").arg(address));
   const TResultsImport imported = ImportResults(TResultsMode(Mode), address, target);
   Busy(false, QString());
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(QStringLiteral("\n")));
