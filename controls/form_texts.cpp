@@ -61,14 +61,16 @@ void ApplyKept(QObject* Control) {
   if (const QVariant id = Control->property(kTextId); id.isValid()) ApplyText(Control, Tr(id.toString()));
   if (auto* widget = qobject_cast<QWidget*>(Control)) {
     if (const QVariant id = widget->property(kHintId); id.isValid()) widget->setToolTip(Tr(id.toString()));
-    if (const QVariant id = widget->property(kTitleId); id.isValid()) widget->setWindowTitle(Tr(id.toString()));
+    if (const QVariant id = widget->property(kTitleId); id.isValid())
+      widget->setWindowTitle(Tr(id.toString()));
   }
 }
 
 // Watches one window for language changes.
 class TTextKeeper : public QObject {
  public:
-  TTextKeeper(QWidget* Window, std::function<void()> Again) : QObject(Window), window_(Window), again_(std::move(Again)) {
+  TTextKeeper(QWidget* Window, std::function<void()> Again)
+      : QObject(Window), window_(Window), again_(std::move(Again)) {
     Window->installEventFilter(this);
   }
   bool eventFilter(QObject* Watched, QEvent* Event) override {

@@ -1,7 +1,7 @@
 #include "mainwindow/about_dialog.h"
 
-#include "controls/form_texts.h"
 #include "controls/bridge_grid.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/catalogue_credits.h"

@@ -104,8 +104,8 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   SetTextId(BSeat, "GetFixedPlayer.BSeat");
   BSeat->setGeometry(433, 33, 203, 222);
   auto* seats = new QVBoxLayout(BSeat);
-  const char* items[] = {"texts.snorth", "texts.seast", "texts.ssouth", "texts.swest", "GetFixedPlayer.Bottom",
-                         "GetFixedPlayer.Declarer"};
+  const char* items[] = {"texts.snorth", "texts.seast",           "texts.ssouth",
+                         "texts.swest",  "GetFixedPlayer.Bottom", "GetFixedPlayer.Declarer"};
   for (int i = 0; i < 6; ++i) {
     FSeatItems[i] = new QRadioButton(BSeat);
     SetTextId(FSeatItems[i], items[i]);

@@ -112,7 +112,7 @@ bool TNewFilename::FormShow() {
     const QString& file = SelectedFiles.at(i);
     if (QFileInfo(file).suffix().toLower() != QStringLiteral("sql")) {
       QApplication::restoreOverrideCursor();
-      Feedback().Information(Tr("Solver.OnlySQL"));
+      Feedback().Information(Tr("texts.sb_onlysql"));
       return false;
     }
     // Read only: listing a file never upgrades it nor asks about its duplicates.

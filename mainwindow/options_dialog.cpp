@@ -1,7 +1,7 @@
 #include "mainwindow/options_dialog.h"
 
-#include "controls/form_texts.h"
 #include "controls/color_panel.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/color.h"
 #include "core/option_helpers.h"

@@ -447,8 +447,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
     box->addWidget(b);
     return b;
   };
-  HelpBtn =
-      button(QStringLiteral("HelpBtn"), "CustDealer.HelpBtn", [this] { ShowFormHelp(objectName()); });
+  HelpBtn = button(QStringLiteral("HelpBtn"), "CustDealer.HelpBtn", [this] { ShowFormHelp(objectName()); });
   ClearBtn = button(QStringLiteral("ClearBtn"), "CustDealer.ClearBtn", [this] { ButClearClick(); });
   PasteBtn = button(QStringLiteral("PasteBtn"), "CustDealer.PasteBtn",
                     [this] { Pastehandrecord1Click(QApplication::clipboard()->text()); });
@@ -1415,7 +1414,7 @@ int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile) {
     TFileDialogRequest request;
     request.Folder = QFileInfo(proposed).absolutePath();
     request.FileName = QFileInfo(proposed).fileName();
-    request.Filter = QStringLiteral("SQL Bridge File (*.sql)");
+    request.Filter = Tr("CustDealer.SqlFilter");
     request.DefaultSuffix = QStringLiteral("sql");
     // Replacing an existing file is asked by the output file in its own words.
     return Dialogs().SaveFileName(request);

@@ -117,7 +117,7 @@ TDownloadPeriod DownloadPeriod(int Index, const QDate& Today, const QTimeZone& Z
 }
 
 QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
-  QStringList items{Tr("BBOForm.Today"), Tr("BBOForm.Yesterday"), Tr("BBOForm.Days7"), Tr("BBOForm.Days14")};
+  QStringList items{Tr("texts.s_today"), Tr("texts.s_yesterday"), Tr("texts.s_7days"), Tr("texts.s_14days")};
   const QDate first(Today.year(), Today.month(), 1);
   for (int i = 0; i < 6; ++i) items << Locale.standaloneMonthName(first.addMonths(-i).month());
   return items;
@@ -144,7 +144,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   left->setObjectName(QStringLiteral("Panel3"));
   Panel3 = left;
   auto* l = new QGridLayout(left);
-  l->addWidget(Kept(new QLabel(left), "BBOForm.Label1"), 0, 0, 1, 2);
+  l->addWidget(Kept(new QLabel(left), "BBOForm.Label12"), 0, 0, 1, 2);
   DLFedit = new QLineEdit(left);
   DLFedit->setObjectName(QStringLiteral("DLFedit"));
   l->addWidget(DLFedit, 1, 0, 1, 2);
@@ -174,10 +174,8 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     pl->addWidget(item, i % 5, i / 5);
   }
   l->addWidget(periodBox, 4, 0, 1, 2);
-  l->addWidget(
-      Kept(Wrapped(QString(), left), "BBOForm.Label2"),
-      5, 0, 1, 2);
-  l->addWidget(Kept(new QLabel(left), "BBOForm.Label3"), 6, 0);
+  l->addWidget(Kept(Wrapped(QString(), left), "BBOForm.Label2"), 5, 0, 1, 2);
+  l->addWidget(Kept(new QLabel(left), "BBOForm.EditLabel"), 6, 0);
   BBOList = new QComboBox(left);
   BBOList->setObjectName(QStringLiteral("BBOList"));
   BBOList->setEditable(true);
@@ -195,10 +193,9 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     ml->addWidget(item);
   }
   l->addWidget(monthBox, 8, 0, 1, 2);
-  auto* ddBox = Kept(new QGroupBox(left), "BBOForm.DDBox");
+  auto* ddBox = Kept(new QGroupBox(left), "BBOForm.GroupBox2");
   auto* dl = new QVBoxLayout(ddBox);
-  dl->addWidget(
-      Kept(Wrapped(QString(), ddBox), "BBOForm.Label4"));
+  dl->addWidget(Kept(Wrapped(QString(), ddBox), "BBOForm.Label23"));
   // The site's host, a link while the setting holds a web address; hidden otherwise.
   auto* site = new QLabel(ddBox);
   site->setObjectName(QStringLiteral("Label13"));
@@ -241,9 +238,9 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     const char* name;
   };
   const TGroup groups[] = {
-      {"BBOForm.RecapBox", "", "BBOForm.ACBLRecapScores", "ACBLRecapScores"},
-      {"BBOForm.HandRecordsBox", "", "BBOForm.ACBLHandRecords", "ACBLHandRecords"},
-      {"BBOForm.SingleGameBox", "BBOForm.Label29", "BBOForm.ACBLSingleGame", "ACBLSingleGame"},
+      {"BBOForm.GroupBox3", "", "BBOForm.ACBLRecapScores", "ACBLRecapScores"},
+      {"BBOForm.GroupBox5", "", "BBOForm.ACBLHandRecords", "ACBLHandRecords"},
+      {"BBOForm.GroupBox1", "BBOForm.Label21", "BBOForm.ACBLSingleGame", "ACBLSingleGame"},
   };
   for (int mode = 0; mode < 3; ++mode) {
     auto* box = Kept(new QGroupBox(right), groups[mode].title);
@@ -262,7 +259,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     bl->addWidget(b);
     r->addWidget(box);
   }
-  auto* pbnBox = Kept(new QGroupBox(right), "BBOForm.PBNBox");
+  auto* pbnBox = Kept(new QGroupBox(right), "BBOForm.GroupBox4");
   auto* pb = new QGridLayout(pbnBox);
   PBNurl = new QLineEdit(pbnBox);
   PBNurl->setObjectName(QStringLiteral("PBNurl"));
@@ -273,7 +270,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   getPBN->setMinimumWidth(220);
   connect(getPBN, &TPanelButton::clicked, this, &TBBOForm::PBNBtnClick);
   pb->addWidget(getPBN, 0, 1);
-  pb->addWidget(Kept(new QLabel(pbnBox), "BBOForm.Label30"), 1, 0, 1, 2);
+  pb->addWidget(Kept(new QLabel(pbnBox), "BBOForm.Label27"), 1, 0, 1, 2);
   r->addWidget(pbnBox);
   r->addStretch(1);
   columns->addWidget(right, 1);
@@ -456,7 +453,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   Options.DownloadFolder = DLFedit->text();
   const QString user = BBOList->currentText().trimmed();
   if (user.isEmpty() || user == u"-") {
-    Feedback().Information(Tr("BBOForm.NoName"));
+    Feedback().Information(Tr("BBOForm.BlankName"));
     return;
   }
   Options.FixedPlayer = user;

@@ -1,5 +1,6 @@
 #include "sources/hands_page_import.h"
 
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "core/whole_file.h"
 #include "deals/deal_file_globals.h"
@@ -53,7 +54,7 @@ THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target)
 bool ImportBBOddb(const QString& PageFile, const QString& Target) {
   QFile file(PageFile);
   if (!file.open(QIODevice::ReadOnly)) {
-    Feedback().Information(QStringLiteral("An error occurred during download.\n\n") + PageFile + u'\n' +
+    Feedback().Information(Tr("BBOForm.DownloadError") + QStringLiteral("\n\n") + PageFile + u'\n' +
                            file.errorString());
     return false;
   }
@@ -64,11 +65,11 @@ bool ImportBBOddb(const QString& PageFile, const QString& Target) {
   const THandsPageImport imported = ImportHandsPage(page, Target);
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(u'\n'));
   if (!imported.HandsPage) {
-    Feedback().Information(PageFile + QStringLiteral(" is no page of hands played on BBO."));
+    Feedback().Information(Tr("BBOForm.NoHandsPage").arg(PageFile));
     return false;
   }
   if (!imported.Ok) {
-    Feedback().Information(QStringLiteral("An error occurred during download.\n\n") + Target);
+    Feedback().Information(Tr("BBOForm.DownloadError") + QStringLiteral("\n\n") + Target);
     return false;
   }
   delete DealFile;

@@ -9,10 +9,10 @@
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/translations.h"
-#include "deals/deal_list.h"
 #include "deals/deal_file_globals.h"
-#include "deals/open_deal_file.h"
+#include "deals/deal_list.h"
 #include "deals/filter_storage.h"
+#include "deals/open_deal_file.h"
 #include "deals/player_table.h"
 #include "mainwindow/about_dialog.h"
 #include "mainwindow/bottom_player_dialog.h"
@@ -36,7 +36,6 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
-#include <algorithm>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -52,6 +51,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,8 +77,8 @@ const std::set<QString>& SameInEveryLanguage() {
 // table are the file's too: the main window's score grid titles are not looked at.)
 const std::set<QString>& FixtureData() {
   static const std::set<QString> texts{
-      QStringLiteral("Åsa Ørn"), QStringLiteral("C:\\Bridge\\"), QStringLiteral("Zoë \\ Ann"),
-      QStringLiteral("O'Brien \"Bob\""), QStringLiteral("rules"), QStringLiteral("ACBL Live"),
+      QStringLiteral("Åsa Ørn"),         QStringLiteral("C:\\Bridge\\"), QStringLiteral("Zoë \\ Ann"),
+      QStringLiteral("O'Brien \"Bob\""), QStringLiteral("rules"),        QStringLiteral("ACBL Live"),
   };
   return texts;
 }
@@ -90,7 +90,8 @@ QString Residue(QString Text, const std::set<QString>& Same) {
   Text.remove(suitMark);
   Text.remove(ProgramVersion);
   std::vector<QString> parts(Same.begin(), Same.end());
-  std::sort(parts.begin(), parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  std::sort(parts.begin(), parts.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
   for (const QString& part : parts) {
     if (part.isEmpty() || !Text.contains(part)) continue;
     const QRegularExpression whole(QStringLiteral("(?<!\\p{L})") + QRegularExpression::escape(part) +
@@ -119,7 +120,8 @@ const std::vector<TWindowEntry>& Windows() {
   static const std::vector<TWindowEntry> windows{
       {"about", [](TFixture& f) { return std::make_unique<TAboutBox>(f.Main); }},
       {"jump", [](TFixture& f) { return std::make_unique<TJumpForm>(*f.File, f.Main); }},
-      {"new_contract", [](TFixture& f) { return std::make_unique<TNewContract>(f.File->CurrentGame, f.Main); }},
+      {"new_contract",
+       [](TFixture& f) { return std::make_unique<TNewContract>(f.File->CurrentGame, f.Main); }},
       {"options", [](TFixture& f) { return std::make_unique<TGetDDOptions>(f.Main); }},
       {"bottom_player", [](TFixture& f) { return std::make_unique<TGetFixedPlayer>(*f.File, f.Main); }},
       {"merge",
@@ -150,8 +152,9 @@ const std::vector<TWindowEntry>& Windows() {
 // findings are shown with the test skipped. A listed window that passes fails, so that
 // it is taken off the list.
 const std::set<std::string>& NotYetTranslated() {
-  static const std::set<std::string> windows{"player_table",      "scoreboard", "filter_report", "team_score_card",
-                                             "total_score_table", "formatter",  "print_options"};
+  static const std::set<std::string> windows{"player_table",    "scoreboard",        "filter_report",
+                                             "team_score_card", "total_score_table", "formatter",
+                                             "print_options"};
   return windows;
 }
 
@@ -191,7 +194,8 @@ std::multimap<QString, QString> VisibleTexts(QWidget* Window) {
     if (auto* tabs = qobject_cast<QTabBar*>(w))
       for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i), where + QStringLiteral(" tab"));
     if (auto* strip = qobject_cast<TTabStrip*>(w))
-      for (int i = 0; i < strip->TabCount(); ++i) add(strip->GetTabData(i)->Caption, where + QStringLiteral(" tab"));
+      for (int i = 0; i < strip->TabCount(); ++i)
+        add(strip->GetTabData(i)->Caption, where + QStringLiteral(" tab"));
     if (auto* grid = qobject_cast<TBridgeGrid*>(w)) {
       if (qobject_cast<TSolver*>(Window) && grid->objectName() == QStringLiteral("ScoreGrid")) continue;
       // Title rows and fixed columns; the cells below them are the data.
@@ -343,7 +347,8 @@ TEST_P(EveryLanguage, NoTextStaysEnglish) {
     const QString code = LanguageCodes[size_t(language.Language)];
     const std::set<QString> kept = KeptEnglish();
     ASSERT_FALSE(CurrentCatalogue() == nullptr) << code.toStdString();
-    for (const QString& text : StillEnglish(openWindow, english, kept)) left[QStringLiteral("open: ") + text] << code;
+    for (const QString& text : StillEnglish(openWindow, english, kept))
+      left[QStringLiteral("open: ") + text] << code;
     if (entry) {
       std::unique_ptr<QWidget> fresh = make();
       for (const QString& text : StillEnglish(fresh.get(), english, kept))
@@ -354,9 +359,11 @@ TEST_P(EveryLanguage, NoTextStaysEnglish) {
   QStringList report;
   for (const auto& [text, codes] : left) report << text + QStringLiteral(" in ") + codes.join(u' ');
   if (NotYetTranslated().count(name)) {
-    EXPECT_FALSE(report.isEmpty()) << name << " passes now: take it off the list of windows not yet translated";
+    EXPECT_FALSE(report.isEmpty()) << name
+                                   << " passes now: take it off the list of windows not yet translated";
     if (!report.isEmpty())
-      GTEST_SKIP() << report.size() << " texts still English in " << name << ":\n" << report.join(u'\n').toStdString();
+      GTEST_SKIP() << report.size() << " texts still English in " << name << ":\n"
+                   << report.join(u'\n').toStdString();
     return;
   }
   EXPECT_TRUE(report.isEmpty()) << report.size() << " texts stay English in " << name << ":\n"

@@ -190,7 +190,7 @@ TEST_F(Translations, ShippedCataloguesAreComplete) {
     const QString text = QString::fromUtf8(f.readAll());
     for (const TTextEntry& e : EnglishTexts()) {
       QString english = QString::fromUtf8(e.English);
-      english.replace('\\', "\\\\").replace('"', "\\\"");
+      english.replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n");
       EXPECT_TRUE(text.contains(QStringLiteral("msgctxt \"%1\"\nmsgid \"%2\"\n").arg(e.Id, english))) << e.Id;
     }
   }
