@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -321,6 +323,46 @@ bool TBridgeGrid::RowsTooTall() const {
   return titles + verticalHeader()->length() > contentsRect().height();
 }
 
+QString TBridgeGrid::FittedText(int ACol, int ARow, int Width, const QPaintDevice* Device) {
+  const QString& text = Cells(ACol, ARow);
+  TFormatOptions& f = *FFormatOptions;
+  // Calls, contracts, numbers, two-line titles and suit markup keep their own drawing.
+  if (f.TextKind != 0 || text.contains(QLatin1Char('!')) || text.contains(QLatin1Char('\n'))) return text;
+  const QFontMetrics metrics = Device ? QFontMetrics(f.Font, Device) : QFontMetrics(f.Font);
+  const int room = Width - 4;
+  if (metrics.horizontalAdvance(text) <= room) return text;
+  // Cut text starts at the cell's left edge, whatever the column's alignment.
+  f.HorzAlign = 0;
+  return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
+QString TBridgeGrid::FittedCellText(int ACol, int ARow, int Width, const QPaintDevice* Device) {
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return QString();
+  DoGetCellFormat(ACol, ARow, CellDrawState(ACol, ARow));
+  return FittedText(ACol, ARow, Width, Device);
+}
+
+QString TBridgeGrid::CellToolTip(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount() || IsColumnHidden(ACol, ARow)) return {};
+  // The text room of PaintCell: the cell less its padding.
+  const QString shown = FittedCellText(ACol, ARow, columnWidth(ACol) - 6, viewport());
+  return shown == Cells(ACol, ARow) ? QString() : Cells(ACol, ARow);
+}
+
+bool TBridgeGrid::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString tip = index.isValid() ? CellToolTip(index.column(), index.row() + FixedRows()) : QString();
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, viewport());
+    return true;
+  }
+  return QTableView::viewportEvent(event);
+}
+
 void TBridgeGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect) {
   if (ColCount() == 0) return;
   const TGridDrawState state = CellDrawState(ACol, ARow);
@@ -330,7 +372,8 @@ void TBridgeGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& 
   FFormatOptions->RowsOverflow = RowsTooTall();
   if (r.width() > 0 && r.height() > 0 && ARow < RowCount() && !IsColumnHidden(ACol, ARow)) {
     DoGetCellFormat(ACol, ARow, state);
-    DrawBridgeCell(Painter, ACol, ARow, r, state, Cells(ACol, ARow), *FFormatOptions);
+    const QString text = FittedText(ACol, ARow, r.width(), Painter.device());
+    DrawBridgeCell(Painter, ACol, ARow, r, state, text, *FFormatOptions);
   } else {
     Painter.fillRect(CellRect, ToQColor(FColor));
   }

@@ -173,12 +173,21 @@ class TBridgeGrid : public QTableView {
 
   TBridgeGridModel* GridModel() const { return FModel; }
 
+  // A cell's text as painted in a text room Width pixels wide: plain text that does
+  // not fit ends in an ellipsis. CellToolTip gives the whole text of such a cell, and
+  // nothing for a cell shown whole; resting the mouse on the cell shows it.
+  QString FittedCellText(int ACol, int ARow, int Width, const QPaintDevice* Device = nullptr);
+  QString CellToolTip(int ACol, int ARow);
+
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   friend class TBridgeGridDelegate;
   void UpdateHeader();
+  // FittedCellText for a cell whose format DoGetCellFormat has just made.
+  QString FittedText(int ACol, int ARow, int Width, const QPaintDevice* Device);
   void ApplyColumns();
   int ColumnIndex(int ACol) const { return ACol - FFixedCols; }
   bool HasCustomColumns() const { return !FColumns.isEmpty(); }

@@ -2,7 +2,9 @@
 
 #include "controls/bridge_grid.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <numeric>
 
 TBridgeGridHeader::TBridgeGridHeader(TBridgeGrid* AGrid) : QHeaderView(Qt::Horizontal, AGrid), FGrid(AGrid) {
@@ -47,4 +49,18 @@ void TBridgeGridHeader::paintSection(QPainter* painter, const QRect& rect, int l
     FGrid->PaintCell(*painter, logicalIndex, int(r), cell);
     painter->restore();
   }
+}
+
+bool TBridgeGridHeader::viewportEvent(QEvent* event) {
+  // A title cut short shows whole where the mouse rests.
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = FGrid->CellToolTip(logicalIndexAt(help->pos().x()), RowAt(help->pos().y()));
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, viewport());
+    return true;
+  }
+  return QHeaderView::viewportEvent(event);
 }

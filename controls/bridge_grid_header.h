@@ -23,6 +23,7 @@ class TBridgeGridHeader : public QHeaderView {
   QSize sizeHint() const override;
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
  private:

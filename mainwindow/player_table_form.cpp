@@ -33,9 +33,9 @@ QString Duration(qint64 Seconds) {
 }  // namespace
 
 TPlayerTableForm::TPlayerTableForm(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
-  setWindowTitle(QStringLiteral("Creating Player Table"));
+  setWindowTitle(Tr("texts.sb_player"));
   setFixedSize(719, 138);
-  Label2 = new QLabel(QStringLiteral("Click column title to sort"), this);
+  Label2 = new QLabel(Tr("texts.sb_clickcol"), this);
   Label2->setGeometry(16, 29, 687, 18);
   Label2->setAlignment(Qt::AlignCenter);
   QFont bold(QStringLiteral("Tahoma"));
@@ -61,8 +61,8 @@ void TPlayerTableForm::showEvent(QShowEvent* event) {
   QPalette p = palette();
   p.setColor(QPalette::Window, ToQColor(CurrentPanelColor));
   setPalette(p);
-  setWindowTitle(QStringLiteral("Creating Player Table") + QStringLiteral("  -  ") + FixedPlayerName);
-  SetLabel(QStringLiteral("Calculating DD Results"));
+  setWindowTitle(Tr("texts.sb_player") + QStringLiteral("  -  ") + FixedPlayerName);
+  SetLabel(Tr("texts.sb_calcdd"));
   PBar->SetBackColor(0xFFFFFF);
   PBar->SetProgress(0);
   if (!FWorking) Timer1->start();
@@ -92,7 +92,7 @@ void TPlayerTableForm::Timer1Timer() {
   QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   const bool ok = SetupScoreboard();
   QApplication::restoreOverrideCursor();
-  SetLabel(QStringLiteral("Click column title to sort"));
+  SetLabel(Tr("texts.sb_clickcol"));
   // A failed step is no success: the caller must not take the table for built.
   if (!ok) Feedback().Information(Tr("texts.sb_playertablefailed"));
   done(!ok ? FailedResult : EscapePressed ? 2 : 1);
@@ -115,12 +115,12 @@ bool TPlayerTableForm::SetupScoreboard() {
   bool go = completed != TCompletionResult::Aborted && !EscapePressed;
   if (go) {
     PBar->SetForeColor(0xFFFF00);
-    SetLabel(QStringLiteral("Calculating DD Leads"));
+    SetLabel(Tr("texts.sb_calcleads"));
     go = ClassifyLeads(FFile) != TLeadsResult::Aborted && !EscapePressed;
   }
   if (go) {
     Options.FixedPlayer = player;
-    SetLabel(QStringLiteral("Creating Player Table") + QStringLiteral("  -  ") + player);
+    SetLabel(Tr("texts.sb_player") + QStringLiteral("  -  ") + player);
     TeamIMPs(FFile);
     HideAllCards();
     // The bottom player is stored with the new table, in one commit: a stopped or

@@ -406,6 +406,13 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool resizeAgain_ = false;
   bool resizeQueued_ = false;
   QTimer* resizeTimer_ = nullptr;
+  // The window as the user left it before the zoom keys changed its size, the zoom it
+  // had then, and the geometry the last zoom gave it: a zoom back to that zoom gives
+  // the user's window again, and a window moved or resized since starts a new record.
+  void FitWindowToZoom(int From, int To);
+  QRect zoomUserGeometry_;
+  int zoomUserZoom_ = 0;
+  QRect zoomSetGeometry_;
   bool destroyed_ = false;
   bool dealShown_ = false;  // the seats' card controls hold the deal on screen
   int cardStyle_ = 0;

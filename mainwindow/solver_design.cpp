@@ -5,6 +5,7 @@
 #include "controls/bridge_lab.h"
 #include "controls/color_panel.h"
 #include "controls/control_font.h"
+#include "controls/elided_label.h"
 #include "controls/format_options.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
@@ -24,10 +25,12 @@
 
 namespace {
 
-// Names and scores come from files: never rich text, never a link.
+// Names and scores come from files: never rich text, never a link. A name longer
+// than its label is shortened with an ellipsis and shows whole as the tooltip.
 QLabel* NewLabel(QWidget* parent, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
                  const QString& text = QString()) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new TElidedLabel(parent);
+  label->setText(text);
   label->setAlignment(align);
   label->setTextFormat(Qt::PlainText);
   return label;

@@ -17,6 +17,7 @@
 #include "mainwindow/window_design.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QResizeEvent>
 #include <QScreen>
@@ -69,7 +70,8 @@ void TSolver::FormResize() {
   // The smallest client area at this zoom, never more than the screen holds.
   QSize available;
   if (QScreen* screen = this->screen()) {
-    const QSize frame = size() - centralWidget()->size();
+    // The window system's frame counts too: the whole window stays on the screen.
+    const QSize frame = frameGeometry().size() - centralWidget()->size();
     available = screen->availableGeometry().size() - frame;
   }
   centralWidget()->setMinimumSize(MinimumClientSize(zoom, westExtra_, available));
@@ -227,9 +229,51 @@ void TSolver::SetTrickSpots() {
 }
 
 void TSolver::SetMainZoom(int32_t Zoom) {
+  const int from = MainZoom;
   Options.MainZoom = Zoom;
   if (MainZoom == Zoom && laidOutZoom_ == Zoom) return;
   ZoomPending = true;
+  FormResize();
+  FitWindowToZoom(from, Zoom);
+}
+
+void TSolver::FitWindowToZoom(int From, int To) {
+  if (!isVisible() || isMaximized() || isFullScreen() || From == To) return;
+  // Places are those of the frame (pos(), move()), sizes those of the window.
+  const QRect now(pos(), size());
+  if (!zoomUserGeometry_.isValid() || now != zoomSetGeometry_) {
+    zoomUserGeometry_ = now;
+    zoomUserZoom_ = From;
+  }
+  QRect wanted = zoomUserGeometry_;
+  if (To != zoomUserZoom_) {
+    // The client area grows and shrinks with the zoom in both directions, so that
+    // what fitted before fits again; the menu bar keeps its height.
+    const QSize chrome = size() - centralWidget()->size();
+    const QSize userClient = zoomUserGeometry_.size() - chrome;
+    const double k = (100.0 + To) / (100.0 + zoomUserZoom_);
+    QSize client(int(std::lround(userClient.width() * k)), int(std::lround(userClient.height() * k)));
+    client = client.expandedTo(centralWidget()->minimumSize());
+    wanted.setSize(client + chrome);
+  }
+  // Inside the screen, frame included; the user's own window as it was at its zoom.
+  const QScreen* screen = this->screen();
+  if (screen && To != zoomUserZoom_) {
+    const QRect area = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    wanted.setSize(wanted.size().boundedTo(area.size() - frame));
+    const QSize outer = wanted.size() + frame;
+    wanted.moveLeft(std::max(area.left(), std::min(wanted.left(), area.right() + 1 - outer.width())));
+    wanted.moveTop(std::max(area.top(), std::min(wanted.top(), area.bottom() + 1 - outer.height())));
+  }
+  // The window's smallest size follows the new zoom's before the window may shrink.
+  if (layout()) layout()->activate();
+  resize(wanted.size());
+  // Only when it must: a window system that has not told the frame's size yet would
+  // take the window's own corner for the frame's and shift it.
+  if (wanted.topLeft() != pos()) move(wanted.topLeft());
+  zoomSetGeometry_ = QRect(pos(), size());
+  // Laid out for the new size now, not when a burst of sizes has passed.
   FormResize();
 }
 

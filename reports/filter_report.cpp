@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,8 +43,9 @@ QString PageName(int page, const QString& points = {}) {
       "texts.sbtab_4",  "texts.sbtab_5",  "texts.sbtab_6",   "texts.sbtab_7",
       "texts.sbtab_8",  "texts.sbtab_9",  "texts.sbtab_10",  "texts.sbtab_11",
       "texts.sbtab_12", "texts.sbtab_13", "texts.sbtab_13a", "texts.sbtab_14"};
-  QString name = FilterTabNames[size_t(page)];
-  if (name.isEmpty()) name = Tr(ids[size_t(page)]);
+  // From the table itself: the window may take a new language before the main window
+  // has refilled its copies of the page names.
+  QString name = Tr(ids[size_t(page)]);
   // The hand-points pages name the point count chosen.
   if (!points.isEmpty() && (page == 7 || page == 9 || page == 12)) name.replace(Tr("texts.sb_hcp"), points);
   return name;
@@ -71,26 +73,26 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   layout->setSpacing(0);
   MainMenu1 = new QMenuBar(this);
   layout->setMenuBar(MainMenu1);
-  QMenu* fileMenu = MainMenu1->addMenu(QStringLiteral("File"));
-  fileMenu->addAction(QStringLiteral("Help"), QKeySequence(Qt::Key_F1), this,
-                      [this] { ShowFormHelp(objectName()); });
-  fileMenu->addAction(QStringLiteral("Save to Spreadsheet (CSV) File"), QKeySequence(Qt::Key_F11), this,
-                      [this] { CopyCSVBtnClick(); });
-  QMenu* compare = MainMenu1->addMenu(QStringLiteral("Compared with"));
+  FileMenu = MainMenu1->addMenu(QString());
+  HelpItem =
+      FileMenu->addAction(QString(), QKeySequence(Qt::Key_F1), this, [this] { ShowFormHelp(objectName()); });
+  CopyCSVItem =
+      FileMenu->addAction(QString(), QKeySequence(Qt::Key_F11), this, [this] { CopyCSVBtnClick(); });
+  CompareMenu = MainMenu1->addMenu(QString());
   auto* group = new QActionGroup(this);
-  ActualImps = compare->addAction(QStringLiteral("Actual IMPs"), this, [this] { ChooseScoring(0); });
-  IMPsVsPar = compare->addAction(QStringLiteral("IMPs vs. Par"), this, [this] { ChooseScoring(1); });
-  DecAdv = compare->addAction(QStringLiteral("Declarer Advantage"), this, [this] { ChooseScoring(2); });
+  ActualImps = CompareMenu->addAction(QString(), this, [this] { ChooseScoring(0); });
+  IMPsVsPar = CompareMenu->addAction(QString(), this, [this] { ChooseScoring(1); });
+  DecAdv = CompareMenu->addAction(QString(), this, [this] { ChooseScoring(2); });
   for (QAction* a : {ActualImps, IMPsVsPar, DecAdv}) {
     a->setCheckable(true);
     group->addAction(a);
   }
-  QMenu* points = MainMenu1->addMenu(QStringLiteral("Points Shown"));
+  QMenu* points = MainMenu1->addMenu(QString());
   PtsShown = points->menuAction();
   auto* pointsGroup = new QActionGroup(this);
-  TotPts = points->addAction(QStringLiteral("Total points"), this, [this] { PointClick(1); });
-  KR = points->addAction(QStringLiteral("K-R"), this, [this] { PointClick(2); });
-  HCP = points->addAction(QStringLiteral("HCP"), this, [this] { PointClick(3); });
+  TotPts = points->addAction(QString(), this, [this] { PointClick(1); });
+  KR = points->addAction(QString(), this, [this] { PointClick(2); });
+  HCP = points->addAction(QString(), this, [this] { PointClick(3); });
   LTCmenu = points->addAction(QStringLiteral("LTC"), this, [this] { PointClick(4); });
   for (QAction* a : {TotPts, KR, HCP, LTCmenu}) {
     a->setCheckable(true);
@@ -157,21 +159,19 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   auto* bottom = new QWidget(this);
   bottom->setAutoFillBackground(true);
   auto* buttons = new QHBoxLayout(bottom);
-  const auto button = [&](TPanelButton*& b, const QString& caption, const char* name, auto slot) {
+  const auto button = [&](TPanelButton*& b, const char* name, auto slot) {
     b = new TPanelButton(bottom);
     b->setObjectName(QString::fromLatin1(name));
-    b->SetCaption(caption);
-    b->setMinimumWidth(std::max(120, b->fontMetrics().horizontalAdvance(caption) + 24));
     b->setMinimumHeight(30);
     connect(b, &TPanelButton::clicked, this, slot);
     buttons->addStretch(1);
     buttons->addWidget(b);
   };
-  button(ClearPageBtn, QStringLiteral("Clear Page"), "ClearPageBtn", [this] { ClearPageBtnClick(); });
-  button(ResetAllBtn, QStringLiteral("Clear All Pages"), "ResetAllBtn", [this] { ClearAllBtnClick(); });
-  button(RecalculateBtn, QStringLiteral("Recalculate"), "RecalculateBtn", [this] { ReCalculate(true); });
-  button(ScoreboardBtn, QStringLiteral("Scoreboard"), "ScoreboardBtn", [this] { ScoreboardBtnClick(true); });
-  button(OKBtn, QStringLiteral("OK"), "OKBtn", [this] { ScoreboardBtnClick(false); });
+  button(ClearPageBtn, "ClearPageBtn", [this] { ClearPageBtnClick(); });
+  button(ResetAllBtn, "ResetAllBtn", [this] { ClearAllBtnClick(); });
+  button(RecalculateBtn, "RecalculateBtn", [this] { ReCalculate(true); });
+  button(ScoreboardBtn, "ScoreboardBtn", [this] { ScoreboardBtnClick(true); });
+  button(OKBtn, "OKBtn", [this] { ScoreboardBtnClick(false); });
   buttons->addStretch(1);
   layout->addWidget(bottom);
   baseFontSize_ = Grid->Font().pointSizeF() > 0 ? Grid->Font().pointSizeF() : 9;
@@ -185,10 +185,54 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) Grid->setToolTip(QString());
   });
+  SetCaptions();
   resize(900, 720);
 }
 
 TFilterReport::~TFilterReport() = default;
+
+void TFilterReport::SetCaptions() {
+  FileMenu->setTitle(Tr("texts.sb_file"));
+  HelpItem->setText(Tr("texts.sb_help"));
+  CopyCSVItem->setText(Tr("FilterReport.CopyCSV"));
+  CompareMenu->setTitle(Tr("FilterReport.ComparedWith"));
+  // The measures' items read as the columns they give are titled.
+  ActualImps->setText(Tr("texts.sb_actimps"));
+  IMPsVsPar->setText(Tr("texts.sb_aveimpsvspar"));
+  DecAdv->setText(Tr("texts.sb_decadvantage"));
+  PtsShown->setText(Tr("texts.sb_points"));
+  TotPts->setText(Tr("texts.sb_totpts"));
+  KR->setText(Tr("texts.sb_kr"));
+  HCP->setText(Tr("texts.sb_hcp"));
+  const std::pair<TPanelButton*, const char*> buttons[] = {{ClearPageBtn, "FilterReport.ClearPageBtn"},
+                                                           {ResetAllBtn, "FilterReport.ResetAllBtn"},
+                                                           {RecalculateBtn, "FilterReport.RecalculateBtn"},
+                                                           {ScoreboardBtn, "FilterReport.ScoreboardBtn"},
+                                                           {OKBtn, "FilterReport.OKBtn"}};
+  for (const auto& [b, id] : buttons) {
+    const QString caption = Tr(id);
+    b->SetCaption(caption);
+    b->setMinimumWidth(std::max(120, b->fontMetrics().horizontalAdvance(caption) + 24));
+  }
+  QAction* chosen = PointsShown == 2 ? KR : PointsShown == 3 ? HCP : PointsShown == 4 ? LTCmenu : TotPts;
+  pointsCaption_ = chosen->text();
+}
+
+void TFilterReport::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    SetCaptions();
+    // The page names and row labels are rebuilt from the new language; the main window
+    // dropped the row lists they came from.
+    if (isVisible() && !busy_) {
+      if (!StorageReady()) SetupStorage();
+      for (int p = 0; p < FilterPageCount; ++p) IsPageChecked(p);
+      ReCalculate(true);
+      relayoutPending_ = true;
+      FormResize();
+    }
+  }
+  QDialog::changeEvent(event);
+}
 
 void TFilterReport::SetupTabs() {
   // Setting a strip's tab reports a click; that must not recalculate again.
@@ -240,13 +284,7 @@ void TFilterReport::showEvent(QShowEvent* event) {
   // Held where the screen shows it whole.
   KeepOnScreen(*this);
   (Scoring == 1 ? IMPsVsPar : Scoring == 2 ? DecAdv : ActualImps)->setChecked(true);
-  // The measures' items read as the columns they give are titled.
-  ActualImps->setText(Tr("texts.sb_actimps"));
-  IMPsVsPar->setText(Tr("texts.sb_aveimpsvspar"));
-  PtsShown->setText(Tr("texts.sb_points"));
-  TotPts->setText(Tr("texts.sb_totpts"));
-  KR->setText(Tr("texts.sb_kr"));
-  HCP->setText(Tr("texts.sb_hcp"));
+  SetCaptions();
   {
     QAction* chosen = PointsShown == 2 ? KR : PointsShown == 3 ? HCP : PointsShown == 4 ? LTCmenu : TotPts;
     chosen->setChecked(true);
@@ -316,6 +354,7 @@ void TFilterReport::ReCalculate(bool AFill) {
   if (AFill) FillGrid();
   for (int p = 0; p < FilterPageCount; ++p) IsPageChecked(p);
   SetupTabs();
+  FitTabFonts();
   QApplication::restoreOverrideCursor();
 }
 
@@ -526,7 +565,46 @@ void TFilterReport::FormResize() {
                         qRound(30 * k));
     }
   }
+  FitTabFonts();
   Grid->FitColumns();
+}
+
+void TFilterReport::FitTabFonts() {
+  // The tabs share the strip's width equally. The window is kept wide enough for the
+  // longest page name at the window's font, as far as the screen allows; a name still
+  // longer than its tab (as many are in other languages than English) is drawn smaller
+  // rather than cut, down to two thirds of that size.
+  const double k = double(ScreenDPI + currentZoom_) / std::max(1, int(ScreenDPI));
+  const double full = (QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 9) * k;
+  const auto widest = [](const TTabStrip* strip, const QFont& font) {
+    const QFontMetrics metrics(font);
+    int w = 0;
+    for (int i = 0; i < strip->TabCount(); ++i)
+      if (const TATTabData* tab = strip->GetTabData(i))
+        w = std::max(w, metrics.horizontalAdvance(tab->Caption));
+    return w;
+  };
+  const auto padding = [](const TTabStrip* strip) {
+    return 2 * (strip->TabIndentLeft + strip->TabAngle) + 2;
+  };
+  int needed = 0;
+  for (TTabStrip* strip : {Tab1, Tab2}) {
+    QFont font = strip->font();
+    font.setPointSizeF(full);
+    const int tab = widest(strip, font) + padding(strip) + strip->TabIndentInter;
+    strip->TabWidthMax = std::max(strip->TabWidthMax, tab);
+    needed = std::max(needed, strip->TabCount() * tab + 2 * strip->TabAngle + strip->TabIndentInit + 8);
+  }
+  if (const QScreen* screen = this->screen()) needed = std::min(needed, screen->availableGeometry().width());
+  if (minimumWidth() != needed) setMinimumWidth(needed);
+  for (TTabStrip* strip : {Tab1, Tab2}) {
+    const int room = strip->TabWidth() - padding(strip);
+    QFont font = strip->font();
+    font.setPointSizeF(full);
+    while (room > 0 && widest(strip, font) > room && font.pointSizeF() - 0.5 >= full * 2 / 3)
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (strip->font() != font) strip->setFont(font);
+  }
 }
 
 void TFilterReport::keyReleaseEvent(QKeyEvent* event) {

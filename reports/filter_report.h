@@ -12,6 +12,7 @@
 #include "deals/report_state.h"
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QTimer;
 class TBridgeGrid;
@@ -37,6 +38,8 @@ class TFilterReport : public QDialog {
   QAction *ActualImps = nullptr, *IMPsVsPar = nullptr, *DecAdv = nullptr;
   QAction *TotPts = nullptr, *KR = nullptr, *HCP = nullptr, *LTCmenu = nullptr;
   QAction* PtsShown = nullptr;  // the menu of the points kinds
+  QMenu *FileMenu = nullptr, *CompareMenu = nullptr;
+  QAction *HelpItem = nullptr, *CopyCSVItem = nullptr;
 
   int Page = 0;
   // The measure, kept for the next showing.
@@ -72,13 +75,18 @@ class TFilterReport : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Every caption of the window's menus and buttons in the language in force.
+  void SetCaptions();
   void SetupTabs();
+  // Shrinks the tab strips' font until the longest page name fits its tab.
+  void FitTabFonts();
   void FormResize();
   void FillGrid();
   void MapNamedRows();

@@ -169,7 +169,7 @@ QString CallDisplayText(const QString& Call) {
   } else if (Call.startsWith(QLatin1Char('X'))) {
     s = Call;
   } else if (Call == QStringLiteral("AP")) {
-    s = QStringLiteral("All Pass");
+    s = TrAllPass;
   } else if (Call == QStringLiteral("D")) {
     s = QStringLiteral("X");
   } else if (Call == QStringLiteral("R")) {

@@ -1,5 +1,6 @@
 #include "reports/print_form.h"
 
+#include "controls/form_texts.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/save_as.h"
@@ -127,6 +128,22 @@ void TPrintForm::Next25Click() {
   ShowPage();
 }
 
+void TPrintForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    setWindowTitle(Tr("PrintForm.Caption"));
+    TranslateForm(this, QStringLiteral("PrintForm"));
+  }
+  QDialog::changeEvent(event);
+}
+
+void TPrintOptionsForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    setWindowTitle(Tr("PrintOptions.Caption"));
+    TranslateForm(this, QStringLiteral("PrintOptions"));
+  }
+  QDialog::changeEvent(event);
+}
+
 void TPrintForm::OptionsClick() {
   TPrintOptionsForm dialog(this);
   const int result = dialog.exec();
@@ -170,7 +187,7 @@ void TPrintForm::CopytoXLSClick() {
                            name);
   };
   save.Failed = [](const QString&, const QString& why) {
-    return QStringLiteral("Error raised, with message : ") + why;
+    return Tr("texts.s_xlserror") + QLatin1Char(' ') + why;
   };
   SaveAs(save);
 }

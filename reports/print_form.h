@@ -41,6 +41,7 @@ class TPrintForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void done(int result) override;
 
  private:
@@ -65,6 +66,7 @@ class TPrintOptionsForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void done(int result) override;
 };
 

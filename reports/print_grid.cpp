@@ -1,6 +1,7 @@
 #include "reports/print_grid.h"
 
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 #include "core/whole_file.h"
 #include "reports/spreadsheet_writer.h"
 #include "reports/worksheet.h"
@@ -48,7 +49,7 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
       painter.setPen(Qt::black);
       const int ascent = QFontMetrics(headFont, &Device).ascent();
       painter.drawText(QPoint(left, top + ascent), Title);
-      painter.drawText(QPoint(pageRight, top + ascent), QStringLiteral("Page %1").arg(page));
+      painter.drawText(QPoint(pageRight, top + ascent), Tr("texts.sb_page").arg(page));
       y = top + rowHeight;
     }
     int x = left;
@@ -145,7 +146,7 @@ bool PrintWorksheetToPdf(const Worksheet& Sheet, const QString& FileName, const 
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
     writer.setPageSize(QPageSize(inches ? QPageSize::Letter : QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!PrintGrid(Sheet, writer, Title)) return fail(QStringLiteral("the PDF could not be made."));
+    if (!PrintGrid(Sheet, writer, Title)) return fail(Tr("texts.s_pdfnotmade"));
   }
   QString why;
   if (!SaveBytesWhole(bytes, FileName, why)) return fail(why);

@@ -79,8 +79,9 @@ QString Title(int i) {
       "texts.sb_id",        "texts.sb_date",     "texts.sb_board",  "texts.snorth",   "texts.ssouth",
       "texts.seast",        "texts.swest",       "texts.sb_result", "texts.sb_score", "texts.sb_imps",
       "texts.sb_parresult", "texts.sb_parscore", "texts.sb_pvpar",  "texts.sb_ddbid", "texts.sb_ddplay"};
-  const QString t = ScoreBoardTitles[size_t(i)];
-  return t.isEmpty() ? Tr(ids[size_t(i)]) : t;
+  // Straight from the table: a language change reaches this window before or after the
+  // main window refills its copies, and the titles must follow it either way.
+  return Tr(ids[size_t(i)]);
 }
 
 // The table colour of the scheme in force: the titles, the ID column and the totals.
@@ -133,7 +134,6 @@ TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent)
   All->setCheckable(true);
 
   Grid = new TBridgeGridDB(this);
-  Grid->setToolTip(QStringLiteral("Click column header to sort. Right click scroll bar for options."));
   Grid->setSelectionMode(QAbstractItemView::NoSelection);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setMouseTracking(true);
@@ -203,7 +203,9 @@ void TScoreBoard::SetCaptions() {
   RemoveFilters->setText(Tr("texts.sb_removeallfilters"));
   SBMenu->actions().last()->setText(Tr("texts.sb_show"));
   All->setText(Tr("texts.sb_all"));
-  Fixed->setText(FixedPlayerName);
+  PDFCopy->setText(Tr("ScoreBoard.PDFCopy"));
+  Fixed->setText(FixedPlayerName.isEmpty() ? Tr("GetDDOptions.BP") : FixedPlayerName);
+  Grid->setToolTip(Tr("ScoreBoard.Grid.Hint"));
   const QFontMetrics titleMetrics(Grid->Column(0).Column.Title.Font);
   for (int i = 0; i < Grid->ColumnCount(); ++i) {
     QString title = Title(i);
@@ -241,6 +243,30 @@ void TScoreBoard::showEvent(QShowEvent* event) {
   FormResize();
 }
 
+void TScoreBoard::SetWindowCaption() {
+  setWindowTitle(Options.ShowBottomOnly
+                     ? Tr("texts.sb_showing") + QLatin1Char(' ') + FixedPlayerName +
+                           QStringLiteral("  -   ") + FileCaptionOf(file_)
+                     : Tr("texts.sb_showingall") + QStringLiteral("  -   ") + FileCaptionOf(file_));
+}
+
+void TScoreBoard::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    // Open or not, the window takes the new language; an open one also redraws its
+    // rows and totals, whose words come from the table too.
+    SetCaptions();
+    if (isVisible()) {
+      SetWindowCaption();
+      SetupColTots();
+      relayoutPending_ = true;
+      FormResize();
+      Grid->viewport()->update();
+      Grid->horizontalHeader()->viewport()->update();
+    }
+  }
+  QDialog::changeEvent(event);
+}
+
 void TScoreBoard::BottomPlayerClick() { ShowBottomPlayerClick(Options.ShowBottomOnly); }
 
 void TScoreBoard::ShowBottomPlayerClick(bool AFixed) {
@@ -248,9 +274,7 @@ void TScoreBoard::ShowBottomPlayerClick(bool AFixed) {
   Fixed->setChecked(AFixed);
   All->setChecked(!AFixed);
   file_.DealListSQL.BottomOnly = AFixed;
-  setWindowTitle(AFixed ? Tr("texts.sb_showing") + QLatin1Char(' ') + FixedPlayerName +
-                              QStringLiteral("  -   ") + FileCaptionOf(file_)
-                        : Tr("texts.sb_showingall") + QStringLiteral("  -   ") + FileCaptionOf(file_));
+  SetWindowCaption();
   auto rows = std::make_unique<TScoreBoardRows>(file_.Connection, file_.DealListSQL);
   rows_ = rows.get();
   Grid->SetPages(std::move(rows), TScoreBoardRows::Fields());
@@ -348,6 +372,7 @@ void TScoreBoard::GetMaxColWidths() {
         widest = std::max(widest, CellTextWidth(col.Column.Font, BridgeCellText(v, probe), QString()));
       }
       if (c == 10) widest = std::max(widest, CellTextWidth(bold, Tr("texts.spbnerror"), QString()));
+      if (c == 7) widest = std::max(widest, CellTextWidth(col.Column.Font, Tr("texts.sb0_3"), QString()));
     }
     f.ContentWidths[size_t(c)] = widest + pad;
   }
@@ -427,6 +452,12 @@ void TScoreBoard::CellText(int ACol, int ARow, QString& AText) {
                                     : QStringLiteral("-");
   } else if (ACol == 10 && AText == QStringLiteral("?")) {
     AText = Tr("texts.spbnerror");
+  } else if (ACol == 7 && AText.compare(QStringLiteral("Pass Out"), Qt::CaseInsensitive) == 0) {
+    // The Player table keeps the passed-out result in English, so sorting and the
+    // filters read the same in every language; the list shows it in the one in force.
+    AText = Tr("texts.sb0_3");
+  } else if (ACol == 8 && AText == QStringLiteral("Bye")) {
+    AText = Tr("texts.sb_bye");
   }
 }
 
@@ -453,7 +484,14 @@ void TScoreBoard::GridGetCellFormat(int ACol, int ARow, TFormatOptions& f) {
     return;
   }
   f.HorzAlign = kColumns[size_t(ACol)].align;
-  f.TextKind = (ACol == 7 || ACol == 10) ? 1 : 0;
+  // Contracts only: a result that is a word ("Pass Out", "PBN Error") is shown as it
+  // reads, in any language.
+  if (ACol == 7 || ACol == 10) {
+    const QString raw = Grid->FieldText(ARow, QLatin1String(kColumns[size_t(ACol)].field));
+    f.TextKind = !raw.isEmpty() && raw.at(0).isDigit() ? 1 : 0;
+  } else {
+    f.TextKind = 0;
+  }
   const QString id = Grid->FieldText(ARow, QStringLiteral("IDNo"));
   const int key = id.toInt();
   f.CellColor = printing_ ? clWhite : CurrentFormColor;
@@ -597,8 +635,7 @@ void TScoreBoard::DeleteClick() {
   if (n == 0) return;
   const QString backup =
       UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Backup "), QStringLiteral("].sql"));
-  const QString question = QStringLiteral("Delete the xxx highlighted deals from this file?")
-                               .replace(QStringLiteral("xxx"), QString::number(n)) +
+  const QString question = Tr("ScoreBoard.LabDelete").replace(QStringLiteral("xxx"), QString::number(n)) +
                            QStringLiteral("\r\n\r\n") + Tr("texts.sb_backupmade") +
                            QStringLiteral("\r\n\r\n") + backup;
   if (!Feedback().YesNo(question)) return;
@@ -620,9 +657,7 @@ void TScoreBoard::DeleteClick() {
 void TScoreBoard::SaveDealsClick() {
   const int n = HighlightedCount();
   if (n == 0) return;
-  if (!Feedback().YesNo(QStringLiteral("Save the xxx highlighted deals to a new file?")
-                            .replace(QStringLiteral("xxx"), QString::number(n))))
-    return;
+  if (!Feedback().YesNo(Tr("ScoreBoard.LabSave").replace(QStringLiteral("xxx"), QString::number(n)))) return;
   TSaveDialog dialog(this);
   {
     // The save shows its progress here, over the totals, where the user is looking.

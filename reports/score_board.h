@@ -80,6 +80,7 @@ class TScoreBoard : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void done(int r) override;
@@ -87,6 +88,7 @@ class TScoreBoard : public QDialog {
 
  private:
   void SetCaptions();
+  void SetWindowCaption();
   void FormResize();
   void ZoomGridFonts();
   void GridGetCellFormat(int ACol, int ARow, TFormatOptions& AFormat);

@@ -1,5 +1,7 @@
 #include "reports/team_score_card.h"
 
+#include "controls/form_texts.h"
+
 #include "controls/bridge_grid.h"
 #include "controls/format_options.h"
 #include "core/bridge_types.h"
@@ -82,7 +84,6 @@ QString Caption(const QString& team, double imps, bool bracketed) {
 
 TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("TeamScoreCard"));
-  setWindowTitle(QStringLiteral("Team Score Card"));
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   resize(980, 640);
 
@@ -91,7 +92,8 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   layout->setSpacing(0);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  FileMenu = bar->addMenu(QStringLiteral("File"));
+  FileMenu = bar->addMenu(QString());
+  FileMenu->setObjectName(QStringLiteral("FileMenu"));
   // F1 is Help, as everywhere in the program; Next Match moves to F3.
   auto add = [this](QMenu* menu, const QString& name, const QString& text, const QKeySequence& key,
                     std::function<void()> slot) {
@@ -187,7 +189,6 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   TeamGrid->SetFixedCols(0);
   TeamGrid->SetDefaultRowHeight(22);
   TeamGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  TeamGrid->setToolTip(QStringLiteral("Click to display this deal"));
   TeamGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TeamGrid->viewport()->installEventFilter(this);
   layout->addWidget(TeamGrid, 1);
@@ -243,6 +244,32 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   Timer1->setSingleShot(true);
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &TTeamScoreCard::Timer1Timer);
+  SetCaptions();
+}
+
+void TTeamScoreCard::SetCaptions() {
+  // The menus and panels by their names; the window's own caption and hint here.
+  TranslateForm(this, QStringLiteral("TeamScoreCard"));
+  // A match shown keeps the file's name as the caption.
+  if (Sheet.MatchKey.isEmpty()) setWindowTitle(Tr("TeamScoreCard.Caption"));
+  TeamGrid->setToolTip(Tr("TeamScoreCard.TeamGrid.Hint"));
+}
+
+void TTeamScoreCard::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    SetCaptions();
+    // An open card redraws the rows, whose totals and names carry words of the table.
+    // The rows are read again from the file only; the match page is not fetched again.
+    TBridgeINI* db = Db();
+    if (isVisible() && db && !Sheet.MatchKey.isEmpty()) {
+      Sheet.Fill(*db, Sheet.MatchKey);
+      ShowSheet();
+      Team1->setText(Caption(Sheet.TeamNames[0], Sheet.Team1IMPs, false));
+      Team2->setText(Caption(Sheet.TeamNames[1], Sheet.Team2IMPs, false));
+      FormResize();
+    }
+  }
+  QDialog::changeEvent(event);
 }
 
 TBridgeINI* TTeamScoreCard::Db() const { return File ? File : DealFile; }
@@ -296,7 +323,8 @@ void TTeamScoreCard::SelectMatches() {
   SelectMatch->clear();
   auto* group = new QActionGroup(SelectMatch);
   for (int i = 0; i < MatchList.size(); ++i) {
-    QAction* item = SelectMatch->addAction(MatchList[i].isEmpty() ? QStringLiteral("unknown") : MatchList[i]);
+    QAction* item =
+        SelectMatch->addAction(MatchList[i].isEmpty() ? Tr("TeamScoreCard.UnknownMatch") : MatchList[i]);
     item->setCheckable(true);
     group->addAction(item);
     connect(item, &QAction::triggered, this, [this, i] { MatchClick(i); });
@@ -346,7 +374,7 @@ void TTeamScoreCard::FillGrid() {
   if (Complete) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString title = MatchTitle->text();
-    MatchTitle->setText(title + QStringLiteral("  -  reading the match page (Esc stops)"));
+    MatchTitle->setText(title + QStringLiteral("  -  ") + Tr("TeamScoreCard.Reading"));
     for (QWidget* w : {static_cast<QWidget*>(TeamGrid), static_cast<QWidget*>(layout()->menuBar())})
       if (w) w->setEnabled(false);
     Working = true;

@@ -58,6 +58,7 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +67,7 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
   void reject() override;
 
  private:
+  void SetCaptions();
   TBridgeINI* Db() const;
   void ShowSheet();
   void FormResize();

@@ -48,6 +48,12 @@ TTotScoreTableForm::TTotScoreTableForm(QWidget* parent) : QWidget(parent, Qt::Wi
   inner->addWidget(Grid);
 }
 
+void TTotScoreTableForm::changeEvent(QEvent* event) {
+  // The column titles are the file's own; the caption is the program's.
+  if (event->type() == QEvent::LanguageChange) setWindowTitle(Tr("TotScoreTableForm.Caption"));
+  QWidget::changeEvent(event);
+}
+
 void TTotScoreTableForm::DisplayTotalScoreTable() {
   table_ = {};
   if (DealFile) {

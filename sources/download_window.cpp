@@ -46,6 +46,11 @@ QDateTime LocalMidnightUTC(const QDate& day, const QTimeZone& zone) {
   return QDateTime(day, QTime(0, 0), zone).toUTC();
 }
 
+// What the user can do when the hand history did not come, in the language in force.
+QString FailureText() {
+  return Tr("texts.sb_bbofailure").replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
 TPanelButton* Button(QWidget* parent, const QString& caption) {
   auto* b = new TPanelButton(parent);
   b->SetCaption(caption);
@@ -439,13 +444,13 @@ bool TBBOForm::WaitForPage(const QString& Page, QString& Reason) {
       lastSize = -1;
     }
     if (waited.elapsed() > WaitLimitMs) {
-      Reason = Tr("BBOForm.NotFinished").arg(Page);
+      Reason = Tr("texts.sb_browsernotdone").arg(Page);
       return false;
     }
     ProcessEvents();
     QThread::msleep(20);
   }
-  Reason = Tr("BBOForm.Stopped");
+  Reason = Tr("texts.sb_downloadstopped");
   return false;
 }
 
@@ -453,7 +458,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   Options.DownloadFolder = DLFedit->text();
   const QString user = BBOList->currentText().trimmed();
   if (user.isEmpty() || user == u"-") {
-    Feedback().Information(Tr("BBOForm.BlankName"));
+    Feedback().Information(Tr("texts.sb_bbonameblank"));
     return;
   }
   Options.FixedPlayer = user;
@@ -475,17 +480,17 @@ void TBBOForm::GetBBOHandsBtnClick() {
   if (target.isEmpty()) return;
   if (!target.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive)) target += QLatin1String(".sql");
 
-  Busy(true, Tr("BBOForm.Waiting").arg(page));
+  Busy(true, Tr("texts.sb_waitbrowser").arg(page));
   QString reason;
   const bool arrived = WaitForPage(page, reason);
   Busy(false, QString());
   if (!arrived) {
-    Feedback().Information(reason + QStringLiteral("\r\n\r\n") + Tr("BBOForm.Failure"));
+    Feedback().Information(reason + QStringLiteral("\r\n\r\n") + FailureText());
     return;
   }
   QFile file(page);
   if (!file.open(QIODevice::ReadOnly)) {
-    Feedback().Information(file.errorString() + QStringLiteral("\r\n\r\n") + Tr("BBOForm.Failure"));
+    Feedback().Information(file.errorString() + QStringLiteral("\r\n\r\n") + FailureText());
     return;
   }
   const QString text = QString::fromUtf8(file.readAll());
@@ -494,7 +499,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   const THandsPageImport imported = ImportHandsPage(text, target);
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(QStringLiteral("\n")));
   if (!imported.Ok) {
-    Feedback().Information(Tr("BBOForm.Failure"));
+    Feedback().Information(FailureText());
     return;
   }
   OutputFile = target;
@@ -509,10 +514,10 @@ void TBBOForm::PBNBtnClick() {
   const qsizetype dot = address.lastIndexOf(u'.');
   const QString extension = dot > slash ? address.mid(dot).trimmed().toUpper() : QString();
   if (extension != u".PBN") {
-    Feedback().Information(Tr("BBOForm.NoPBN"));
+    Feedback().Information(Tr("texts.sb_needpbn"));
     return;
   }
-  Busy(true, Tr("BBOForm.Reading").arg(address));
+  Busy(true, Tr("texts.sb_readingurl").arg(address));
   TWebFetchLimits limits;
   limits.ConnectTimeoutMs = 5000;
   limits.TotalTimeoutMs = DefaultWebFetchTotalTimeoutMs();
@@ -533,7 +538,7 @@ void TBBOForm::PBNBtnClick() {
   if (BeforeReplace) BeforeReplace(QFileInfo(pageFile).absolutePath() + QStringLiteral("/PBNGame.sql"));
   QString why;
   if (!SaveBytesWhole(fetched.Body, pageFile, why)) {
-    Feedback().Information(Tr("BBOForm.CannotWrite").arg(pageFile, why));
+    Feedback().Information(Tr("texts.s_cannotwrite").arg(pageFile) + QStringLiteral(":\n") + why);
     return;
   }
   OutputFile = pageFile;
@@ -549,7 +554,7 @@ void TBBOForm::ACBLLiveBtnClick(int Mode) {
   }
   const QString target = QDir(DataFolder).filePath(QStringLiteral("ACBLLiveTest.sql"));
   if (BeforeReplace) BeforeReplace(target);
-  Busy(true, Tr("BBOForm.Reading").arg(address));
+  Busy(true, Tr("texts.sb_readingurl").arg(address));
   const TResultsImport imported = ImportResults(TResultsMode(Mode), address, target);
   Busy(false, QString());
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(QStringLiteral("\n")));

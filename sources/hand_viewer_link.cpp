@@ -1,6 +1,7 @@
 #include "sources/hand_viewer_link.h"
 
 #include "core/bids.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 #include "sources/results_page.h"
 
@@ -54,7 +55,7 @@ void ReadAuction(TViewerGame& game, const QString& auctionValue) {
     } else {
       code = TextToBid(text.left(2));
       text.remove(0, 2);
-      if (code == BidNoBid) game.Problems << QStringLiteral("Unknown bids ") + whole;
+      if (code == BidNoBid) game.Problems << Tr("texts.sb_unknownbids") + u' ' + whole;
     }
     QString call = BidToText(code, false);
     if (TakeComment(text, game.AuctionNotes, game.Problems))

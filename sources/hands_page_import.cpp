@@ -54,7 +54,7 @@ THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target)
 bool ImportBBOddb(const QString& PageFile, const QString& Target) {
   QFile file(PageFile);
   if (!file.open(QIODevice::ReadOnly)) {
-    Feedback().Information(Tr("BBOForm.DownloadError") + QStringLiteral("\n\n") + PageFile + u'\n' +
+    Feedback().Information(Tr("texts.sb_downloaderror") + QStringLiteral("\n\n") + PageFile + u'\n' +
                            file.errorString());
     return false;
   }
@@ -65,11 +65,11 @@ bool ImportBBOddb(const QString& PageFile, const QString& Target) {
   const THandsPageImport imported = ImportHandsPage(page, Target);
   if (!imported.Problems.isEmpty()) Feedback().Information(imported.Problems.join(u'\n'));
   if (!imported.HandsPage) {
-    Feedback().Information(Tr("BBOForm.NoHandsPage").arg(PageFile));
+    Feedback().Information(Tr("texts.sb_nohandspage").arg(PageFile));
     return false;
   }
   if (!imported.Ok) {
-    Feedback().Information(Tr("BBOForm.DownloadError") + QStringLiteral("\n\n") + Target);
+    Feedback().Information(Tr("texts.sb_downloaderror") + QStringLiteral("\n\n") + Target);
     return false;
   }
   delete DealFile;

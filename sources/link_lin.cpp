@@ -4,6 +4,7 @@
 #include "core/cards.h"
 #include "core/comma_list.h"
 #include "core/scoring.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 #include "deals/game_record.h"
 #include "deals/lin_import.h"
@@ -57,7 +58,7 @@ void ReadLinkLIN(THistoryGame& Game, const QString& LinkText, QStringList& Probl
     const QString key = fields[i].toLower();
     const QString& value = fields[i + 1];
     if (!IsKnownKey(key)) {
-      Problems << QStringLiteral("Possible data problem: Key =%1; Value=%2; ID=%3\r\n%4")
+      Problems << (Tr("texts.sb_dataprob") + QStringLiteral(": Key =%1; Value=%2; ID=%3\r\n%4"))
                       .arg(fields[i], value, Game.ID, fields.join(QLatin1String("\r\n")));
       if (i > 0 && IsKnownKey(fields[i - 1]) && fields[i - 1].toLower() != u"vg")
         i -= 1;

@@ -4,6 +4,7 @@
 #include "core/comma_list.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 #include "core/whole_file.h"
 #include "deals/game_record.h"
@@ -219,7 +220,8 @@ TFetched Fetch(const QString& url) {
   return f;
 }
 
-const QString kNoWebFile = QStringLiteral("Web file not downloaded.");
+// Read when the message is made, so that it follows the language in force.
+QString NoWebFileText() { return Tr("texts.sb_nowebfile"); }
 
 // The boards' pages of a recap, fetched before anything is written.
 struct TRecapBoard {
@@ -340,9 +342,9 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
     page = Mode == TResultsMode::Recap ? ReadRecapPage(fetched.Text) : ReadHandRecordsPage(fetched.Text);
     switch (page.Status) {
       case 0: break;
-      case 1: result.Message = QStringLiteral("Unable to access this web site"); return result;
+      case 1: result.Message = Tr("texts.sb_noaccess"); return result;
       case 3: result.Message = page.Problem; return result;
-      default: result.Message = kNoWebFile; return result;
+      default: result.Message = NoWebFileText(); return result;
     }
     if (Mode == TResultsMode::Recap) {
       boards.resize(page.Rows.size());
@@ -351,7 +353,7 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
         if (!row.ViewerLink.isEmpty()) continue;
         const QString address = ServicePathURL(ServiceBase, row.BoardPath);
         if (address.isEmpty()) {
-          result.Problems << QStringLiteral("Board %1: ").arg(row.Board) + kNoWebFile;
+          result.Problems << Tr("texts.sb_board") + QStringLiteral(" %1: ").arg(row.Board) + NoWebFileText();
           continue;
         }
         const TFetched board = Fetch(address);
@@ -361,7 +363,8 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
         }
         if (board.Ok) boards[i].Page = ReadBoardPage(board.Text);
         boards[i].Found = board.Ok && boards[i].Page.Found;
-        if (!boards[i].Found) result.Problems << QStringLiteral("Board %1: ").arg(row.Board) + kNoWebFile;
+        if (!boards[i].Found)
+          result.Problems << Tr("texts.sb_board") + QStringLiteral(" %1: ").arg(row.Board) + NoWebFileText();
       }
     }
     // A hand-record page without boards is read all the same: a file without games.
@@ -384,7 +387,7 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
             read = writer.Single(URL);
         }
         const bool ok = read && writer.Finish();
-        if (!read && result.Message.isEmpty()) result.Message = QStringLiteral("Invalid URL");
+        if (!read && result.Message.isEmpty()) result.Message = Tr("texts.sb_invalidurl");
         if (!ok) db.Rollback();
         result.Games = ok ? db.CountRows(QStringLiteral("Game")) : 0;
         return ok;
@@ -392,7 +395,7 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
       why);
   if (!written) {
     if (result.Message.isEmpty())
-      result.Message = QStringLiteral("Cannot write ") + QFileInfo(Target).absoluteFilePath();
+      result.Message = Tr("texts.s_cannotwrite").arg(QFileInfo(Target).absoluteFilePath());
     result.Games = 0;
     return result;
   }

@@ -3,6 +3,7 @@
 #include "core/bridge_types.h"
 #include "core/html_text_extractor.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -334,7 +335,7 @@ TTeamCompletion CompleteTeamMatch(TBDB& AFile, const QString& WebUtilBase) {
       !AFile.WriteData(QStringLiteral("0"), QStringLiteral("Version"), ProgramVersion) || !AFile.Commit()) {
     AFile.Rollback();
     done.Result = 4;
-    done.Reason = QStringLiteral("The games of the other table could not be written.");
+    done.Reason = Tr("texts.sb_othertable");
     return done;
   }
   done.Fetched = true;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,8 +27,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QtTest/QTest>
 
 #include <map>
 #include <set>
@@ -275,6 +278,71 @@ TEST_F(WindowLayoutTest, ZoomingInAndBackGivesTheSameGeometry) {
     EXPECT_EQ(Geometries(), before);
     EXPECT_EQ(ControlNamed(*window, "DateLabel")->toolTip(), QStringLiteral("Zoom 100 %"));
   }
+}
+
+// The zoom keys as a user presses them: the window grows in both directions with the
+// zoom (as far as the screen allows), and going back gives the window back as it was.
+TEST_F(WindowLayoutTest, ZoomKeysGrowTheWindowBothWaysAndBringItBack) {
+  Options.Zooming = true;
+  window->SetMainZoom(0);
+  ASSERT_TRUE(window->OpenDealFile(Write(PbnGame("1", "Sam", kDeal))));
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const QSize frame = window->frameGeometry().size() - window->size();
+  const QSize chrome = window->size() - window->centralWidget()->size();
+  const QSize room = window->screen()->availableGeometry().size() - frame - chrome;
+  window->resize(QSize(700, 500).expandedTo(window->centralWidget()->minimumSize()) + chrome);
+  QCoreApplication::processEvents();
+  const QRect before(window->pos(), window->size());
+  const QSize client = window->centralWidget()->size();
+  const auto layout = Geometries();
+  auto press = [](Qt::Key key, int times) {
+    for (int i = 0; i < times; ++i) {
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+      ASSERT_TRUE(target);
+      QTest::keyClick(target, key, Qt::ControlModifier);
+    }
+  };
+
+  press(Qt::Key_Plus, 4);
+  EXPECT_EQ(window->MainZoom, 40);
+  const QSize zoomed = window->centralWidget()->size();
+  const QSize wanted = QSize(qRound(client.width() * 1.4), qRound(client.height() * 1.4))
+                           .expandedTo(MinimumClientSize(40, window->WestExtra(), room))
+                           .boundedTo(room);
+  EXPECT_EQ(zoomed, wanted);
+  // Never only one way: where the screen has room, the width grows as the height does.
+  if (room.width() > client.width()) {
+    EXPECT_GT(zoomed.width(), client.width());
+  }
+  if (room.height() > client.height()) {
+    EXPECT_GT(zoomed.height(), client.height());
+  }
+
+  press(Qt::Key_Minus, 4);
+  EXPECT_EQ(window->MainZoom, 0);
+  EXPECT_EQ(QRect(window->pos(), window->size()), before);
+  EXPECT_EQ(Geometries(), layout);
+
+  press(Qt::Key_Minus, 2);
+  EXPECT_EQ(window->MainZoom, -20);
+  EXPECT_LE(window->centralWidget()->width(), client.width());
+  press(Qt::Key_0, 1);
+  EXPECT_EQ(window->MainZoom, 0);
+  EXPECT_EQ(QRect(window->pos(), window->size()), before);
+  {
+    const auto now = Geometries();
+    for (const auto& [name, rect] : layout) EXPECT_EQ(now.at(name), rect) << name.toStdString();
+  }
+
+  // A window the user resizes is the one the next zoom starts from and returns to.
+  const QRect resized(window->pos(), window->size() + QSize(0, 10));
+  window->resize(resized.size());
+  QCoreApplication::processEvents();
+  press(Qt::Key_Plus, 1);
+  press(Qt::Key_Minus, 1);
+  EXPECT_EQ(QRect(window->pos(), window->size()), resized);
 }
 
 TEST_F(WindowLayoutTest, WestAreaMovesTheTableBySevenTenthsOfACard) {

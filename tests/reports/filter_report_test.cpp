@@ -8,6 +8,7 @@
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
 #include "controls/color_progress.h"
+#include "controls/panel_button.h"
 #include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -412,4 +414,34 @@ TEST(FilterReportRebuild, ShowsItsProgressOverTheTabs) {
   }
   FreeFilterLists();
   SetFeedback(nullptr);
+}
+
+// A language chosen while the report is open renames its menus, buttons, page and rows
+// at once; back in English they read as before.
+TEST_F(FilterReportTest, TakesTheLanguageChosenWhileOpen) {
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  // What the main window does on a language change, after the catalogue is in force.
+  const auto choose = [&](TLang language) {
+    ApplyLanguage(language, folders);
+    FreeFilterLists();
+    FillCategoryLabelLists([](const QString& english) { return TrEnglish(english); });
+    QApplication::processEvents();
+  };
+  TFilterReport report(*file_);
+  report.show();
+  QApplication::processEvents();
+  EXPECT_EQ(report.ClearPageBtn->Caption(), QStringLiteral("Clear Page"));
+  ASSERT_GT(RowOf(report, QStringLiteral("Contract Made")), 0);
+
+  choose(3);  // French
+  EXPECT_EQ(report.ClearPageBtn->Caption(), QStringLiteral("Effacer la page"));
+  EXPECT_EQ(report.CompareMenu->title(), QStringLiteral("Comparé à"));
+  EXPECT_EQ(report.Grid->Cells(2, 0), QStringLiteral("Résumé"));
+  EXPECT_GT(RowOf(report, QStringLiteral("Contrat réussi")), 0);
+  EXPECT_EQ(report.Grid->Cells(2, report.Grid->RowCount() - 1), QStringLiteral("Totaux"));
+
+  choose(0);
+  EXPECT_EQ(report.ClearPageBtn->Caption(), QStringLiteral("Clear Page"));
+  EXPECT_GT(RowOf(report, QStringLiteral("Contract Made")), 0);
+  report.close();
 }

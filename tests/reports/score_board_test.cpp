@@ -16,6 +16,7 @@
 #include "core/recording_feedback.h"
 #include "core/recording_progress.h"
 #include "core/scripted_file_dialogs.h"
+#include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
@@ -443,4 +444,47 @@ TEST_F(ScoreBoardTest, NarrowWindowScrollsInsteadOfCuttingColumns) {
   Grab(board, "scoreboard_800");
   board.Grid->horizontalScrollBar()->setValue(board.Grid->horizontalScrollBar()->maximum());
   Grab(board, "scoreboard_800_right");
+}
+
+// The language chosen in the main window reaches the scoreboard whether it is open or
+// hidden: its menus, its titles and a passed-out result, which the Player table keeps
+// in English.
+TEST_F(ScoreBoardTest, TakesTheLanguageChosenWhileOpenOrHidden) {
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  int passedOut = -1;
+  for (int r = 1; r <= int(board.ListedCount()); ++r)
+    if (board.Grid->FieldText(r, QStringLiteral("FPResult"))
+            .compare(QStringLiteral("Pass Out"), Qt::CaseInsensitive) == 0)
+      passedOut = r;
+  ASSERT_GT(passedOut, 0) << "the fixture has a passed-out deal";
+  const auto shown = [&] {
+    QString text = board.Grid->CellText(7, passedOut);
+    board.Grid->OnCellText(7, passedOut, text);
+    return text;
+  };
+  EXPECT_EQ(shown(), QStringLiteral("Pass Out")) << "the one wording of every passed-out result";
+
+  ASSERT_TRUE(ApplyLanguage(3, folders));  // French
+  QApplication::processEvents();
+  EXPECT_EQ(board.SBMenu->actions().at(0)->text(), QStringLiteral("Fichier"));
+  EXPECT_EQ(board.PDFCopy->text(), QStringLiteral("Imprimer"));
+  EXPECT_TRUE(board.Grid->Column(8).Column.Title.Caption.contains(QStringLiteral("Marque")));
+  EXPECT_EQ(shown(), QStringLiteral("Donne passée"));
+  EXPECT_TRUE(board.windowTitle().startsWith(QStringLiteral("Toutes affichées")))
+      << board.windowTitle().toStdString();
+
+  board.hide();
+  ASSERT_TRUE(ApplyLanguage(5, folders));  // German, while hidden
+  QApplication::processEvents();
+  EXPECT_EQ(board.SBMenu->actions().at(0)->text(), QStringLiteral("Datei"));
+  EXPECT_EQ(board.PDFCopy->text(), QStringLiteral("Drucken"));
+
+  ApplyLanguage(0, folders);
+  QApplication::processEvents();
+  EXPECT_EQ(board.PDFCopy->text(), QStringLiteral("Print"));
+  board.close();
 }

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 #include "deals/open_deal_file.h"
 #include "sources/team_match.h"
@@ -528,3 +529,29 @@ TEST(TeamScoreCardEvent, AnEventOfThirtyTablesShowsTwoTablesOfEachBoard) {
 }
 
 }  // namespace
+
+// The card takes a language chosen while it is open: its menus, its panels and the
+// words of its rows; the match's own names stay as the file has them.
+TEST_F(TeamScoreCard, TakesTheLanguageChosenWhileOpen) {
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  TTeamScoreCard card;
+  card.File = file_.get();
+  card.CurrentID = "10";
+  card.show();
+  Wait(50);
+  auto* room = card.findChild<QLabel*>("ORPanel");
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->text(), "Open Room");
+  EXPECT_EQ(card.FileMenu->title(), "File");
+  ASSERT_TRUE(ApplyLanguage(3, folders));  // French
+  QApplication::processEvents();
+  EXPECT_EQ(room->text(), "Salle ouverte");
+  EXPECT_EQ(card.FileMenu->title(), "Fichier");
+  EXPECT_EQ(card.TeamGrid->Cells(0, card.TeamGrid->RowCount() - 1), "Totaux");
+  EXPECT_EQ(card.MatchTitle->text(), "2026.02.01   -   Lions' Cup");
+  ApplyLanguage(0, folders);
+  QApplication::processEvents();
+  EXPECT_EQ(room->text(), "Open Room");
+  EXPECT_EQ(card.TeamGrid->Cells(0, card.TeamGrid->RowCount() - 1), "Totals");
+  card.close();
+}

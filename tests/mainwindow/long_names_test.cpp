@@ -1,0 +1,128 @@
+// Players' names of 30 characters, as the online service gives them with "#" and a
+// number, in the main window at the sizes and zooms a user picks: every label's text
+// fits its label, or the label shows it shortened and gives the whole text when the
+// mouse rests on it.
+#include "controls/bridge_grid.h"
+#include "controls/elided_label.h"
+#include "core/bridge_types.h"
+#include "core/options.h"
+#include "core/recording_feedback.h"
+#include "core/text_helpers.h"
+#include "mainwindow/solver.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QString kSouth = QStringLiteral("Sebastian Abercrombie-Lyn#4477");
+
+QString CopyFixture(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("long_names.pbn"));
+  QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/layout/long_names.pbn"), path);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return path;
+}
+
+// What a user sees of the label: its text, or the shortened text it paints.
+QString Shown(const QLabel* label) {
+  if (const auto* elided = qobject_cast<const TElidedLabel*>(label)) return elided->ShownText();
+  return label->text();
+}
+
+// The tooltip that shows when the mouse rests on the label.
+QString Hover(QLabel* label) {
+  const QPoint inside = label->rect().center();
+  QHelpEvent help(QEvent::ToolTip, inside, label->mapToGlobal(inside));
+  QApplication::sendEvent(label, &help);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+}  // namespace
+
+TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const TOption saved = Options;
+  const QString savedPlayer = FixedPlayerName;
+  FixedPlayerName = kSouth;
+  Options.BottomSeat = 4;
+  Options.DisplayHCP = true;
+  {
+    TSolver window;
+    ASSERT_FALSE(window.StartupFailed);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.OpenDealFile(CopyFixture(dir)));
+    // South's player followed: the score reads "Score" and his name.
+    FixedPlayerName = kSouth;
+    window.ProcessDeal(false);
+    const QSize chrome = window.size() - window.centralWidget()->size();
+    int cut = 0;
+    for (int zoom : {-20, 0, 40}) {
+      for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+        window.SetMainZoom(zoom);
+        window.resize(size.expandedTo(window.centralWidget()->minimumSize()) + chrome);
+        window.centralWidget()->resize(size.expandedTo(window.centralWidget()->minimumSize()));
+        window.FormResize();
+        for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
+          if (label->window() != &window || !label->isVisibleTo(&window) || label->text().trimmed().isEmpty()) continue;
+          SCOPED_TRACE(QStringLiteral("zoom %1, %2x%3, %4 \"%5\"")
+                           .arg(zoom)
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(label->objectName(), label->text())
+                           .toStdString());
+          const QString shown = Shown(label);
+          EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown), label->contentsRect().width());
+          // Inside the panel that holds it: a label reaching past its parent is cut too.
+          if (label->parentWidget() != window.centralWidget()) {
+            EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+          }
+          if (shown != label->text()) {
+            ++cut;
+            EXPECT_EQ(Hover(label), label->text());
+          }
+        }
+      }
+    }
+    // The names in the auction's title row, at the smallest size and zoom: shortened
+    // where they do not fit, and whole where the mouse rests on them.
+    window.SetMainZoom(0);
+    window.resize(window.centralWidget()->minimumSize() + chrome);
+    window.centralWidget()->resize(window.centralWidget()->minimumSize());
+    window.FormResize();
+    TBridgeGrid* bids = window.BidGrid;
+    ASSERT_TRUE(bids->isVisibleTo(&window));
+    QHeaderView* titles = bids->horizontalHeader();
+    const int nameRow = titles->height() * 3 / 4;
+    for (int col = 0; col < 4; ++col) {
+      SCOPED_TRACE(bids->Cells(col, 1).toStdString());
+      const QString name = bids->Cells(col, 1);
+      const int room = bids->columnWidth(col) - 6 - 4;
+      const QPoint at(titles->sectionViewportPosition(col) + bids->columnWidth(col) / 2, nameRow);
+      QHelpEvent help(QEvent::ToolTip, at, titles->viewport()->mapToGlobal(at));
+      QToolTip::hideText();
+      QApplication::sendEvent(titles->viewport(), &help);
+      if (QFontMetrics(bids->Font()).horizontalAdvance(name) > room) {
+        ++cut;
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), name);
+      } else {
+        EXPECT_FALSE(QToolTip::isVisible());
+      }
+    }
+    // The names do not fit everywhere at the smallest sizes: the check above ran.
+    EXPECT_GT(cut, 0);
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("Label3"))->text().contains(ShortenName(kSouth)));
+  }
+  Options = saved;
+  FixedPlayerName = savedPlayer;
+}
