@@ -683,6 +683,8 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"CustDealer.WriteProtected", "%1 is write-protected: the deal was not saved."},
       {"CustDealer.FileError", "File handling error of deal:\n%1\n\n%2"},
       {"CustDealer.NotReplaced", "%1 could not be replaced. The custom deals are kept in %2."},
+      {"texts.sb_filterdealfiles", "Bridge Files (*.pbn *.lin *.sql)"},
+      {"BBOForm.Example", "e.g."},
   };
   return table;
 }

@@ -103,7 +103,7 @@ void TSolver::OpenBridgeFile1Click() {
   TFileDialogRequest request;
   request.Caption = Tr("Solver.OpenBridgeFile1");
   request.Folder = DataFolder;
-  request.Filter = Tr("texts.sb_filterdeals");
+  request.Filter = Tr("texts.sb_filterdealfiles");
   const QStringList names = Dialogs().OpenFileNames(request, true);
   if (!names.isEmpty()) OpenFiles(names);
 }

@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,16 @@ QDateTime LocalMidnightUTC(const QDate& day, const QTimeZone& zone) {
 // What the user can do when the hand history did not come, in the language in force.
 QString FailureText() {
   return Tr("texts.sb_bbofailure").replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
+// The locale of the language in force, for the month names the window shows.
+QLocale LanguageLocale() {
+  static const QHash<QString, QString> names{{"en", "en_US"}, {"gb", "en_GB"},      {"cn", "zh_CN"},
+                                             {"cz", "cs_CZ"}, {"rs", "sr_Latn_RS"}, {"no", "nb_NO"},
+                                             {"da", "da_DK"}, {"he", "he_IL"},      {"sv", "sv_SE"}};
+  if (CurrentLanguage < 0 || CurrentLanguage >= LanguageCount) return QLocale();
+  const QString code = LanguageCodes[size_t(CurrentLanguage)];
+  return QLocale(names.value(code, code));
 }
 
 TPanelButton* Button(QWidget* parent, const QString& caption) {
@@ -293,9 +304,18 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   FitMinimumHeight();
   // The period names are the language's; the ticked period stays.
   KeepTranslated(this, [this] {
-    const QStringList items = DownloadPeriodItems(Today(), QLocale());
+    const QStringList items = DownloadPeriodItems(Today(), LanguageLocale());
     for (int i = 0; i < 10; ++i) Period->button(i)->setText(items[i]);
+    ShowSamples();
   });
+}
+
+void TBBOForm::ShowSamples() {
+  // Samples of the addresses the buttons take, on the service's host of the settings.
+  Label26->setText(Tr("BBOForm.Example") + u' ' + Options.ACBLLiveBase +
+                   QStringLiteral("/event/1710186/2701/1/scores/A/E/13"));
+  Label28->setText(Tr("BBOForm.Example") + QStringLiteral(": ") + Options.ACBLLiveBase +
+                   QStringLiteral("/handrecords/NABC173/12021000"));
 }
 
 void TBBOForm::FitMinimumHeight() {
@@ -336,16 +356,13 @@ void TBBOForm::showEvent(QShowEvent* event) {
   for (const QString& name : Options.BBONames) BBOList->addItem(name.isEmpty() ? QStringLiteral("-") : name);
   BBOList->setCurrentIndex(Options.BBONames[0].isEmpty() ? -1 : 0);
   if (Options.BBONames[0].isEmpty()) BBOList->setEditText(QString());
-  const QStringList items = DownloadPeriodItems(Today(), QLocale());
+  const QStringList items = DownloadPeriodItems(Today(), LanguageLocale());
   for (int i = 0; i < 10; ++i) Period->button(i)->setText(items[i]);
   const int period = std::clamp(Options.DownloadPeriod, 0, 9);
   Period->button(period)->setChecked(true);
   MonthName->button(Options.MonthName ? 0 : 1)->setChecked(true);
   // Samples of the addresses the buttons take, on the service's host of the settings.
-  Label26->setText(QStringLiteral("e.g. ") + Options.ACBLLiveBase +
-                   QStringLiteral("/event/1710186/2701/1/scores/A/E/13"));
-  Label28->setText(QStringLiteral("e.g.: ") + Options.ACBLLiveBase +
-                   QStringLiteral("/handrecords/NABC173/12021000"));
+  ShowSamples();
   URLEdit->setText(Options.ACBLLiveBase + QStringLiteral("/handrecords/2204102/04201330"));
   PeriodBox->setToolTip(QStringLiteral("UTC: ") +
                         QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss"));

@@ -73,12 +73,14 @@ const std::set<QString>& SameInEveryLanguage() {
 }
 
 // Texts of the fixture deal file, the same in every language: the players' names, the
-// file's name, the results service's name. (The column names of the event's score
+// file's name, its event and site, the results service's name. (The column names of the event's score
 // table are the file's too: the main window's score grid titles are not looked at.)
 const std::set<QString>& FixtureData() {
   static const std::set<QString> texts{
-      QStringLiteral("Åsa Ørn"),         QStringLiteral("C:\\Bridge\\"), QStringLiteral("Zoë \\ Ann"),
-      QStringLiteral("O'Brien \"Bob\""), QStringLiteral("rules"),        QStringLiteral("ACBL Live"),
+      QStringLiteral("Åsa Ørn"),    QStringLiteral("C:\\Bridge\\"),
+      QStringLiteral("Zoë \\ Ann"), QStringLiteral("O'Brien \"Bob\""),
+      QStringLiteral("rules"),      QStringLiteral("Club \"Night\" \\ Pairs"),
+      QStringLiteral("Town Hall"),  QStringLiteral("ACBL Live"),
   };
   return texts;
 }
@@ -152,9 +154,7 @@ const std::vector<TWindowEntry>& Windows() {
 // findings are shown with the test skipped. A listed window that passes fails, so that
 // it is taken off the list.
 const std::set<std::string>& NotYetTranslated() {
-  static const std::set<std::string> windows{"player_table",    "scoreboard",        "filter_report",
-                                             "team_score_card", "total_score_table", "formatter",
-                                             "print_options"};
+  static const std::set<std::string> windows{"player_table", "filter_report"};
   return windows;
 }
 
@@ -337,7 +337,17 @@ TEST_P(EveryLanguage, NoTextStaysEnglish) {
   std::unique_ptr<QWidget> open = make();
   QWidget* openWindow = entry ? open.get() : main_;
   ASSERT_NE(openWindow, nullptr);
-  const auto english = VisibleTexts(openWindow);
+  auto english = VisibleTexts(openWindow);
+  // A window made and shown, as its command shows it; it goes before any event is
+  // handled, so that nothing it starts when shown (a build, a download) runs.
+  auto shownTexts = [&make]() {
+    std::unique_ptr<QWidget> fresh = make();
+    fresh->show();
+    auto texts = VisibleTexts(fresh.get());
+    fresh->hide();
+    return texts;
+  };
+  if (entry) english.merge(shownTexts());
   ASSERT_FALSE(english.empty());
 
   // Each text with the languages that leave it English.
@@ -351,8 +361,10 @@ TEST_P(EveryLanguage, NoTextStaysEnglish) {
       left[QStringLiteral("open: ") + text] << code;
     if (entry) {
       std::unique_ptr<QWidget> fresh = make();
+      fresh->show();
       for (const QString& text : StillEnglish(fresh.get(), english, kept))
         left[QStringLiteral("new: ") + text] << code;
+      fresh->hide();
     }
   }
   Choose("MenuItem32");
