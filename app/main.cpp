@@ -144,7 +144,6 @@ int main(int argc, char* argv[]) {
     fileDialogs.setParent(&solver);
     QObject::connect(&instance, &TSingleInstance::OtherInstance, &solver,
                      &TSolver::UniqueInstance1OtherInstance, Qt::QueuedConnection);
-    ConnectDownloadCommands(solver);
     // A scripted run has nobody to choose the bottom player: the question goes to the
     // log, which answers No, as Cancel in the dialog: the file stays open, no deal shows.
     if (log)

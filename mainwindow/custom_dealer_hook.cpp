@@ -9,7 +9,6 @@ std::function<int(QWidget* owner, QString* outputFile)> RunCustomDealerHook;
 void AddCustomDealCommand(TSolver& solver) {
   QAction* action = solver.Commands.InputCustomDeal1;
   QObject::connect(action, &QAction::triggered, &solver, [&solver] { InputCustomDeal(solver); });
-  action->setEnabled(true);
 }
 
 void InputCustomDeal(TSolver& solver) {

@@ -11,7 +11,6 @@ std::function<int(QWidget* owner, QString* outputFile)> RunDownloadWindowHook;
 void ConnectDownloadCommands(TSolver& solver) {
   for (QAction* action : {solver.Commands.DownloadMenu, solver.Commands.BBODownload1}) {
     QObject::connect(action, &QAction::triggered, &solver, [&solver] { BBODownloadClick(solver); });
-    action->setEnabled(true);
   }
 }
 

@@ -14,8 +14,9 @@ class TSolver;
 // do. Empty until the program sets it.
 extern std::function<int(QWidget* owner, QString* outputFile)> RunDownloadWindowHook;
 
-// Connects and enables "Download Results" (File menu, F9) and "Download Results"
-// (menu bar, Ctrl+R).
+// Connects "Download Results" (File menu, F9) and "Download Results"
+// (menu bar, Ctrl+R), as the main window is made; they are enabled while the
+// download window is hooked in.
 void ConnectDownloadCommands(TSolver& solver);
 // Both commands: the window, then the file it made opened, or the custom dealer.
 void BBODownloadClick(TSolver& solver);

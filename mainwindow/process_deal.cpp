@@ -60,6 +60,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     ShowTotalScoresForDeal(*this);
     ShowHands();
     DupBoard();
+    followsRecord_ = trickRecordUsable_ = false;
+    ApplyCommandStates();
     return;
   }
   // An auction edit still open is stored (or refused) for the game it was made in.
@@ -117,10 +119,8 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   if (CommentForm) CommentForm->ShowForDeal();
   const bool valid = game.DealValid;
-  Controls.PanCtls->setEnabled(valid);
-  Controls.ShowDDTableBut->setEnabled(valid);
-  if (QWidget* trks = Controls.ShowTrksBut)
-    trks->setEnabled(valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_);
+  trickRecordUsable_ = valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_;
+  followsRecord_ = false;
   if (!KeepRecord) ClearDDPanel();
 
   ProgramPhase = 2;
@@ -246,7 +246,7 @@ void TSolver::RotateSeats() {
 void TSolver::SetNavigation() {
   const TFillRecord& game = DealFile->CurrentGame;
   const bool tables = game.TableIDs.size() > 1;
-  SetNavigationCommands();
+  ApplyCommandStates();
   Controls.ButNextTab->setVisible(tables);
   QLabel* label = Controls.TableName;
   if (!tables) {

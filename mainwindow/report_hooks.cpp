@@ -21,19 +21,18 @@ void ShowTotalScoresForDeal(TSolver& Solver) {
 void PrintDeals(TSolver& Solver, int PerPage) {
   if (!DealFile || !RunPrintFormHook) return;
   const QString shown = DealFile->CurrentGame.ID;
+  Solver.ReportWindowShown(true);
   RunPrintFormHook(&Solver, PerPage);
+  Solver.ReportWindowShown(false);
   if (DealFile && !shown.isEmpty()) Solver.ShowGame(shown);
 }
 
 void ConnectReportCommands(TSolver& Solver) {
-  // Each command does nothing while no deal file is open.
+  // The window's enabling table says when each can be used.
   const TSolverCommands& c = Solver.Commands;
   QObject::connect(c.PrintOne, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 1); });
-  c.PrintOne->setEnabled(true);
   QObject::connect(c.PrintManyHands1, &QAction::triggered, &Solver, [&Solver] { PrintDeals(Solver, 25); });
-  c.PrintManyHands1->setEnabled(true);
   QObject::connect(c.ShowTotalScores, &QAction::triggered, &Solver, [&Solver] {
     if (DealFile && ShowTotalScoresHook) ShowTotalScoresHook(&Solver);
   });
-  c.ShowTotalScores->setEnabled(true);
 }

@@ -16,7 +16,7 @@ extern std::function<void(QWidget* Owner)> ShowTotalScoresHook;
 // shown, without taking the keyboard from the main window.
 extern std::function<void(QWidget* Owner, bool Show)> TotalScoresForDealHook;
 
-// Connects and enables "Print this deal", "Print Deals" and "Show Total Scores".
+// Connects "Print this deal", "Print Deals" and "Show Total Scores".
 void ConnectReportCommands(TSolver& Solver);
 // For each deal shown: the total score table is shown when the deal came with a score
 // table and hidden otherwise (also when no file is open), and "Show Total Scores" is

@@ -19,6 +19,7 @@
 #include "deals/play_engine.h"
 #include "deals/seat.h"
 #include "mainwindow/custom_dealer_hook.h"
+#include "mainwindow/download_hook.h"
 #include "mainwindow/launch_switches.h"
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/seat_view.h"
@@ -129,6 +130,7 @@ void TSolver::FormCreate() {
   CreateMenus();
   AddSaveCommands();
   AddCustomDealCommand(*this);
+  ConnectDownloadCommands(*this);
   ConnectReportCommands(*this);
   ConnectPeripheralCommands();
   ConnectPlayCommands();
@@ -147,6 +149,7 @@ void TSolver::FormCreate() {
   StartupFailed = LoadSolverLibrary() != 0;
   // The controls made after the language change take their texts now.
   RetranslateUi();
+  ApplyCommandStates();
 }
 
 void TSolver::FormShow() {

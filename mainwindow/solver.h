@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QLabel;
@@ -234,6 +235,49 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   TSolverControls Controls;
   TSolverMenus Menus;
   TSolverCommands Commands;
+
+  // ---- when each command can be used (solver_enabling.cpp) ----
+  // The states of the window that decide which commands and buttons are enabled.
+  enum TWindowState : unsigned {
+    wsFileOpen = 1u << 0,         // a deal file is open
+    wsDealShown = 1u << 1,        // one of its games is loaded and shown
+    wsValidDeal = 1u << 2,        // the game shown has a valid deal, dealt on the table
+    wsContract = 1u << 3,         // ... with a contract to play (not passed out)
+    wsPlayUnderway = 1u << 4,     // cards have been played on the table
+    wsCardsLeft = 1u << 5,        // not all 52 cards are played
+    wsFollowsRecord = 1u << 6,    // the play so far follows the recorded play, which goes on
+    wsRecordedPlay = 1u << 7,     // the game's recorded play can be shown trick by trick
+    wsTables = 1u << 8,           // the deal was played at several tables
+    wsNotFirst = 1u << 9,         // the deal is not the file's first
+    wsNotLast = 1u << 10,         // the deal is not the file's last
+    wsListRows = 1u << 11,        // the deal list holds games
+    wsRecentChoice = 1u << 12,    // no file open, or the recent list holds another file
+    wsPageImport = 1u << 13,      // the program can import a saved hand-history page
+    wsDownloadWindow = 1u << 14,  // the program has its download window
+    wsReportAddress = 1u << 15,   // the options name where to report problems
+    wsDonatePage = 1u << 16,      // the options name a donation page
+    wsReportOpen = 1u << 17,      // a report window works on the open file
+  };
+  // A command, a button or the play buttons' panel: every state it needs, and the
+  // states in which it is off whatever else holds.
+  struct TEnableRule {
+    QAction* TSolverCommands::*Command;
+    TPanelButton* TSolverControls::*Button;
+    TColorPanel* TSolverControls::*Panel;
+    int RecentIndex;  // one of the recent-file items F0..F7, -1 for none
+    unsigned Needs;
+    unsigned Avoids;
+  };
+  static std::span<const TEnableRule> EnableRules();
+  static bool RuleHolds(const TEnableRule& Rule, unsigned States);
+  // The states that hold now (TWindowState bits).
+  unsigned WindowStates() const;
+  // Enables every command and button as the table says for the states now; run after
+  // every change of them.
+  void ApplyCommandStates();
+  // A report window (the report windows shown in turn, the hand-record formatter)
+  // opens on the file or has closed.
+  void ReportWindowShown(bool Open);
   TBridgeGrid* BidGrid = nullptr;
   TBridgeGrid* ScoreGrid = nullptr;
   QTextBrowser* HtmlViewer1 = nullptr;
@@ -296,8 +340,6 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void FormCreate();
   void ConnectNavigationCommands();
   void ConnectOpenCommands();
-  // Sets the deal commands for the game shown.
-  void SetNavigationCommands();
   // The open deal file's name is gone from the disk: says so, closes the file
   // without writing and shows no deal. True then.
   bool DealFileVanished();
@@ -321,7 +363,7 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ApplyLaunchSwitches();
   void PrepareLaunch();
   void AddSaveCommands();
-  // Connects and enables the print, clipboard, help, About and options commands.
+  // Connects the print, clipboard, help, About and options commands.
   void ConnectPeripheralCommands();
   // The new-version check and the translation hint after the window shows.
   void StartVersionCheck();
@@ -330,8 +372,6 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ConnectCommentCommands();
   // Connects the file commands of solver_files.cpp; once, after the menus exist.
   void ConnectFileCommands();
-  // The commands that need an open deal file follow whether one is open.
-  void EnableFileCommands(bool Open);
   void ConnectContractCommands();
   // After a game of the file was rewritten: table Player built again, so that the
   // statistics include it.
@@ -398,6 +438,13 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void Place(QWidget* Widget);
   // The placed controls in the design table's order (null for an entry not made).
   std::vector<QWidget*> designWidgets_;
+  // The play on the table follows the recorded play, which goes on from here.
+  bool followsRecord_ = false;
+  // The recorded play of the game shown can be shown in the trick grid: set for each
+  // deal shown, cleared when the record turns out damaged.
+  bool trickRecordUsable_ = false;
+  // Report windows open over this one (they may open inside one another).
+  int reportsOpen_ = 0;
   bool shownOnce_ = false;
   bool westArea_ = false;
   int westExtra_ = 0;

@@ -10,5 +10,4 @@ void TSolver::ConnectCommentCommands() {
   connect(Commands.MenuItem4, &QAction::triggered, this, [] {
     if (CommentForm) CommentForm->Toggle();
   });
-  Commands.MenuItem4->setEnabled(true);
 }

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 namespace {
 
@@ -35,6 +36,9 @@ void TSolver::ConnectContractCommands() {
   connect(Commands.ChangeContract, &QAction::triggered, this, [this]() { ChangeContractClick(); });
   connect(Commands.MenuItem12, &QAction::triggered, this, [this]() { SavePlaysClick(0); });
   connect(Commands.MenuItem13, &QAction::triggered, this, [this]() { SavePlaysClick(1); });
+  // The key of "Save play in SQL" opens its two choices over the table.
+  connect(Commands.SaveNewPlays, &QAction::triggered, this,
+          [this]() { Menus.SaveNewPlays->popup(mapToGlobal(rect().center())); });
 }
 
 void TSolver::RebuildPlayerTable() {

@@ -46,15 +46,6 @@ void TSolver::ConnectFileCommands() {
   wire(c.SortOnDate, [this]() { SortOnDateClick(); });
   wire(c.RecalcDD, [this]() { RecalcDDClick(); });
   ConnectContractCommands();
-  EnableFileCommands(DealFile != nullptr);
-}
-
-void TSolver::EnableFileCommands(bool Open) {
-  const TSolverCommands& c = Commands;
-  for (QAction* action : {c.SaveEntireFile1, c.MenuItem14, c.MenuItem15, c.SavetoCSV, c.SaveFilteredHands1,
-                          c.MenuItem17, c.MenuItem18, c.SavetoCSVFilter, c.SaveOneDeal, c.MenuItem16,
-                          c.MenuItem19, c.SortOnDate, c.RecalcDD, c.SavePemmet})
-    action->setEnabled(Open);
 }
 
 void TSolver::SavetoFileType(int Scope, int FileType) {

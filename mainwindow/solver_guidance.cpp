@@ -67,7 +67,6 @@ void TSolver::ConnectPlayCommands() {
   onClick(c.ButDDPlay, [this] { ButDDResultsClick(false); });
   for (TPanelButton* b : {c.ButUndo, c.ButDDPlay}) b->installEventFilter(this);
 
-  Commands.HideshowOppsCards->setEnabled(true);
   connect(Commands.HideshowOppsCards, &QAction::triggered, this, [this] { Hideshowoppscards1Click(); });
 
   // Dark text on a light note, readable on every table colour.
@@ -304,7 +303,8 @@ void TSolver::ShowTrkBtnClick() {
         badRecordShown_ = true;
         if (FirstReportOfDamage("play", game.ID)) Feedback().Information(BadRecordText(bad));
       }
-      Controls.ShowTrksBut->setEnabled(false);
+      trickRecordUsable_ = false;
+      ApplyCommandStates();
       DDTricksShown = false;
       return;
     }

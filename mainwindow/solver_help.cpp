@@ -92,29 +92,20 @@ void TSolver::ConnectPeripheralCommands() {
   struct TWire {
     QAction* TSolverCommands::*Command;
     void (TSolver::*Slot)();
-    bool Enabled;
   };
   const TWire wires[] = {
-      {&TSolverCommands::Print1, &TSolver::Print1Click, true},
-      {&TSolverCommands::Copydealtoclipboard1, &TSolver::Copydealtoclipboard1Click, true},
-      {&TSolverCommands::MenuItem6, &TSolver::UserGuide1Click, true},
-      {&TSolverCommands::MenuItem7, &TSolver::DLLDocumentationClick, true},
-      {&TSolverCommands::MenuItem8, &TSolver::DLLAlgorithms1Click, true},
-      {&TSolverCommands::MenuItem10, &TSolver::AboutClick, true},
-      {&TSolverCommands::Options, &TSolver::Options1Click, true},
+      {&TSolverCommands::Print1, &TSolver::Print1Click},
+      {&TSolverCommands::Copydealtoclipboard1, &TSolver::Copydealtoclipboard1Click},
+      {&TSolverCommands::MenuItem6, &TSolver::UserGuide1Click},
+      {&TSolverCommands::MenuItem7, &TSolver::DLLDocumentationClick},
+      {&TSolverCommands::MenuItem8, &TSolver::DLLAlgorithms1Click},
+      {&TSolverCommands::MenuItem10, &TSolver::AboutClick},
+      {&TSolverCommands::Options, &TSolver::Options1Click},
   };
-  for (const TWire& w : wires) {
-    QAction* a = Commands.*w.Command;
-    connect(a, &QAction::triggered, this, w.Slot);
-    a->setEnabled(w.Enabled);
-  }
-  // The deal can be copied only while a deal file is open; the menu asks as it opens.
-  QAction* copy = Commands.Copydealtoclipboard1;
-  connect(Menus.File1, &QMenu::aboutToShow, copy, [copy] { copy->setEnabled(DealFile != nullptr); });
+  for (const TWire& w : wires) connect(Commands.*w.Command, &QAction::triggered, this, w.Slot);
   // Without an address there is nowhere to go: the button stays off.
   const bool donate = IsWebAddress(Options.DonatePage);
   connect(Controls.DonateButton, &QAbstractButton::clicked, this, &TSolver::DonateBtnClick);
-  Controls.DonateButton->setEnabled(donate);
   QWidget* dd = Controls.DDPanel;
   if (donate) dd->setCursor(Qt::PointingHandCursor);
   dd->installEventFilter(new TClickForward(dd, [this] { DonateBtnClick(); }));

@@ -158,7 +158,6 @@ void TSolver::CreateMenus() {
   for (const TCommand& c : kHelp) makeAction(help, c);
 
   // Closing the window is the program's end; it needs nothing that is still missing.
-  Commands.Exit1->setEnabled(true);
   connect(Commands.Exit1, &QAction::triggered, this, &QWidget::close);
   RetranslateDesign();
 }

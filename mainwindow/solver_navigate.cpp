@@ -54,27 +54,6 @@ void TSolver::ConnectNavigationCommands() {
   connect(Commands.FilterDeals1, &QAction::triggered, this, [this] { FilterDeals1Click(); });
 }
 
-void TSolver::SetNavigationCommands() {
-  const bool shown = DealFile && !DealFile->CurrentGame.ID.isEmpty();
-  bool prior = false, next = false, tables = false;
-  if (shown) {
-    const TFillRecord& game = DealFile->CurrentGame;
-    // The ends are those of the whole file: a filtered or re-ordered list may leave
-    // "Next Deal" on at its last row, where the step shows the same deal again.
-    prior = game.ID != DealFile->FirstID && game.Deal != DealFile->FirstDeal;
-    next = game.ID != DealFile->LastID && game.Deal != DealFile->LastDeal;
-    tables = game.TableIDs.size() > 1;
-  }
-  Commands.PriorHand1->setEnabled(prior);
-  Controls.ButPriorDeal->setEnabled(prior);
-  Commands.NextHand1->setEnabled(next);
-  Controls.ButNextDeal->setEnabled(next);
-  Commands.NextTable->setEnabled(tables);
-  Commands.Jumptodeal->setEnabled(shown);
-  for (QAction* action : {Commands.Scoreboard1, Commands.TeamScores1, Commands.FilterDeals1})
-    action->setEnabled(shown);
-}
-
 bool TSolver::DealFileVanished() {
   if (!DealFile || DealFile->FullName.isEmpty() || QFileInfo::exists(DealFile->FullName)) return false;
   const QString name = DealFile->FullName;
@@ -86,7 +65,7 @@ bool TSolver::DealFileVanished() {
   FreeDealFile(false);
   LastShownID.clear();
   ProcessDeal(false);
-  SetNavigationCommands();
+  ApplyCommandStates();
   Feedback().Information(Tr("texts.sb_nolonger") + QStringLiteral("\n") + name);
   return true;
 }
@@ -170,10 +149,13 @@ void TSolver::SwitchForm() {
   MovingToDeal = true;
   // One window at a time, each naming the next; a loop rather than the windows
   // calling back in, so a long chain of switches never deepens the stack.
+  ReportWindowShown(true);
   while (NextForm >= ScoreBoardForm && NextForm < MainForm) {
     ShowSwitchForm(NextForm, this);
-    if (!DealFile) return;  // a report window closed the file
+    if (!DealFile) break;  // a report window closed the file
   }
+  ReportWindowShown(false);
+  if (!DealFile) return;
   ReturnFromSB();
 }
 
@@ -187,7 +169,7 @@ void TSolver::ReturnFromSB() {
     FreeDealFile(false);
     LastShownID.clear();
     ProcessDeal(false);
-    SetNavigationCommands();
+    ApplyCommandStates();
     OpenBridgeFile1Click();
     return;
   }

@@ -83,19 +83,12 @@ void TSolver::ConnectOpenCommands() {
     TGetFixedPlayer dialog(*DealFile, &Main);
     return dialog.exec();
   };
-  auto connectCommand = [this](QAction* action, auto slot) {
-    action->setEnabled(true);
-    connect(action, &QAction::triggered, this, slot);
-  };
-  connectCommand(Commands.OpenBridgeFile1, [this] { OpenBridgeFile1Click(); });
-  Controls.OpenFileBtn->setEnabled(true);
+  connect(Commands.OpenBridgeFile1, &QAction::triggered, this, [this] { OpenBridgeFile1Click(); });
   connect(Controls.OpenFileBtn, &QAbstractButton::clicked, this, [this] { OpenBridgeFile1Click(); });
   connect(Menus.Openrecentbridgefile1, &QMenu::aboutToShow, this, [this] { Openrecentbridgefile1Click(); });
-  Commands.Openrecentbridgefile1->setEnabled(true);
   for (int i = 0; i < 8; ++i)
-    connectCommand(Commands.RecentFiles[size_t(i)], [this, i] { RecentFileClick(i); });
-  if (ImportBBOddbHook) connectCommand(Commands.OpenBBOddb, [this] { DownloadBBOddbClick(); });
-  Commands.MenuItem9->setEnabled(!Options.ReportAddress.trimmed().isEmpty());
+    connect(Commands.RecentFiles[size_t(i)], &QAction::triggered, this, [this, i] { RecentFileClick(i); });
+  connect(Commands.OpenBBOddb, &QAction::triggered, this, [this] { DownloadBBOddbClick(); });
   connect(Commands.MenuItem9, &QAction::triggered, this, [this] { Reportproblems1Click(); });
 }
 
@@ -110,6 +103,7 @@ void TSolver::OpenBridgeFile1Click() {
 
 void TSolver::Openrecentbridgefile1Click() {
   for (size_t i = 0; i < 8; ++i) Commands.RecentFiles[i]->setText(Options.RecentFiles[i]);
+  ApplyCommandStates();
 }
 
 void TSolver::RecentFileClick(int Index) {
@@ -158,7 +152,7 @@ bool TSolver::OpenFiles(const QStringList& Names) {
     delete file;
     LastShownID.clear();
     ProcessDeal(false);
-    SetNavigationCommands();
+    ApplyCommandStates();
     // The user chose another file, not to lose the one that was open.
     if (!previous.isEmpty() && QFileInfo(previous).isFile() && previous != name) {
       auto* again = new TBridgeINI(previous, false);
@@ -190,7 +184,7 @@ void TSolver::FileWasOpened() {
   damageReported_.clear();
   DataFolder = NativeFolderOf(DealFile->FullName);
   AddRecentDealFile(DealFile->FullName);
-  Commands.Openrecentbridgefile1->setEnabled(!Options.RecentFiles[1].isEmpty());
+  ApplyCommandStates();
   if (!DealFile->HasRows(QStringLiteral("Game"))) {
     Feedback().Information(Tr("texts.sb_norecords"));
     return;
@@ -230,7 +224,7 @@ void TSolver::FileWasOpened() {
   PointsShown = isNumber ? points : 0;
   LastShownID.clear();
   for (TSeat* seat : Seats) seat->FaceUp = true;
-  EnableFileCommands(true);
+  ApplyCommandStates();
   NavShift = Qt::NoModifier;
   TargetDeal = DealFile->FirstDeal;
   NextDealClick(nullptr);
@@ -288,5 +282,5 @@ void TSolver::CloseDealFile() {
   FinishAllSlides();
   CleanTable();
   FreeDealFile(true);
-  EnableFileCommands(false);
+  ApplyCommandStates();
 }

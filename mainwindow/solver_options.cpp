@@ -41,6 +41,8 @@ void TSolver::Options1Click() {
     if (!ShowGame(keptID)) ProcessDeal(false);
   }
   AdjustWest(Options.WestArea);
+  // The addresses of the donation page and of the problem reports may have changed.
+  ApplyCommandStates();
 }
 
 void TSolver::StartVersionCheck() {

@@ -88,13 +88,8 @@ void TSolver::BeforeEachPlay() {
   // Off the record no claim holds; the check of the record shows it again where it does.
   Controls.ClaimMsg->hide();
   const bool actual = game && game->FollowsRecordedPlay() && ValidPlay();
-  Controls.ButActualPlay->setEnabled(actual);
-  Controls.ButActualTrick->setEnabled(actual);
-  const bool dd = game && CardsPlayed < 52 && game->ContractCode != 2 && HasContract(*game);
-  Controls.ButDDCards->setEnabled(dd);
-  Controls.ButDDPlay->setEnabled(dd);
-  Controls.ButResetHand->setEnabled(game != nullptr);
-  if (!TrickCompleted) Controls.ButUndo->setEnabled(game && CardsPlayed > 0);
+  followsRecord_ = actual;
+  ApplyCommandStates();
   auto* trks = Controls.DDResultTrks;
   if (!game || !game->DealValid) {
     if (trks) trks->clear();
@@ -166,7 +161,8 @@ bool TSolver::ValidPlay() {
     // A damaged record: said once, and the play goes on by hand from here.
     RecordedCard = 0;
     if (!Replaying) ReportBadRecordedCard();
-    Controls.ShowTrksBut->setEnabled(false);
+    trickRecordUsable_ = false;
+    ApplyCommandStates();
     return false;
   }
   CurrentCard = RecordedCard;

@@ -685,7 +685,7 @@ bool TFilterReport::WriteCSV(const QString& AFileName, QString* ErrorText) {
 
 void TFilterReport::CopyCSVBtnClick() {
   TSaveAs save;
-  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.Filter = Tr("texts.s_csvfiles") + QStringLiteral(" (*.csv)");
   save.Request.DefaultSuffix = QStringLiteral("csv");
   save.Request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
   save.Request.Folder = QFileInfo(file_.FullName).absolutePath();

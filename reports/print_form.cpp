@@ -159,7 +159,7 @@ void TPrintForm::PrintClick() {
   save.Request.FileName = QFileInfo(fileName_).completeBaseName() + QStringLiteral(".pdf");
   if (!save.Request.Folder.isEmpty())
     save.Request.FileName = save.Request.Folder + QLatin1Char('/') + save.Request.FileName;
-  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.Write = [this](const QString& name, QString& why) {
     WaitCursor wait;
@@ -176,7 +176,8 @@ void TPrintForm::CopytoXLSClick() {
   save.Request.Folder = DataFolder;
   const QFileInfo info(fileName_);
   save.Request.FileName = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".xlsx");
-  save.Request.Filter = QStringLiteral("Open Office Calc (*.ods);;Excel File (*.xlsx)");
+  save.Request.Filter =
+      QStringLiteral("Open Office Calc (*.ods);;") + Tr("texts.s_xlsxfiles") + QStringLiteral(" (*.xlsx)");
   save.Request.DefaultSuffix = QStringLiteral("xlsx");
   save.Write = [this](const QString& name, QString& why) {
     WaitCursor wait;

@@ -690,7 +690,7 @@ bool TScoreBoard::WriteCSV(const QString& AFileName, QString* ErrorText) {
 
 void TScoreBoard::CopyCSVClick() {
   TSaveAs save;
-  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.Filter = Tr("texts.s_csvfiles") + QStringLiteral(" (*.csv)");
   save.Request.DefaultSuffix = QStringLiteral("csv");
   save.Request.FileName = QFileInfo(file_.FullName).completeBaseName() + QStringLiteral(".csv");
   save.Request.Folder = QFileInfo(file_.FullName).absolutePath();
@@ -760,7 +760,7 @@ void TScoreBoard::PrintPage() {
   save.Request.Folder = DataFolder;
   save.Request.FileName = UniqueDatedFileName(DataFolder, file_.BareName + QStringLiteral(" [Scoreboard "),
                                               QStringLiteral("].pdf"));
-  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {

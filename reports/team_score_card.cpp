@@ -73,6 +73,12 @@ TBridgeGrid* NamesGrid(QWidget* parent) {
   return grid;
 }
 
+// A cell of the sheet as the card shows it: the sheet (and its CSV file) keeps a
+// passed-out board in English.
+QString Shown(const QString& cell) {
+  return cell.compare(QStringLiteral("Pass out"), Qt::CaseInsensitive) == 0 ? Tr("texts.sb0_3") : cell;
+}
+
 // A team's name and IMPs; a match that names no teams shows the IMPs alone.
 QString Caption(const QString& team, double imps, bool bracketed) {
   const QString number = QString::number(imps, 'g', 15);
@@ -213,7 +219,9 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
       F.CellColor = (team >= 2 && team <= 5) || ACol == 10 ? PanelColorCopy : FormColorCopy;
     }
     const bool contract = ACol == 1 || ACol == 3 || ACol == 5 || ACol == 7;
-    if (contract && !carry) F.TextKind = 1;
+    // Contracts only: a passed-out board reads as a word in the language in force.
+    const QString text = TeamGrid->Cells(ACol, ARow);
+    if (contract && !carry && !text.isEmpty() && text.at(0).isDigit()) F.TextKind = 1;
     F.HorzAlign = carry && ACol == 1 ? 0 : contract ? 4 : ACol == 13 ? 0 : 3;
   };
   TeamGrid->OnSelectCell = [this](TBridgeGrid*, int ACol, int ARow, bool& CanSelect) {
@@ -412,7 +420,8 @@ void TTeamScoreCard::ShowSheet() {
   TeamGrid->SetRowCount(rows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c)
-      TeamGrid->SetCells(c, r, size_t(r) < Sheet.Rows.size() ? Sheet.Rows[size_t(r)][size_t(c)] : QString());
+      TeamGrid->SetCells(c, r,
+                         size_t(r) < Sheet.Rows.size() ? Shown(Sheet.Rows[size_t(r)][size_t(c)]) : QString());
   const std::array<TBridgeGrid*, 2> grids{ORNames, CRNames};
   for (size_t room = 0; room < 2; ++room) {
     const auto& n = Sheet.Names[room];
@@ -442,7 +451,7 @@ void TTeamScoreCard::CopytoCSV1Click() {
   TSaveAs save;
   save.Request.Folder = DataFolder;
   save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName());
-  save.Request.Filter = QStringLiteral("CSV File (*.csv)");
+  save.Request.Filter = Tr("texts.s_csvfiles") + QStringLiteral(" (*.csv)");
   save.Request.DefaultSuffix = QStringLiteral("csv");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {
@@ -461,7 +470,7 @@ void TTeamScoreCard::Print1Click() {
   TSaveAs save;
   save.Request.Folder = DataFolder;
   save.Request.FileName = QDir(DataFolder).filePath(Sheet.CsvFileName().chopped(4) + QStringLiteral(".pdf"));
-  save.Request.Filter = QStringLiteral("PDF files (*.pdf)");
+  save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.ReplaceQuestion = OverwriteQuestion;
   save.Write = [this](const QString& name, QString& why) {

@@ -27,7 +27,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,16 +51,6 @@ QString FailureText() {
   return Tr("texts.sb_bbofailure").replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
 
-// The locale of the language in force, for the month names the window shows.
-QLocale LanguageLocale() {
-  static const QHash<QString, QString> names{{"en", "en_US"}, {"gb", "en_GB"},      {"cn", "zh_CN"},
-                                             {"cz", "cs_CZ"}, {"rs", "sr_Latn_RS"}, {"no", "nb_NO"},
-                                             {"da", "da_DK"}, {"he", "he_IL"},      {"sv", "sv_SE"}};
-  if (CurrentLanguage < 0 || CurrentLanguage >= LanguageCount) return QLocale();
-  const QString code = LanguageCodes[size_t(CurrentLanguage)];
-  return QLocale(names.value(code, code));
-}
-
 TPanelButton* Button(QWidget* parent, const QString& caption) {
   auto* b = new TPanelButton(parent);
   b->SetCaption(caption);
@@ -75,13 +64,6 @@ TPanelButton* Button(QWidget* parent, const QString& caption) {
   f.setBold(true);
   b->SetFont(f);
   return b;
-}
-
-// Control with the text of Id, kept in the language in force.
-template <class T>
-T* Kept(T* Control, const char* Id) {
-  SetTextId(Control, Id);
-  return Control;
 }
 
 QLabel* Wrapped(const QString& text, QWidget* parent) {
@@ -133,7 +115,8 @@ TDownloadPeriod DownloadPeriod(int Index, const QDate& Today, const QTimeZone& Z
 }
 
 QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
-  QStringList items{Tr("texts.s_today"), Tr("texts.s_yesterday"), Tr("texts.s_7days"), Tr("texts.s_14days")};
+  QStringList items{Tr("texts.sb_today"), Tr("texts.sb_yesterday"), Tr("texts.sb_7days"),
+                    Tr("texts.sb_14days")};
   const QDate first(Today.year(), Today.month(), 1);
   for (int i = 0; i < 6; ++i) items << Locale.standaloneMonthName(first.addMonths(-i).month());
   return items;
@@ -141,7 +124,6 @@ QStringList DownloadPeriodItems(const QDate& Today, const QLocale& Locale) {
 
 TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("BBOForm"));
-  SetTitleId(this, "BBOForm.Caption");
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   setFixedWidth(952);
   ImportResults = [](TResultsMode mode, const QString& url, const QString& target) {
@@ -160,26 +142,28 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   left->setObjectName(QStringLiteral("Panel3"));
   Panel3 = left;
   auto* l = new QGridLayout(left);
-  l->addWidget(Kept(new QLabel(left), "BBOForm.Label12"), 0, 0, 1, 2);
+  auto* folderLabel = new QLabel(left);
+  folderLabel->setObjectName(QStringLiteral("DLFLabel"));
+  l->addWidget(folderLabel, 0, 0, 1, 2);
   DLFedit = new QLineEdit(left);
   DLFedit->setObjectName(QStringLiteral("DLFedit"));
   l->addWidget(DLFedit, 1, 0, 1, 2);
-  TPanelButton* getDL = Kept(Button(left, QString()), "BBOForm.GetDLBtn");
+  TPanelButton* getDL = Button(left, QString());
   getDL->setObjectName(QStringLiteral("GetDLBtn"));
   connect(getDL, &TPanelButton::clicked, this, [this] {
     Options.DownloadFolder = DownloadsFolder();
     DLFedit->setText(Options.DownloadFolder);
   });
   l->addWidget(getDL, 2, 0);
-  TPanelButton* help = Kept(Button(left, QString()), "BBOForm.HelpButton");
+  TPanelButton* help = Button(left, QString());
   help->setObjectName(QStringLiteral("HelpButton"));
   connect(help, &TPanelButton::clicked, this, [this] { ShowFormHelp(objectName()); });
   l->addWidget(help, 2, 1);
-  TPanelButton* bbo = Kept(Button(left, QString()), "BBOForm.BBOBut");
+  TPanelButton* bbo = Button(left, QString());
   bbo->setObjectName(QStringLiteral("BBOBut"));
   connect(bbo, &TPanelButton::clicked, this, [] { platform::OpenUrl(QUrl(Options.BBOBase + u'/')); });
   l->addWidget(bbo, 3, 0, 1, 2);
-  auto* periodBox = Kept(new QGroupBox(left), "BBOForm.Period");
+  auto* periodBox = new QGroupBox(left);
   periodBox->setObjectName(QStringLiteral("Period"));
   PeriodBox = periodBox;
   auto* pl = new QGridLayout(periodBox);
@@ -190,28 +174,37 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
     pl->addWidget(item, i % 5, i / 5);
   }
   l->addWidget(periodBox, 4, 0, 1, 2);
-  l->addWidget(Kept(Wrapped(QString(), left), "BBOForm.Label2"), 5, 0, 1, 2);
-  l->addWidget(Kept(new QLabel(left), "BBOForm.EditLabel"), 6, 0);
+  QLabel* browserNote = Wrapped(QString(), left);
+  browserNote->setObjectName(QStringLiteral("BrowserNote"));
+  l->addWidget(browserNote, 5, 0, 1, 2);
+  auto* nameLabel = new QLabel(left);
+  nameLabel->setObjectName(QStringLiteral("BBONameLabel"));
+  l->addWidget(nameLabel, 6, 0);
   BBOList = new QComboBox(left);
   BBOList->setObjectName(QStringLiteral("BBOList"));
   BBOList->setEditable(true);
   l->addWidget(BBOList, 7, 0);
-  TPanelButton* get = Kept(Button(left, QString()), "BBOForm.GetBBOHands");
+  TPanelButton* get = Button(left, QString());
   get->setObjectName(QStringLiteral("GetBBOHands"));
   connect(get, &TPanelButton::clicked, this, &TBBOForm::GetBBOHandsBtnClick);
   l->addWidget(get, 7, 1);
-  auto* monthBox = Kept(new QGroupBox(left), "BBOForm.MonthName");
+  auto* monthBox = new QGroupBox(left);
+  monthBox->setObjectName(QStringLiteral("MonthNameGroup"));
   auto* ml = new QHBoxLayout(monthBox);
   MonthName = new QButtonGroup(this);
   for (int i = 0; i < 2; ++i) {
-    auto* item = Kept(new QRadioButton(monthBox), i == 0 ? "texts.sb_yes" : "texts.sb_no");
+    auto* item = new QRadioButton(monthBox);
+    item->setObjectName(i == 0 ? QStringLiteral("MonthYes") : QStringLiteral("MonthNo"));
     MonthName->addButton(item, i);
     ml->addWidget(item);
   }
   l->addWidget(monthBox, 8, 0, 1, 2);
-  auto* ddBox = Kept(new QGroupBox(left), "BBOForm.GroupBox2");
+  auto* ddBox = new QGroupBox(left);
+  ddBox->setObjectName(QStringLiteral("DDGroup"));
   auto* dl = new QVBoxLayout(ddBox);
-  dl->addWidget(Kept(Wrapped(QString(), ddBox), "BBOForm.Label23"));
+  QLabel* ddNote = Wrapped(QString(), ddBox);
+  ddNote->setObjectName(QStringLiteral("DDNote"));
+  dl->addWidget(ddNote);
   // The site's host, a link while the setting holds a web address; hidden otherwise.
   auto* site = new QLabel(ddBox);
   site->setObjectName(QStringLiteral("Label13"));
@@ -226,7 +219,7 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   site->setPalette(linkPalette);
   site->installEventFilter(this);
   dl->addWidget(site);
-  TPanelButton* dealer = Kept(Button(ddBox, QString()), "BBOForm.OpenCustomDealerBtn");
+  TPanelButton* dealer = Button(ddBox, QString());
   dealer->setObjectName(QStringLiteral("OpenCustomDealerBtn"));
   OpenCustomDealerBtn = dealer;
   connect(dealer, &TPanelButton::clicked, this, [this] { done(4); });
@@ -239,54 +232,55 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   right->setObjectName(QStringLiteral("Panel4"));
   Panel4 = right;
   auto* r = new QVBoxLayout(right);
-  TPanelButton* live = Kept(Button(right, QString()), "BBOForm.ACBLLiveBut");
+  TPanelButton* live = Button(right, QString());
   live->setObjectName(QStringLiteral("ACBLLiveBut"));
   connect(live, &TPanelButton::clicked, this, [] { platform::OpenUrl(QUrl(Options.ACBLLiveBase + u'/')); });
   r->addWidget(live);
   URLEdit = new QLineEdit(right);
   URLEdit->setObjectName(QStringLiteral("URLEdit"));
-  SetTextId(URLEdit, "BBOForm.URLEdit");
   r->addWidget(URLEdit);
   struct TGroup {
     const char* title;
-    const char* sample;
     const char* button;
-    const char* name;
   };
   const TGroup groups[] = {
-      {"BBOForm.GroupBox3", "", "BBOForm.ACBLRecapScores", "ACBLRecapScores"},
-      {"BBOForm.GroupBox5", "", "BBOForm.ACBLHandRecords", "ACBLHandRecords"},
-      {"BBOForm.GroupBox1", "BBOForm.Label21", "BBOForm.ACBLSingleGame", "ACBLSingleGame"},
+      {"RecapGroup", "ACBLRecapScores"},
+      {"HandRecordsGroup", "ACBLHandRecords"},
+      {"SingleGroup", "ACBLSingleGame"},
   };
   for (int mode = 0; mode < 3; ++mode) {
-    auto* box = Kept(new QGroupBox(right), groups[mode].title);
+    auto* box = new QGroupBox(right);
+    box->setObjectName(QLatin1String(groups[mode].title));
     auto* bl = new QHBoxLayout(box);
     QLabel* sample = Wrapped(QString(), box);
     sample->setTextFormat(Qt::PlainText);
     if (mode < 2) sample->setObjectName(mode == 0 ? QStringLiteral("Label26") : QStringLiteral("Label28"));
     if (mode == 0) Label26 = sample;
     if (mode == 1) Label28 = sample;
-    if (mode == 2) SetTextId(sample, groups[mode].sample);
+    if (mode == 2) sample->setObjectName(QStringLiteral("SingleSample"));
     bl->addWidget(sample, 1);
-    TPanelButton* b = Kept(Button(box, QString()), groups[mode].button);
-    b->setObjectName(QLatin1String(groups[mode].name));
+    TPanelButton* b = Button(box, QString());
+    b->setObjectName(QLatin1String(groups[mode].button));
     b->setMinimumWidth(220);
     connect(b, &TPanelButton::clicked, this, [this, mode] { ACBLLiveBtnClick(mode); });
     bl->addWidget(b);
     r->addWidget(box);
   }
-  auto* pbnBox = Kept(new QGroupBox(right), "BBOForm.GroupBox4");
+  auto* pbnBox = new QGroupBox(right);
+  pbnBox->setObjectName(QStringLiteral("PBNGroup"));
   auto* pb = new QGridLayout(pbnBox);
   PBNurl = new QLineEdit(pbnBox);
   PBNurl->setObjectName(QStringLiteral("PBNurl"));
   pb->addWidget(PBNurl, 0, 0);
-  TPanelButton* getPBN = Kept(Button(pbnBox, QString()), "BBOForm.PBNBtn");
+  TPanelButton* getPBN = Button(pbnBox, QString());
   getPBN->setObjectName(QStringLiteral("PBNBtn"));
   PBNBtn = getPBN;
   getPBN->setMinimumWidth(220);
   connect(getPBN, &TPanelButton::clicked, this, &TBBOForm::PBNBtnClick);
   pb->addWidget(getPBN, 0, 1);
-  pb->addWidget(Kept(new QLabel(pbnBox), "BBOForm.Label27"), 1, 0, 1, 2);
+  auto* pbnNote = new QLabel(pbnBox);
+  pbnNote->setObjectName(QStringLiteral("PBNNote"));
+  pb->addWidget(pbnNote, 1, 0, 1, 2);
   r->addWidget(pbnBox);
   r->addStretch(1);
   columns->addWidget(right, 1);
@@ -301,21 +295,23 @@ TBBOForm::TBBOForm(QWidget* AOwner) : QDialog(AOwner) {
   statusRow->addWidget(Status, 1);
   statusRow->addWidget(Bar);
   outer->addLayout(statusRow);
+  SetCaptions();
   FitMinimumHeight();
-  // The period names are the language's; the ticked period stays.
-  KeepTranslated(this, [this] {
-    const QStringList items = DownloadPeriodItems(Today(), LanguageLocale());
-    for (int i = 0; i < 10; ++i) Period->button(i)->setText(items[i]);
-    ShowSamples();
-  });
 }
 
-void TBBOForm::ShowSamples() {
-  // Samples of the addresses the buttons take, on the service's host of the settings.
-  Label26->setText(Tr("BBOForm.Example") + u' ' + Options.ACBLLiveBase +
-                   QStringLiteral("/event/1710186/2701/1/scores/A/E/13"));
-  Label28->setText(Tr("BBOForm.Example") + QStringLiteral(": ") + Options.ACBLLiveBase +
-                   QStringLiteral("/handrecords/NABC173/12021000"));
+void TBBOForm::SetCaptions() {
+  // The captions by the controls' names; the window's own caption, the address field's
+  // hint and the periods here.
+  TranslateForm(this, QStringLiteral("BBOForm"));
+  setWindowTitle(Tr("BBOForm.Caption"));
+  URLEdit->setPlaceholderText(Tr("BBOForm.URLEdit.Placeholder"));
+  const QStringList items = DownloadPeriodItems(Today(), QLocale());
+  for (int i = 0; i < 10 && i < items.size(); ++i) Period->button(i)->setText(items[i]);
+}
+
+void TBBOForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) SetCaptions();
+  QDialog::changeEvent(event);
 }
 
 void TBBOForm::FitMinimumHeight() {
@@ -356,13 +352,15 @@ void TBBOForm::showEvent(QShowEvent* event) {
   for (const QString& name : Options.BBONames) BBOList->addItem(name.isEmpty() ? QStringLiteral("-") : name);
   BBOList->setCurrentIndex(Options.BBONames[0].isEmpty() ? -1 : 0);
   if (Options.BBONames[0].isEmpty()) BBOList->setEditText(QString());
-  const QStringList items = DownloadPeriodItems(Today(), LanguageLocale());
-  for (int i = 0; i < 10; ++i) Period->button(i)->setText(items[i]);
+  SetCaptions();
   const int period = std::clamp(Options.DownloadPeriod, 0, 9);
   Period->button(period)->setChecked(true);
   MonthName->button(Options.MonthName ? 0 : 1)->setChecked(true);
   // Samples of the addresses the buttons take, on the service's host of the settings.
-  ShowSamples();
+  Label26->setText(Tr("BBOForm.Example") + u' ' + Options.ACBLLiveBase +
+                   QStringLiteral("/event/1710186/2701/1/scores/A/E/13"));
+  Label28->setText(Tr("BBOForm.Example") + QStringLiteral(": ") + Options.ACBLLiveBase +
+                   QStringLiteral("/handrecords/NABC173/12021000"));
   URLEdit->setText(Options.ACBLLiveBase + QStringLiteral("/handrecords/2204102/04201330"));
   PeriodBox->setToolTip(QStringLiteral("UTC: ") +
                         QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss"));
@@ -491,7 +489,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   TFileDialogRequest save;
   save.Folder = DataFolder;
   save.FileName = QDir(DataFolder).filePath(UserDealFileName(user + u' ' + period.Name));
-  save.Filter = Tr("BBOForm.SqlFilter");
+  save.Filter = Tr("texts.s_sqlfiles") + QStringLiteral(" (*.sql)");
   save.DefaultSuffix = QStringLiteral("sql");
   QString target = Dialogs().SaveFileName(save);
   if (target.isEmpty()) return;
@@ -566,7 +564,7 @@ void TBBOForm::ACBLLiveBtnClick(int Mode) {
   QString error;
   const QString address = NormalizedPastedAddress(URLEdit->text(), error);
   if (address.isEmpty()) {
-    Feedback().Information(error.isEmpty() ? Tr("BBOForm.NoHttps") : error);
+    Feedback().Information(error.isEmpty() ? QStringLiteral("URL must start with https:") : error);
     return;
   }
   const QString target = QDir(DataFolder).filePath(QStringLiteral("ACBLLiveTest.sql"));

@@ -90,12 +90,15 @@ class TBBOForm : public QDialog, private ProgressFeedback {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int r) override;
 
  private:
+  // Every caption in the language in force.
+  void SetCaptions();
   // Waits for the browser's download of PageFile; false when Esc or the time limit
   // ended the wait (Reason says which).
   bool WaitForPage(const QString& PageFile, QString& Reason);

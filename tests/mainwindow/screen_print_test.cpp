@@ -155,6 +155,12 @@ class SolverCommands : public ::testing::Test {
 };
 
 TEST_F(SolverCommands, PrintScreenWritesTheFileTheUserNamedAndSaysSoOnlyThen) {
+  // The screen is printed once a deal file is open.
+  EXPECT_FALSE(CommandNamed(*window, QStringLiteral("Print1"))->isEnabled());
+  const QString source = dir.filePath(QStringLiteral("rules.pbn"));
+  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), source));
+  ASSERT_TRUE(window->OpenDealFile(source));
+  feedback.clear();
   const QString name = dir.filePath(QStringLiteral("table.pdf"));
   dialogs.QueueSave(name);
   Trigger("Print1");

@@ -549,6 +549,10 @@ TEST_F(TeamScoreCard, TakesTheLanguageChosenWhileOpen) {
   EXPECT_EQ(card.FileMenu->title(), "Fichier");
   EXPECT_EQ(card.TeamGrid->Cells(0, card.TeamGrid->RowCount() - 1), "Totaux");
   EXPECT_EQ(card.MatchTitle->text(), "2026.02.01   -   Lions' Cup");
+  // The match with a passed-out board: the word in French, the sheet's own text English.
+  Press(card, "MenuItem5", Qt::Key_F2);
+  EXPECT_EQ(card.TeamGrid->Cells(1, 2), "Donne passée");
+  EXPECT_EQ(card.Sheet.Rows[2][1], "Pass out");
   ApplyLanguage(0, folders);
   QApplication::processEvents();
   EXPECT_EQ(room->text(), "Open Room");

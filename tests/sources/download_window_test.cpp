@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -442,3 +443,24 @@ TEST_F(DownloadWindow, TheSmallestWindowShowsEveryPeriod) {
 }
 
 }  // namespace
+
+// A language chosen while the window is open renames its caption, groups, buttons and
+// periods; back in English they read as before.
+TEST_F(DownloadWindow, TakesTheLanguageChosenWhileOpen) {
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  form_->show();
+  QApplication::processEvents();
+  auto* pbn = form_->findChild<QGroupBox*>("PBNGroup");
+  ASSERT_NE(pbn, nullptr);
+  EXPECT_EQ(pbn->title(), "URL Address of PBN file");
+  ASSERT_TRUE(ApplyLanguage(3, folders));  // French
+  QApplication::processEvents();
+  EXPECT_EQ(form_->windowTitle(), "Télécharger les donnes récentes");
+  EXPECT_EQ(pbn->title(), "Adresse URL du fichier PBN");
+  EXPECT_EQ(form_->PBNBtn->text(), "Obtenir le fichier PBN");
+  EXPECT_EQ(form_->Period->button(0)->text(), "Aujourd'hui");
+  ApplyLanguage(0, folders);
+  QApplication::processEvents();
+  EXPECT_EQ(form_->Period->button(0)->text(), "Today");
+  EXPECT_EQ(form_->PBNBtn->text(), "Get PBN File");
+}

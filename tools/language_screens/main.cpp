@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
   {
     Options.ShowBottomOnly = false;
     TScoreBoard board(file);
-    board.resize(1100, 520);
+    board.resize(1500, 600);
     ok = Shoot(board, out.filePath(QStringLiteral("scoreboard") + suffix)) && ok;
   }
   {
