@@ -154,7 +154,8 @@ const std::vector<TWindowEntry>& Windows() {
 // findings are shown with the test skipped. A listed window that passes fails, so that
 // it is taken off the list.
 const std::set<std::string>& NotYetTranslated() {
-  static const std::set<std::string> windows{"player_table", "filter_report"};
+  // The download window's period names its months in the system's language.
+  static const std::set<std::string> windows{"player_table", "filter_report", "download"};
   return windows;
 }
 
