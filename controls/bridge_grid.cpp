@@ -328,12 +328,12 @@ QString TBridgeGrid::FittedText(int ACol, int ARow, int Width, const QPaintDevic
   TFormatOptions& f = *FFormatOptions;
   // Calls, contracts, numbers, two-line titles and suit markup keep their own drawing.
   if (f.TextKind != 0 || text.contains(QLatin1Char('!')) || text.contains(QLatin1Char('\n'))) return text;
-  const QFontMetrics metrics = Device ? QFontMetrics(f.Font, Device) : QFontMetrics(f.Font);
-  const int room = Width - 4;
-  if (metrics.horizontalAdvance(text) <= room) return text;
+  // Measured as the columns are fitted: a column at its natural width shows its text whole.
+  if (CellTextWidth(f.Font, text, QStringLiteral(";"), Device) <= Width) return text;
   // Cut text starts at the cell's left edge, whatever the column's alignment.
   f.HorzAlign = 0;
-  return metrics.elidedText(text, Qt::ElideRight, std::max(0, room));
+  const QFontMetrics metrics = Device ? QFontMetrics(f.Font, Device) : QFontMetrics(f.Font);
+  return metrics.elidedText(text, Qt::ElideRight, std::max(0, Width - 2));
 }
 
 QString TBridgeGrid::FittedCellText(int ACol, int ARow, int Width, const QPaintDevice* Device) {
@@ -343,7 +343,8 @@ QString TBridgeGrid::FittedCellText(int ACol, int ARow, int Width, const QPaintD
 }
 
 QString TBridgeGrid::CellToolTip(int ACol, int ARow) {
-  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount() || IsColumnHidden(ACol, ARow)) return {};
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount() || IsColumnHidden(ACol, ARow))
+    return {};
   // The text room of PaintCell: the cell less its padding.
   const QString shown = FittedCellText(ACol, ARow, columnWidth(ACol) - 6, viewport());
   return shown == Cells(ACol, ARow) ? QString() : Cells(ACol, ARow);

@@ -5,7 +5,10 @@
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/rect.h"
+#include "core/screen_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/open_deal_file.h"
@@ -20,8 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -54,27 +59,25 @@ TPanelButton* Button(QWidget* parent, const QString& caption, const QRect& r) {
 TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
   SetTitleId(this, "GetFixedPlayer.Caption");
   resize(934, 315);
-  setMinimumSize(934, 315);
 
   auto* fixedPanel = new QWidget(this);
+  FFixedPanel = fixedPanel;
   fixedPanel->setObjectName(QStringLiteral("FixedPanel"));
   fixedPanel->setAutoFillBackground(true);
-  fixedPanel->setGeometry(0, 0, 934, 265);
-  auto* label1 = new QLabel(fixedPanel);
+  auto* label1 = new QLabel(QStringLiteral("Select Bottom Player"), fixedPanel);
+  FLabel1 = label1;
+  label1->setObjectName(QStringLiteral("Label1"));
   SetTextId(label1, "GetFixedPlayer.Label1");
-  label1->setGeometry(16, 7, 398, 24);
   label1->setAlignment(Qt::AlignCenter);
-  label1->setFont(BoldTahoma(17));
 
   NameGrid = new TBridgeGrid(fixedPanel);
-  NameGrid->setGeometry(17, 38, 400, 213);
+  NameGrid->setObjectName(QStringLiteral("NameGrid"));
   NameGrid->SetColCount(2);
   NameGrid->SetRowCount(1);
   NameGrid->SetFixedRows(1);
   NameGrid->SetFixedCols(0);
-  NameGrid->SetColWidths(0, 189);
-  NameGrid->SetColWidths(1, 190);
-  NameGrid->SetDefaultRowHeight(20);
+  NameGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  NameGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   NameGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   NameGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   // Most games first, equal counts by name in ascending order.
@@ -94,15 +97,14 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   NameGrid->OnSelection = [this](TBridgeGrid*, int, int ARow) { SelectedRow = ARow; };
   NameGrid->viewport()->installEventFilter(this);
 
-  auto* label3 = new QLabel(fixedPanel);
+  auto* label3 = new QLabel(QStringLiteral("or"), fixedPanel);
+  FLabel3 = label3;
   SetTextId(label3, "GetFixedPlayer.Label3");
-  label3->setGeometry(422, 7, 219, 24);
   label3->setAlignment(Qt::AlignCenter);
-  label3->setFont(BoldTahoma(21));
 
-  BSeat = new QGroupBox(fixedPanel);
+  BSeat = new QGroupBox(QStringLiteral("Select Fixed Seat"), fixedPanel);
+  BSeat->setObjectName(QStringLiteral("BSeat"));
   SetTextId(BSeat, "GetFixedPlayer.BSeat");
-  BSeat->setGeometry(433, 33, 203, 222);
   auto* seats = new QVBoxLayout(BSeat);
   const char* items[] = {"texts.snorth", "texts.seast",           "texts.ssouth",
                          "texts.swest",  "GetFixedPlayer.Bottom", "GetFixedPlayer.Declarer"};
@@ -113,30 +115,27 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   }
   FSeatItems[4]->setChecked(true);
 
-  auto* group = new QGroupBox(fixedPanel);
-  SetTextId(group, "GetFixedPlayer.GroupBox1");
-  group->setGeometry(649, 33, 273, 222);
-  auto* label4 = new QLabel(group);
-  SetTextId(label4, "GetFixedPlayer.Label4");
-  label4->setGeometry(18, 22, 235, 18);
+  auto* group = new QGroupBox(QStringLiteral("Change Player name in .sql file"), fixedPanel);
+  FGroupBox1 = group;
+  group->setObjectName(QStringLiteral("GroupBox1"));
+  FLabel4 = new QLabel(QStringLiteral("Current Name"), group);
   CurrentName = new QLineEdit(group);
-  CurrentName->setGeometry(18, 42, 235, 29);
-  auto* label5 = new QLabel(group);
-  SetTextId(label5, "GetFixedPlayer.Label5");
-  label5->setGeometry(18, 90, 235, 18);
+  FLabel5 = new QLabel(QStringLiteral("New Name"), group);
   NewName = new QLineEdit(group);
-  NewName->setGeometry(18, 110, 233, 29);
-  ChangeNameBtn = Button(group, QString(), QRect(18, 170, 235, 30));
+  ChangeNameBtn = Button(group, QStringLiteral("Change Name"), QRect());
+  SetTextId(group, "GetFixedPlayer.GroupBox1");
+  SetTextId(FLabel4, "GetFixedPlayer.Label4");
+  SetTextId(FLabel5, "GetFixedPlayer.Label5");
   SetTextId(ChangeNameBtn, "GetFixedPlayer.ChangeNameBtn");
   connect(ChangeNameBtn, &TPanelButton::clicked, this, &TGetFixedPlayer::ChangeNameBtnClick);
 
   auto* botPan = new QWidget(this);
+  FBotPan = botPan;
   botPan->setObjectName(QStringLiteral("BotPan"));
   botPan->setAutoFillBackground(true);
-  botPan->setGeometry(0, 265, 934, 50);
-  CancelBtn = Button(botPan, QString(), QRect(16, 11, 256, 30));
+  CancelBtn = Button(botPan, QStringLiteral("Cancel"), QRect());
+  SelectPlayerBtn = Button(botPan, QStringLiteral("Select Bottom Player"), QRect());
   SetTextId(CancelBtn, "GetFixedPlayer.CancelBtn");
-  SelectPlayerBtn = Button(botPan, QString(), QRect(656, 11, 256, 30));
   SetTextId(SelectPlayerBtn, "GetFixedPlayer.SelectPlayerBtn");
   connect(CancelBtn, &TPanelButton::clicked, this, [this]() { done(2); });
   connect(SelectPlayerBtn, &TPanelButton::clicked, this, &TGetFixedPlayer::SelectPlayerBtnClick);
@@ -158,6 +157,95 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
     SelectPlayerBtn->setEnabled(true);
     SelectPlayerBtn->setFocus();
   });
+  FormResize();
+}
+
+int TGetFixedPlayer::Scaled(int Value) const {
+  return int(std::lround(Value * double(ScreenDPI + FCurrentZoom) / std::max(1, int(ScreenDPI))));
+}
+
+void TGetFixedPlayer::FormResize() {
+  const int from = FCurrentZoom;
+  if (FZoomPending) {
+    FZoomPending = false;
+    FCurrentZoom = Options.BPZoom;
+  }
+  // The size before the new zoom's smallest one can change it.
+  const bool zooming = from != FCurrentZoom && isVisible();
+  if (zooming && (!FUserSize.isValid() || size() != FZoomSetSize)) {
+    FUserSize = size();
+    FUserZoom = from;
+  }
+  // Never lower than three times the top of the name box plus its height, nor
+  // narrower than the design: the name list, the seats and the name box side by side.
+  const QSize smallest(Scaled(934), 3 * Scaled(33) + Scaled(222));
+  setMinimumSize(smallest);
+  QSize wanted = size().expandedTo(smallest);
+  if (zooming) {
+    if (FCurrentZoom == FUserZoom) {
+      wanted = FUserSize;
+    } else {
+      const double k = double(ScreenDPI + FCurrentZoom) / double(ScreenDPI + FUserZoom);
+      wanted = QSize(int(std::lround(FUserSize.width() * k)), int(std::lround(FUserSize.height() * k)))
+                   .expandedTo(smallest);
+    }
+    if (const QScreen* screen = this->screen())
+      wanted = wanted.boundedTo(screen->availableGeometry().size() - (frameGeometry().size() - size()));
+  }
+  if (wanted != size()) resize(wanted);
+  if (from != FCurrentZoom) FZoomSetSize = size();
+  PlaceControls();
+}
+
+void TGetFixedPlayer::PlaceControls() {
+  auto s = [this](int v) { return Scaled(v); };
+  const int w = width(), h = height();
+  QFont font = QApplication::font(this);
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(QApplication::font(this).pointSizeF() * double(ScreenDPI + FCurrentZoom) / ScreenDPI);
+  else
+    font.setPixelSize(s(QApplication::font(this).pixelSize()));
+  setFont(font);
+  FLabel1->setFont(BoldTahoma(s(17)));
+  FLabel3->setFont(BoldTahoma(s(21)));
+  for (TPanelButton* b : {CancelBtn, SelectPlayerBtn, ChangeNameBtn}) {
+    TFont f = b->Font();
+    f.setPixelSize(s(13));
+    b->SetFont(f);
+  }
+
+  // The buttons' strip along the bottom; the rest holds the choices.
+  const int bottom = s(50);
+  FBotPan->setGeometry(0, h - bottom, w, bottom);
+  CancelBtn->setGeometry(s(16), s(11), s(256), s(30));
+  SelectPlayerBtn->setGeometry(w - s(934 - 656), s(11), s(256), s(30));
+  FFixedPanel->setGeometry(0, 0, w, h - bottom);
+  const int panelHeight = h - bottom;
+  // The seats and the name box keep to the right edge; the name list takes the rest.
+  BSeat->setGeometry(w - s(934 - 433), s(33), s(203), s(222));
+  FGroupBox1->setGeometry(w - s(934 - 649), s(33), s(273), s(222));
+  FLabel3->setGeometry(w - s(934 - 422), s(7), s(219), s(24));
+  const int gridWidth = BSeat->x() - s(16) - s(17);
+  NameGrid->setGeometry(s(17), s(38), gridWidth, std::max(s(60), panelHeight - s(38) - s(14)));
+  FLabel1->setGeometry(s(16), s(7), gridWidth, s(24));
+  FLabel4->setGeometry(s(18), s(22), s(235), s(18));
+  CurrentName->setGeometry(s(18), s(42), s(235), s(29));
+  FLabel5->setGeometry(s(18), s(90), s(235), s(18));
+  NewName->setGeometry(s(18), s(110), s(233), s(29));
+  ChangeNameBtn->setGeometry(s(18), s(170), s(235), s(30));
+
+  // The count takes what its title needs; the names the rest of the list's width.
+  NameGrid->SetFont(TFont(font));
+  const QFontMetrics metrics(font);
+  NameGrid->SetDefaultRowHeight(std::max(s(20), metrics.height() + 4));
+  const int count = std::max(s(100), metrics.horizontalAdvance(NameGrid->Cells(1, 0)) + s(24));
+  NameGrid->SetColWidths(1, count);
+  NameGrid->SetColWidths(0, std::max(s(60), NameGrid->viewport()->width() - count));
+}
+
+void TGetFixedPlayer::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  PlaceControls();
 }
 
 int TGetFixedPlayer::SeatItem() const {
@@ -175,6 +263,23 @@ void TGetFixedPlayer::showEvent(QShowEvent* event) {
   CurrentName->clear();
   NewName->clear();
   Timer2->start();
+  setWindowTitle(FLabel1->text());
+  FCurrentZoom = 0;
+  FZoomPending = true;
+  FUserSize = QSize();
+  FormResize();
+  // Where and how large the user left it, on the screen.
+  RectToControl(Options.FixedPlayerRect.ToQRect(), *this);
+  KeepOnScreen(*this, screen());
+}
+
+void TGetFixedPlayer::done(int Result) {
+  if (Result != 2) {
+    QRect bounds;
+    ControlToRect(*this, bounds);
+    Options.FixedPlayerRect = TRect::FromQRect(bounds);
+  }
+  QDialog::done(Result);
 }
 
 void TGetFixedPlayer::SetGridTitles() {
@@ -226,13 +331,23 @@ void TGetFixedPlayer::SetupNameGrid() {
       }
     }
     NameGrid->SetCurrentCell(0, SelectedRow);
+    PaintForm();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (chooseNow) SelectPlayerBtnClick();
     return;
   }
+  PaintForm();
   setEnabled(true);
   QApplication::restoreOverrideCursor();
+}
+
+void TGetFixedPlayer::PaintForm() {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ToQColor(SchemeTableColor(Options.BackgroundColor)));
+  setPalette(p);
+  // The panels keep their own colours.
+  for (QWidget* w : {FFixedPanel, FBotPan}) w->setPalette(w->palette());
 }
 
 void TGetFixedPlayer::SelectPlayerBtnClick() {
@@ -271,6 +386,17 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
       Feedback().Information(Tr("texts.sb_namerecords").arg(total).arg(quoted));
   }
   SetupNameGrid();
+}
+
+void TGetFixedPlayer::keyPressEvent(QKeyEvent* event) {
+  // The zoom keys act when pressed, as in the main window: by the key's release Ctrl
+  // may already be up.
+  if (ZoomingKey(event->key(), event->modifiers(), Options.BPZoom)) {
+    FZoomPending = true;
+    FormResize();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TGetFixedPlayer::keyReleaseEvent(QKeyEvent* event) {

@@ -33,6 +33,13 @@ class TGetFixedPlayer : public QDialog {
   void SetSeatItem(int AItem);
   // Esc: result 11.
   void reject() override;
+  // Ends the dialog; every ending but Cancel (2) keeps the window's place and size.
+  void done(int Result) override;
+  // Lays the dialog out at the bottom-player zoom (Options.BPZoom, changed by Ctrl
+  // with +, - or 0 while zooming is on): the window grows and shrinks with it, and
+  // never gets lower than its controls need.
+  void FormResize();
+  int CurrentZoom() const { return FCurrentZoom; }
 
   TBridgeGrid* NameGrid = nullptr;
   QLineEdit* CurrentName = nullptr;
@@ -45,7 +52,9 @@ class TGetFixedPlayer : public QDialog {
   bool ShowPlayerTableForm = true;
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,4 +63,23 @@ class TGetFixedPlayer : public QDialog {
   QGroupBox* BSeat = nullptr;
   QRadioButton* FSeatItems[6] = {};
   QTimer* Timer2 = nullptr;
+  QWidget* FFixedPanel = nullptr;
+  QWidget* FBotPan = nullptr;
+  QLabel* FLabel1 = nullptr;
+  QLabel* FLabel3 = nullptr;
+  QLabel* FLabel4 = nullptr;
+  QLabel* FLabel5 = nullptr;
+  QGroupBox* FGroupBox1 = nullptr;
+  int FCurrentZoom = 0;
+  bool FZoomPending = false;
+  // The window as the user left it and the zoom it had then: zooming back to that
+  // zoom gives it back.
+  QSize FUserSize;
+  int FUserZoom = 0;
+  QSize FZoomSetSize;
+  // Every control from the design at FCurrentZoom, anchored to the window's edges.
+  void PlaceControls();
+  // The window's own colour, that of the colour scheme's table, once the list is built.
+  void PaintForm();
+  int Scaled(int Value) const;
 };

@@ -15,13 +15,17 @@
 #include "deals/open_deal_file.h"
 #include "mainwindow/comment_view.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,6 +120,8 @@ void TCommentForm::RetranslateUi() {
   DownMenu->setText(Tr("CommentForm.DownMenu"));
   SaveMenu->setText(Tr("CommentForm.SaveMenu"));
   HelpMenu->setText(Tr("CommentForm.HelpMenu"));
+  // Every command of the bar stays in sight, whatever the language makes of them.
+  setMinimumWidth(std::max(400, MainMenu1->sizeHint().width()));
   setWindowTitle(Tr("CommentForm.Caption") +
                  (CommentDealID.isEmpty() ? QString() : QStringLiteral(" # ") + CommentDealID));
 }
@@ -293,9 +299,10 @@ void TCommentForm::Toggle() {
 
 void TCommentForm::FormHide() {
   EndCellEditing();
-  if (GridText() == SavedText) return;  // Save/Exit on an unchanged grid leaves the window open
-  SaveMemo();
-  if (SaveValid) {
+  // Save/Exit closes the window: after storing changed rows, or at once when nothing
+  // changed. Rows that cannot be stored keep it open for fixing.
+  if (GridText() != SavedText) SaveMemo();
+  if (SaveValid && !rejected_) {
     saving_ = true;
     hide();
     saving_ = false;
@@ -364,10 +371,19 @@ void TCommentForm::showEvent(QShowEvent* Event) {
   RetranslateUi();
   if (loading_) {
     const TRect& rect = Options.WindowRect(u"Comments");
-    if (rect.Width() > 0 && rect.Height() > 0) RectToControl(rect.ToQRect(), *this);
-    KeepOnScreen(*this);
+    if (rect.Width() > 0 && rect.Height() > 0) {
+      RectToControl(rect.ToQRect(), *this);
+      KeepOnScreen(*this, screen());
+    } else {
+      PlaceBesideOwner();
+    }
     loading_ = false;
   }
+  // Whatever the rectangle kept, the window opens whole on the screen, its title
+  // bar included.
+  const QRect frame = geometry().marginsAdded(FrameMargins());
+  const QRect inside = InsideRect(frame, AvailableScreen());
+  if (inside != frame) PlaceFrame(inside);
   zoomPending_ = true;
   resizeEvent(nullptr);
 }
@@ -391,6 +407,66 @@ void TCommentForm::resizeEvent(QResizeEvent* Event) {
 void TCommentForm::moveEvent(QMoveEvent* Event) {
   QWidget::moveEvent(Event);
   KeepBounds();
+}
+
+QRect TCommentForm::AvailableScreen() const {
+  const QScreen* where = parentWidget() ? parentWidget()->screen() : screen();
+  if (!where) where = QGuiApplication::primaryScreen();
+  return where ? where->availableGeometry() : QRect();
+}
+
+QMargins TCommentForm::FrameMargins() const {
+  // Before the window manager has framed this window its frame is not known yet:
+  // the main window's frame, drawn by the same manager, stands in for it.
+  const QWidget* from = this;
+  if (frameGeometry() == geometry() && parentWidget() && parentWidget()->window()->isVisible())
+    from = parentWidget()->window();
+  const QRect frame = from->frameGeometry(), client = from->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+void TCommentForm::PlaceFrame(const QRect& Frame) {
+  setGeometry(Frame.marginsRemoved(FrameMargins()));
+}
+
+void TCommentForm::PlaceBesideOwner() {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const QRect screen = AvailableScreen();
+  if (!owner || screen.isEmpty()) return;
+  const QSize frame = size().expandedTo(minimumSize()).grownBy(FrameMargins());
+  PlaceFrame(BesideRect(frame, owner->frameGeometry(), screen));
+}
+
+QRect TCommentForm::BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen) {
+  // Right of the owner when there is room, else left of it; with room on neither
+  // side, at the edge of the side with more room, over as little of the owner as
+  // can be.
+  constexpr int gap = 4;
+  const int width = std::min(Size.width(), Screen.width());
+  const int height = std::min(Size.height(), Screen.height());
+  const int roomRight = Screen.right() - Owner.right() - gap;
+  const int roomLeft = Owner.left() - Screen.left() - gap;
+  int x;
+  if (roomRight >= width)
+    x = Owner.right() + 1 + gap;
+  else if (roomLeft >= width)
+    x = Owner.left() - gap - width;
+  else if (roomRight >= roomLeft)
+    x = Screen.right() + 1 - width;
+  else
+    x = Screen.left();
+  const int y = std::clamp(Owner.top(), Screen.top(), Screen.bottom() + 1 - height);
+  return QRect(x, y, width, height);
+}
+
+QRect TCommentForm::InsideRect(const QRect& Bounds, const QRect& Screen) {
+  if (Screen.isEmpty()) return Bounds;
+  const int width = std::min(Bounds.width(), Screen.width());
+  const int height = std::min(Bounds.height(), Screen.height());
+  const int x = std::clamp(Bounds.left(), Screen.left(), Screen.right() + 1 - width);
+  const int y = std::clamp(Bounds.top(), Screen.top(), Screen.bottom() + 1 - height);
+  return QRect(x, y, width, height);
 }
 
 void TCommentForm::KeepBounds() {

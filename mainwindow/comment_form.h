@@ -6,6 +6,8 @@
 // until they are fixed or the user lets the changes go.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -47,6 +49,12 @@ class TCommentForm : public QWidget {
 
   // Rows rejected by the last save and not yet fixed or let go.
   bool HasRejectedRows() const { return rejected_; }
+
+  // Where a window of Size goes beside Owner, both in screen coordinates, inside
+  // Screen (the screen's free area).
+  static QRect BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen);
+  // Bounds moved (and cut to the screen's size when larger) to lie whole on Screen.
+  static QRect InsideRect(const QRect& Bounds, const QRect& Screen);
   QStringList Rows() const;
   void SetRows(const QStringList& Rows);
 
@@ -73,7 +81,8 @@ class TCommentForm : public QWidget {
   void UpMenuClick();
   void DownMenuClick();
   void HelpMenuClick();
-  // "Save/Exit": saves a changed grid and hides the window when every row stood.
+  // "Save/Exit": saves a changed grid and hides the window when every row stood
+  // (at once when nothing changed).
   void FormHide();
 
  protected:
@@ -90,6 +99,12 @@ class TCommentForm : public QWidget {
   void FillMemo();
   void LayOut();
   void KeepBounds();
+  // The first show without a kept rectangle: beside the main window, on the screen.
+  void PlaceBesideOwner();
+  // The window frame's widths; PlaceFrame gives the window the frame rectangle Frame.
+  QMargins FrameMargins() const;
+  void PlaceFrame(const QRect& Frame);
+  QRect AvailableScreen() const;
   void EndCellEditing();
   QString GridText() const;
 

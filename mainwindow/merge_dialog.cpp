@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,6 +139,15 @@ bool TNewFilename::FormShow() {
   if (!rows.isEmpty()) DataFolder = QFileInfo(rows.first()).absolutePath();
   Edit1->setText(MergeProposal(rows, DataFolder));
   QApplication::restoreOverrideCursor();
+  // Wide enough for every column at its natural width (long file and player names),
+  // as far as the screen allows; the grid scrolls sideways beyond that.
+  // (Measured from the layout's margins: before the dialog shows, its grid has no size yet.)
+  const QMargins margins = layout()->contentsMargins();
+  const int columns = Grid->MeasureColumns() + 2 * Grid->frameWidth();
+  int wanted = margins.left() + margins.right() + columns;
+  if (const QScreen* screen = this->screen())
+    wanted = std::min(wanted, screen->availableGeometry().width() - (frameGeometry().width() - width()));
+  if (wanted > width()) resize(wanted, height());
   Grid->FitColumns();
   return true;
 }

@@ -119,7 +119,11 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   }
   if (CommentForm) CommentForm->ShowForDeal();
   const bool valid = game.DealValid;
-  trickRecordUsable_ = valid && HasContract(game) && game.PlayItems.size() >= 2 && !badRecordShown_;
+  // The recorded play belongs to the recorded contract: with another contract chosen
+  // for study its costly cards would mean nothing.
+  trickRecordUsable_ = valid && HasContract(game) && game.ContractCode == game.PlayContractCode &&
+                       game.DeclarerSeat == game.PlayDeclarer && game.Play.size() > 3 &&
+                       game.PlayItems.size() >= 2 && !badRecordShown_;
   followsRecord_ = false;
   if (!KeepRecord) ClearDDPanel();
 
@@ -146,6 +150,9 @@ void TSolver::ProcessDeal(bool KeepRecord) {
   dealShown_ = valid && !game.ID.isEmpty();
   for (int i = 0; i < 4; ++i) TrickOrder[size_t(i)] = uint8_t((TrickLeader + i) & 3);
   game.DDTricksNow = -1;
+  // The notes on the cards are this game's: those of the game shown before go.
+  DealFile->LoadPlayNotes();
+  Controls.PlayMsg->hide();
 
   DupBoard();
   SetNavigation();

@@ -5,6 +5,7 @@
 #include "controls/panel_card.h"
 #include "controls/table_layout.h"
 #include "core/cards.h"
+#include "core/options.h"
 #include "core/play_state.h"
 #include "core/screen_helpers.h"
 
@@ -259,8 +260,8 @@ void TSeatView::MoveCardToTable(bool Redraw) {
   ResetCardPanels();
   const QPoint spot(Model.TrickSpotLeft, Model.TrickSpotTop);
   const int style = DeckStyle();
-  // A card the solver judged costly lies pink on the table.
-  card->SetHiliteColor(valuesMarked_ && !card->IsBestCard ? kNotBestTint : kWhite);
+  // A card the solver judged costly lies pink on the table, when the user asked for it.
+  card->SetHiliteColor(Options.NonDDPlayRed && valuesMarked_ && !card->IsBestCard ? kNotBestTint : kWhite);
   valuesMarked_ = false;
   card->LoadPicture();
   if (card->HiliteColor() != kWhite) card->TintPicture();

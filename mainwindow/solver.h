@@ -198,6 +198,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool FormKeyUp(int Key, Qt::KeyboardModifiers Shift);
   // Saves a pending auction edit; false refuses the card about to be played.
   bool BidGridcheck();
+  // The window loses the focus to another: an auction edit left open is settled.
+  void FormDeactivate();
   // The solver's answer for the position on the table has not come yet.
   bool SolvePending() const;
   // The trick grid's solves are running.
@@ -457,6 +459,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // had then, and the geometry the last zoom gave it: a zoom back to that zoom gives
   // the user's window again, and a window moved or resized since starts a new record.
   void FitWindowToZoom(int From, int To);
+  // The double-dummy result's label as wide as its text in the language shown.
+  void FitScoreLabels();
   QRect zoomUserGeometry_;
   int zoomUserZoom_ = 0;
   QRect zoomSetGeometry_;
@@ -506,6 +510,10 @@ class TFormatOptions;
 double ZoomedPoints(int Points);
 // Cell format of the double-dummy table.
 void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format);
+// Cell format of the auction grid: the seat titles bold, the players' names in
+// Times Roman 10 italic, both centred on the fixed colour; the calls regular, each
+// column's calls aligned as one block centred on its widest.
+void BidGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatOptions& Format);
 // How a score-table column sorts (the grid's sort kinds) by its column code:
 // 4 scores as numbers with percentages, 12 contracts, 8 plain numbers, 1 text.
 int ScoreSortKind(int ColumnCode);

@@ -98,7 +98,7 @@ void TSolver::CreateDesign() {
   c.DupBdHorz->hide();
 
   c.DateLabel = place(NewLabel(client), "DateLabel");
-  c.PlayMsg = place(NewLabel(client), "PlayMsg");
+  c.PlayMsg = place(new TBridgeLab(client), "PlayMsg");
   c.PlayMsg->hide();
 
   BidGrid = place(new TBridgeGrid(client), "BidGrid");
@@ -107,6 +107,9 @@ void TSolver::CreateDesign() {
   BidGrid->SetFixedRows(2);
   BidGrid->SetFixedCols(0);
   BidGrid->SetEditing(true);
+  BidGrid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& format) {
+    BidGridGetCellFormat(*BidGrid, ACol, ARow, format);
+  };
   BidGrid->hide();
   c.ScorePanel = place(new TColorPanel(client), "ScorePanel");
   ScoreGrid = place(new TBridgeGrid(c.ScorePanel), "ScoreGrid");
@@ -252,4 +255,5 @@ void TSolver::RetranslateDesign() {
   // The button names what it does now: with the table up, taking it down.
   if (!Controls.DDPanel->isHidden()) Controls.ShowDDTableBut->SetCaption(Tr("texts.sb_ddtablehide"));
   Controls.DateLabel->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
+  FitScoreLabels();
 }

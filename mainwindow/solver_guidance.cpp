@@ -35,6 +35,7 @@ namespace {
 constexpr TColor kPink = 0xDDDDFB;
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kCostlyCell = 0xDDDDFB;
+constexpr TColor kCostlyMark = 0x6464EB;
 
 bool IsCard(int32_t card) { return card > 3 && CardRank(card) >= 2 && CardRank(card) <= 14; }
 
@@ -89,13 +90,25 @@ void TSolver::ConnectPlayCommands() {
       format.Font.setPointSizeF(ZoomedPoints(10));
       format.Font.setBold(ARow == 0);
       if (ARow == 0) {
-        format.CellColor = CurrentPanelColor;
+        format.CellColor = CurrentTableColor;
+        format.Font.Color = kWhite;
+        format.Framed = true;
         return;
       }
       format.CellColor = kWhite;
       const QString text = grid->Cells(ACol, ARow);
-      // "!S5" shows the five of spades; the costly ones are tinted.
-      if (text.size() >= 3 && CostlyCards.contains(text.mid(1, 2))) format.CellColor = kCostlyCell;
+      if (text == QStringLiteral(" ")) return;
+      // "!S5" shows the five of spades; the costly ones are tinted and marked.
+      if (text.size() >= 3 && CostlyCards.contains(text.mid(1, 2))) {
+        format.CellColor = kCostlyCell;
+        format.TopLine = std::max(1, ScaleForZoom(2, MainZoom));
+        format.TopLineColor = kCostlyMark;
+      }
+      // The seat that won the trick has its card underlined.
+      const int trick = ARow - 1;
+      if (DealFile && trick >= 0 && trick < 13 && ACol >= 0 && ACol < 4 &&
+          DealFile->CurrentGame.TrickWinners[size_t(trick)] == (TrickOrder[size_t(ACol)] & 3))
+        format.Font.setUnderline(true);
     };
   }
 }

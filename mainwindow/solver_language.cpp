@@ -1,5 +1,6 @@
 // The interface language: the catalogue in force, every translated global, and the
 // texts of this window.
+#include "controls/bridge_lab.h"
 #include "controls/card_deck.h"
 #include "controls/form_texts.h"
 #include "core/bridge_types.h"
@@ -138,14 +139,14 @@ void TSolver::LanguageChange() {
   SetCardStyle(cardStyle_);
   RetranslateUi();
   ShowLanguageChoice();
-  if (dealShown_) {
+  // The deal shown is drawn again in the new language: seat names, vulnerability,
+  // contracts and the auction's titles.
+  for (TBridgeLab* lab : {ActualContrk, OtherContractLab, ThisContract})
+    if (lab) lab->SetCaption(QString());
+  if (DealFile)
+    ProcessDeal(false);
+  else if (dealShown_)
     ShowHands();
-    // The texts of the deal shown made from seat, vulnerability and table words.
-    RotateSeats();
-    SetNavigation();
-    DupBoard();
-    ShowActualContract();
-  }
 }
 
 void TSolver::RetranslateUi() {

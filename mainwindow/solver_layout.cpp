@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 void TSolver::LayoutPanels() { FormResize(); }
@@ -167,6 +168,7 @@ void TSolver::FormResize() {
   }
   SizeGrids(false);
   SizeDDPanel();
+  FitScoreLabels();
 
   PBar->setGeometry(table.left(), table.bottom() + 1 + 2 * gap, table.width(), PBar->height());
   ConvertLabel->setGeometry(table.left(), PBar->y() + PBar->height() - gap, table.width(),
@@ -191,6 +193,26 @@ void TSolver::FormResize() {
     resizeAgain_ = false;
     FormResize();
   }
+}
+
+void TSolver::FitScoreLabels() {
+  QLabel* lab = Controls.DDResultLab;
+  QLabel* tricks = Controls.DDResultTrks;
+  const TDesignEntry* design = DesignEntry(QStringLiteral("DDResultLab"));
+  if (!lab || !tricks || !design || !ActualContrk) return;
+  // "DD Result" is longer in some languages ("DD-Ergebnis"): the label takes the room
+  // its text needs, the tricks follow it, and both stay clear of the contract, which
+  // stands right-aligned on the same line.
+  const int zoom = MainZoom;
+  const int designWidth = ScaleForZoom(design->Rect.width(), zoom);
+  QString contract = ActualContrk->Caption();
+  contract.remove(QLatin1Char('!'));
+  const int contractLeft = ActualContrk->x() + ActualContrk->width() -
+                           ActualContrk->fontMetrics().horizontalAdvance(contract) - ScaleForZoom(4, zoom);
+  const int most = std::max(designWidth, contractLeft - tricks->width() - lab->x());
+  const int needed = lab->fontMetrics().horizontalAdvance(lab->text()) + ScaleForZoom(2, zoom);
+  lab->resize(std::clamp(needed, designWidth, most), lab->height());
+  tricks->move(lab->x() + lab->width(), tricks->y());
 }
 
 void TSolver::AdjustWest(bool WestArea) {

@@ -84,10 +84,18 @@ void TSolver::ShowTableCards(bool Visible) {
 }
 
 void TSolver::ShowDDTable() {
-  DDTableShown = !DDTableShown;
-  if (!DealFile) return;
-  QWidget* panel = Controls.DDPanel;
-  if (panel && panel->isVisible())
+  // The table and the trick grid share the table's place: one goes when the other comes.
+  const bool wasShown = Controls.DDPanel && Controls.DDPanel->isVisible();
+  HideTrkBtnClick(false);
+  // The button does what its caption says, and the choice that the next deals
+  // follow is what the screen now shows (a card played or the trick grid may have
+  // taken the table down since it was chosen).
+  if (!DealFile) {
+    DDTableShown = !DDTableShown;
+    return;
+  }
+  DDTableShown = !wasShown;
+  if (wasShown)
     ClearDDPanel();
   else
     ShowingDDTab(true);
@@ -137,6 +145,7 @@ void TSolver::ShowingDDTab(bool WithTable) {
     button->SetFont(font);
   }
   ShowTableCards(false);
+  HideTrkBtnClick(false);
   if (panel) {
     panel->show();
     panel->raise();
@@ -217,4 +226,23 @@ void DDGridGetCellFormat(int ACol, int ARow, TFormatOptions& Format) {
   Format.HorzAlign = 2;
   Format.VertAlign = 2;
   Format.TextKind = ACol == 0 && ARow > 0 ? 1 : 0;
+}
+
+void BidGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatOptions& Format) {
+  Q_UNUSED(ACol);
+  Format.Font.setUnderline(false);
+  if (ARow <= 1) {
+    if (ARow == 1) {
+      Format.Font.setFamily(QStringLiteral("Times Roman"));
+      Format.Font.setPointSizeF(ZoomedPoints(10));
+    }
+    Format.Font.setBold(ARow == 0);
+    Format.Font.setItalic(ARow == 1);
+    Format.HorzAlign = 2;
+    Format.CellColor = Grid.FixedColor();
+    return;
+  }
+  Format.Font.setBold(false);
+  Format.Font.setItalic(false);
+  Format.HorzAlign = 4;
 }

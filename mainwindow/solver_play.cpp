@@ -1,6 +1,7 @@
 #include "mainwindow/solver.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
@@ -287,7 +288,8 @@ void TSolver::DisplayPlayMsg(int32_t Card) {
   if (key.size() < 2) return;
   for (const QString& entry : DealFile->PlayNotes) {
     if (!entry.startsWith(key + QLatin1Char('='), Qt::CaseInsensitive)) continue;
-    msg->setText(key + QStringLiteral(" ") + entry.mid(key.size() + 1));
+    // "!HQ" draws the heart symbol before the queen.
+    msg->SetCaption(QStringLiteral("!") + key + QStringLiteral(" ") + entry.mid(key.size() + 1));
     msg->setGeometry(Table->x(), Table->geometry().bottom() + 1 + ScaleForZoom(6, MainZoom), Table->width(),
                      msg->height());
     msg->raise();
@@ -478,7 +480,14 @@ bool TSolver::event(QEvent* event) {
     MakePlay(play->How);
     return true;
   }
+  if (event->type() == QEvent::WindowDeactivate) FormDeactivate();
   return QMainWindow::event(event);
+}
+
+void TSolver::FormDeactivate() {
+  // A call typed into the auction and left there when the user turns to another
+  // window is stored (or refused) for the game it was typed in.
+  BidGridcheck();
 }
 
 void TSolver::TableClick() {

@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QWidget;
 class TBridgeGrid;
+class TBridgeLab;
 class TColorPanel;
 class TPanelButton;
 
@@ -32,7 +33,7 @@ struct TSolverControls {
   QLabel* TheDealer1 = nullptr;
 
   QLabel* DateLabel = nullptr;
-  QLabel* PlayMsg = nullptr;
+  TBridgeLab* PlayMsg = nullptr;  // the note on the card just played, with suit symbols
   TColorPanel* ScorePanel = nullptr;
 
   // On the table: the double-dummy table, the trick grid and the claim note.

@@ -595,7 +595,11 @@ void TFilterReport::FitTabFonts() {
     strip->TabWidthMax = std::max(strip->TabWidthMax, tab);
     needed = std::max(needed, strip->TabCount() * tab + 2 * strip->TabAngle + strip->TabIndentInit + 8);
   }
-  if (const QScreen* screen = this->screen()) needed = std::min(needed, screen->availableGeometry().width());
+  // The frame the window manager adds (not known before the window is first shown)
+  // stays on the screen too.
+  if (const QScreen* screen = this->screen())
+    needed = std::min(needed,
+                      screen->availableGeometry().width() - std::max(20, frameGeometry().width() - width()));
   if (minimumWidth() != needed) setMinimumWidth(needed);
   for (TTabStrip* strip : {Tab1, Tab2}) {
     const int room = strip->TabWidth() - padding(strip);

@@ -23,6 +23,8 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -94,6 +96,18 @@ void TPrintForm::showEvent(QShowEvent* event) {
   Grid->verticalHeader()->setStyleSheet(
       QStringLiteral("QHeaderView::section { background: %1; }").arg(panel));
   if (model_->rowCount() == 0) FillFirst();
+  // As wide as the page's columns, as far as the screen allows: a smaller rectangle
+  // (the first start's is 500 x 500) would open on a part of the page.
+  int need = Grid->verticalHeader()->width() + 2 * Grid->frameWidth() +
+             Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+  for (int c = 0; c < model_->columnCount(); ++c) need += Grid->columnWidth(c);
+  need += width() - Grid->width();
+  if (const QScreen* screen = this->screen())
+    need = std::min(need, screen->availableGeometry().width() - (frameGeometry().width() - width()));
+  if (need > width()) {
+    resize(need, height());
+    KeepOnScreen(*this);
+  }
 }
 
 void TPrintForm::done(int result) {

@@ -9,9 +9,11 @@
 #include "deals/open_deal_file.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 TEST(AuctionGrid, AlertMarksShowAsTheProgramsMarkNotAsNumbers) {
   RecordingFeedback feedback;
@@ -101,5 +103,103 @@ TEST(AuctionGrid, AnEditedCallIsStoredWithTheDealerWhicheverSeatIsAtTheBottom) {
     EXPECT_EQ(grid.Cells(c.dealerColumn, 2), QStringLiteral("1!H"));
     EXPECT_EQ(grid.Cells(c.editCol, c.editRow), QStringLiteral("3!H"));
   }
+  Options.BottomSeat = savedBottom;
+}
+
+namespace {
+
+QString WriteEditDeal(const QTemporaryDir& dir) {
+  const QString name = dir.filePath("edit.pbn");
+  QFile out(name);
+  if (!out.open(QIODevice::WriteOnly)) return QString();
+  out.write(
+      "[Event \"Edit\"]\n[Board \"1\"]\n[Dealer \"E\"]\n[Vulnerable \"None\"]\n[West \"Wanda\"]\n"
+      "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+      "[Declarer \"E\"]\n[Contract \"4H\"]\n[Result \"10\"]\n[Auction \"E\"]\n"
+      "1H Pass 2H Pass\n4H Pass Pass Pass\n");
+  return name;
+}
+
+}  // namespace
+
+// The seat titles bold, the names below them italic, both centred; the calls regular,
+// each column's calls aligned as one block.
+TEST(AuctionGrid, TitlesBoldNamesItalicCallsAsABlock) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const int savedBottom = Options.BottomSeat;
+  TSolver window;
+  ASSERT_FALSE(window.StartupFailed);
+  Options.BottomSeat = South;
+  window.show();
+  ASSERT_TRUE(window.OpenDealFile(WriteEditDeal(dir)));
+  Options.BottomSeat = savedBottom;
+  TBridgeGrid& grid = *window.BidGrid;
+  ASSERT_TRUE(grid.isVisible());
+  const auto format = [&grid](int col, int row) {
+    grid.DoGetCellFormat(col, row, grid.CellDrawState(col, row));
+    return grid.FormatOptions();
+  };
+  struct Case {
+    const char* id;
+    int row;
+    bool bold, italic;
+    int align;
+  } cases[] = {
+      {"seat titles", 0, true, false, 2},
+      {"players' names", 1, false, true, 2},
+      {"first calls", 2, false, false, 4},
+      {"later calls", 3, false, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    for (int col = 0; col < 4; ++col) {
+      const TFormatOptions f = format(col, c.row);
+      EXPECT_EQ(f.Font.bold(), c.bold) << col;
+      EXPECT_EQ(f.Font.italic(), c.italic) << col;
+      EXPECT_EQ(f.HorzAlign, c.align) << col;
+      if (c.row <= 1) {
+        EXPECT_EQ(f.CellColor, grid.FixedColor()) << col;
+      }
+    }
+  }
+  EXPECT_EQ(grid.Cells(0, 1), "Wanda");
+}
+
+// A call typed into the auction and left there while the user turns to another
+// window is stored for the deal it was typed in.
+TEST(AuctionGrid, AnEditLeftOpenIsStoredWhenTheUserTurnsToAnotherWindow) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const int savedBottom = Options.BottomSeat;
+  TSolver window;
+  ASSERT_FALSE(window.StartupFailed);
+  Options.BottomSeat = South;
+  window.show();
+  ASSERT_TRUE(window.OpenDealFile(WriteEditDeal(dir)));
+  QApplication::setActiveWindow(&window);
+  TBridgeGrid& grid = *window.BidGrid;
+  // West, North, East, South: West's 2H in the first column of the second row of calls.
+  ASSERT_EQ(grid.Cells(0, 3), QStringLiteral("2!H"));
+  const QString id = DealFile->CurrentGame.ID;
+  grid.setFocus();
+  grid.SetCurrentCell(0, 3);
+  QTest::keyClick(&grid, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("3H"));
+  // Another window takes the focus.
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&window, &deactivate);
+  EXPECT_TRUE(window.BidGridEdit.isEmpty());
+  EXPECT_EQ(DealFile->ReadGameField(id, QStringLiteral("Auction"), QString()),
+            QStringLiteral("E,1H,Pass,3H,Pass,4H,Pass,Pass,Pass"));
+  EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join("|").toStdString();
   Options.BottomSeat = savedBottom;
 }

@@ -4,17 +4,20 @@
 #include "mainwindow/window_lookup.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
+#include "core/bids.h"
 #include "core/cards.h"
 #include "core/color.h"
 #include "core/options.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
 #include "deals/dds_binding.h"
+#include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
 #include "deals/solve_worker.h"
@@ -25,10 +28,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -59,6 +64,13 @@ const char* kRevoke =
     "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
     "[Play \"W\"]\nHQ HK H3 H2\nD4 S4 S6 SJ\nH7 H5 H4 HA\n*\n";
 
+// Another deal without a recorded play: North and South change hands, West keeps
+// the heart queen.
+const char* kSecondGame =
+    "[Event \"Club night\"]\n[Board \"2\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:J92.AJ62.KQ8.T76 6.T843.J53.QJ942 AQ74.K95.T62.A83 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n";
+
 // A solver that always fails as a library short of memory would.
 int FailingSolve(deal, int, int, int, futureTricks*, int) { return -11; }
 
@@ -88,9 +100,9 @@ class CardPlayTest : public ::testing::Test {
     f.write(text);
     return file;
   }
-  bool Open(const char* text) {
+  bool Open(const char* text, const char* name = "play.pbn") {
     QSignalSpy solved(window.get(), &TSolver::PositionSolved);
-    if (!window->OpenDealFile(Write(text))) return false;
+    if (!window->OpenDealFile(Write(text, name))) return false;
     return solved.wait(20000);
   }
   // Waits for the numbers of the position on the table.
@@ -102,6 +114,14 @@ class CardPlayTest : public ::testing::Test {
   void PlayAt(CardCode card) {
     CurrentCard = card;
     window->CardMessage(PlayCardMessage, 1, 0);
+    QCoreApplication::sendPostedEvents(window.get(), 0);
+  }
+  // A click on the card as it lies in the seat's hand.
+  void Click(int seat, CardCode card) {
+    TPanelCard* control = SeatViews[size_t(seat)]->CardOf(CardRank(card), CardSuit(card));
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->isVisible() && control->isEnabled());
+    QTest::mouseClick(control, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(window.get(), 0);
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -459,19 +479,57 @@ TEST_F(CardPlayTest, PlayKeysAtTheEdgesOfThePlay) {
   EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
 }
 
-TEST_F(CardPlayTest, APlayNoteShowsUnderTheTableWithItsCard) {
-  ASSERT_TRUE(Open(kPlayed));
-  DealFile->PlayNotes = QStringList{"HK=wins the trick", "HQ=top of a doubleton"};
-  auto* msg = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("PlayMsg")));
+// The notes stored with a game show under the table when its card is played, with
+// the suit drawn as its symbol; another game's cards show none of them.
+TEST_F(CardPlayTest, APlayNoteShowsUnderTheTableWithItsCardOnlyInItsOwnGame) {
+  ASSERT_TRUE(Open((std::string(kPlayed) + "\n" + kSecondGame).c_str()));
+  const QString first = DealFile->CurrentGame.ID;
+  // The file holds the notes of the first game, as the comment window stores them.
+  ASSERT_TRUE(DealFile->WriteData(first, QStringLiteral("PlayNoteHQ"), QStringLiteral("top of a doubleton")));
+  ASSERT_TRUE(DealFile->WriteData(first, QStringLiteral("PlayNoteHK"), QStringLiteral("wins the trick")));
+  ASSERT_TRUE(DealFile->Commit());
+  QAction* next = CommandNamed(*window, QStringLiteral("NextHand1"));
+  QAction* prior = CommandNamed(*window, QStringLiteral("PriorHand1"));
+  ASSERT_TRUE(next && prior);
+  ASSERT_TRUE(next->isEnabled());
+  next->trigger();
+  ASSERT_TRUE(prior->isEnabled());
+  prior->trigger();
+  ASSERT_EQ(DealFile->CurrentGame.ID, first);
+  ASSERT_TRUE(WaitForNumbers());
+
+  auto* msg = qobject_cast<TBridgeLab*>(ControlNamed(*window, QStringLiteral("PlayMsg")));
   ASSERT_TRUE(msg);
-  PlayAt(MakeCard(12, heart));
+  EXPECT_FALSE(msg->isVisible());
+  Click(West, MakeCard(12, heart));
+  ASSERT_EQ(CardsPlayed, 1);
   EXPECT_TRUE(msg->isVisible());
-  EXPECT_EQ(msg->text(), "HQ top of a doubleton");
+  EXPECT_EQ(msg->Caption(), "!HQ top of a doubleton");
   EXPECT_GT(msg->y(), window->Table->geometry().bottom());
-  for (CardCode card : {MakeCard(13, heart), MakeCard(3, heart), MakeCard(2, heart)}) PlayAt(card);
-  EXPECT_EQ(msg->text(), "HK wins the trick");  // the three and two have none
+  // The heart is drawn as a red symbol, not as the letter H.
+  const QImage shown = msg->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QColor c = shown.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++red;
+    }
+  EXPECT_GT(red, 4);
+  for (CardCode card : {MakeCard(13, heart), MakeCard(3, heart), MakeCard(2, heart)}) {
+    ASSERT_TRUE(WaitForNumbers());
+    PlayAt(card);
+  }
+  EXPECT_EQ(msg->Caption(), "!HK wins the trick");  // the three and two have none
   // The next lead takes it away.
   PlayAt(MakeCard(4, spade));
+  EXPECT_FALSE(msg->isVisible());
+
+  // The same cards in the next game have no note.
+  next->trigger();
+  ASSERT_NE(DealFile->CurrentGame.ID, first);
+  ASSERT_TRUE(WaitForNumbers());
+  Click(West, MakeCard(12, heart));
+  ASSERT_EQ(CardsPlayed, 1);
   EXPECT_FALSE(msg->isVisible());
 }
 
@@ -684,4 +742,142 @@ TEST_F(CardPlayTest, TheTrickCountersShowEachSidesTricksFromTheFirstTrickOn) {
   window->StartNewDealClick();
   EXPECT_FALSE(ns->isVisible());
   EXPECT_FALSE(ew->isVisible());
+}
+
+// A card that gives a trick away lies pink on the table only while "Red card for
+// every non-DD play" is on; otherwise every card played stays white.
+TEST_F(CardPlayTest, ACostlyCardIsPinkOnTheTableOnlyWhenAskedFor) {
+  for (const bool red : {false, true}) {
+    SCOPED_TRACE(red ? "red cards on" : "red cards off");
+    Options.NonDDPlayRed = red;
+    ASSERT_TRUE(Open(kPlayed));
+    ASSERT_TRUE(WaitForNumbers());
+    TPanelCard* costly = nullptr;
+    for (int i = 1; i <= 13 && !costly; ++i) {
+      TPanelCard* card = SeatViews[West]->Cards[size_t(i)];
+      if (card->isEnabled() && !card->IsBestCard) costly = card;
+    }
+    ASSERT_TRUE(costly);
+    // In the hand too, the tint follows the choice.
+    EXPECT_EQ(costly->HiliteColor(), red ? TColor(0xDDDDFB) : TColor(0xFFFFFF));
+    Click(West, costly->CardCode());
+    ASSERT_EQ(CardsPlayed, 1);
+    EXPECT_EQ(costly->HiliteColor(), red ? TColor(0xDDDDFB) : TColor(0xFFFFFF));
+  }
+}
+
+// The double-dummy table and the trick grid share the table: showing one takes the
+// other down, and the table's button says, and the next deals follow, what is shown.
+TEST_F(CardPlayTest, TheDDTableAndTheTrickGridNeverShowTogether) {
+  ASSERT_TRUE(Open(kPlayed));
+  TPanelButton* table = Button("ShowDDTableBut");
+  TPanelButton* tricks = Button("ShowTrksBut");
+  QWidget* ddPanel = ControlNamed(*window, QStringLiteral("DDPanel"));
+  QWidget* trickPanel = ControlNamed(*window, QStringLiteral("PriorTrkPanel"));
+  ASSERT_TRUE(table && tricks && ddPanel && trickPanel);
+  const QString showCaption = table->Caption();
+  ASSERT_TRUE(table->isEnabled());
+  QTest::mouseClick(table, Qt::LeftButton);
+  EXPECT_TRUE(ddPanel->isVisible());
+  EXPECT_TRUE(window->DDTableShown);
+
+  ASSERT_TRUE(tricks->isVisible() && tricks->isEnabled());
+  QSignalSpy shown(window.get(), &TSolver::TrickGridShown);
+  QTest::mouseClick(tricks, Qt::LeftButton);
+  ASSERT_TRUE(shown.wait(60000));
+  EXPECT_TRUE(trickPanel->isVisible());
+  EXPECT_FALSE(ddPanel->isVisible());
+  EXPECT_EQ(table->Caption(), showCaption);
+
+  struct Step {
+    const char* id;
+    bool tableShown;
+  } steps[] = {{"the table comes back over the trick grid", true},
+               {"and goes again", false},
+               {"and comes again", true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.id);
+    QTest::mouseClick(table, Qt::LeftButton);
+    EXPECT_EQ(ddPanel->isVisible(), step.tableShown);
+    EXPECT_FALSE(trickPanel->isVisible());
+    EXPECT_EQ(window->DDTableShown, step.tableShown);
+    EXPECT_EQ(table->Caption() == showCaption, !step.tableShown);
+  }
+  // The trick grid again takes the table down; a card closes the grid.
+  QTest::mouseClick(tricks, Qt::LeftButton);
+  EXPECT_TRUE(trickPanel->isVisible());
+  EXPECT_FALSE(ddPanel->isVisible());
+}
+
+// "Show DD Tricks" judges the recorded play, so it is offered only while the deal
+// is shown with the contract that play was made in: a game whose contract is not
+// known is shown with its par contract, which the play does not belong to.
+TEST_F(CardPlayTest, ShowDDTricksOnlyWithTheRecordedContract) {
+  ASSERT_TRUE(Open((std::string(kPlayed) + "\n" + kSecondGame).c_str()));
+  const QString first = DealFile->CurrentGame.ID;
+  TPanelButton* tricks = Button("ShowTrksBut");
+  ASSERT_TRUE(tricks);
+  EXPECT_TRUE(tricks->isEnabled());
+  // The file has lost the first game's contract but knows its par, four spades.
+  for (const auto& [column, value] :
+       {std::pair{"Contract", "?"}, {"OptimumResult", "4S S"}, {"OptimumScore", "NS 420"}})
+    ASSERT_TRUE(DealFile->UpdateGameField(first, QLatin1String(column), QLatin1String(value)));
+  ASSERT_TRUE(DealFile->Commit());
+  QAction* next = CommandNamed(*window, QStringLiteral("NextHand1"));
+  QAction* prior = CommandNamed(*window, QStringLiteral("PriorHand1"));
+  ASSERT_TRUE(next && next->isEnabled());
+  next->trigger();
+  ASSERT_TRUE(prior->isEnabled());
+  prior->trigger();
+  ASSERT_TRUE(WaitForNumbers());
+  const TFillRecord& game = DealFile->CurrentGame;
+  ASSERT_EQ(game.ID, first);
+  ASSERT_GE(game.PlayItems.size(), 2);
+  ASSERT_EQ(BidLevel(game.ContractCode), 4);  // the par contract is shown
+  EXPECT_FALSE(tricks->isEnabled());
+}
+
+// The trick grid: titles white and bold on the table colour in a frame; each card
+// centred, underlined for the seat that won the trick, tinted and marked when it
+// cost a trick.
+TEST_F(CardPlayTest, TheTrickGridShowsWinnersAndCostlyCards) {
+  ASSERT_TRUE(Open(kPlayed));
+  QSignalSpy shown(window.get(), &TSolver::TrickGridShown);
+  TPanelButton* tricks = Button("ShowTrksBut");
+  ASSERT_TRUE(tricks && tricks->isEnabled());
+  QTest::mouseClick(tricks, Qt::LeftButton);
+  ASSERT_TRUE(shown.wait(60000));
+  auto* grid = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("TrkGrid")));
+  ASSERT_TRUE(grid && grid->isVisible());
+  // Columns from the opening leader: West, North, East, South.
+  ASSERT_EQ(grid->Cells(1, 1), "!HK");
+  const auto format = [grid](int col, int row) {
+    grid->DoGetCellFormat(col, row, grid->CellDrawState(col, row));
+    return grid->FormatOptions();
+  };
+  const TFormatOptions title = format(0, 0);
+  EXPECT_TRUE(title.Font.bold());
+  EXPECT_EQ(title.Font.Color, clWhite);
+  EXPECT_EQ(title.CellColor, CurrentTableColor);
+  EXPECT_TRUE(title.Framed);
+  EXPECT_EQ(title.HorzAlign, 2);
+  struct Case {
+    int col, row;
+    bool won;
+  } cases[] = {
+      {1, 1, true},   // North's king wins the first trick
+      {0, 1, false},  // West's queen
+      {0, 2, true},   // West's spade king wins the second
+      {0, 3, true},   // and the diamond ace the third
+      {3, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(grid->Cells(c.col, c.row).toStdString());
+    const TFormatOptions cell = format(c.col, c.row);
+    EXPECT_EQ(cell.HorzAlign, 2);
+    EXPECT_EQ(cell.Font.underline(), c.won);
+    const bool costly = window->CostlyCards.contains(grid->Cells(c.col, c.row).mid(1, 2));
+    EXPECT_EQ(cell.CellColor == TColor(0xDDDDFB), costly);
+    EXPECT_EQ(cell.TopLine > 0 && cell.TopLineColor == TColor(0x6464EB), costly);
+  }
 }

@@ -6,12 +6,15 @@
 
 #include "common/fixtures.h"
 #include "controls/bridge_grid.h"
+#include "controls/panel_card.h"
+#include "core/cards.h"
 #include "core/loopback_http_server.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/comment_view.h"
 #include "mainwindow/deal_files_helper.h"
+#include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +26,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QThread>
 #include <memory>
@@ -380,3 +385,107 @@ TEST(CommentView, LoadsNothingTheUntrustedPageNames) {
 }
 
 }  // namespace
+
+// "Save/Exit" closes the window, whether or not a row was changed; a changed row is
+// stored first.
+TEST_F(CommentFormTest, SaveExitStoresAndClosesTheWindow) {
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  QAction* save = CommentForm->SaveMenu;
+  ASSERT_TRUE(save->isEnabled());
+  save->trigger();
+  EXPECT_FALSE(CommentForm->isVisible()) << "nothing changed";
+
+  QAction* notes = CommandNamed(*window, QStringLiteral("MenuItem4"));
+  ASSERT_TRUE(notes && notes->isEnabled());
+  notes->trigger();
+  ASSERT_TRUE(CommentForm->isVisible());
+  TBridgeGrid* memo = CommentForm->Memo;
+  ASSERT_EQ(memo->Cells(0, 1), "(1) Stayman");
+  QApplication::setActiveWindow(CommentForm);
+  memo->setFocus();
+  memo->SetCurrentCell(0, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, QStringLiteral("(1) Stayman, forcing"));
+  save->trigger();
+  EXPECT_FALSE(CommentForm->isVisible()) << "a row changed";
+  EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman, forcing"}));
+  EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("|").toStdString();
+}
+
+// Without a kept place the window opens beside the main window; a kept place partly
+// off the screen is brought whole onto it.
+TEST_F(CommentFormTest, TheWindowOpensWholeOnTheScreenBesideTheMainWindow) {
+  const QRect screen = window->screen()->availableGeometry();
+  Write("1", "Note1", "Stayman");
+  Options.WindowRect(u"Comments") = TRect();
+  window->show();
+  ASSERT_TRUE(window->ShowGame("1"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  const QRect placed = CommentForm->frameGeometry();
+  EXPECT_TRUE(screen.contains(placed))
+      << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+  const QRect main = window->frameGeometry();
+  const bool room =
+      screen.right() - main.right() >= placed.width() || main.left() - screen.left() >= placed.width();
+  if (room) {
+    EXPECT_FALSE(placed.intersects(main));
+  }
+  // Dragged half off the screen and closed, it opens whole on the screen again.
+  QAction* notes = CommandNamed(*window, QStringLiteral("MenuItem4"));
+  ASSERT_TRUE(notes && notes->isEnabled());
+  notes->trigger();
+  ASSERT_FALSE(CommentForm->isVisible());
+  CommentForm->move(screen.right() - CommentForm->width() / 3, screen.bottom() - 40);
+  notes->trigger();
+  ASSERT_TRUE(CommentForm->isVisible());
+  EXPECT_TRUE(screen.contains(CommentForm->frameGeometry()));
+  Shot(*CommentForm, "comment_form_placed.png");
+}
+
+// Where the window goes beside the main window, in screen coordinates.
+TEST(CommentFormPlace, BesideTheOwnerInsideTheScreen) {
+  const QRect screen(0, 0, 1600, 1000);
+  struct Case {
+    const char* id;
+    QRect owner;
+    QRect expected;
+  } cases[] = {
+      {"room on the right", QRect(0, 100, 941, 633), QRect(945, 100, 460, 300)},
+      {"room only on the left", QRect(700, 50, 900, 633), QRect(236, 50, 460, 300)},
+      {"no room: the side with more", QRect(300, 0, 1200, 1000), QRect(0, 0, 460, 300)},
+      {"low owner: kept above the screen's bottom", QRect(0, 900, 941, 100), QRect(945, 700, 460, 300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(TCommentForm::BesideRect(QSize(460, 300), c.owner, screen), c.expected);
+  }
+  // A kept place partly off the screen comes whole onto it.
+  EXPECT_EQ(TCommentForm::InsideRect(QRect(1400, 900, 460, 300), screen), QRect(1140, 700, 460, 300));
+  EXPECT_EQ(TCommentForm::InsideRect(QRect(-100, -20, 460, 300), screen), QRect(0, 0, 460, 300));
+}
+
+// For a person to look at (QUORBEL_SHOTS names a folder; run under a window manager):
+// the main window with a play note under the table and the comment window beside it.
+TEST_F(CommentFormTest, ScreenshotOfThePlayNoteAndTheWindowBesideTheTable) {
+  const QString folder = qEnvironmentVariable("QUORBEL_SHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "no QUORBEL_SHOTS folder";
+  Write("1", "Note1", "Stayman, asks for a major");
+  Write("1", "PlayNoteHQ", "top of a doubleton: the king is with North");
+  Options.WindowRect(u"Comments") = TRect();
+  window->move(0, 0);
+  window->show();
+  ASSERT_TRUE(window->ShowGame("1"));
+  Settle(300);
+  TPanelCard* queen = SeatViews[West]->CardOf(12, heart);
+  ASSERT_TRUE(queen && queen->isEnabled());
+  QTest::mouseClick(queen, Qt::LeftButton);
+  Settle(1500);
+  window->screen()->grabWindow(0).save(folder + QStringLiteral("/play_note_and_comments.png"));
+  Shot(*window, "main_window_play_note.png");
+  Shot(*CommentForm, "comment_window.png");
+}

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -68,6 +69,10 @@ TEST(FilesDialogsFit, MergeDialogShowsEveryTextWhole) {
     ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("writer/writer_rules.pbn")), pbn));
     TBridgeINI converted(pbn, false);
     ASSERT_TRUE(converted.IsValid());
+    // A bottom player's name of 30 characters, as the online service gives them.
+    ASSERT_TRUE(converted.WriteData(QStringLiteral("0"), QStringLiteral("FixedPlayer"),
+                                    QStringLiteral("Bartholomew Featherstonha#9021")));
+    ASSERT_TRUE(converted.Commit());
     files << converted.FullName;
   }
   TNewFilename dialog;
@@ -77,6 +82,12 @@ TEST(FilesDialogsFit, MergeDialogShowsEveryTextWhole) {
   ExpectNothingCut(dialog);
   EXPECT_EQ(dialog.Edit1->text(), dir.filePath(QStringLiteral("Club Pairs 2024-0")));
   EXPECT_EQ(dialog.Grid->RowCount(), 3);
+  // Every column at its natural width: the names are whole, nothing scrolls sideways.
+  QApplication::processEvents();
+  TBridgeGrid& grid = *dialog.Grid;
+  for (int c : {0, 1, 2, 4})
+    for (int r = 0; r < grid.RowCount(); ++r) EXPECT_EQ(grid.CellToolTip(c, r), QString()) << c << " " << r;
+  EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
   Picture(dialog, QStringLiteral("merge"));
 }
 

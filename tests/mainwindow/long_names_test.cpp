@@ -3,6 +3,7 @@
 // fits its label, or the label shows it shortened and gives the whole text when the
 // mouse rests on it.
 #include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
 #include "controls/elided_label.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
@@ -11,7 +12,9 @@
 #include "mainwindow/solver.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -73,7 +76,8 @@ TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
         window.centralWidget()->resize(size.expandedTo(window.centralWidget()->minimumSize()));
         window.FormResize();
         for (QLabel* label : window.centralWidget()->findChildren<QLabel*>()) {
-          if (label->window() != &window || !label->isVisibleTo(&window) || label->text().trimmed().isEmpty()) continue;
+          if (label->window() != &window || !label->isVisibleTo(&window) || label->text().trimmed().isEmpty())
+            continue;
           SCOPED_TRACE(QStringLiteral("zoom %1, %2x%3, %4 \"%5\"")
                            .arg(zoom)
                            .arg(size.width())
@@ -106,7 +110,7 @@ TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
     for (int col = 0; col < 4; ++col) {
       SCOPED_TRACE(bids->Cells(col, 1).toStdString());
       const QString name = bids->Cells(col, 1);
-      const int room = bids->columnWidth(col) - 6 - 4;
+      const int room = bids->columnWidth(col) - 6;
       const QPoint at(titles->sectionViewportPosition(col) + bids->columnWidth(col) / 2, nameRow);
       QHelpEvent help(QEvent::ToolTip, at, titles->viewport()->mapToGlobal(at));
       QToolTip::hideText();
@@ -125,4 +129,46 @@ TEST(LongNames, EveryLabelFitsOrGivesItsWholeTextOnHover) {
   }
   Options = saved;
   FixedPlayerName = savedPlayer;
+}
+
+// "DD Result" in German is "DD-Ergebnis": chosen from the Language menu, it shows whole
+// at the smallest window, its tricks beside it and both clear of the contract.
+TEST(LongNames, TheDoubleDummyResultShowsWholeInGerman) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+  QDir().mkpath(dir.filePath(QStringLiteral("data/Quorbel/languages")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/../../languages/quorbel.de.po"),
+                          dir.filePath(QStringLiteral("data/Quorbel/languages/quorbel.de.po"))));
+  const TOption saved = Options;
+  {
+    TSolver window;
+    ASSERT_FALSE(window.StartupFailed);
+    window.SetMainZoom(0);
+    ASSERT_TRUE(window.OpenDealFile(CopyFixture(dir)));
+    auto choose = [&window](const char* item) {
+      QAction* action = window.findChild<QAction*>(QLatin1String(item));
+      ASSERT_TRUE(action);
+      ASSERT_TRUE(action->isEnabled());
+      action->trigger();
+    };
+    choose("MenuItem39");
+    window.resize(window.centralWidget()->minimumSize() + (window.size() - window.centralWidget()->size()));
+    window.centralWidget()->resize(window.centralWidget()->minimumSize());
+    window.FormResize();
+    auto* lab = window.findChild<QLabel*>(QStringLiteral("DDResultLab"));
+    auto* tricks = window.findChild<QLabel*>(QStringLiteral("DDResultTrks"));
+    ASSERT_TRUE(lab && tricks);
+    EXPECT_EQ(lab->text(), QStringLiteral("DD-Ergebnis"));
+    EXPECT_EQ(Shown(lab), lab->text());
+    EXPECT_LE(lab->geometry().right(), tricks->x());
+    QString contract = window.ActualContrk->Caption();
+    contract.remove(QLatin1Char('!'));
+    EXPECT_LT(tricks->geometry().right(), window.ActualContrk->geometry().right() -
+                                              window.ActualContrk->fontMetrics().horizontalAdvance(contract));
+    choose("MenuItem32");
+  }
+  Options = saved;
+  qputenv("XDG_DATA_HOME", oldData);
 }

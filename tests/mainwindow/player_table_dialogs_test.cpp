@@ -7,6 +7,7 @@
 #include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/rect.h"
 #include "deals/dds_binding.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
@@ -18,10 +19,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <map>
 #include <memory>
 
@@ -204,6 +207,110 @@ TEST_F(PlayerTableDialogs, EscInTheFormKeepsTheEarlierTableAndPlayer) {
   EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString()),
             QStringLiteral("Bob"));
   EXPECT_EQ(FixedPlayerName, QStringLiteral("Bob"));
+}
+
+// The dialog's zoom keys as a user presses them (Ctrl with +, - and 0 while zooming is
+// on): the window grows with the zoom and comes back to its size, and is never lower
+// than three times the top of the name box plus its height.
+TEST_F(PlayerTableDialogs, ZoomKeysGrowTheDialogAndBringItBack) {
+  const TOption saved = Options;
+  Options.Zooming = true;
+  Options.BPZoom = 0;
+  TGetFixedPlayer dialog(*file_);
+  dialog.ShowPlayerTableForm = false;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.SetupNameGrid();
+  const QSize before = dialog.size();
+  auto lowest = [&dialog]() {
+    const QWidget* box = dialog.findChild<QWidget*>(QStringLiteral("GroupBox1"));
+    return 3 * box->y() + box->height();
+  };
+  EXPECT_GE(dialog.height(), lowest());
+  auto press = [&dialog](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+    QTest::keyClick(target, key, Qt::ControlModifier);
+  };
+  press(Qt::Key_Plus);
+  press(Qt::Key_Plus);
+  EXPECT_EQ(Options.BPZoom, 20);
+  EXPECT_EQ(dialog.CurrentZoom(), 20);
+  EXPECT_GT(dialog.height(), before.height());
+  EXPECT_GE(dialog.height(), lowest());
+  EXPECT_GT(dialog.findChild<QWidget*>(QStringLiteral("GroupBox1"))->height(), 222);
+  press(Qt::Key_Minus);
+  press(Qt::Key_Minus);
+  EXPECT_EQ(Options.BPZoom, 0);
+  EXPECT_EQ(dialog.size(), before);
+  press(Qt::Key_Minus);
+  EXPECT_EQ(Options.BPZoom, -10);
+  press(Qt::Key_0);
+  EXPECT_EQ(Options.BPZoom, 0);
+  EXPECT_EQ(dialog.size(), before);
+  // Not lower than the rule, whatever the user asks.
+  dialog.resize(dialog.width(), 100);
+  EXPECT_GE(dialog.height(), lowest());
+  Options = saved;
+}
+
+// Esc keeps the window's place and size for the next time; Cancel does not.
+TEST_F(PlayerTableDialogs, EscKeepsThePlaceCancelDoesNot) {
+  const TOption saved = Options;
+  Options.FixedPlayerRect = TRect{20, 30, 20 + 950, 30 + 400};
+  {
+    TGetFixedPlayer dialog(*file_);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.size(), QSize(950, 400));
+    dialog.resize(1000, 420);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), 11);
+  }
+  EXPECT_EQ(Options.FixedPlayerRect.Width(), 1000);
+  EXPECT_EQ(Options.FixedPlayerRect.Height(), 420);
+  {
+    TGetFixedPlayer dialog(*file_);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.size(), QSize(1000, 420));
+    dialog.resize(960, 410);
+    QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), 2);
+  }
+  EXPECT_EQ(Options.FixedPlayerRect.Width(), 1000);
+  Options = saved;
+}
+
+// Names of 30 characters in the list: shown whole, or shortened with the whole name
+// where the mouse rests; the count keeps its column.
+TEST_F(PlayerTableDialogs, LongNamesFitOrShowWholeOnHover) {
+  const QString longName = QStringLiteral("Bartholomew Featherstonha#9021");
+  TGetFixedPlayer dialog(*file_);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.SetupNameGrid();
+  dialog.CurrentName->setText(QStringLiteral("Bob"));
+  dialog.NewName->setText(longName);
+  QTest::mouseClick(dialog.ChangeNameBtn, Qt::LeftButton);
+  TBridgeGrid& grid = *dialog.NameGrid;
+  int row = -1;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.Cells(0, r) == longName) row = r;
+  ASSERT_GT(row, 0);
+  // Both columns inside the list.
+  EXPECT_LE(grid.ColWidths(0) + grid.ColWidths(1), grid.viewport()->width());
+  EXPECT_GE(grid.ColWidths(1), QFontMetrics(grid.Font()).horizontalAdvance(grid.Cells(1, 0)));
+  const int room = grid.ColWidths(0) - 6;
+  const QRect cell = grid.visualRect(grid.model()->index(row - 1, 0));
+  QHelpEvent help(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
+  QToolTip::hideText();
+  QApplication::sendEvent(grid.viewport(), &help);
+  if (QFontMetrics(grid.Font()).horizontalAdvance(longName) > room) {
+    EXPECT_EQ(QToolTip::text(), longName);
+  } else {
+    EXPECT_FALSE(QToolTip::isVisible());
+  }
 }
 
 }  // namespace

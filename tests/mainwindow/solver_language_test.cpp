@@ -287,3 +287,51 @@ TEST_F(SolverLanguageTest, ChooseFromTheLanguageMenu) {
   EXPECT_TRUE(ticked().isEmpty());
   EXPECT_TRUE(feedback.texts().isEmpty());
 }
+
+// A language chosen with a deal on the table redraws that deal at once: the seat
+// names beside the hands and over the auction, the vulnerability on the board, the
+// score panel's words.
+TEST_F(SolverLanguageTest, TheDealShownIsDrawnAgainInTheNewLanguage) {
+  // The program's own German catalogue, which has every one of these words.
+  const QString catalogue = dir.filePath("data/Quorbel/languages/quorbel.de.po");
+  ASSERT_TRUE(QFile::remove(catalogue));
+  ASSERT_TRUE(QFile::copy(QUORBEL_FIXTURES "/../../languages/quorbel.de.po", catalogue));
+  const QString name = dir.filePath("vul.pbn");
+  {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(kDeal).replace("[Vulnerable \"None\"]", "[Vulnerable \"EW\"]"));
+  }
+  const TOption saved = Options;
+  Options.BottomSeat = South;
+  Options.DisplayHCP = false;
+  ASSERT_TRUE(window->OpenDealFile(name));
+  const auto label = [this](const char* objectName) {
+    auto* l = window->centralWidget()->findChild<QLabel*>(QLatin1String(objectName));
+    return l ? l->text() : QStringLiteral("(none)");
+  };
+  EXPECT_TRUE(label("RotatedNorth").startsWith("North")) << label("RotatedNorth").toStdString();
+  EXPECT_EQ(label("TheVul"), "E-W");
+  EXPECT_EQ(window->BidGrid->Cells(1, 0), "North");
+
+  auto* menu = window->menuBar()->findChild<QMenu*>("miLanguage", Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(menu);
+  QAction* german = menu->findChild<QAction*>("MenuItem39");
+  ASSERT_TRUE(german && german->isEnabled());
+  german->trigger();
+  ASSERT_EQ(CurrentLanguage, 5);
+  struct Case {
+    const char* what;
+    QString shown;
+    QString expected;
+  } cases[] = {
+      {"partner's name beside his hand", label("RotatedNorth").left(4), "Nord"},
+      {"the bottom seat", label("RotatedSouth").left(3), QString::fromUtf8("Süd")},
+      {"vulnerability on the board", label("TheVul"), "O-W"},
+      {"auction title", window->BidGrid->Cells(1, 0), "Nord"},
+      {"double-dummy result", label("DDResultLab"), "DD-Ergebnis"},
+      {"the score panel's side", label("Label3"), QString::fromUtf8("Ergebnis Teamkollegen")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
+  Options = saved;
+}

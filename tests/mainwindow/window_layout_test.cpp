@@ -299,7 +299,8 @@ TEST_F(WindowLayoutTest, ZoomKeysGrowTheWindowBothWaysAndBringItBack) {
   const auto layout = Geometries();
   auto press = [](Qt::Key key, int times) {
     for (int i = 0; i < times; ++i) {
-      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+      QWidget* target =
+          QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
       ASSERT_TRUE(target);
       QTest::keyClick(target, key, Qt::ControlModifier);
     }

@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <optional>
 
@@ -172,6 +173,29 @@ TEST_F(PrintFormTest, OneDealAtRowOneWithoutPaging) {
   EXPECT_EQ(form.Pages().Sheet().Text(0, 0), QStringLiteral("."));
   EXPECT_EQ(form.windowTitle(),
             QStringLiteral("Quorbel: Club <Night> & Pairs   -    Town Hall   -    2024.05.17"));
+}
+
+// The first start's window rectangle is 500 x 500: the window opens as wide as the page.
+TEST_F(PrintFormTest, OpensAsWideAsThePage) {
+  Open();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->LoadGame(QStringLiteral("2"), file_->CurrentGame, false);
+  file_->CurrentGame.ID = QStringLiteral("2");
+  const TRect saved = Options.WindowRect(u"PrintDeals");
+  Options.WindowRect(u"PrintDeals") = TRect{10, 10, 510, 510};
+  {
+    TPrintForm form(*file_, list_, 1);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int page = 0;
+    for (int c = 0; c < form.Grid->model()->columnCount(); ++c) page += form.Grid->columnWidth(c);
+    const int room =
+        form.screen()->availableGeometry().width() - (form.frameGeometry().width() - form.width());
+    EXPECT_GE(form.Grid->viewport()->width(), std::min(page, room - 100));
+    EXPECT_GT(form.width(), 500);
+    form.reject();
+  }
+  Options.WindowRect(u"PrintDeals") = saved;
 }
 
 // A caption of 101 characters or more drops the Site, then the Date.

@@ -8,6 +8,7 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
+#include "core/rect.h"
 #include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
@@ -43,7 +44,7 @@ void Settle(int ms = 600) {
 
 // The window as on the screen, its frame and title bar included.
 bool Shoot(QWidget& window, const QString& name) {
-  window.move(10, 10);
+  window.move(0, 0);
   window.show();
   window.raise();
   window.activateWindow();
@@ -103,8 +104,9 @@ int main(int argc, char* argv[]) {
   bool ok = true;
   {
     Options.ShowBottomOnly = false;
+    // Wide enough for every column: the list scrolls sideways in a narrower window.
+    Options.WindowRect(u"ScoreBoard") = TRect(10, 10, 1590, 640);
     TScoreBoard board(file);
-    board.resize(1500, 600);
     ok = Shoot(board, out.filePath(QStringLiteral("scoreboard") + suffix)) && ok;
   }
   {
