@@ -2,6 +2,7 @@
 
 #include "core/bids.h"
 #include "core/progress_feedback.h"
+#include "core/text_helpers.h"
 #include "core/user_feedback.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A deal text starts with the dealer's letter when no Dealer tag names one.
-bool NoValueDealer(const QString& s) { return s.isEmpty() || s == QStringLiteral("?"); }
 
 // One deal of phase 1 and every game holding it.
 struct TBatchDeal {
@@ -116,7 +114,8 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
       const QString dealer = q.Text(2);
       TBatchDeal d;
       d.request.pbn = SolverDealText(check);
-      d.request.dealer = NoValueDealer(dealer) ? int(SeatFromText(deal)) : int(SeatFromText(dealer));
+      // A deal text starts with the dealer's letter when no Dealer tag names one.
+      d.request.dealer = NoValue(dealer) ? int(SeatFromText(deal)) : int(SeatFromText(dealer));
       d.request.vul = SolverVulnerability(q.Text(3));
       d.ids << id;
       deals.push_back(std::move(d));
@@ -211,8 +210,7 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
     g.ParseDDTable();
     TDDTableResult table{};
     DDTableToTableResult(g.DDTable, table);
-    const int dealer =
-        NoValueDealer(row.dealer) ? int(SeatFromText(row.deal)) : int(SeatFromText(row.dealer));
+    const int dealer = NoValue(row.dealer) ? int(SeatFromText(row.deal)) : int(SeatFromText(row.dealer));
     TDDDealerPar par{};
     int r = -1;
     {

@@ -3,6 +3,7 @@
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
 #include "core/user_feedback.h"
+#include "core/whole_file.h"
 #include "deals/game_record.h"
 #include "deals/pbn_format.h"
 
@@ -98,19 +99,6 @@ QString CollapseBlanks(const QString& text) {
     out += c;
   }
   return out;
-}
-
-QString FileBeside(const QString& target) {
-  for (int n = 0;; ++n) {
-    const QString name = target + QStringLiteral(".new%1").arg(n);
-    if (!QFileInfo::exists(name) && !QFileInfo::exists(name + QStringLiteral("-journal"))) {
-      return name;
-    }
-  }
-}
-
-bool RenameOver(const QString& from, const QString& to) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // Links and "." are resolved where the file exists.
@@ -291,7 +279,7 @@ bool TBDB::CreateNew() {
   // user's file as it was.
   QString target = FullName;
   if (QFileInfo::exists(FullName)) {
-    workName_ = FileBeside(FullName);
+    workName_ = WorkFileBeside(FullName);
     target = workName_;
   }
   if (!Connection.Open(target, SqlDatabase::OpenMode::Create) || !CreateTables()) {
@@ -299,7 +287,7 @@ bool TBDB::CreateNew() {
         QStringLiteral("Unable to create %1:\n\n%2").arg(FullName, Connection.LastError()));
     Connection.Close();
     if (!workName_.isEmpty()) {
-      QFile::remove(workName_);
+      DropWork(workName_);
       workName_.clear();
     }
     return false;
@@ -330,7 +318,10 @@ bool TBDB::FinishReplacement() {
     return false;
   }
   Connection.Close();
-  while (!RenameOver(workName_, FullName)) {
+  // The journals an old file was left with (a program stopped in the middle of a
+  // write) go with it: opened beside the new one they would be played back into it.
+  QString error;
+  while (!ReplaceWithWork(workName_, FullName, error)) {
     if (!Feedback().RetryCancel(QStringLiteral("Close File: ") + FullName)) {
       // The connection goes back to the new file, so nothing written is lost yet.
       Connection.Open(workName_, SqlDatabase::OpenMode::ReadWrite);
@@ -338,10 +329,6 @@ bool TBDB::FinishReplacement() {
     }
   }
   workName_.clear();
-  // A journal the old file was left with (a program stopped in the middle of a write)
-  // belongs to that file: opened beside the new one it would be played back into it.
-  QFile::remove(FullName + QStringLiteral("-journal"));
-  QFile::remove(FullName + QStringLiteral("-wal"));
   if (!Connection.Open(FullName, SqlDatabase::OpenMode::ReadWrite)) {
     valid_ = false;
     return false;
@@ -354,8 +341,7 @@ void TBDB::DiscardReplacement() {
     return;
   }
   Connection.Close();
-  QFile::remove(workName_);
-  QFile::remove(workName_ + QStringLiteral("-journal"));
+  DropWork(workName_);
   workName_.clear();
   valid_ = false;
 }

@@ -157,11 +157,12 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   }
   const bool copyPlayer = samePlayer && playerColumns.contains(QStringLiteral("idno"));
 
-  QString columns, values;
-  for (int k = tpEvent; k <= tpDDLead; ++k) {
-    columns += QLatin1Char(',') + TagNames[size_t(k)];
+  // Each column the target has, from the source's column of that name (an older
+  // source may lack some).
+  const QString columns = GameColumnList(QString());
+  QString values;
+  for (int k = tpEvent; k <= tpDDLead; ++k)
     values += QLatin1Char(',') + SourceColumn(gameColumns, QStringLiteral("s."), TagNames[size_t(k)]);
-  }
   const auto col = [&](const char* alias, const char* name) {
     return SourceColumn(gameColumns, QLatin1String(alias), QLatin1String(name));
   };

@@ -20,6 +20,27 @@ const QString kLookupSQL = QStringLiteral(
     "SELECT IDNo, Date, Board, Bottom, Partner, Opp1, Opp2, FPResult, FPScore, FPIMPs, OptimumResult, "
     "FPParScore, FPVsPar, DDBidding, DDPlay, FP FROM Game INNER JOIN Player ON ID = IDNo WHERE IDNo = ?1");
 
+// The state of the file a kept result was read in: the same connection to the same
+// file, with no change made through it since and none from elsewhere (the file's
+// time). A result read in that state still holds.
+struct TFileState {
+  const SqlDatabase* db = nullptr;
+  QString file;
+  int64_t changes = -1;
+  QDateTime modified;
+
+  bool Current(SqlDatabase& ADatabase) const {
+    return db == &ADatabase && file == ADatabase.FileName() && changes == ADatabase.TotalChanges() &&
+           modified == QFileInfo(ADatabase.FileName()).lastModified();
+  }
+  void Take(SqlDatabase& ADatabase) {
+    db = &ADatabase;
+    file = ADatabase.FileName();
+    changes = ADatabase.TotalChanges();
+    modified = QFileInfo(file).lastModified();
+  }
+};
+
 }  // namespace
 
 const QStringList& TScoreBoardRows::Fields() {
@@ -46,10 +67,12 @@ TScoreBoardRows::TScoreBoardRows(SqlDatabase& ADatabase, const TMainQuery& AQuer
     ids_.clear();
     return;
   }
-  rowOfID_.reserve(qsizetype(ids_.size()));
-  // A game listed twice is found at its first row.
-  for (int i = int(ids_.size()) - 1; i >= 0; --i) rowOfID_.insert(ids_[size_t(i)], i);
   valid_ = true;
+}
+
+int TScoreBoardRows::IndexOf(int64_t AID) const {
+  const auto at = std::find(ids_.begin(), ids_.end(), AID);
+  return at == ids_.end() ? -1 : int(at - ids_.begin());
 }
 
 TScoreBoardRows::~TScoreBoardRows() = default;
@@ -77,9 +100,25 @@ bool TScoreBoardRows::Fetch(int64_t First, int Count, std::vector<QStringList>& 
 bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTotals& ATotals) {
   ATotals = {};
   QStringList values;
+  const QString sql = AQuery.SQL(TMainQuery::fmTotals, values);
+  static TFileState read;
+  static QString readSQL;
+  static QStringList readValues;
+  static TScoreTotals kept;
+  if (read.Current(ADatabase) && readSQL == sql && readValues == values) {
+    ATotals = kept;
+    return true;
+  }
+  read = {};
   SqlQuery q(ADatabase);
-  if (!q.Open(AQuery.SQL(TMainQuery::fmTotals, values), values)) return false;
-  if (q.Eof()) return true;
+  if (!q.Open(sql, values)) return false;
+  if (q.Eof()) {
+    read.Take(ADatabase);
+    readSQL = sql;
+    readValues = values;
+    kept = ATotals;
+    return true;
+  }
   const auto number = [&](const char* name) {
     bool ok = false;
     const double v = QLocale::c().toDouble(q.Text(QString::fromLatin1(name)), &ok);
@@ -94,6 +133,10 @@ bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTot
   ATotals.t3 = number("T3");
   ATotals.t4 = number("T4");
   q.Close();
+  read.Take(ADatabase);
+  readSQL = sql;
+  readValues = values;
+  kept = ATotals;
   return true;
 }
 
@@ -248,6 +291,10 @@ QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField) {
 }
 
 QList<int> UsedDDBiddingClasses(SqlDatabase& ADatabase) {
+  static TFileState read;
+  static QList<int> kept;
+  if (read.Current(ADatabase)) return kept;
+  read = {};
   QList<int> classes;
   SqlQuery q(ADatabase);
   if (!q.Open(QStringLiteral("SELECT DDBidding, count(*) AS KT FROM Player GROUP BY DDBidding")))
@@ -257,6 +304,9 @@ QList<int> UsedDDBiddingClasses(SqlDatabase& ADatabase) {
     const int c = q.Text(0).toInt(&ok);
     if (ok && c >= 0 && c <= 24 && q.Integer(1) > 0) classes << c;
   }
+  if (!q.LastError().isEmpty()) return classes;
+  read.Take(ADatabase);
+  kept = classes;
   return classes;
 }
 

@@ -8,7 +8,6 @@
 #include "deals/main_query.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -33,15 +32,17 @@ class TScoreBoardRows : public TRowPages {
   bool Fetch(int64_t First, int Count, std::vector<QStringList>& Rows) override;
   static const QStringList& Fields();
 
-  // The row of a game, -1 when it is not listed.
-  int IndexOf(int64_t AID) const { return rowOfID_.value(AID, -1); }
+  // The row of a game (the first, when it is listed twice), -1 when it is not
+  // listed. A look through the IDs: it is asked for a row or two per action, and
+  // a map of every listed game to its row cost more time and memory at the
+  // opening than all the look-ups of a session.
+  int IndexOf(int64_t AID) const;
   int64_t IDAt(int ARow) const { return ARow >= 0 && ARow < int(ids_.size()) ? ids_[size_t(ARow)] : -1; }
   const std::vector<int64_t>& IDs() const { return ids_; }
 
  private:
   SqlDatabase& db_;
   std::vector<int64_t> ids_;
-  QHash<int64_t, int> rowOfID_;
   bool valid_ = false;
   QString error_;
 };
@@ -53,6 +54,8 @@ struct TScoreTotals {
   int64_t c1 = 0, c2 = 0, c3 = 0, c4 = 0;
   double t1 = 0, t2 = 0, t3 = 0, t4 = 0;
 };
+// Read once for each list and state of the file: a sort or a new size of the window
+// lists the same games and reads them from the last pass.
 bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTotals& ATotals);
 // ATotal / ACount as screen text in the user's locale without thousands separators
 // (as "%.2f" writes it), or "-" over no deals.
@@ -78,7 +81,8 @@ bool IsLiveLink(const QString& ALink, const QString& AResultsHost, const QDate& 
 // widest first by length): what its width is measured from. AField is a column name
 // of table Game or Player (a program constant).
 QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField);
-// The DD-bidding classes (0..24) some row of table Player holds.
+// The DD-bidding classes (0..24) some row of table Player holds; read once for each
+// state of the file.
 QList<int> UsedDDBiddingClasses(SqlDatabase& ADatabase);
 
 // Deletes the listed games of the open deal file after a backup copy: the backup is

@@ -1,5 +1,7 @@
 #include "deals/sqlite_db.h"
 
+#include "core/whole_file.h"
+
 #include <QStringEncoder>
 
 #include <sqlite3.h>
@@ -19,17 +21,6 @@ QString ErrorText(sqlite3* db, int code) {
     return QString::fromUtf8(sqlite3_errmsg(db));
   }
   return QString::fromUtf8(sqlite3_errstr(code));
-}
-
-// The file of a backup under construction, beside its target so that the final
-// rename stays on one file system and is atomic.
-QString WorkFileBeside(const QString& target) {
-  for (int n = 0;; ++n) {
-    const QString name = target + QStringLiteral(".part%1").arg(n, 0, 10, QLatin1Char('0'));
-    if (!QFileInfo::exists(name)) {
-      return name;
-    }
-  }
 }
 
 }  // namespace
@@ -219,6 +210,7 @@ bool SqlDatabase::Backup(const QString& targetFile) {
     SetError(SQLITE_BUSY, QStringLiteral("Uncommitted changes: commit before the backup"));
     return false;
   }
+  // Built beside its target, so that the final rename stays on one file system.
   const QString work = WorkFileBeside(targetFile);
   sqlite3* target = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(work).constData(), &target,
@@ -239,20 +231,18 @@ bool SqlDatabase::Backup(const QString& targetFile) {
     lastError_ = ErrorText(target, rc);
   }
   sqlite3_close(target);
-  if (rc == SQLITE_OK &&
-      std::rename(QFile::encodeName(work).constData(), QFile::encodeName(targetFile).constData()) != 0) {
+  // A journal the replaced file was left with goes with it: opened beside the copy it
+  // would be played back into it.
+  QString replaceError;
+  if (rc == SQLITE_OK && !ReplaceWithWork(work, targetFile, replaceError)) {
     rc = SQLITE_CANTOPEN;
     lastCode_ = rc;
     lastError_ = QStringLiteral("Cannot replace %1").arg(targetFile);
   }
   if (rc != SQLITE_OK) {
-    QFile::remove(work);
+    DropWork(work);
     return false;
   }
-  // A journal the replaced file was left with belongs to that file: opened beside the
-  // copy it would be played back into it.
-  QFile::remove(targetFile + QStringLiteral("-journal"));
-  QFile::remove(targetFile + QStringLiteral("-wal"));
   return true;
 }
 
