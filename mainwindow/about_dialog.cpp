@@ -1,6 +1,7 @@
 #include "mainwindow/about_dialog.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/catalogue_credits.h"
@@ -39,7 +40,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(Tr("AboutBox.Caption"));
+  SetTitleId(this, "AboutBox.Caption");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
@@ -76,7 +77,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   FromMoltraneButn = new TPanelButton(panel1);
   FromMoltraneButn->setObjectName(QStringLiteral("FromMoltraneButn"));
-  FromMoltraneButn->SetCaption(Tr("AboutBox.FromMoltraneButn"));
+  SetTextId(FromMoltraneButn, "AboutBox.FromMoltraneButn");
   FromMoltraneButn->setMinimumSize(160, 28);
   connect(FromMoltraneButn, &QAbstractButton::clicked, this, &TAboutBox::MateClick);
   auto* buttonRow = new QHBoxLayout;
@@ -97,6 +98,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     format.Font.setBold(ARow == 0);
   };
   box->addWidget(Trans, 0, Qt::AlignHCenter);
+  KeepTranslated(this, [this] {
+    TranslateForm(this, QStringLiteral("AboutBox"));
+    FormShow();
+  });
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

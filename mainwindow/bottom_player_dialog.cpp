@@ -1,6 +1,7 @@
 #include "mainwindow/bottom_player_dialog.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -56,7 +57,7 @@ TPanelButton* Button(QWidget* parent, const QString& caption, const QRect& r) {
 }  // namespace
 
 TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
-  setWindowTitle(QStringLiteral("Select Bottom Player"));
+  SetTitleId(this, "GetFixedPlayer.Caption");
   resize(934, 315);
 
   auto* fixedPanel = new QWidget(this);
@@ -66,6 +67,7 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   auto* label1 = new QLabel(QStringLiteral("Select Bottom Player"), fixedPanel);
   FLabel1 = label1;
   label1->setObjectName(QStringLiteral("Label1"));
+  SetTextId(label1, "GetFixedPlayer.Label1");
   label1->setAlignment(Qt::AlignCenter);
 
   NameGrid = new TBridgeGrid(fixedPanel);
@@ -97,14 +99,18 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
 
   auto* label3 = new QLabel(QStringLiteral("or"), fixedPanel);
   FLabel3 = label3;
+  SetTextId(label3, "GetFixedPlayer.Label3");
   label3->setAlignment(Qt::AlignCenter);
 
   BSeat = new QGroupBox(QStringLiteral("Select Fixed Seat"), fixedPanel);
   BSeat->setObjectName(QStringLiteral("BSeat"));
+  SetTextId(BSeat, "GetFixedPlayer.BSeat");
   auto* seats = new QVBoxLayout(BSeat);
-  const char* items[] = {"North", "East", "South", "West", "Bottom Player", "Declarer"};
+  const char* items[] = {"texts.snorth", "texts.seast",           "texts.ssouth",
+                         "texts.swest",  "GetFixedPlayer.Bottom", "GetFixedPlayer.Declarer"};
   for (int i = 0; i < 6; ++i) {
-    FSeatItems[i] = new QRadioButton(QString::fromLatin1(items[i]), BSeat);
+    FSeatItems[i] = new QRadioButton(BSeat);
+    SetTextId(FSeatItems[i], items[i]);
     seats->addWidget(FSeatItems[i]);
   }
   FSeatItems[4]->setChecked(true);
@@ -117,6 +123,10 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   FLabel5 = new QLabel(QStringLiteral("New Name"), group);
   NewName = new QLineEdit(group);
   ChangeNameBtn = Button(group, QStringLiteral("Change Name"), QRect());
+  SetTextId(group, "GetFixedPlayer.GroupBox1");
+  SetTextId(FLabel4, "GetFixedPlayer.Label4");
+  SetTextId(FLabel5, "GetFixedPlayer.Label5");
+  SetTextId(ChangeNameBtn, "GetFixedPlayer.ChangeNameBtn");
   connect(ChangeNameBtn, &TPanelButton::clicked, this, &TGetFixedPlayer::ChangeNameBtnClick);
 
   auto* botPan = new QWidget(this);
@@ -125,6 +135,8 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   botPan->setAutoFillBackground(true);
   CancelBtn = Button(botPan, QStringLiteral("Cancel"), QRect());
   SelectPlayerBtn = Button(botPan, QStringLiteral("Select Bottom Player"), QRect());
+  SetTextId(CancelBtn, "GetFixedPlayer.CancelBtn");
+  SetTextId(SelectPlayerBtn, "GetFixedPlayer.SelectPlayerBtn");
   connect(CancelBtn, &TPanelButton::clicked, this, [this]() { done(2); });
   connect(SelectPlayerBtn, &TPanelButton::clicked, this, &TGetFixedPlayer::SelectPlayerBtnClick);
 
@@ -133,6 +145,9 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
   fixedPanel->setPalette(p);
   p.setColor(QPalette::Window, ToQColor(CurrentTableColor));
   botPan->setPalette(p);
+
+  SetGridTitles();
+  KeepTranslated(this, [this] { SetGridTitles(); });
 
   Timer2 = new QTimer(this);
   Timer2->setSingleShot(true);
@@ -267,6 +282,11 @@ void TGetFixedPlayer::done(int Result) {
   QDialog::done(Result);
 }
 
+void TGetFixedPlayer::SetGridTitles() {
+  NameGrid->SetCells(0, 0, Tr("GetFixedPlayer.ColName"));
+  NameGrid->SetCells(1, 0, Tr("GetFixedPlayer.ColHands"));
+}
+
 void TGetFixedPlayer::SetupNameGrid() {
   QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   setEnabled(false);
@@ -274,8 +294,7 @@ void TGetFixedPlayer::SetupNameGrid() {
   GatherPlayerNames(FFile, record);
   record.Participants.Sort();
   NameGrid->SetRowCount(1);
-  NameGrid->SetCells(0, 0, QStringLiteral("Name"));
-  NameGrid->SetCells(1, 0, QStringLiteral("Hands Played"));
+  SetGridTitles();
   const bool names = !record.Participants.IsEmpty();
   for (int i = 4; i < 6; ++i) FSeatItems[i]->setVisible(names);
   if (!names) {
@@ -356,7 +375,7 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
   const QString current = CurrentName->text().trimmed();
   const QString renamed = NewName->text().trimmed();
   if (current.isEmpty() || renamed.isEmpty()) {
-    Feedback().Information(QStringLiteral("Please insert both Current and New Names"));
+    Feedback().Information(Tr("texts.sb_bothnames"));
   } else {
     const int total = RenamePlayer(FFile, current, renamed);
     QString quoted = renamed;
@@ -364,8 +383,7 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
     if (total < 0)
       Feedback().Information(Tr("texts.sb_renamefailed").arg(QDir::toNativeSeparators(FFile.FullName)));
     else
-      Feedback().Information(QString::number(total) + QStringLiteral(" name records now = '") + quoted +
-                             QLatin1Char('\''));
+      Feedback().Information(Tr("texts.sb_namerecords").arg(total).arg(quoted));
   }
   SetupNameGrid();
 }

@@ -24,6 +24,8 @@ class TGetFixedPlayer : public QDialog {
 
   // Fills the name list; the timer runs it 25 ms after the dialog shows.
   void SetupNameGrid();
+  // The titles of the name list in the language in force.
+  void SetGridTitles();
   void SelectPlayerBtnClick();
   void ChangeNameBtnClick();
   // The selected seat item: 0..3 a seat, 4 the bottom player of the list, 5 the declarer.

@@ -45,7 +45,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
 
 TJumpForm::TJumpForm(TBDB& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
   setObjectName(QStringLiteral("JumpForm"));
-  setWindowTitle(QStringLiteral("Jump to deal"));
+  SetTitleId(this, "texts.sb_jumpto");
 
   // Digits only, as many as a game ID has; the date in its file form, typed freely
   // and read when OK is pressed (a half-typed date is reported, not refused).
@@ -59,7 +59,7 @@ TJumpForm::TJumpForm(TBDB& File, QWidget* AOwner) : QDialog(AOwner), FFile(File)
   DateEdit->setMaxLength(10);
   DateEdit->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("\\d{0,4}(\\.\\d{0,2}(\\.\\d{0,2})?)?")), DateEdit));
-  DateEdit->setPlaceholderText(QStringLiteral("yyyy.mm.dd"));
+  SetTextId(DateEdit, "JumpForm.Label4");
 
   auto* grid = new QGridLayout;
   grid->addWidget(Label(this, "Label1", QStringLiteral("Go to Game ID")), 0, 1);
@@ -90,10 +90,10 @@ TJumpForm::TJumpForm(TBDB& File, QWidget* AOwner) : QDialog(AOwner), FFile(File)
   connect(IDEdit, &QLineEdit::returnPressed, this, &TJumpForm::OKBtnClick);
   connect(DateEdit, &QLineEdit::returnPressed, this, &TJumpForm::OKBtnClick);
   TranslateForm(this, QStringLiteral("JumpForm"));
+  KeepTranslated(this, [this] { TranslateForm(this, QStringLiteral("JumpForm")); });
 }
 
 void TJumpForm::showEvent(QShowEvent* event) {
-  setWindowTitle(Tr("texts.sb_jumpto"));
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ToQColor(CurrentFormColor));

@@ -1,10 +1,12 @@
 #include "mainwindow/merge_dialog.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/options.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/merge_files.h"
 
@@ -33,7 +35,7 @@ QFont Bold(int points) {
 
 TNewFilename::TNewFilename(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("NewFilename"));
-  setWindowTitle(QStringLiteral("File name ?"));
+  SetTitleId(this, "NewFilename.Caption");
   resize(640, 330);
   setMinimumSize(480, 260);
   setAutoFillBackground(true);
@@ -44,7 +46,8 @@ TNewFilename::TNewFilename(QWidget* AOwner) : QDialog(AOwner) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 10, 12, 12);
   layout->setSpacing(6);
-  Label2 = new QLabel(QStringLiteral("Selected bridge files"), this);
+  Label2 = new QLabel(this);
+  SetTextId(Label2, "NewFilename.Label2");
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setFont(Bold(11));
   layout->addWidget(Label2);
@@ -59,8 +62,7 @@ TNewFilename::TNewFilename(QWidget* AOwner) : QDialog(AOwner) {
   Grid->SetColor(CurrentFormColor);
   Grid->Sortable = true;
   Grid->FormatOptions().HiddenColumns.insert(kFullName);
-  const char* titles[] = {"File", "Deals", "Date", "Title", "Bottom Player"};
-  for (int c = 0; c < 5; ++c) Grid->SetCells(c, 0, QString::fromLatin1(titles[c]));
+  SetGridTitles();
   Grid->setColumnHidden(kFullName, true);
   Grid->OnGetCellFormat = [](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& F) {
     if (ARow == 0) {
@@ -81,7 +83,8 @@ TNewFilename::TNewFilename(QWidget* AOwner) : QDialog(AOwner) {
   };
   layout->addWidget(Grid, 1);
 
-  Label1 = new QLabel(QStringLiteral("Name of new merged file"), this);
+  Label1 = new QLabel(this);
+  SetTextId(Label1, "NewFilename.Label1");
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(Bold(11));
   layout->addWidget(Label1);
@@ -91,7 +94,8 @@ TNewFilename::TNewFilename(QWidget* AOwner) : QDialog(AOwner) {
 
   OKBtn = new TPanelButton(this);
   OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->SetCaption(QStringLiteral("OK"));
+  SetTextId(OKBtn, "NewFilename.OKBtn");
+  KeepTranslated(this, [this] { SetGridTitles(); });
   OKBtn->setFixedSize(120, 30);
   TFont font;
   font.setFamily(QStringLiteral("Tahoma"));
@@ -110,14 +114,15 @@ bool TNewFilename::FormShow() {
     const QString& file = SelectedFiles.at(i);
     if (QFileInfo(file).suffix().toLower() != QStringLiteral("sql")) {
       QApplication::restoreOverrideCursor();
-      Feedback().Information(QStringLiteral("Only .sql files may be merged."));
+      Feedback().Information(Tr("texts.sb_onlysql"));
       return false;
     }
     // Read only: listing a file never upgrades it nor asks about its duplicates.
     const TMergeListing row = ListMergeFile(file);
     if (!row.Error.isEmpty()) {
       QApplication::restoreOverrideCursor();
-      Feedback().Information(QStringLiteral("%1 cannot be merged: %2.").arg(file, row.Error));
+      // The listing's only fault is a file that is no deal file.
+      Feedback().Information(Tr("NewFilename.NoDealFile").arg(file));
       return false;
     }
     const int r = int(i) + 1;
@@ -153,13 +158,19 @@ QStringList TNewFilename::RowFiles() const {
   return files;
 }
 
+void TNewFilename::SetGridTitles() {
+  static const char* const titles[] = {"NewFilename.ColFile", "NewFilename.ColDeals", "NewFilename.ColDate",
+                                       "NewFilename.ColTitle", "NewFilename.ColPlayer"};
+  for (int c = 0; c < 5; ++c) Grid->SetCells(c, 0, Tr(titles[c]));
+}
+
 void TNewFilename::OKClick() {
   QString name;
   for (const QChar c : Edit1->text())
     if (!c.isNull() && c.category() != QChar::Other_Control) name += c;
   name = name.trimmed();
   if (name.isEmpty()) {
-    Feedback().Information(QStringLiteral("Give the merged file a name."));
+    Feedback().Information(Tr("NewFilename.NoName"));
     return;
   }
   const QFileInfo info(name);

@@ -25,6 +25,8 @@ class TNewFilename : public QDialog {
   QStringList RowFiles() const;
   void OKClick();
   void GridHeaderClick(int Index);
+  // The titles of the file list in the language in force.
+  void SetGridTitles();
 
   QStringList SelectedFiles;
   QString MergedFileName;  // with the extension ".sql"

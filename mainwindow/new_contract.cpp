@@ -1,5 +1,6 @@
 #include "mainwindow/new_contract.h"
 
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bids.h"
 #include "core/bridge_types.h"
@@ -59,6 +60,29 @@ TPanelButton* Button(QWidget* parent, const QString& caption) {
 }
 
 }  // namespace
+
+void TNewContract::SetTexts() {
+  setWindowTitle(Text("NewContract.Caption", "Change Contract"));
+  Label1->setText(Text("NewContract.Label1", "Change the Contract and/or Declarer"));
+  Level->setTitle(Text("NewContract.Level", "Level"));
+  Trump->setTitle(Text("NewContract.Trump", "Trump"));
+  DeclarerRG->setTitle(Text("NewContract.DeclarerRG", "Declarer"));
+  DoubledRG->setTitle(Text("NewContract.DoubledRG", "Doubled"));
+  TrksMade->setTitle(Text("NewContract.TrksMade", "Result"));
+  static const char* const strains[] = {"texts.s_club", "texts.s_diamond", "texts.s_heart", "texts.s_spade",
+                                        "texts.s_nt"};
+  for (size_t i = 0; i < 5; ++i) TrumpItems[i]->setText(Tr(strains[i]));
+  static const char* const seats[] = {"texts.snorth", "texts.seast", "texts.ssouth", "texts.swest"};
+  for (size_t i = 0; i < 4; ++i) DeclarerItems[i]->setText(Tr(seats[i]));
+  DoubledItems[0]->setText(Text("texts.sb_no", "No"));
+  DoubledItems[1]->setText(Text("texts.sb_yes", "Yes"));
+  DoubledItems[2]->setText(Text("texts.sb_redoubled", "Redoubled"));
+  CancelBtn->SetCaption(Text("NewContract.CancelBtn", "Cancel"));
+  ResetBtn->SetCaption(Text("NewContract.ResetBtn", "Reset"));
+  SaveBtn->SetCaption(Text("NewContract.SaveBtn", "Save in File"));
+  OKBtn->SetCaption(Text("NewContract.OKBtn", "OK"));
+  BdNumber->setText(Text("NewContract.Bd", "Board") + QLatin1Char(' ') + FGame.Board);
+}
 
 TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(AOwner), FGame(Game) {
   setObjectName(QStringLiteral("NewContract"));
@@ -135,6 +159,8 @@ TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(A
   connect(OKBtn, &TPanelButton::clicked, this, [this]() { done(ResultOK); });
   connect(levelGroup_, &QButtonGroup::idClicked, this, [this](int) { FitResults(); });
 
+  SetTexts();
+  KeepTranslated(this, [this] { SetTexts(); });
   InitialValues();
   const TRect saved = Options.WindowRect(u"Contract");
   if (saved.Width() > 0 && saved.Height() > 0) resize(saved.Width(), saved.Height());

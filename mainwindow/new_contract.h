@@ -30,6 +30,8 @@ class TNewContract : public QDialog {
   // The values of the game: its contract (one club when it has none), declarer,
   // doubling and result ("=" when it has none).
   void InitialValues();
+  // Every caption in the language in force.
+  void SetTexts();
 
   int ChosenLevel() const;     // 1..7
   int ChosenStrain() const;    // 0 clubs .. 4 no trump

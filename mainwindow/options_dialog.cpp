@@ -1,6 +1,7 @@
 #include "mainwindow/options_dialog.h"
 
 #include "controls/color_panel.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/color.h"
 #include "core/option_helpers.h"
@@ -139,6 +140,8 @@ TGetDDOptions::TGetDDOptions(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QAbstractButton::clicked, this, &TGetDDOptions::OKbtnClick);
   connect(CancelBtn, &QAbstractButton::clicked, this, &TGetDDOptions::CancelBtnClick);
   connect(ChangeBottomBtn, &QAbstractButton::clicked, this, &TGetDDOptions::ChangeBottomClick);
+  SetTexts();
+  KeepTranslated(this, [this] { SetTexts(); });
 }
 
 QCheckBox* TGetDDOptions::Box(const QString& Name) const {
@@ -154,36 +157,38 @@ void TGetDDOptions::showEvent(QShowEvent* event) {
 
 void TGetDDOptions::FormShow() {
   edit_ = Options;
-  setWindowTitle(FormText("Caption"));
-  TntGroupBox1->setTitle(FormText("TntGroupBox1"));
-  CardStyleRG->setTitle(FormText("CardStyleRG"));
-  ColorGroup->setTitle(FormText("ColorGroup"));
-  for (size_t i = 0; i < std::size(kBoxes); ++i) {
-    PlayBoxes[i]->setText(FormText(kBoxes[i].Name));
-    PlayBoxes[i]->setChecked(edit_.*kBoxes[i].Field);
-  }
-  static const char* const kStyles[4] = {"CardStyle0", "CardStyle1", "CardStyle2", "CardStyle3"};
-  for (int i = 0; i < 4; ++i) CardStyleItems[size_t(i)]->setText(FormText(kStyles[i]));
+  SetTexts();
+  for (size_t i = 0; i < std::size(kBoxes); ++i) PlayBoxes[i]->setChecked(edit_.*kBoxes[i].Field);
   if (QAbstractButton* b = cardStyle_->button(edit_.CardStyle)) b->setChecked(true);
   for (int i = 0; i < 7; ++i) {
-    ColorItems[size_t(i)]->setText(Tr(kSchemeIds[i]));
     for (int j = 0; j < 4; ++j) {
       Swatches[size_t(i)][size_t(j)]->SetBaseColor(SwatchColor(i, j));
       Swatches[size_t(i)][size_t(j)]->SetColor(SwatchColor(i, j));
     }
   }
   if (QAbstractButton* b = colors_->button(edit_.BackgroundColor)) b->setChecked(true);
-  ChangeBottomBtn->SetCaption(FormText("ChangeBottomBtn"));
-  OKBtn->SetCaption(FormText("OKBtn"));
-  CancelBtn->SetCaption(FormText("CancelBtn"));
   ChangeBottomBtn->setEnabled(DealFile != nullptr);
-  BottomPlayer->setText(DealFile ? FormText("BP") + QStringLiteral("  -  ") + DeclarerCaption() : QString());
   PaintDialog(edit_.BackgroundColor);
   zoom_ = 0;
   FormResize();
   const QRect saved = Options.OptionsRect.ToQRect();
   if (saved.isValid()) move(saved.topLeft());
   KeepOnScreen(*this);
+}
+
+void TGetDDOptions::SetTexts() {
+  setWindowTitle(FormText("Caption"));
+  TntGroupBox1->setTitle(FormText("TntGroupBox1"));
+  CardStyleRG->setTitle(FormText("CardStyleRG"));
+  ColorGroup->setTitle(FormText("ColorGroup"));
+  for (size_t i = 0; i < std::size(kBoxes); ++i) PlayBoxes[i]->setText(FormText(kBoxes[i].Name));
+  static const char* const kStyles[4] = {"CardStyle0", "CardStyle1", "CardStyle2", "CardStyle3"};
+  for (int i = 0; i < 4; ++i) CardStyleItems[size_t(i)]->setText(FormText(kStyles[i]));
+  for (int i = 0; i < 7; ++i) ColorItems[size_t(i)]->setText(Tr(kSchemeIds[i]));
+  ChangeBottomBtn->SetCaption(FormText("ChangeBottomBtn"));
+  OKBtn->SetCaption(FormText("OKBtn"));
+  CancelBtn->SetCaption(FormText("CancelBtn"));
+  BottomPlayer->setText(DealFile ? FormText("BP") + QStringLiteral("  -  ") + DeclarerCaption() : QString());
 }
 
 void TGetDDOptions::FormResize() {

@@ -30,6 +30,8 @@ class TGetDDOptions : public QDialog {
 
   // Reloads every control from Options (each showing).
   void FormShow();
+  // Every caption in the language in force.
+  void SetTexts();
   void OKbtnClick();
   void CancelBtnClick();
   void ChangeBottomClick();

@@ -179,9 +179,7 @@ void TSolver::ReportBadDeal(const TFillRecord& game) {
   const QString deal = game.Deal.trimmed();
   if (deal.isEmpty() || deal == QStringLiteral("?") || game.ID.isEmpty()) return;
   if (!FirstReportOfDamage("deal", game.ID)) return;
-  Feedback().Information(
-      QStringLiteral("The deal of game %1 in %2 cannot be read; its hands are left empty:\n%3")
-          .arg(game.ID, DealFile->FullName, deal.left(80)));
+  Feedback().Information(Tr("texts.sb_unreadabledeal").arg(game.ID, DealFile->FullName, deal.left(80)));
 }
 
 void TSolver::ChooseTable() {

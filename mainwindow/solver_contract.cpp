@@ -94,11 +94,11 @@ void TSolver::SavePlaysClick(int Tag) {
   if (!DealFile || !DealFile->IsValid() || DealFile->CurrentGame.ID.isEmpty()) return;
   TFillRecord& game = DealFile->CurrentGame;
   if (Tag == 1 && CardsPlayed == 0) {
-    Feedback().Information(QStringLiteral("No card has been played: there is no play to save."));
+    Feedback().Information(Tr("texts.sb_noplaytosave"));
     return;
   }
   if (Tag == 0 && (!game.DealValid || !HasContract(game))) {
-    Feedback().Information(QStringLiteral("This deal has no contract to play: nothing was saved."));
+    Feedback().Information(Tr("texts.sb_nocontracttoplay"));
     return;
   }
   if (Recorded(game.Play) && !Feedback().YesNo(OverwritePlaysText())) return;
@@ -112,16 +112,11 @@ void TSolver::SavePlaysClick(int Tag) {
     QApplication::restoreOverrideCursor();
     // Only a whole play is stored: a cut one would read as a claim at that point.
     if (play.kind == TDDPlayOutcome::Stopped) {
-      Feedback().Information(
-          QStringLiteral("The double-dummy play was stopped after %1 cards; nothing was saved.")
-              .arg(play.played));
+      Feedback().Information(Tr("texts.sb_ddplaystopped").arg(play.played));
       return;
     }
     if (play.kind == TDDPlayOutcome::Failed) {
-      Feedback().Information(
-          QStringLiteral("The double-dummy play stopped after %1 cards (%2); nothing was saved.")
-              .arg(play.played)
-              .arg(play.error));
+      Feedback().Information(Tr("texts.sb_ddplayfailed").arg(play.played).arg(play.error));
       return;
     }
     for (size_t k = 0; k < 52; ++k) history[k] = {int32_t(play.cards[k]), play.seats[k]};

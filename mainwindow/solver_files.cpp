@@ -7,6 +7,7 @@
 #include "core/file_dialogs.h"
 #include "core/options.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/dd_completion.h"
 #include "deals/deal_file_globals.h"
@@ -27,9 +28,7 @@
 namespace {
 
 // The commands that need an open deal file; submenus by their own action.
-QString OpenFileMessage(const QString& name) {
-  return QStringLiteral("%1 is the open deal file. Choose another name.").arg(name);
-}
+QString OpenFileMessage(const QString& name) { return Tr("texts.sb_openfilename").arg(name); }
 
 }  // namespace
 
@@ -96,7 +95,7 @@ void TSolver::SortOnDateClick() {
   TFileDialogRequest request;
   request.Folder = DataFolder;
   request.FileName = QFileInfo(DealFile->FullName).fileName() + QStringLiteral(" by date");
-  request.Filter = QStringLiteral("Bridge Files (*.sql)");
+  request.Filter = Tr("texts.sb_filtersql");
   request.DefaultSuffix = QStringLiteral("sql");
   QString target;
   for (;;) {
@@ -120,16 +119,14 @@ void TSolver::SortOnDateClick() {
   const TSortedCopyOutcome outcome = CopySortedByDate(*DealFile, target);
   QApplication::restoreOverrideCursor();
   if (outcome.kind == TSortedCopyOutcome::Failed) {
-    const QString kept =
-        QFileInfo::exists(target) ? QStringLiteral("\n\n%1 was left as it was.").arg(target) : QString();
-    Feedback().Information(QStringLiteral("Unable to write %1:\n\n%2").arg(target, outcome.error) + kept);
+    const QString kept = QFileInfo::exists(target)
+                             ? QStringLiteral("\n\n") + Tr("texts.sb_leftasitwas").arg(target)
+                             : QString();
+    Feedback().Information(Tr("texts.sb_unabletowrite").arg(target, outcome.error) + kept);
     return;
   }
   if (outcome.kind == TSortedCopyOutcome::Stopped)
-    Feedback().Information(QStringLiteral("The copy was stopped: %1 of %2 deals were copied to %3.")
-                               .arg(outcome.copied)
-                               .arg(outcome.total)
-                               .arg(target));
+    Feedback().Information(Tr("texts.sb_copystopped").arg(outcome.copied).arg(outcome.total).arg(target));
   DataFolder = QFileInfo(target).absolutePath();
   OpenFiles({target});
 }
@@ -149,12 +146,9 @@ void TSolver::RecalcDDClick() {
     form.exec();
   }
   if (result == TCompletionResult::Aborted) {
-    Feedback().Information(QStringLiteral(
-        "Recalculation stopped. The deals not recalculated keep their earlier double-dummy results."));
+    Feedback().Information(Tr("texts.sb_recalcstopped"));
   } else if (result == TCompletionResult::Failed) {
-    Feedback().Information(QStringLiteral(
-        "The double-dummy results could not be stored. The deals not recalculated keep their earlier "
-        "results."));
+    Feedback().Information(Tr("texts.sb_recalcfailed"));
   }
   if (!DealFile) return;
   DealFile->DealListSQL.Reset();

@@ -1,6 +1,7 @@
 // Several files chosen in the open dialog: the merge dialog lists them, and they are
 // merged into a new deal file (deals/merge_files.h), which becomes the open one.
 #include "core/bridge_types.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/deal_file_globals.h"
 #include "deals/merge_files.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-QString OpenFileMessage(const QString& name) {
-  return QStringLiteral("%1 is the open deal file. Choose another name.").arg(name);
-}
+QString OpenFileMessage(const QString& name) { return Tr("texts.sb_openfilename").arg(name); }
 
 }  // namespace
 
@@ -38,8 +37,7 @@ bool TSolver::MergeSelectedFiles(const QStringList& Names) {
     const auto listed = std::find_if(rows.cbegin(), rows.cend(),
                                      [&](const QString& file) { return MapsOntoFile(target, file); });
     if (listed != rows.cend()) {
-      Feedback().Information(
-          QStringLiteral("%1 is one of the files to merge. Choose another name.").arg(target));
+      Feedback().Information(Tr("texts.sb_mergetargetlisted").arg(target));
       continue;
     }
     if (DealFile && MapsOntoFile(target, DealFile->FullName)) {
@@ -55,18 +53,15 @@ bool TSolver::MergeSelectedFiles(const QStringList& Names) {
   const TMergeFilesOutcome outcome = MergeDealFiles(rows, target);
   QApplication::restoreOverrideCursor();
   if (outcome.kind == TMergeFilesOutcome::Failed) {
-    const QString kept =
-        QFileInfo::exists(target) ? QStringLiteral("\n\n%1 was left as it was.").arg(target) : QString();
-    Feedback().Information(QStringLiteral("Unable to merge into %1:\n\n%2").arg(target, outcome.error) +
-                           kept);
+    const QString kept = QFileInfo::exists(target)
+                             ? QStringLiteral("\n\n") + Tr("texts.sb_leftasitwas").arg(target)
+                             : QString();
+    Feedback().Information(Tr("texts.sb_unabletomerge").arg(target, outcome.error) + kept);
     return false;
   }
   QString message;
   if (outcome.kind == TMergeFilesOutcome::Stopped)
-    message = QStringLiteral("The merge was stopped: %1 of %2 files went into %3.")
-                  .arg(outcome.filesMerged)
-                  .arg(outcome.files)
-                  .arg(target);
+    message = Tr("texts.sb_mergestopped").arg(outcome.filesMerged).arg(outcome.files).arg(target);
   int duplicates = 0;
   for (const TMergeOutcome& one : outcome.outcomes) duplicates += one.Duplicates;
   if (duplicates > 0) {

@@ -51,9 +51,9 @@ QString RefusalOf(const QString& FileName) {
   if (!info.isFile()) return Tr("texts.sb_nolonger") + QStringLiteral("\n") + FileName;
   const QString suffix = info.suffix().toLower();
   if (suffix != QLatin1String("sql") && suffix != QLatin1String("pbn") && suffix != QLatin1String("lin"))
-    return QStringLiteral("Only .PBN, .LIN and .SQL files can be read.\n") + FileName;
+    return Tr("texts.sb_readabletypes") + QStringLiteral("\n") + FileName;
   if (suffix != QLatin1String("sql")) return QString();
-  if (info.size() == 0) return QStringLiteral("%1 is not a deal file: it is empty.").arg(FileName);
+  if (info.size() == 0) return Tr("texts.sb_emptyfile").arg(FileName);
   SqlDatabase peek;
   if (!peek.Open(FileName, SqlDatabase::OpenMode::ReadOnly) || !peek.IsDatabase()) return QString();
   bool hasGame = false;
@@ -96,7 +96,7 @@ void TSolver::OpenBridgeFile1Click() {
   TFileDialogRequest request;
   request.Caption = Tr("Solver.OpenBridgeFile1");
   request.Folder = DataFolder;
-  request.Filter = QStringLiteral("Bridge Files (*.pbn *.lin *.sql)");
+  request.Filter = Tr("texts.sb_filterdealfiles");
   const QStringList names = Dialogs().OpenFileNames(request, true);
   if (!names.isEmpty()) OpenFiles(names);
 }
@@ -248,13 +248,13 @@ void TSolver::DownloadBBOddbClick() {
   TFileDialogRequest page;
   page.Folder = Options.DownloadFolder;
   page.FileName = QStringLiteral("BBO.ddb");
-  page.Filter = QStringLiteral("BBO downloads (*.ddb)");
+  page.Filter = Tr("texts.sb_filterddb");
   const QStringList source = Dialogs().OpenFileNames(page, false);
   if (source.isEmpty()) return;
   TFileDialogRequest target;
   target.Folder = DataFolder;
   target.FileName = Options.FixedPlayer;
-  target.Filter = QStringLiteral("Bridge Files (*.sql)");
+  target.Filter = Tr("texts.sb_filtersql");
   target.DefaultSuffix = QStringLiteral("sql");
   const QString name = Dialogs().SaveFileName(target);
   if (name.isEmpty()) return;

@@ -21,7 +21,7 @@ void TSolver::Print1Click() {
   request.Caption = Tr("Solver.Print1");
   request.Folder = DataFolder;
   request.FileName = QDir(DataFolder).filePath(QStringLiteral("Quorbel screen.pdf"));
-  request.Filter = QStringLiteral("PDF files (*.pdf)");
+  request.Filter = Tr("texts.sb_filterpdf");
   request.DefaultSuffix = QStringLiteral("pdf");
   const QString fileName = Dialogs().SaveFileName(request);
   if (fileName.isEmpty()) return;

@@ -1,5 +1,6 @@
 #include "mainwindow/version_dialogs.h"
 
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -78,6 +79,10 @@ TNewVersionForm::TNewVersionForm(QWidget* parent) : QDialog(parent) {
   outer->addLayout(Centred(OKBtn));
   connect(OKBtn, &QAbstractButton::clicked, this, [this] { done(1); });
   FormShow();
+  KeepTranslated(this, [this] {
+    TranslateForm(this, QStringLiteral("NewVersionForm"));
+    FormShow();
+  });
 }
 
 void TNewVersionForm::FormShow() {
@@ -156,6 +161,11 @@ TTranslateForm::TTranslateForm(QWidget* parent) : QDialog(parent) {
   connect(Msg, &QAbstractButton::clicked, this, &TTranslateForm::MsgClick);
   connect(OKBtn, &QAbstractButton::clicked, this, [this] { done(1); });
   FormShow();
+  KeepTranslated(this, [this] {
+    TranslateForm(this, QStringLiteral("TranslateForm"));
+    setWindowTitle(Tr("TranslateForm.Caption"));
+    TranslateMemo->setPlainText(TranslateMemoText(Options.TranslationContact, Options.CatalogueEditorPage));
+  });
 }
 
 void TTranslateForm::FormShow() {

@@ -1,6 +1,7 @@
 #include "sources/alert_form.h"
 
 #include "controls/bridge_grid.h"
+#include "controls/form_texts.h"
 #include "core/translations.h"
 
 #include <QKeyEvent>
@@ -8,17 +9,21 @@
 
 TAlertForm::TAlertForm(QWidget* AOwner) : QDialog(AOwner) {
   setObjectName(QStringLiteral("AlertForm"));
-  setWindowTitle(Tr("AlertForm.Caption"));
+  SetTitleId(this, "AlertForm.Caption");
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   AlertBox = new TBridgeGrid(this);
   AlertBox->setObjectName(QStringLiteral("AlertBox"));
-  AlertBox->setToolTip(Tr("AlertForm.AlertBox.Hint"));
+  SetHintId(AlertBox, "AlertForm.AlertBox.Hint");
   AlertBox->SetFont(TFont(QStringLiteral("Verdana"), 10, 0x000000));
   layout->addWidget(AlertBox);
   resize(300, 180);
   InitAlerts();
+  KeepTranslated(this, [this] {
+    AlertBox->SetCells(0, 0, Tr("AlertForm.ColRef"));
+    AlertBox->SetCells(1, 0, Tr("AlertForm.ColAlert"));
+  });
 }
 
 void TAlertForm::InitAlerts() {

@@ -4,6 +4,7 @@
 #include "controls/bridge_lab.h"
 #include "controls/card_button.h"
 #include "controls/card_deck.h"
+#include "controls/form_texts.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -46,6 +47,15 @@
 
 namespace {
 
+const char* const kSeatIds[4] = {"texts.snorth", "texts.seast", "texts.ssouth", "texts.swest"};
+
+// An honour's button shows the letter of the language in force.
+void ShowHonourLetter(TCardButton* Button) {
+  if (Button->Rank < 11) return;
+  Button->SetCaption(QLatin1Char('!') + StrainLetters[Button->Suit] +
+                     HonourLettersOf(CurrentLanguage).mid(Button->Rank - 11, 1));
+}
+
 constexpr int kCardWidth = 46;
 constexpr int kCardHeight = 62;
 constexpr int kStep = 16;  // the visible part of a card under the next one
@@ -67,7 +77,7 @@ void MakeBold(QWidget* w) {
 
 TCustCard::TCustCard(QWidget* AOwner, TCustDealer* ADealer) : TPanelCard(AOwner), dealer_(ADealer) {
   setFixedSize(kCardWidth, kCardHeight);
-  setToolTip(Tr("texts.sclickoncardtoret"));
+  SetHintId(this, "texts.sclickoncardtoret");
   SetDDTricks(99);
 }
 
@@ -118,13 +128,25 @@ void TCustCard::paintEvent(QPaintEvent*) {
 
 TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), rng_(rng) {
   setObjectName(QStringLiteral("CustDealer"));
-  setWindowTitle(Tr("CustDealer.Caption"));
+  SetTitleId(this, "CustDealer.Caption");
   if (CardDeck == nullptr) {
     // The window shows card faces without the main window (its tests, a start
     // without a deck yet): a deck of its own, given back when it closes.
     deck_ = new TCardDeck(this, 1, 0, CurrentLanguage);
   }
   FormCreate();
+  // The texts composed from the seat and vulnerability names and the card counts.
+  KeepTranslated(this, [this] {
+    DupBoard();
+    ShowState();
+    static constexpr int kColumnSeat[4] = {West, North, East, South};
+    for (int c = 0; c < 4; ++c) BidReview->SetCells(c, 0, TrSeatLetters[kColumnSeat[c]]);
+    AdjustBidBox();
+    for (auto& suit : CardButtons)
+      for (TCardButton* b : suit)
+        if (b) ShowHonourLetter(b);
+    PlaceCountLabels();
+  });
 }
 
 TCustDealer::~TCustDealer() {
@@ -158,7 +180,8 @@ void TCustDealer::FormCreate() {
     panel->setObjectName(QStringLiteral("Hand") + SeatNames[seat]);
     panel->setFrameShape(QFrame::Panel);
     panel->setAutoFillBackground(true);
-    auto* name = new QLabel(TrSeatNames[seat], panel);
+    auto* name = new QLabel(panel);
+    SetTextId(name, kSeatIds[seat]);
     name->setObjectName(QStringLiteral("Label%1").arg(seat + 1));
     name->move(6, 3);
     MakeBold(name);
@@ -337,7 +360,9 @@ QWidget* TCustDealer::MakeLeftPanel() {
   auto* boardRow = new QHBoxLayout(board);
   auto* captions = new QVBoxLayout;
   for (const char* id : {"CustDealer.Label6", "CustDealer.Label7", "CustDealer.Label8"}) {
-    captions->addWidget(new QLabel(Tr(id), board));
+    auto* caption = new QLabel(board);
+    SetTextId(caption, id);
+    captions->addWidget(caption);
   }
   boardRow->addLayout(captions);
   DupBd = new TDupBoardPicture(board);
@@ -361,7 +386,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
 
   SetHandNo = new QWidget(panel);
   SetHandNo->setObjectName(QStringLiteral("SetHandNo"));
-  SetHandNo->setToolTip(Tr("CustDealer.SetHandNo.Hint"));
+  SetHintId(SetHandNo, "CustDealer.SetHandNo.Hint");
   auto* upDown = new QHBoxLayout(SetHandNo);
   upDown->setContentsMargins(0, 0, 0, 0);
   upDown->setSpacing(2);
@@ -373,7 +398,7 @@ QWidget* TCustDealer::MakeLeftPanel() {
   BoardUp->setArrowType(Qt::UpArrow);
   for (QToolButton* arrow : {BoardDown, BoardUp}) {
     arrow->setFocusPolicy(Qt::NoFocus);
-    arrow->setToolTip(SetHandNo->toolTip());
+    SetHintId(arrow, "CustDealer.SetHandNo.Hint");
     arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     upDown->addWidget(arrow);
   }
@@ -399,28 +424,36 @@ QWidget* TCustDealer::MakeLeftPanel() {
     seats << TrSeatNames[i];
     vuls << TrVulNames[i];
   }
-  radioGroup(Tr("CustDealer.DealerGroup"), seats, DealerGroup)->setObjectName(QStringLiteral("DealerGroup"));
-  radioGroup(Tr("CustDealer.VulGroup"), vuls, VulGroup)->setObjectName(QStringLiteral("VulGroup"));
+  QGroupBox* dealerGroup = radioGroup(QString(), seats, DealerGroup);
+  dealerGroup->setObjectName(QStringLiteral("DealerGroup"));
+  SetTextId(dealerGroup, "CustDealer.DealerGroup");
+  QGroupBox* vulGroup = radioGroup(QString(), vuls, VulGroup);
+  vulGroup->setObjectName(QStringLiteral("VulGroup"));
+  SetTextId(vulGroup, "CustDealer.VulGroup");
+  static const char* const kVulIds[4] = {"texts.snone", "texts.sn_s", "texts.se_w", "texts.sboth"};
+  for (int i = 0; i < 4; ++i) {
+    SetTextId(DealerGroup->button(i), kSeatIds[i]);
+    SetTextId(VulGroup->button(i), kVulIds[i]);
+  }
   connect(DealerGroup, &QButtonGroup::idClicked, this, [this](int) { BoardChanged(); });
   connect(VulGroup, &QButtonGroup::idClicked, this, [this](int) { BoardChanged(); });
 
-  const auto button = [this, panel, box](const QString& name, const QString& caption, auto slot) {
+  const auto button = [this, panel, box](const QString& name, const char* caption, auto slot) {
     auto* b = new TPanelButton(panel);
     b->setObjectName(name);
-    b->SetCaption(caption);
+    SetTextId(b, caption);
     b->setMinimumHeight(28);
     connect(b, &QAbstractButton::clicked, this, slot);
     box->addWidget(b);
     return b;
   };
-  HelpBtn =
-      button(QStringLiteral("HelpBtn"), Tr("CustDealer.HelpBtn"), [this] { ShowFormHelp(objectName()); });
-  ClearBtn = button(QStringLiteral("ClearBtn"), Tr("CustDealer.ClearBtn"), [this] { ButClearClick(); });
-  PasteBtn = button(QStringLiteral("PasteBtn"), Tr("CustDealer.PasteBtn"),
+  HelpBtn = button(QStringLiteral("HelpBtn"), "CustDealer.HelpBtn", [this] { ShowFormHelp(objectName()); });
+  ClearBtn = button(QStringLiteral("ClearBtn"), "CustDealer.ClearBtn", [this] { ButClearClick(); });
+  PasteBtn = button(QStringLiteral("PasteBtn"), "CustDealer.PasteBtn",
                     [this] { Pastehandrecord1Click(QApplication::clipboard()->text()); });
-  FinishDealingBtn = button(QStringLiteral("FinishDealingBtn"), Tr("CustDealer.FinishDealingBtn"),
+  FinishDealingBtn = button(QStringLiteral("FinishDealingBtn"), "CustDealer.FinishDealingBtn",
                             [this] { ButFinishDealing(); });
-  AddBidBtn = button(QStringLiteral("AddBidBtn"), Tr("CustDealer.AddBidBtn"), [this] { AddBidBtnClick(); });
+  AddBidBtn = button(QStringLiteral("AddBidBtn"), "CustDealer.AddBidBtn", [this] { AddBidBtnClick(); });
   box->addStretch(1);
   return panel;
 }
@@ -436,6 +469,7 @@ QWidget* TCustDealer::MakeDealPanel() {
     const int col = 3 - suit;
     for (int code = 0; code <= 14; ++code) {
       auto* b = new TCardButton(panel, suit, code);
+      ShowHonourLetter(b);
       CardButtons[suit][code] = b;
       grid->addWidget(b, 14 - code + (code <= 1 ? 0 : 0), col);
       connect(b, &QAbstractButton::clicked, this, [this, suit, code] { DealClick(suit, code); });
@@ -443,7 +477,7 @@ QWidget* TCustDealer::MakeDealPanel() {
     auto* mark = new QLabel(SuitSymbols[suit], panel);
     mark->setObjectName(QStringLiteral("Pan") + StrainLetters[suit]);
     mark->setAlignment(Qt::AlignCenter);
-    mark->setToolTip(Tr("CustDealer.PanS.Hint"));
+    SetHintId(mark, "CustDealer.PanS.Hint");
     QFont font = mark->font();
     font.setPointSize(16);
     mark->setFont(font);
@@ -470,7 +504,9 @@ QWidget* TCustDealer::MakeBidPanel() {
   TopPanel->setObjectName(QStringLiteral("TopPanel"));
   auto* top = new QHBoxLayout(TopPanel);
   top->setContentsMargins(2, 0, 2, 0);
-  top->addWidget(new QLabel(Tr("CustDealer.TopPanel"), TopPanel));
+  auto* topCaption = new QLabel(TopPanel);
+  SetTextId(topCaption, "CustDealer.TopPanel");
+  top->addWidget(topCaption);
   Bidder = new QLabel(TopPanel);
   Bidder->setObjectName(QStringLiteral("Bidder"));
   MakeBold(Bidder);
@@ -493,7 +529,7 @@ QWidget* TCustDealer::MakeBidPanel() {
   const auto call = [this](const QString& name, const char* caption, auto slot) {
     auto* b = new TPanelButton(ActivePad);
     b->setObjectName(name);
-    b->SetCaption(Tr(caption));
+    SetTextId(b, caption);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QAbstractButton::clicked, this, slot);
     return b;
@@ -518,33 +554,38 @@ QWidget* TCustDealer::MakeBidPanel() {
   auto* lead = new QVBoxLayout(LeadPanel);
   TakeBackPass = new TPanelButton(LeadPanel);
   TakeBackPass->setObjectName(QStringLiteral("TakeBackPass"));
-  TakeBackPass->SetCaption(Tr("CustDealer.TakeBackPass"));
+  SetTextId(TakeBackPass, "CustDealer.TakeBackPass");
   TakeBackPass->setMinimumHeight(26);
   connect(TakeBackPass, &QAbstractButton::clicked, this, [this] { TakeBackPassClick(); });
   lead->addWidget(TakeBackPass);
-  auto* scoring = new QGroupBox(Tr("CustDealer.ScoringGroup"), LeadPanel);
+  auto* scoring = new QGroupBox(LeadPanel);
+  SetTextId(scoring, "CustDealer.ScoringGroup");
   scoring->setObjectName(QStringLiteral("ScoringGroup"));
   auto* sv = new QHBoxLayout(scoring);
   ScoringGroup = new QButtonGroup(scoring);
   for (int i = 0; i < 2; ++i) {
-    auto* b = new QRadioButton(Tr(i == 0 ? "CustDealer.ScoringIMP" : "CustDealer.ScoringMP"), scoring);
+    auto* b = new QRadioButton(scoring);
+    SetTextId(b, i == 0 ? "CustDealer.ScoringIMP" : "CustDealer.ScoringMP");
     ScoringGroup->addButton(b, i);
     sv->addWidget(b);
   }
   ScoringGroup->button(0)->setChecked(true);
   lead->addWidget(scoring);
-  lead->addWidget(new QLabel(Tr("CustDealer.Label5"), LeadPanel));
+  auto* leadCaption = new QLabel(LeadPanel);
+  SetTextId(leadCaption, "CustDealer.Label5");
+  lead->addWidget(leadCaption);
   LeadLab = new TBridgeLab(LeadPanel);
   LeadLab->setObjectName(QStringLiteral("LeadLab"));
   LeadLab->setMinimumHeight(30);
   LeadLab->SetFont(TFont(QStringLiteral("Arial"), 16, 0x000000));
   lead->addWidget(LeadLab);
-  SaveLab = new QLabel(Tr("CustDealer.SaveLab"), LeadPanel);
+  SaveLab = new QLabel(LeadPanel);
+  SetTextId(SaveLab, "CustDealer.SaveLab");
   SaveLab->setObjectName(QStringLiteral("SaveLab"));
   lead->addWidget(SaveLab);
   SaveDealBtn1 = new TPanelButton(LeadPanel);
   SaveDealBtn1->setObjectName(QStringLiteral("SaveDealBtn1"));
-  SaveDealBtn1->SetCaption(Tr("CustDealer.SaveDealBtn"));
+  SetTextId(SaveDealBtn1, "CustDealer.SaveDealBtn");
   SaveDealBtn1->setMinimumHeight(28);
   connect(SaveDealBtn1, &QAbstractButton::clicked, this, [this] { SaveDealClick(); });
   lead->addWidget(SaveDealBtn1);
@@ -576,12 +617,12 @@ QWidget* TCustDealer::MakeBottomPanel() {
   auto* buttons = new QVBoxLayout;
   SaveDealBtn = new TPanelButton(panel);
   SaveDealBtn->setObjectName(QStringLiteral("SaveDealBtn"));
-  SaveDealBtn->SetCaption(Tr("CustDealer.SaveDealBtn"));
+  SetTextId(SaveDealBtn, "CustDealer.SaveDealBtn");
   SaveDealBtn->setMinimumSize(90, 28);
   connect(SaveDealBtn, &QAbstractButton::clicked, this, [this] { SaveDealClick(); });
   OKBtn = new TPanelButton(panel);
   OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->SetCaption(Tr("CustDealer.OKBtn"));
+  SetTextId(OKBtn, "CustDealer.OKBtn");
   OKBtn->setMinimumSize(90, 28);
   connect(OKBtn, &QAbstractButton::clicked, this, [this] { OKBtnClick(); });
   buttons->addWidget(SaveDealBtn);
@@ -592,27 +633,29 @@ QWidget* TCustDealer::MakeBottomPanel() {
   for (int i = 0; i < 4; ++i) {
     seats << TrSeatNames[i];
   }
-  const auto group = [panel, row, &seats](const QString& name, const QString& title, QButtonGroup*& g) {
-    auto* frame = new QGroupBox(title, panel);
+  const auto group = [panel, row, &seats](const QString& name, const char* title, QButtonGroup*& g) {
+    auto* frame = new QGroupBox(panel);
+    SetTextId(frame, title);
     frame->setObjectName(name);
     auto* grid = new QGridLayout(frame);
     grid->setSpacing(1);
     g = new QButtonGroup(frame);
     for (int i = 0; i < 4; ++i) {
       auto* b = new QRadioButton(seats[i], frame);
+      SetTextId(b, kSeatIds[i]);
       g->addButton(b, i);
       grid->addWidget(b, i / 2, i % 2);
     }
     row->addWidget(frame);
   };
-  group(QStringLiteral("FromHand"), Tr("CustDealer.FromHand"), FromHand);
+  group(QStringLiteral("FromHand"), "CustDealer.FromHand", FromHand);
   SwapBtn = new TPanelButton(panel);
   SwapBtn->setObjectName(QStringLiteral("SwapBtn"));
-  SwapBtn->SetCaption(Tr("CustDealer.SwapBtn"));
+  SetTextId(SwapBtn, "CustDealer.SwapBtn");
   SwapBtn->setMinimumSize(70, 28);
   connect(SwapBtn, &QAbstractButton::clicked, this, [this] { SwapBtnClick(); });
   row->addWidget(SwapBtn);
-  group(QStringLiteral("ToHand"), Tr("CustDealer.ToHand"), ToHand);
+  group(QStringLiteral("ToHand"), "CustDealer.ToHand", ToHand);
   FitBottomButtons();
   return panel;
 }
@@ -1371,7 +1414,7 @@ int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile) {
     TFileDialogRequest request;
     request.Folder = QFileInfo(proposed).absolutePath();
     request.FileName = QFileInfo(proposed).fileName();
-    request.Filter = QStringLiteral("SQL Bridge File (*.sql)");
+    request.Filter = Tr("CustDealer.SqlFilter");
     request.DefaultSuffix = QStringLiteral("sql");
     // Replacing an existing file is asked by the output file in its own words.
     return Dialogs().SaveFileName(request);

@@ -47,8 +47,7 @@ TCustomDealFile::~TCustomDealFile() { Close(); }
 bool TCustomDealFile::ChooseOutputFile(TBridgeINI* openFile, const TNameAsker& askName) {
   Close();
   const bool open = openFile != nullptr && openFile->IsValid();
-  if (open &&
-      Feedback().YesNo(Tr("CustDealer.STackOn") + QStringLiteral("\r\n") + openFile->FullName)) {
+  if (open && Feedback().YesNo(Tr("CustDealer.STackOn") + QStringLiteral("\r\n") + openFile->FullName)) {
     output_ = openFile;
     addingToOpen_ = true;
     target_ = openFile->FullName;
@@ -66,8 +65,7 @@ bool TCustomDealFile::ChooseOutputFile(TBridgeINI* openFile, const TNameAsker& a
       }
       name = AsDealFileName(name);
       if (open && SameFile(name, openFile->FullName)) {
-        Feedback().Information(
-            QStringLiteral("%1 is the open deal file. Choose another name for the custom deals.").arg(name));
+        Feedback().Information(Tr("CustDealer.OpenFileName").arg(name));
         refusedFallback = cancelled;
         continue;
       }
@@ -111,8 +109,7 @@ bool TCustomDealFile::SaveDeal(const TCustomDeal& deal) {
     return false;
   }
   if (output_->IsReadOnly()) {
-    Feedback().Information(
-        QStringLiteral("%1 is write-protected: the deal was not saved.").arg(output_->FullName));
+    Feedback().Information(Tr("CustDealer.WriteProtected").arg(output_->FullName));
     return false;
   }
   TBridgeINI& file = *output_;
@@ -180,7 +177,7 @@ bool TCustomDealFile::SaveDeal(const TCustomDeal& deal) {
   if (ok && !file.Connection.Execute(QStringLiteral("DROP TABLE IF EXISTS Player"))) {
     const QString error = file.Connection.LastError();
     file.Rollback();
-    Feedback().Information(QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(id, error));
+    Feedback().Information(Tr("CustDealer.FileError").arg(id, error));
     return false;
   }
   if (!ok) {
@@ -188,8 +185,7 @@ bool TCustomDealFile::SaveDeal(const TCustomDeal& deal) {
     return false;
   }
   if (!file.Commit()) {
-    Feedback().Information(
-        QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(id, file.Connection.LastError()));
+    Feedback().Information(Tr("CustDealer.FileError").arg(id, file.Connection.LastError()));
     return false;
   }
   file.CurrentGame.UsePlayerTable = false;
@@ -207,8 +203,7 @@ bool TCustomDealFile::ReplaceTarget() {
   workName_.clear();
   QString why;
   if (!ReplaceWithWork(from, target_, why)) {
-    Feedback().Information(
-        QStringLiteral("%1 could not be replaced. The custom deals are kept in %2.").arg(target_, from));
+    Feedback().Information(Tr("CustDealer.NotReplaced").arg(target_, from));
     target_ = from;
   }
   owned_ = std::make_unique<TBridgeINI>(target_, false);

@@ -105,6 +105,8 @@ class TBBOForm : public QDialog, private ProgressFeedback {
   QString PageFile() const;
   void Busy(bool On, const QString& Text);
   // The design's least height, or more when the controls need it at this zoom.
+  // The sample addresses in the language in force.
+  void ShowSamples();
   void FitMinimumHeight();
 
   // ProgressFeedback while a fetch runs.
