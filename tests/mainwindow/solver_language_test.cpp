@@ -330,7 +330,8 @@ TEST_F(SolverLanguageTest, TheDealShownIsDrawnAgainInTheNewLanguage) {
       {"vulnerability on the board", label("TheVul"), "O-W"},
       {"auction title", window->BidGrid->Cells(1, 0), "Nord"},
       {"double-dummy result", label("DDResultLab"), "DD-Ergebnis"},
-      {"the score panel's side", label("Label3"), QString::fromUtf8("Ergebnis Teamkollegen")},
+      // No player is followed, so the score is the bottom seat's.
+      {"the score panel's side", label("Label3"), QString::fromUtf8("Ergebnis Süd")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
   Options = saved;
