@@ -22,11 +22,6 @@
 
 namespace {
 
-QString Text(const char* id, const char* english) {
-  const QString t = Tr(id);
-  return t.isEmpty() || t == QLatin1String(id) ? QString::fromUtf8(english) : t;
-}
-
 template <size_t N>
 QGroupBox* RadioGroup(QWidget* parent, const QString& title, const std::array<QString, N>& captions,
                       std::array<QRadioButton*, N>& items, QButtonGroup*& group, int columns) {
@@ -62,31 +57,31 @@ TPanelButton* Button(QWidget* parent, const QString& caption) {
 }  // namespace
 
 void TNewContract::SetTexts() {
-  setWindowTitle(Text("NewContract.Caption", "Change Contract"));
-  Label1->setText(Text("NewContract.Label1", "Change the Contract and/or Declarer"));
-  Level->setTitle(Text("NewContract.Level", "Level"));
-  Trump->setTitle(Text("NewContract.Trump", "Trump"));
-  DeclarerRG->setTitle(Text("NewContract.DeclarerRG", "Declarer"));
-  DoubledRG->setTitle(Text("NewContract.DoubledRG", "Doubled"));
-  TrksMade->setTitle(Text("NewContract.TrksMade", "Result"));
+  setWindowTitle(Tr("NewContract.Caption"));
+  Label1->setText(Tr("NewContract.Label1"));
+  Level->setTitle(Tr("NewContract.Level"));
+  Trump->setTitle(Tr("NewContract.Trump"));
+  DeclarerRG->setTitle(Tr("NewContract.DeclarerRG"));
+  DoubledRG->setTitle(Tr("NewContract.DoubledRG"));
+  TrksMade->setTitle(Tr("NewContract.TrksMade"));
   static const char* const strains[] = {"texts.s_club", "texts.s_diamond", "texts.s_heart", "texts.s_spade",
                                         "texts.s_nt"};
   for (size_t i = 0; i < 5; ++i) TrumpItems[i]->setText(Tr(strains[i]));
   static const char* const seats[] = {"texts.snorth", "texts.seast", "texts.ssouth", "texts.swest"};
   for (size_t i = 0; i < 4; ++i) DeclarerItems[i]->setText(Tr(seats[i]));
-  DoubledItems[0]->setText(Text("texts.sb_no", "No"));
-  DoubledItems[1]->setText(Text("texts.sb_yes", "Yes"));
-  DoubledItems[2]->setText(Text("texts.sb_redoubled", "Redoubled"));
-  CancelBtn->SetCaption(Text("NewContract.CancelBtn", "Cancel"));
-  ResetBtn->SetCaption(Text("NewContract.ResetBtn", "Reset"));
-  SaveBtn->SetCaption(Text("NewContract.SaveBtn", "Save in File"));
-  OKBtn->SetCaption(Text("NewContract.OKBtn", "OK"));
-  BdNumber->setText(Text("NewContract.Bd", "Board") + QLatin1Char(' ') + FGame.Board);
+  DoubledItems[0]->setText(Tr("texts.sb_no"));
+  DoubledItems[1]->setText(Tr("texts.sb_yes"));
+  DoubledItems[2]->setText(Tr("texts.sb_redoubled"));
+  CancelBtn->SetCaption(Tr("NewContract.CancelBtn"));
+  ResetBtn->SetCaption(Tr("NewContract.ResetBtn"));
+  SaveBtn->SetCaption(Tr("NewContract.SaveBtn"));
+  OKBtn->SetCaption(Tr("NewContract.OKBtn"));
+  BdNumber->setText(Tr("NewContract.Bd") + QLatin1Char(' ') + FGame.Board);
 }
 
 TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(AOwner), FGame(Game) {
   setObjectName(QStringLiteral("NewContract"));
-  setWindowTitle(Text("NewContract.Caption", "Change Contract"));
+  setWindowTitle(Tr("NewContract.Caption"));
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, ToQColor(CurrentFormColor));
@@ -94,7 +89,7 @@ TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(A
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 10, 12, 0);
-  Label1 = new QLabel(Text("NewContract.Label1", "Change the Contract and/or Declarer"), this);
+  Label1 = new QLabel(Tr("NewContract.Label1"), this);
   QFont bold = Label1->font();
   bold.setBold(true);
   bold.setPointSize(bold.pointSize() + 2);
@@ -107,7 +102,7 @@ TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(A
   layout->addLayout(top);
 
   auto* groups = new QHBoxLayout;
-  Level = RadioGroup<7>(this, Text("NewContract.Level", "Level"),
+  Level = RadioGroup<7>(this, Tr("NewContract.Level"),
                         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")},
                         LevelItems, levelGroup_, 1);
@@ -115,16 +110,16 @@ TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(A
   const char* const english[] = {"Clubs", "Diamonds", "Hearts", "Spades", "No Trump"};
   for (size_t i = 0; i < 5; ++i)
     strains[i] = TrStrainNames[i].isEmpty() ? QString::fromLatin1(english[i]) : TrStrainNames[i];
-  Trump = RadioGroup<5>(this, Text("NewContract.Trump", "Trump"), strains, TrumpItems, trumpGroup_, 1);
+  Trump = RadioGroup<5>(this, Tr("NewContract.Trump"), strains, TrumpItems, trumpGroup_, 1);
   std::array<QString, 4> seats;
   for (size_t i = 0; i < 4; ++i) seats[i] = TrSeatNames[i].isEmpty() ? SeatNames[i] : TrSeatNames[i];
-  DeclarerRG = RadioGroup<4>(this, Text("NewContract.DeclarerRG", "Declarer"), seats, DeclarerItems,
+  DeclarerRG = RadioGroup<4>(this, Tr("NewContract.DeclarerRG"), seats, DeclarerItems,
                              declarerGroup_, 1);
   DoubledRG = RadioGroup<3>(
-      this, Text("NewContract.DoubledRG", "Doubled"),
-      {Text("texts.sb_no", "No"), Text("texts.sb_yes", "Yes"), Text("texts.sb_redoubled", "Redoubled")},
+      this, Tr("NewContract.DoubledRG"),
+      {Tr("texts.sb_no"), Tr("texts.sb_yes"), Tr("texts.sb_redoubled")},
       DoubledItems, doubledGroup_, 1);
-  TrksMade = RadioGroup<10>(this, Text("NewContract.TrksMade", "Result"),
+  TrksMade = RadioGroup<10>(this, Tr("NewContract.TrksMade"),
                             {QStringLiteral("-4"), QStringLiteral("-3"), QStringLiteral("-2"),
                              QStringLiteral("-1"), QStringLiteral("="), QStringLiteral("+1"),
                              QStringLiteral("+2"), QStringLiteral("+3"), QStringLiteral("+4"), QString()},
@@ -141,10 +136,10 @@ TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(A
   panel1->setPalette(table);
   auto* buttons = new QHBoxLayout(panel1);
   buttons->setContentsMargins(12, 8, 12, 8);
-  CancelBtn = Button(panel1, Text("NewContract.CancelBtn", "Cancel"));
-  ResetBtn = Button(panel1, Text("NewContract.ResetBtn", "Reset"));
-  SaveBtn = Button(panel1, Text("NewContract.SaveBtn", "Save in File"));
-  OKBtn = Button(panel1, Text("NewContract.OKBtn", "OK"));
+  CancelBtn = Button(panel1, Tr("NewContract.CancelBtn"));
+  ResetBtn = Button(panel1, Tr("NewContract.ResetBtn"));
+  SaveBtn = Button(panel1, Tr("NewContract.SaveBtn"));
+  OKBtn = Button(panel1, Tr("NewContract.OKBtn"));
   buttons->addWidget(CancelBtn);
   buttons->addWidget(ResetBtn);
   buttons->addStretch(1);
@@ -167,7 +162,7 @@ TNewContract::TNewContract(const TFillRecord& Game, QWidget* AOwner) : QDialog(A
 }
 
 void TNewContract::InitialValues() {
-  BdNumber->setText(Text("NewContract.Bd", "Board") + QLatin1Char(' ') + FGame.Board);
+  BdNumber->setText(Tr("NewContract.Bd") + QLatin1Char(' ') + FGame.Board);
   int code = FGame.ContractCode;
   // No contract (pass, a double, no bid): one club.
   if (code < 3 || code == 38 || code == 74) code = 3;
