@@ -13,6 +13,7 @@ std::mutex& SolverLibraryLock() {
 TTableBatch SolveTables(const std::vector<TTableRequest>& requests) {
   TTableBatch out;
   out.answers.resize(requests.size());
+  WaitForSolverLibrary();
   if (!SolverEntryPoints.CalcAllTablesPBN || !SolverEntryPoints.DealerPar ||
       requests.size() > size_t(SolverBatchSize)) {
     out.code = -1;
@@ -58,6 +59,7 @@ TTableBatch SolveTables(const std::vector<TTableRequest>& requests) {
 
 std::vector<int> SolveLeads(const std::vector<TLeadRequest>& requests) {
   std::vector<int> tricks(requests.size(), -1);
+  WaitForSolverLibrary();
   if (!SolverEntryPoints.SolveAllChunksBin || requests.size() > size_t(LeadBatchSize)) return tricks;
   auto in = std::make_unique<boards>();
   auto out = std::make_unique<solvedBoards>();

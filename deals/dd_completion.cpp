@@ -213,6 +213,7 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
     const int dealer = NoValue(row.dealer) ? int(SeatFromText(row.deal)) : int(SeatFromText(row.dealer));
     TDDDealerPar par{};
     int r = -1;
+    WaitForSolverLibrary();
     {
       std::lock_guard<std::mutex> guard(SolverLibraryLock());
       if (SolverEntryPoints.DealerPar) {

@@ -48,6 +48,7 @@ CardCode BestCard(const TPlayState& state, QString& error) {
       deal.remainCards[seat][LibrarySuit(suit)] = state.hands[size_t(seat)][size_t(suit)];
   TDDCardResults results{};
   int r = -1;
+  WaitForSolverLibrary();
   {
     std::lock_guard<std::mutex> guard(SolverLibraryLock());
     EnsureSolverMemory();

@@ -8,7 +8,14 @@
 
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 TDDDeal SolverDeal{};
 TDDCardResults SolverCardResults{};
@@ -56,11 +63,6 @@ namespace {
 constexpr int kAccessError = -13;
 constexpr int32_t kRankBits = 0x7FFC;  // ranks 2..14; the dealer's small-card bits never reach the solver
 
-// The entry points are taken from the copy of the library that the loader
-// mapped at start-up; this reference is what makes the linker record the
-// library as needed even though every call goes through a pointer.
-[[gnu::used]] const auto kLinkedLibrary = &::CalcDDtablePBN;
-
 void* DefaultLookup(void* handle, const char* name) { return dlsym(handle, name); }
 
 template <typename F>
@@ -91,23 +93,43 @@ bool IsBestInResults(int32_t card) {
   return false;
 }
 
-}  // namespace
+// Debian's libdds 2.9 tears itself down in the wrong order when it was mapped
+// after the start: its ELF destructor frees the working memory through an object
+// whose C++ destructor, queued at the mapping, already ran at exit, and the
+// process crashes on its way out (a dlclose does not unload it: it stays mapped).
+// This handler is queued before the mapping, so at exit it runs after that
+// destructor and before the ELF destructors, and ends the process there with the
+// status it was given. What it passes over (the ELF destructors of every library,
+// the static objects made before the mapping) only releases memory; the files are
+// closed and the settings written by then, and the library's working memory went
+// back in FreeSolverMemory.
+void EndBeforeSolverTeardown(int status, void*) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(status);
+}
 
-// ---- loading ----
-
-int LoadSolverLibrary() { return LoadSolverLibraryFrom(SolverLibraryFile); }
-
-int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup) {
+// Maps the library unless it already is (a program linked with it) and takes the
+// entry points; says nothing to the user, Failure tells what went wrong.
+int TakeEntryPoints(const char* fileName, TSymbolLookup lookup, QString& Failure) {
   TrumpFilter.fill(0);
   if (!lookup) lookup = DefaultLookup;
   if (SolverEntryPoints.Handle) dlclose(SolverEntryPoints.Handle);
   SolverEntryPoints = TSolverEntryPoints{};
 
   const QString name = QString::fromUtf8(fileName ? fileName : "");
-  // RTLD_NOLOAD: only the copy that is already mapped (see the header).
-  void* handle = fileName && *fileName ? dlopen(fileName, RTLD_NOW | RTLD_NOLOAD) : nullptr;
+  void* handle = nullptr;
+  if (fileName && *fileName) {
+    handle = dlopen(fileName, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) {
+      static const bool queued = on_exit(EndBeforeSolverTeardown, nullptr) == 0;
+      if (queued) handle = dlopen(fileName, RTLD_NOW | RTLD_NODELETE);
+    }
+  }
   if (!handle) {
-    Feedback().Information(name + QStringLiteral(" not found / not loaded\nProgram will be terminated"));
+    Failure = name + QStringLiteral(" not found / not loaded\nProgram will be terminated");
     return -1;
   }
 
@@ -128,12 +150,96 @@ int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup) {
 
   if (!e.CalcDDtablePBN || !e.DealerPar || !e.CalcAllTablesPBN) {
     dlclose(handle);
-    Feedback().Information(QStringLiteral("Double Dummy functions not found! The ") + name +
-                           QStringLiteral(" routine must be in the same folder as your .exe file"));
+    Failure = QStringLiteral("Double Dummy functions not found! The ") + name +
+              QStringLiteral(" routine must be in the same folder as your .exe file");
     return -1;
   }
   SolverEntryPoints = e;
   return 0;
+}
+
+// The load in the background: its state, guarded by loadMutex.
+enum class TLoadState { NotStarted, Running, Done };
+std::mutex loadMutex;
+std::condition_variable loadFinished;
+TLoadState loadState = TLoadState::NotStarted;
+int loadResult = -1;
+// Never destroyed: a program that ends without waiting for the load must not
+// end in the destructor of a thread still joinable.
+std::thread* loader = nullptr;
+
+// Waits for a load that is running; true when the caller is to load it itself
+// (none has started: it is now marked running for the caller).
+bool ClaimLoad() {
+  std::unique_lock<std::mutex> lock(loadMutex);
+  loadFinished.wait(lock, [] { return loadState != TLoadState::Running; });
+  if (loadState == TLoadState::NotStarted) {
+    loadState = TLoadState::Running;
+    return true;
+  }
+  return false;
+}
+
+void FinishLoad(int result) {
+  std::lock_guard<std::mutex> guard(loadMutex);
+  loadResult = result;
+  loadState = TLoadState::Done;
+  loadFinished.notify_all();
+}
+
+void JoinLoader() {
+  static std::mutex joinMutex;
+  std::lock_guard<std::mutex> guard(joinMutex);
+  if (loader && loader->joinable() && loader->get_id() != std::this_thread::get_id()) loader->join();
+}
+
+}  // namespace
+
+// ---- loading ----
+
+int LoadSolverLibrary() { return LoadSolverLibraryFrom(SolverLibraryFile); }
+
+int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup) {
+  // A load running in the background finishes first: both write the entry points.
+  if (!ClaimLoad()) {
+    JoinLoader();
+    std::lock_guard<std::mutex> guard(loadMutex);
+    loadState = TLoadState::Running;
+  }
+  QString failure;
+  const int r = TakeEntryPoints(fileName, lookup, failure);
+  FinishLoad(r);
+  if (r != 0) Feedback().Information(failure);
+  return r;
+}
+
+void StartSolverLibraryLoad(std::function<void(int, const QString&)> Finished) {
+  {
+    std::lock_guard<std::mutex> guard(loadMutex);
+    if (loadState != TLoadState::NotStarted) return;
+    loadState = TLoadState::Running;
+  }
+  loader = new std::thread([Finished = std::move(Finished)] {
+    QString failure;
+    const int r = TakeEntryPoints(SolverLibraryFile, nullptr, failure);
+    // Before the load counts as done: a caller that waited for it and then went
+    // away is not called after it has gone.
+    if (Finished) Finished(r, failure);
+    FinishLoad(r);
+  });
+}
+
+int WaitForSolverLibrary() {
+  if (ClaimLoad()) {
+    // Nobody started it: this caller loads it now.
+    QString failure;
+    const int r = TakeEntryPoints(SolverLibraryFile, nullptr, failure);
+    FinishLoad(r);
+    return r;
+  }
+  JoinLoader();
+  std::lock_guard<std::mutex> guard(loadMutex);
+  return loadResult;
 }
 
 namespace {
@@ -141,6 +247,12 @@ bool solverMemoryFreed = false;
 }
 
 void FreeSolverMemory() {
+  {
+    std::lock_guard<std::mutex> guard(loadMutex);
+    if (loadState == TLoadState::NotStarted) return;
+  }
+  // A load still running ends first; its memory is then returned like any other.
+  WaitForSolverLibrary();
   if (!SolverEntryPoints.FreeMemory) return;
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
   try {
@@ -168,6 +280,7 @@ void EnsureSolverMemory() {
 // solve worker (which use it too) would corrupt both searches.
 int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardResults& Results) {
   int r = kAccessError;
+  WaitForSolverLibrary();
   {
     std::lock_guard<std::mutex> guard(SolverLibraryLock());
     EnsureSolverMemory();
@@ -185,6 +298,7 @@ int CallSolveBoard(TDDDeal& Deal, int Target, int Solutions, int Mode, TDDCardRe
 }
 
 int CallCalcAllTables(int Count) {
+  WaitForSolverLibrary();
   if (!SolverEntryPoints.CalcAllTablesPBN) return kAccessError;
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
   EnsureSolverMemory();
@@ -198,6 +312,7 @@ int CallCalcAllTables(int Count) {
 }
 
 int CallDealerPar(TDDTableResult& Table, int Dealer, int Vulnerability) {
+  WaitForSolverLibrary();
   if (!SolverEntryPoints.DealerPar) return kAccessError;
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
   try {

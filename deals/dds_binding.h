@@ -3,9 +3,10 @@
 // conversions, the solve of the position on the main table and the texts of its
 // error codes.
 //
-// The program is linked against the library. LoadSolverLibrary only checks the
-// copy the loader has already mapped and takes the entry points from it: a
-// fresh dlopen of this library crashes in its own clean-up at process exit.
+// The library sets up its working memory for every core as it is mapped, which
+// takes a second: the program maps it in the background once its window shows
+// (StartSolverLibraryLoad), and every call into it waits for that load first
+// (WaitForSolverLibrary). A program linked with it takes the copy already mapped.
 //
 // Every call goes through SolverEntryPoints and is guarded: nothing the library
 // throws gets past this module, a failure becomes a result code. Tests may put
@@ -20,6 +21,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The library fixes these layouts.
@@ -83,8 +85,17 @@ extern TSolverEntryPoints SolverEntryPoints;
 // Texts of the library's codes -1..-13, index = the code's absolute value (0 unused).
 extern const std::array<QString, 14> SolverErrorTexts;
 
-// 0 on success; -1 after telling the user (the program then ends).
+// 0 on success; -1 after telling the user (the program then ends). Loads on the
+// caller's thread.
 int LoadSolverLibrary();
+// Maps the library on a thread of its own; Finished runs on that thread with the
+// result (0 or -1) and, after a failure, the message for the user. Does nothing
+// once a load has started.
+void StartSolverLibraryLoad(std::function<void(int Result, const QString& Failure)> Finished = {});
+// Waits for the load started before (or loads on the caller's thread when none
+// was); 0 when the entry points are there. Every call into the library comes
+// after this.
+int WaitForSolverLibrary();
 // The same on any file name and symbol lookup (dlsym by default).
 using TSymbolLookup = void* (*)(void* handle, const char* name);
 int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup = nullptr);

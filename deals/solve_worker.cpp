@@ -95,6 +95,7 @@ void TSolveWorker::Deliver(quint64 ASequence, const TSolveAnswer& AAnswer) {
 TSolveAnswer TSolveWorker::Solve(TSolveRequest& ARequest) {
   TSolveAnswer answer;
   answer.Code = kAccessError;
+  WaitForSolverLibrary();
   std::lock_guard<std::mutex> guard(SolverLibraryLock());
   EnsureSolverMemory();
   if (!SolverEntryPoints.SolveBoard) return answer;

@@ -13,6 +13,7 @@
 #include "core/play_state.h"
 #include "core/progress_feedback.h"
 #include "core/screen_helpers.h"
+#include "core/user_feedback.h"
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShowEvent>
 
 TSolver* Solver = nullptr;
@@ -145,9 +147,6 @@ void TSolver::FormCreate() {
   qApp->installEventFilter(this);
   AdjustWest(Options.WestArea);
 
-  // Without the solver the program cannot analyse anything; the loader has
-  // already told the user why, and main() ends the program.
-  StartupFailed = LoadSolverLibrary() != 0;
   // The controls made after the language change take their texts now.
   RetranslateUi();
   ApplyCommandStates();
@@ -281,7 +280,32 @@ void TSolver::showEvent(QShowEvent* event) {
     PrepareLaunch();
     FormShow();
     ApplyLaunchSwitches();
+    // The solver library sets itself up for a second as it is mapped: that happens
+    // once the window has painted, and the first solve waits for it.
+    QWidget* watched = centralWidget() ? centralWidget() : this;
+    watched->installEventFilter(new TFirstPaint(this, [this] { StartSolverLoad(); }));
+    watched->update();
   }
 }
 
 void TSolver::closeEvent(QCloseEvent* event) { event->accept(); }
+
+void TSolver::StartSolverLoad() {
+  QPointer<TSolver> window(this);
+  StartSolverLibraryLoad([window](int Result, const QString& Failure) {
+    if (Result == 0) return;
+    // Without the solver the program cannot analyse anything: the user is told
+    // why and the program ends.
+    QMetaObject::invokeMethod(
+        qApp,
+        [window, Failure] {
+          Feedback().Information(Failure);
+          if (window) {
+            window->StartupFailed = true;
+            window->close();
+          }
+          QCoreApplication::exit(1);
+        },
+        Qt::QueuedConnection);
+  });
+}

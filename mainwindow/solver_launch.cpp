@@ -7,6 +7,7 @@
 #include "deals/open_deal_file.h"
 #include "mainwindow/launch_switches.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/solver_p.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,24 +19,6 @@
 namespace {
 
 // Waits for the first paint of the table after a deal was put on it.
-class TFirstPaint : public QObject {
- public:
-  TFirstPaint(QObject* parent, std::function<void()> done) : QObject(parent), done_(std::move(done)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && done_) {
-      auto done = std::move(done_);
-      done_ = nullptr;
-      watched->removeEventFilter(this);
-      // After this paint has ended.
-      QTimer::singleShot(0, parent(), std::move(done));
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> done_;
-};
-
 // The first game whose ID, or else whose contract, is Key.
 QString FindGame(TBridgeINI& file, const QString& Key) {
   if (!file.ReadGameField(Key, QStringLiteral("ID"), QString()).isEmpty()) return Key;

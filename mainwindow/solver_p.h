@@ -11,8 +11,31 @@ inline bool HasContract(const TFillRecord& game) {
 
 #include "deals/solve_worker.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <vector>
+
+// Calls Done once, after the first paint of the widget it filters has ended.
+class TFirstPaint : public QObject {
+ public:
+  TFirstPaint(QObject* parent, std::function<void()> done) : QObject(parent), done_(std::move(done)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && done_) {
+      auto done = std::move(done_);
+      done_ = nullptr;
+      watched->removeEventFilter(this);
+      // After this paint has ended.
+      QTimer::singleShot(0, parent(), std::move(done));
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> done_;
+};
 
 // The declaring side's total from a solve's best score for the side on play.
 inline int DeclarerTotalOf(int Score, bool DefendersOnPlay, int TricksDone, int DeclarerTricks) {

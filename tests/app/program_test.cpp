@@ -197,3 +197,23 @@ TEST_F(Program, AFileOnTheCommandLineAsksForTheBottomPlayer) {
 }
 
 }  // namespace
+
+// A deal shown: the solver library is mapped once the window has painted, its
+// memory is returned at the close, and the program still ends with 0 (the library's
+// own clean-up at exit, run in its order, crashed a program that mapped it late).
+TEST_F(Program, DealShownThenClosedEndsWithZero) {
+  QDir(home.filePath("config")).mkpath("Quorbel");
+  QFile pbn(home.filePath("one.pbn"));
+  ASSERT_TRUE(pbn.open(QIODevice::WriteOnly));
+  pbn.write(
+      "[Event \"Club\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+      "[Deal \"N:QJ6.K652.J85.T98 873.J97.AT764.Q4 K5.T83.KQ9.A7652 AT942.AQ4.32.KJ3\"]\n\n");
+  pbn.close();
+  QProcess p;
+  Start(p, {"--startup-time", pbn.fileName()});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.startsWith("startup_ms ")) << out.toStdString();
+}
