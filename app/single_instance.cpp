@@ -30,7 +30,13 @@ TSingleInstance::TSingleInstance(const QString& Folder, QObject* parent) : QObje
 }
 
 TSingleInstance::~TSingleInstance() {
-  if (server_) server_->close();
+  // The server goes on its own thread, its connections with it, before the thread ends:
+  // nothing answers for this object once it has gone.
+  if (server_)
+    QMetaObject::invokeMethod(
+        server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+  listener_.quit();
+  listener_.wait();
 }
 
 TSingleInstance::TOutcome TSingleInstance::Start(const QStringList& Args, int TimeoutMs) {
@@ -76,23 +82,33 @@ bool TSingleInstance::SendTo(const QStringList& Args, int TimeoutMs) {
 }
 
 void TSingleInstance::Listen() {
-  server_ = std::make_unique<QLocalServer>();
-  // Only this user may connect; the socket of a copy that died is ours to replace,
-  // since we hold the lock.
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer::removeServer(ServerName());
-  if (!server_->listen(ServerName())) {
-    qWarning("Quorbel: cannot listen on %s: %s; later copies will not find this one.",
-             qPrintable(ServerName()), qPrintable(server_->errorString()));
-    return;
-  }
-  connect(server_.get(), &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrom(socket); });
-      ReadFrom(socket);
-    }
-  });
+  listener_.setObjectName(QStringLiteral("Quorbel copies"));
+  listener_.start();
+  server_ = new QLocalServer;
+  server_->moveToThread(&listener_);
+  // Listening is done before Start returns: a later copy that finds the lock taken
+  // finds the socket too.
+  QMetaObject::invokeMethod(
+      server_,
+      [this] {
+        // Only this user may connect; the socket of a copy that died is ours to replace,
+        // since we hold the lock.
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        QLocalServer::removeServer(ServerName());
+        if (!server_->listen(ServerName())) {
+          qWarning("Quorbel: cannot listen on %s: %s; later copies will not find this one.",
+                   qPrintable(ServerName()), qPrintable(server_->errorString()));
+          return;
+        }
+        connect(server_, &QLocalServer::newConnection, server_, [this] {
+          while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadFrom(socket); });
+            ReadFrom(socket);
+          }
+        });
+      },
+      Qt::BlockingQueuedConnection);
 }
 
 void TSingleInstance::ReadFrom(QLocalSocket* Socket) {
@@ -115,9 +131,11 @@ void TSingleInstance::ReadFrom(QLocalSocket* Socket) {
   }
   QStringList args = text.split(QChar(0));
   args.removeLast();  // after the last zero byte
-  // The answer first: the other copy ends at once, whatever this one shows.
+  // The answer first: the other copy ends at once, whatever this one shows or is busy
+  // with. The arguments wait for this object's thread.
   Socket->putChar(kAck);
   Socket->flush();
   Socket->disconnectFromServer();
-  emit OtherInstance(args);
+  QMetaObject::invokeMethod(
+      this, [this, args] { emit OtherInstance(args); }, Qt::QueuedConnection);
 }

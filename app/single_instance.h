@@ -1,11 +1,17 @@
 // One running copy per user: a lock file decides which copy is first; the first one
 // listens on a local socket beside it, and a later copy hands it its arguments and ends.
+//
+// The first copy answers on a thread of its own: the window is built after the socket
+// listens, and a long job may hold the main thread, while a later copy waits only two
+// seconds. The arguments then reach OtherInstance on this object's thread once its
+// event loop runs.
 #pragma once
 
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 #include <memory>
 
 class TSingleInstance : public QObject {
@@ -42,5 +48,7 @@ class TSingleInstance : public QObject {
 
   QString folder_;
   std::unique_ptr<QLockFile> lock_;
-  std::unique_ptr<QLocalServer> server_;
+  // The server and its connections live on listener_.
+  QThread listener_;
+  QLocalServer* server_ = nullptr;
 };

@@ -12,13 +12,14 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 
 namespace {
 
-// A first copy on a thread of its own, answering from its own event loop.
+// A first copy on a thread of its own; the arguments handed over reach its event loop.
 class FirstCopy {
  public:
   explicit FirstCopy(const QString& folder) {
@@ -41,6 +42,16 @@ class FirstCopy {
     thread_.wait();
   }
   TSingleInstance::TOutcome Outcome() const { return outcome_; }
+  // Keeps the first copy's thread busy, as building its window or a long job does,
+  // until Release is released.
+  void Hold(QSemaphore& Release) {
+    QSemaphore held;
+    QMetaObject::invokeMethod(&helper_, [&held, &Release] {
+      held.release();
+      Release.acquire();
+    });
+    held.acquire();
+  }
   QList<QStringList> Received() {
     QList<QStringList> copy;
     QMetaObject::invokeMethod(
@@ -125,6 +136,23 @@ TEST(SingleInstance, SecondCopyHandsItsArgumentsOver) {
   while (first.Received().isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
   ASSERT_EQ(first.Received().size(), 1);
   EXPECT_EQ(first.Received().at(0), args);
+}
+
+// The first copy listens before its window is built: a copy started meanwhile hands
+// over at once, and the running copy gets the arguments when its thread is free.
+TEST(SingleInstance, FirstCopyBusyStillTakesTheArguments) {
+  QTemporaryDir dir;
+  FirstCopy first(dir.path());
+  ASSERT_EQ(first.Outcome(), TSingleInstance::TOutcome::First);
+  QSemaphore release;
+  first.Hold(release);
+  TSingleInstance second(dir.path());
+  EXPECT_EQ(second.Start({"b.pbn"}), TSingleInstance::TOutcome::HandedOver);
+  release.release();
+  QElapsedTimer t;
+  t.start();
+  while (first.Received().isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+  EXPECT_EQ(first.Received(), QList<QStringList>{QStringList{"b.pbn"}});
 }
 
 TEST(SingleInstance, GivesUpAfterTwoSecondsWhenTheFirstHangs) {
