@@ -167,7 +167,16 @@ TEST_F(Program, CopyAfterOneThatWasKilled) {
   Start(next);
   QElapsedTimer t;
   t.start();
+  // It takes over the lock (the lock file names the holder first) before a second copy
+  // comes: one started earlier would race it for the lock left behind.
+  const QByteArray holder = QByteArray::number(next.processId());
+  while (t.elapsed() < 60000 && next.state() == QProcess::Running &&
+         Read("run/quorbel.lock").split('\n').value(0) != holder)
+    QThread::msleep(50);
+  ASSERT_EQ(Read("run/quorbel.lock").split('\n').value(0), holder)
+      << next.readAllStandardError().toStdString();
   // It is first: it stays up rather than handing over to the dead copy.
+  t.restart();
   while (t.elapsed() < 3000 && next.state() == QProcess::Running) QThread::msleep(50);
   ASSERT_EQ(next.state(), QProcess::Running) << next.readAllStandardError().toStdString();
   SecondCopy();
