@@ -5,7 +5,13 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 TCardDeck* CardDeck = nullptr;
 
@@ -47,11 +53,105 @@ QImage LoadCardPicture(const QString& Name) {
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+// The faces and who decodes them. A unit of work is one picture file (style 2)
+// or the whole strip, which is one picture (the other styles); whichever thread
+// claims a unit first decodes it, the others wait for it.
+struct TCardDeck::TFaceStore {
+  enum TUnitState : uint8_t { Waiting, Decoding, Done };
+
+  explicit TFaceStore(bool APictures) : pictures(APictures), units(APictures ? 60 : 1, Waiting) {}
+
+  // Makes sure the unit holding the face is decoded, on this thread if nobody has begun it.
+  void Await(int Suit, int RankIndex) {
+    const int unit = pictures ? 15 * Suit + RankIndex : 0;
+    std::unique_lock<std::mutex> guard(lock);
+    if (units[size_t(unit)] == Waiting) {
+      units[size_t(unit)] = Decoding;
+      guard.unlock();
+      Decode(unit);
+      return;
+    }
+    decoded.wait(guard, [&] { return units[size_t(unit)] == Done; });
+  }
+
+  // A helper thread: decodes the units nobody has claimed yet, in order, until
+  // none is left or the deck has gone.
+  void Help() {
+    for (;;) {
+      int unit = -1;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        while (next < units.size() && units[next] != Waiting) ++next;
+        if (abandoned || next == units.size()) return;
+        unit = int(next);
+        units[next] = Decoding;
+      }
+      Decode(unit);
+    }
+  }
+
+  void Decode(int unit) {
+    if (pictures) {
+      const int suit = unit / 15, rank = unit % 15;
+      QImage face = LoadCardPicture(CardPictureName(suit, rank));
+      if (face.isNull()) {
+        face = QImage(200, 306, QImage::Format_ARGB32);
+        face.fill(Qt::white);
+      }
+      std::lock_guard<std::mutex> guard(lock);
+      faces[size_t(suit)][size_t(rank)] = std::move(face);
+      units[size_t(unit)] = Done;
+    } else {
+      const QImage strip = LoadCardPicture(QStringLiteral("Deck4x3"));
+      const int cw = 71 * kStripScale, ch = 95 * kStripScale;
+      std::array<std::array<QImage, 15>, 4> cut;
+      for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 0; rank < 15; ++rank) {
+          const int cell = 15 * suit + rank;
+          QImage face;
+          if (strip.width() >= (cell + 1) * cw && strip.height() >= ch) {
+            face = strip.copy(cell * cw, 0, cw, ch);
+          } else {
+            face = QImage(cw, ch, QImage::Format_ARGB32);
+            face.fill(Qt::white);
+          }
+          face.setDevicePixelRatio(kStripScale);
+          cut[size_t(suit)][size_t(rank)] = std::move(face);
+        }
+      std::lock_guard<std::mutex> guard(lock);
+      faces = std::move(cut);
+      units[0] = Done;
+    }
+    decoded.notify_all();
+  }
+
+  const bool pictures;
+  std::mutex lock;
+  std::condition_variable decoded;
+  // Written under lock; a face is read once its unit is Done.
+  std::array<std::array<QImage, 15>, 4> faces;
+  std::vector<TUnitState> units;
+  size_t next = 0;
+  bool abandoned = false;
+};
+
 TCardDeck::TCardDeck(QObject* AOwner, int AStyle, int AScreenPct, TLang ALanguage) : QObject(AOwner) {
   FStyle = AStyle;
   FLanguage = ALanguage;
+  // The strip styles write honour letters in this language.
+  if (FStyle != 2 && (FLanguage >= LanguageCount || FLanguage < 0)) FLanguage = 0;
+  if (FStyle != 2) FLetters = HonourLettersOf(FLanguage);
   FScreenPct = -99;  // so that the first setting always computes the size
-  BuildFaces();
+  if (FStyle == 2) {
+    FBaseHeight = 306;
+    FBaseWidth = 200;
+    FLabelPosition = 0.25;
+  } else {
+    FBaseWidth = 71;
+    FBaseHeight = 95;
+    FLabelPosition = 0.29;
+  }
+  StartDecoding();
   SetScreenPct(AScreenPct);
   FBack = LoadCardPicture(QStringLiteral("cBack"));
   if (FBack.isNull()) {
@@ -65,12 +165,29 @@ TCardDeck::TCardDeck(QObject* AOwner, int AStyle, int AScreenPct, TLang ALanguag
 
 TCardDeck::~TCardDeck() {
   if (CardDeck == this) CardDeck = nullptr;
+  // A helper ends after the picture it is decoding; the faces go with the last of them.
+  std::lock_guard<std::mutex> guard(FStore->lock);
+  FStore->abandoned = true;
+}
+
+void TCardDeck::StartDecoding() {
+  InitCardResources();
+  FStore = std::make_shared<TFaceStore>(FStyle == 2);
+  // The strip is one picture: one helper. The separate pictures: a few, leaving a
+  // core to the window.
+  const int helpers = FStyle == 2 ? std::clamp(QThread::idealThreadCount() - 1, 1, 4) : 1;
+  for (int i = 0; i < helpers; ++i) QThreadPool::globalInstance()->start([store = FStore] { store->Help(); });
 }
 
 const QImage& TCardDeck::Face(int Suit, int RankIndex) const {
   static const QImage none;
   if (Suit < 0 || Suit > 3 || RankIndex < 0 || RankIndex > 14) return none;
-  return FFaces[Suit][RankIndex];
+  FStore->Await(Suit, RankIndex);
+  if (FStyle != 2 && !FLettersWritten) {
+    FLettersWritten = true;
+    ApplyHonourLetters();
+  }
+  return FStore->faces[size_t(Suit)][size_t(RankIndex)];
 }
 
 QImage TCardDeck::SharedPicture(const QString& Key, const std::function<QImage()>& Make) const {
@@ -112,46 +229,8 @@ void TCardDeck::SetBackColor(TColor Value) {
   }
 }
 
-void TCardDeck::BuildFaces() {
-  if (FStyle == 2) {
-    for (int suit = 0; suit < 4; ++suit)
-      for (int rank = 0; rank < 15; ++rank) {
-        QImage face = LoadCardPicture(CardPictureName(suit, rank));
-        if (face.isNull()) {
-          face = QImage(200, 306, QImage::Format_ARGB32);
-          face.fill(Qt::white);
-        }
-        FFaces[suit][rank] = face;
-      }
-    FBaseHeight = 306;
-    FBaseWidth = 200;
-    FLabelPosition = 0.25;
-    return;
-  }
-  FBaseWidth = 71;
-  FBaseHeight = 95;
-  const QImage strip = LoadCardPicture(QStringLiteral("Deck4x3"));
-  const int cw = FBaseWidth * kStripScale, ch = FBaseHeight * kStripScale;
-  for (int suit = 0; suit < 4; ++suit)
-    for (int rank = 0; rank < 15; ++rank) {
-      const int cell = 15 * suit + rank;
-      QImage face;
-      if (strip.width() >= (cell + 1) * cw && strip.height() >= ch) {
-        face = strip.copy(cell * cw, 0, cw, ch);
-      } else {
-        face = QImage(cw, ch, QImage::Format_ARGB32);
-        face.fill(Qt::white);
-      }
-      face.setDevicePixelRatio(kStripScale);
-      FFaces[suit][rank] = face;
-    }
-  FLabelPosition = 0.29;
-  ApplyHonourLetters();
-}
-
-void TCardDeck::ApplyHonourLetters() {
-  if (FLanguage >= LanguageCount || FLanguage < 0) FLanguage = 0;
-  const QString letters = HonourLettersOf(FLanguage);
+void TCardDeck::ApplyHonourLetters() const {
+  const QString& letters = FLetters;
   // The pictures already show the English letters.
   if (letters == HonourLettersOf(0) || (FStyle != 1 && FStyle != 3)) return;
   const LetterStyle look = FStyle == 1 ? LetterStyle{QColor(0xF9, 0x0A, 0x09), 18, -1, true}
@@ -170,7 +249,7 @@ void TCardDeck::ApplyHonourLetters() {
       const int w = rank == 14 ? 14 : 12;
       const int h = rank == 12 ? 18 : 16;
 
-      QImage& face = FFaces[suit][rank];
+      QImage& face = FStore->faces[size_t(suit)][size_t(rank)];
       QPainter p(&face);
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setRenderHint(QPainter::TextAntialiasing, false);

@@ -10,6 +10,11 @@
 // Styles: 0 hands as text (faces from the strip, for played cards), 1 and 3
 // faces from the strip with honour letters in the chosen language (style 3 card
 // controls draw their faces themselves), 2 separate bridge-sized pictures.
+//
+// Decoding the pictures takes a good part of the program's start, so a new deck
+// decodes them on other threads while the window is built and the deal file is
+// read; Face waits only for the picture it is asked for, and decodes it itself
+// when no other thread has begun it.
 #pragma once
 
 #include "core/bridge_types.h"
@@ -22,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TCardDeck : public QObject {
   Q_OBJECT
@@ -53,7 +59,8 @@ class TCardDeck : public QObject {
   // The back, 200 x 306.
   const QImage& BackPicture() const { return FBack; }
   // The face of suit 0..3 (clubs .. spades) and rank index 0..14 (0 void,
-  // 1 small card, 2..14 the ranks); a null image outside those ranges.
+  // 1 small card, 2..14 the ranks); a null image outside those ranges. Call it
+  // on the thread that made the deck.
   // Strip faces are kept at three times their size for sharp drawing at large
   // zooms: their devicePixelRatio is 3 and their deviceIndependentSize()
   // BaseWidth x BaseHeight. Draw them into a target rectangle, never 1:1.
@@ -66,8 +73,10 @@ class TCardDeck : public QObject {
   QImage SharedPicture(const QString& Key, const std::function<QImage()>& Make) const;
 
  private:
-  void BuildFaces();
-  void ApplyHonourLetters();
+  struct TFaceStore;
+
+  void StartDecoding();
+  void ApplyHonourLetters() const;
 
   TColor FBackColor = 0;
   int FScreenPct = -1;
@@ -77,7 +86,12 @@ class TCardDeck : public QObject {
   int FStyle = 0;
   int FCardWidth = 0;
   int FCardHeight = 0;
-  std::array<std::array<QImage, 15>, 4> FFaces;
+  // The faces, shared with the threads decoding them.
+  std::shared_ptr<TFaceStore> FStore;
+  // The strip's honour letters, taken when the deck is made, are written once it
+  // is decoded, on this deck's thread.
+  QString FLetters;
+  mutable bool FLettersWritten = false;
   mutable QHash<QString, QImage> FPictures;
   int FBaseHeight = 95;
   int FBaseWidth = 71;

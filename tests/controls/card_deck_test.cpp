@@ -197,8 +197,9 @@ TEST(CardDeck, LanguagesAboveNineDrawTheirCataloguesLetters) {
   QTemporaryDir dir;
   QFile po(dir.filePath("quorbel.ru.po"));
   ASSERT_TRUE(po.open(QIODevice::WriteOnly));
-  po.write("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-           "msgctxt \"texts.sb_honours\"\nmsgid \"AKQJ\"\nmsgstr \"\xd0\xa2\xd0\x9a\xd0\x94\xd0\x92\"\n");
+  po.write(
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+      "msgctxt \"texts.sb_honours\"\nmsgid \"AKQJ\"\nmsgstr \"\xd0\xa2\xd0\x9a\xd0\x94\xd0\x92\"\n");
   po.close();
   ASSERT_TRUE(ApplyLanguage(14, {dir.path()}));
   for (int style : {1, 3}) {
@@ -209,6 +210,26 @@ TEST(CardDeck, LanguagesAboveNineDrawTheirCataloguesLetters) {
       EXPECT_TRUE(DiffersIn(englishStyle.Face(0, rank), russian.Face(0, rank), kTopLeftBox)) << rank;
   }
   ApplyLanguage(0);
+}
+
+// The pictures are decoded on other threads as well as on demand: every face is the
+// picture itself, whichever thread decoded it and in whatever order it is asked for,
+// also after decks that went before their pictures were decoded.
+TEST(CardDeck, FacesAreTheirPicturesWhoeverDecodedThem) {
+  for (int style : {0, 1, 2, 3}) delete new TCardDeck(nullptr, style, 0, 0);
+  const QImage strip = LoadCardPicture("Deck4x3");
+  ASSERT_FALSE(strip.isNull());
+  for (int style : {1, 2}) {
+    SCOPED_TRACE(style);
+    TCardDeck deck(nullptr, style, 0, 0);
+    for (int cell = 59; cell >= 0; --cell) {
+      const int suit = cell / 15, rank = cell % 15;
+      QImage expected =
+          style == 2 ? LoadCardPicture(CardPictureName(suit, rank)) : strip.copy(cell * 213, 0, 213, 285);
+      expected.setDevicePixelRatio(style == 2 ? 1 : 3);
+      EXPECT_EQ(deck.Face(suit, rank), expected) << suit << " " << rank;
+    }
+  }
 }
 
 TEST(CardDeck, GlobalIsClearedWhenTheDeckGoes) {
