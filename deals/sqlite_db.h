@@ -84,6 +84,9 @@ class SqlDatabase {
   int64_t Changes() const;
   // Rows changed by every INSERT, UPDATE and DELETE since the connection opened.
   int64_t TotalChanges() const;
+  // Whether the open transaction has written to the file: another connection to the
+  // same file does not see those writes until they are committed.
+  bool HoldsWrites() const;
   sqlite3* Handle() const { return db_; }
 
  private:
