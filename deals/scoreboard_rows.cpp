@@ -63,11 +63,17 @@ const QStringList& TScoreBoardRows::Fields() {
 TScoreBoardRows::TScoreBoardRows(SqlDatabase& ADatabase, const TMainQuery& AQuery) : db_(ADatabase) {
   QStringList values;
   SqlQuery list(db_);
-  if (!list.Open(AQuery.SQL(TMainQuery::fmList, values), values)) {
+  // The list's order ends in the unique ID, so a sort shared among helper threads
+  // lists the rows as one thread does, and a million rows sort sooner.
+  const int threads = db_.SetSortThreads(4);
+  const bool opened = list.Open(AQuery.SQL(TMainQuery::fmList, values), values);
+  if (!opened) {
+    db_.SetSortThreads(threads);
     error_ = list.LastError();
     return;
   }
   for (; !list.Eof(); list.Next()) ids_.push_back(list.Integer(0));
+  db_.SetSortThreads(threads);
   if (!list.LastError().isEmpty()) {
     error_ = list.LastError();
     ids_.clear();
