@@ -287,7 +287,8 @@ struct TLongestValues {
     TSeenTexts ddSeen;
     std::array<bool, 25> used{};
     SqlQuery q(ADatabase);
-    if (!q.Open(QStringLiteral("SELECT ") + AFields.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + ATable))
+    if (!q.Open(QStringLiteral("SELECT ") + AFields.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                ATable))
       return false;
     for (; !q.Eof(); q.Next()) {
       for (int c = 0; c < int(AFields.size()); ++c) {
@@ -411,14 +412,15 @@ QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField) {
 
 QList<int> UsedDDBiddingClasses(SqlDatabase& ADatabase) {
   TLongestCache& cache = PlayerLongest();
-  return cache.Ensure(ADatabase, QStringLiteral("Player"), PlayerFields()) ? cache.kept.classes : QList<int>();
+  return cache.Ensure(ADatabase, QStringLiteral("Player"), PlayerFields()) ? cache.kept.classes
+                                                                           : QList<int>();
 }
 
 void PrefetchScoreBoardReads(SqlDatabase& ADatabase, const TMainQuery& AQuery, bool AWidths) {
   // Another connection sees only what is committed, and a file in memory is no file.
   const QString file = ADatabase.FileName();
-  if (!ADatabase.IsOpen() || ADatabase.HoldsWrites() || file.isEmpty() || file == QStringLiteral(":memory:") ||
-      !QFileInfo(file).isFile())
+  if (!ADatabase.IsOpen() || ADatabase.HoldsWrites() || file.isEmpty() ||
+      file == QStringLiteral(":memory:") || !QFileInfo(file).isFile())
     return;
   QStringList values;
   const QString sql = AQuery.SQL(TMainQuery::fmTotals, values);

@@ -229,9 +229,10 @@ TEST(ScoreBoardReadAhead, GivesWhatTheFileHoldsNowThroughItsOwnConnection) {
   SqlQuery insert(db);
   static const QStringList classes = {"3", "12", "x", "3", "0"};
   for (int id = 1; id <= 40; ++id) {
-    ASSERT_TRUE(insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date, Scoring) VALUES (?1, ?1, "
-                                           "'2024.01.02', ?2)"),
-                            {QString::number(id), id % 3 == 0 ? QStringLiteral("MP") : QStringLiteral("IMP")}));
+    ASSERT_TRUE(
+        insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date, Scoring) VALUES (?1, ?1, "
+                                   "'2024.01.02', ?2)"),
+                    {QString::number(id), id % 3 == 0 ? QStringLiteral("MP") : QStringLiteral("IMP")}));
     ASSERT_TRUE(insert.Exec(
         QStringLiteral("INSERT INTO Player (IDNo, Bottom, FPResult, FPIMPs, FPVsPar, DDBidding, FP) "
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
@@ -247,17 +248,25 @@ TEST(ScoreBoardReadAhead, GivesWhatTheFileHoldsNowThroughItsOwnConnection) {
     QStringList values;
     SqlQuery q(db);
     EXPECT_TRUE(q.Open(query.SQL(TMainQuery::fmTotals, values), values));
-    return std::vector<double>{double(q.Integer(QStringLiteral("C1"))), q.Real(1), double(q.Integer(2)),
-                               q.Real(3), double(q.Integer(4)), q.Real(5), double(q.Integer(6)), q.Real(7)};
+    return std::vector<double>{double(q.Integer(QStringLiteral("C1"))),
+                               q.Real(1),
+                               double(q.Integer(2)),
+                               q.Real(3),
+                               double(q.Integer(4)),
+                               q.Real(5),
+                               double(q.Integer(6)),
+                               q.Real(7)};
   };
   const auto totalsOf = [](const TScoreTotals& t) {
-    return std::vector<double>{double(t.c1), t.t1, double(t.c2), t.t2, double(t.c3), t.t3, double(t.c4), t.t4};
+    return std::vector<double>{double(t.c1), t.t1, double(t.c2), t.t2,
+                               double(t.c3), t.t3, double(t.c4), t.t4};
   };
   const auto expectedClasses = [&db] {
     QList<int> used;
     SqlQuery q(db);
-    EXPECT_TRUE(q.Open(QStringLiteral("SELECT DISTINCT CAST(DDBidding AS INTEGER) FROM Player WHERE "
-                                      "DDBidding GLOB '[0-9]*' ORDER BY 1")));
+    EXPECT_TRUE(
+        q.Open(QStringLiteral("SELECT DISTINCT CAST(DDBidding AS INTEGER) FROM Player WHERE "
+                              "DDBidding GLOB '[0-9]*' ORDER BY 1")));
     for (; !q.Eof(); q.Next()) used << int(q.Integer(0));
     return used;
   };
@@ -276,14 +285,16 @@ TEST(ScoreBoardReadAhead, GivesWhatTheFileHoldsNowThroughItsOwnConnection) {
     ASSERT_TRUE(ReadScoreTotals(db, query, totals));
     EXPECT_EQ(totalsOf(totals), expectedTotals(query));
     EXPECT_EQ(UsedDDBiddingClasses(db), expectedClasses());
-    EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(), longest(QStringLiteral("Bottom")));
+    EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(),
+              longest(QStringLiteral("Bottom")));
   }
 
   // Changed and committed while the reads ahead run: what they read is not taken.
   TMainQuery all;
   PrefetchScoreBoardReads(db, all, true);
-  ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE Player SET DDBidding='21', FPIMPs='7', Bottom='bbbbbbbbbbbb' "
-                                        "WHERE IDNo=4")));
+  ASSERT_TRUE(
+      db.Execute(QStringLiteral("UPDATE Player SET DDBidding='21', FPIMPs='7', Bottom='bbbbbbbbbbbb' "
+                                "WHERE IDNo=4")));
   ASSERT_TRUE(db.Commit());
   TScoreTotals totals;
   ASSERT_TRUE(ReadScoreTotals(db, all, totals));
@@ -292,14 +303,16 @@ TEST(ScoreBoardReadAhead, GivesWhatTheFileHoldsNowThroughItsOwnConnection) {
   EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(), 12);
 
   // Written but not committed: only the file's own connection sees it.
-  ASSERT_TRUE(db.Execute(QStringLiteral("UPDATE Player SET DDBidding='17', FPIMPs='-9', Bottom='b' "
-                                        "WHERE IDNo=4")));
+  ASSERT_TRUE(
+      db.Execute(QStringLiteral("UPDATE Player SET DDBidding='17', FPIMPs='-9', Bottom='b' "
+                                "WHERE IDNo=4")));
   PrefetchScoreBoardReads(db, all, true);
   ASSERT_TRUE(ReadScoreTotals(db, all, totals));
   EXPECT_EQ(totalsOf(totals), expectedTotals(all));
   EXPECT_TRUE(UsedDDBiddingClasses(db).contains(17));
   EXPECT_EQ(UsedDDBiddingClasses(db), expectedClasses());
-  EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(), longest(QStringLiteral("Bottom")));
+  EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(),
+            longest(QStringLiteral("Bottom")));
 }
 
 }  // namespace
