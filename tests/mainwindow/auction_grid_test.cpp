@@ -129,6 +129,9 @@ TEST(AuctionGrid, TitlesBoldNamesItalicCallsAsABlock) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const int savedBottom = Options.BottomSeat;
+  const bool savedAsk = Options.AskFileEXT;
+  // The first-start notes are no message of this edit.
+  Options.AskFileEXT = false;
   TSolver window;
   ASSERT_FALSE(window.StartupFailed);
   Options.BottomSeat = South;
@@ -174,6 +177,9 @@ TEST(AuctionGrid, AnEditLeftOpenIsStoredWhenTheUserTurnsToAnotherWindow) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const int savedBottom = Options.BottomSeat;
+  const bool savedAsk = Options.AskFileEXT;
+  // The first-start notes are no message of this edit.
+  Options.AskFileEXT = false;
   TSolver window;
   ASSERT_FALSE(window.StartupFailed);
   Options.BottomSeat = South;
@@ -202,4 +208,5 @@ TEST(AuctionGrid, AnEditLeftOpenIsStoredWhenTheUserTurnsToAnotherWindow) {
             QStringLiteral("E,1H,Pass,3H,Pass,4H,Pass,Pass,Pass"));
   EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join("|").toStdString();
   Options.BottomSeat = savedBottom;
+  Options.AskFileEXT = savedAsk;
 }
