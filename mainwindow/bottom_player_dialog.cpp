@@ -232,8 +232,7 @@ void TGetFixedPlayer::PlaceControls() {
   FGroupBox1->setGeometry(w - s(934 - 649) - wider, s(33), groupWidth, s(222));
   const int inside = std::max(s(22), FGroupBox1->contentsRect().top() + s(4));
   const int lower = inside - s(22);
-  FGroupBox1->resize(groupWidth, s(222) + lower);
-  BSeat->setGeometry(w - s(934 - 433) - wider, s(33), s(203), FGroupBox1->height());
+  BSeat->setGeometry(w - s(934 - 433) - wider, s(33), s(203), s(222));
   FLabel3->setGeometry(w - s(934 - 422) - wider, s(7), s(219), s(24));
   const int gridWidth = BSeat->x() - s(16) - s(17);
   NameGrid->setGeometry(s(17), s(38), gridWidth, std::max(s(60), panelHeight - s(38) - s(14)));
