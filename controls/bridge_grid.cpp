@@ -28,6 +28,8 @@ constexpr int kMeasuredRows = 51;
 // round a text: 3 pixels of cell padding on either side and the text's own offset
 // of 2, so that a fitted column never cuts its widest text short.
 constexpr int kCellPadding = 8;
+// The width the sort arrow takes at the right edge of the sorted column's title.
+constexpr int kSortArrowRoom = 10;
 
 }  // namespace
 
@@ -436,6 +438,9 @@ int TBridgeGrid::MeasureColumns() {
     f.LastColumn = c;
     if (FixedRows() > 0)
       f.TitleWidths[size_t(c)] = CellTextWidth(titleFont, title, QStringLiteral(";"), device);
+    // The sorted column's title carries the sort arrow at its right edge: a centred
+    // title keeps clear of it with as much room on its left.
+    if (FixedRows() > 0 && Sortable && c == f.SortedColumn) f.TitleWidths[size_t(c)] += 2 * kSortArrowRoom;
     int content = 0;
     for (int r = first; r <= last; ++r) {
       DoGetCellFormat(c, r, 0);

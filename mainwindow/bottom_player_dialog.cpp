@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -222,17 +223,26 @@ void TGetFixedPlayer::PlaceControls() {
   FFixedPanel->setGeometry(0, 0, w, h - bottom);
   const int panelHeight = h - bottom;
   // The seats and the name box keep to the right edge; the name list takes the rest.
-  BSeat->setGeometry(w - s(934 - 433), s(33), s(203), s(222));
-  FGroupBox1->setGeometry(w - s(934 - 649), s(33), s(273), s(222));
-  FLabel3->setGeometry(w - s(934 - 422), s(7), s(219), s(24));
+  // The name box is as wide as its title needs (long in some languages), and its rows
+  // start below the title and the frame, whatever the zoom; the seats and the name
+  // list give way to the left.
+  const int titleWidth = QFontMetrics(FGroupBox1->font()).horizontalAdvance(FGroupBox1->title()) + s(16);
+  const int groupWidth = std::max(s(273), titleWidth);
+  const int wider = groupWidth - s(273);
+  FGroupBox1->setGeometry(w - s(934 - 649) - wider, s(33), groupWidth, s(222));
+  const int inside = std::max(s(22), FGroupBox1->contentsRect().top() + s(4));
+  const int lower = inside - s(22);
+  BSeat->setGeometry(w - s(934 - 433) - wider, s(33), s(203), s(222));
+  FLabel3->setGeometry(w - s(934 - 422) - wider, s(7), s(219), s(24));
   const int gridWidth = BSeat->x() - s(16) - s(17);
   NameGrid->setGeometry(s(17), s(38), gridWidth, std::max(s(60), panelHeight - s(38) - s(14)));
   FLabel1->setGeometry(s(16), s(7), gridWidth, s(24));
-  FLabel4->setGeometry(s(18), s(22), s(235), s(18));
-  CurrentName->setGeometry(s(18), s(42), s(235), s(29));
-  FLabel5->setGeometry(s(18), s(90), s(235), s(18));
-  NewName->setGeometry(s(18), s(110), s(233), s(29));
-  ChangeNameBtn->setGeometry(s(18), s(170), s(235), s(30));
+  const int rowLeft = s(18) + wider / 2;
+  FLabel4->setGeometry(rowLeft, inside, s(235), s(18));
+  CurrentName->setGeometry(rowLeft, s(42) + lower, s(235), s(29));
+  FLabel5->setGeometry(rowLeft, s(90) + lower, s(235), s(18));
+  NewName->setGeometry(rowLeft, s(110) + lower, s(233), s(29));
+  ChangeNameBtn->setGeometry(rowLeft, s(170) + lower, s(235), s(30));
 
   // The count takes what its title needs; the names the rest of the list's width.
   NameGrid->SetFont(TFont(font));

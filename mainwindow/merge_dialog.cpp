@@ -187,6 +187,8 @@ void TNewFilename::GridHeaderClick(int Index) {
   Grid->SortType = Index == kDeals ? 4 : 0;
   Grid->FormatOptions().SortedColumn = Index;
   Grid->SortColumn(Index, -1, 0);
+  // The arrow moved to this column's title, which makes room for it.
+  Grid->FitColumns();
 }
 
 void TNewFilename::resizeEvent(QResizeEvent* event) {

@@ -248,6 +248,7 @@ void TSolver::RotateSeats() {
       label->setVisible(game && game->DealValid);
     }
   }
+  FitNameLabels();
   SetTrickSpots();
 }
 

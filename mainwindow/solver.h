@@ -468,6 +468,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void FitWindowToZoom(int From, int To);
   // The double-dummy result's label as wide as its text in the language shown.
   void FitScoreLabels();
+  // The par lines under the DD Table button, each a whole text line high.
+  void FitParLines();
+  // The players' names beside the hands, as wide as their text where there is room.
+  void FitNameLabels();
   QRect zoomUserGeometry_;
   int zoomUserZoom_ = 0;
   QRect zoomSetGeometry_;

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 void TSolver::LayoutPanels() { FormResize(); }
 
@@ -169,6 +170,8 @@ void TSolver::FormResize() {
   SizeGrids(false);
   SizeDDPanel();
   FitScoreLabels();
+  FitParLines();
+  FitNameLabels();
 
   PBar->setGeometry(table.left(), table.bottom() + 1 + 2 * gap, table.width(), PBar->height());
   ConvertLabel->setGeometry(table.left(), PBar->y() + PBar->height() - gap, table.width(),
@@ -213,6 +216,66 @@ void TSolver::FitScoreLabels() {
   const int needed = lab->fontMetrics().horizontalAdvance(lab->text()) + ScaleForZoom(2, zoom);
   lab->resize(std::clamp(needed, designWidth, most), lab->height());
   tricks->move(lab->x() + lab->width(), tricks->y());
+}
+
+void TSolver::FitNameLabels() {
+  QWidget* client = centralWidget();
+  if (!client) return;
+  const int zoom = MainZoom;
+  const int gap = ScaleForZoom(4, zoom);
+  // What a name label may not run into: the other panels and views of the window
+  // and the other names.
+  const std::vector<const QWidget*> others = {
+      Table,   Controls.BRP,        Controls.PanCtls, Controls.PanFile,
+      BidGrid, Controls.ScorePanel, HtmlViewer1,      Controls.DupBd};
+  for (size_t position = 0; position < 4; ++position) {
+    QLabel* name = RotatedLabels[position];
+    if (!name) continue;
+    // Its own panel's width at least; more as its text needs and as far as the room
+    // to its right reaches (a wide window has plenty), so that a long name shows whole.
+    const QWidget* panel = HandPanels[position];
+    const int least = panel ? panel->width() : name->width();
+    int right = client->width() - ScaleForZoom(5, zoom);
+    const auto block = [&](const QWidget* w) {
+      if (!w || w == name || !w->isVisibleTo(client) || w->parentWidget() != client) return;
+      const QRect r = w->geometry();
+      if (r.bottom() < name->y() || r.top() > name->geometry().bottom() || r.left() <= name->x()) return;
+      right = std::min(right, r.left() - gap);
+    };
+    for (const QWidget* w : others) block(w);
+    for (size_t p = 0; p < 4; ++p) {
+      if (p == position) continue;
+      block(HandPanels[p]);
+      block(RotatedLabels[p]);
+    }
+    const int needed = name->fontMetrics().horizontalAdvance(name->text()) + ScaleForZoom(6, zoom);
+    name->resize(std::max(least, std::min(needed, right - name->x() + 1)), name->height());
+  }
+}
+
+void TSolver::FitParLines() {
+  QWidget* brp = Controls.BRP;
+  QWidget* par = Controls.ParPanel;
+  QWidget* button = Controls.ShowDDTableBut;
+  QLabel* score = Controls.ParNSScore;
+  QLabel* bidding = Controls.DDBidding;
+  if (!brp || !par || !button || !score || !bidding || !ParContract) return;
+  // The design gives each of the three lines under the button less height than the
+  // font's line at some zooms, and the last one ran into the panel's bevel: each line
+  // gets a whole text line, and the right column grows upwards by what they need more.
+  const int zoom = MainZoom;
+  const int line = std::max(ScaleForZoom(15, zoom), score->fontMetrics().height());
+  const int bevel = ScaleForZoom(3, zoom);
+  int top = button->y() + button->height() + ScaleForZoom(1, zoom);
+  for (QWidget* w :
+       {static_cast<QWidget*>(ParContract), static_cast<QWidget*>(score), static_cast<QWidget*>(bidding)}) {
+    w->setGeometry(w->x(), top, w->width(), line);
+    top += line;
+  }
+  const int extra = top + bevel - par->height();
+  if (extra <= 0) return;
+  par->resize(par->width(), par->height() + extra);
+  brp->setGeometry(brp->x(), brp->y() - extra, brp->width(), brp->height() + extra);
 }
 
 void TSolver::AdjustWest(bool WestArea) {

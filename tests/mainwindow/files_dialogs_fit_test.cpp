@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -88,6 +90,24 @@ TEST(FilesDialogsFit, MergeDialogShowsEveryTextWhole) {
   for (int c : {0, 1, 2, 4})
     for (int r = 0; r < grid.RowCount(); ++r) EXPECT_EQ(grid.CellToolTip(c, r), QString()) << c << " " << r;
   EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+  // The sort arrow stands at the right edge of the sorted column's title: the column
+  // keeps the title clear of it on both sides. A click on the Date title sorts by
+  // date, and the arrow and the room go with it.
+  const auto roomForArrow = [&](int c) {
+    SCOPED_TRACE(grid.Cells(c, 0).toStdString());
+    QFont bold = grid.font();
+    bold.setBold(true);
+    EXPECT_GE(grid.columnWidth(c), QFontMetrics(bold).horizontalAdvance(grid.Cells(c, 0)) + 2 * 10);
+  };
+  EXPECT_EQ(grid.FormatOptions().SortedColumn, 1);
+  roomForArrow(1);
+  QHeaderView* titles = grid.horizontalHeader();
+  QTest::mouseClick(
+      titles->viewport(), Qt::LeftButton, {},
+      QPoint(titles->sectionViewportPosition(2) + grid.columnWidth(2) / 2, titles->height() / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(grid.FormatOptions().SortedColumn, 2);
+  roomForArrow(2);
   Picture(dialog, QStringLiteral("merge"));
 }
 

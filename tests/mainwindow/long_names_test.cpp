@@ -172,3 +172,54 @@ TEST(LongNames, TheDoubleDummyResultShowsWholeInGerman) {
   Options = saved;
   qputenv("XDG_DATA_HOME", oldData);
 }
+
+// In a wide window the players' names beside the hands show whole: each name label
+// takes the room its text needs where nothing else stands, and runs into nothing.
+// The three par lines under "DD Table" are each a whole text line high and end above
+// the panel's bevel.
+TEST(LongNames, NamesShowWholeInAWideWindowAndTheParLinesFitTheirPanel) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const TOption saved = Options;
+  {
+    TSolver window;
+    ASSERT_FALSE(window.StartupFailed);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.OpenDealFile(CopyFixture(dir)));
+    const QSize chrome = window.size() - window.centralWidget()->size();
+    for (int zoom : {-20, 0, 40}) {
+      window.SetMainZoom(zoom);
+      const QSize size = QSize(1600, 1000).expandedTo(window.centralWidget()->minimumSize());
+      window.resize(size + chrome);
+      window.centralWidget()->resize(size);
+      window.FormResize();
+      QWidget* client = window.centralWidget();
+      for (const char* objectName : {"RotatedNorth", "RotatedEast", "RotatedSouth", "RotatedWest"}) {
+        auto* name = client->findChild<TElidedLabel*>(QLatin1String(objectName));
+        ASSERT_NE(name, nullptr);
+        SCOPED_TRACE(QStringLiteral("zoom %1 %2").arg(zoom).arg(name->text()).toStdString());
+        ASSERT_TRUE(name->isVisibleTo(&window));
+        EXPECT_FALSE(name->Elided());
+        for (QWidget* other : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (other == name || !other->isVisibleTo(&window)) continue;
+          if (!qobject_cast<QLabel*>(other) && other->objectName() != "BRP" &&
+              other->objectName() != "PanCtls" && other->objectName() != "PanFile" &&
+              other->objectName() != "Table")
+            continue;
+          EXPECT_FALSE(other->geometry().intersects(name->geometry())) << other->objectName().toStdString();
+        }
+      }
+      QWidget* par = client->findChild<QWidget*>(QStringLiteral("ParPanel"));
+      ASSERT_NE(par, nullptr);
+      for (const char* line : {"ParContract", "ParNSScore", "DDBidding"}) {
+        QWidget* w = par->findChild<QWidget*>(QLatin1String(line));
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(QStringLiteral("zoom %1 %2").arg(zoom).arg(QLatin1String(line)).toStdString());
+        EXPECT_GE(w->height(), QFontMetrics(client->font()).height());
+        EXPECT_LE(w->geometry().bottom(), par->height() - 3);
+      }
+    }
+  }
+  Options = saved;
+}

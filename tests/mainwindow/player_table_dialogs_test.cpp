@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include <QToolTip>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -301,6 +303,39 @@ TEST_F(PlayerTableDialogs, ZoomKeysGrowTheDialogAndBringItBack) {
   // Not lower than the rule, whatever the user asks.
   dialog.resize(dialog.width(), 100);
   EXPECT_GE(dialog.height(), lowest());
+  Options = saved;
+}
+
+// At every zoom the keys reach, the name box shows its whole title, its rows start
+// below the title and the frame, and it stays clear of the seats beside it.
+TEST_F(PlayerTableDialogs, TheNameBoxFitsItsTitleAndRowsAtEveryZoom) {
+  const TOption saved = Options;
+  Options.Zooming = true;
+  Options.BPZoom = 0;
+  TGetFixedPlayer dialog(*file_);
+  dialog.ShowPlayerTableForm = false;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+  auto* box = dialog.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+  auto* seats = dialog.findChild<QGroupBox*>(QStringLiteral("BSeat"));
+  ASSERT_TRUE(box && seats);
+  for (const auto& [keys, zoom] :
+       {std::pair{std::vector<Qt::Key>{Qt::Key_Minus, Qt::Key_Minus}, -20},
+        std::pair{std::vector<Qt::Key>{Qt::Key_0, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus},
+                  40}}) {
+    for (Qt::Key key : keys) press(key);
+    ASSERT_EQ(Options.BPZoom, zoom);
+    SCOPED_TRACE(zoom);
+    EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->title()), box->width() - 8);
+    EXPECT_FALSE(box->geometry().intersects(seats->geometry()));
+    for (QWidget* row : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!row->isVisible()) continue;
+      EXPECT_GE(row->y(), box->contentsRect().top()) << row->metaObject()->className();
+      EXPECT_TRUE(box->rect().contains(row->geometry())) << row->metaObject()->className();
+    }
+  }
   Options = saved;
 }
 
