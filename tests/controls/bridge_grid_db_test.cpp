@@ -180,3 +180,45 @@ TEST(GridFit, NarrowGridKeepsNaturalWidths) {
     }
   }
 }
+
+// A grid a few pixels too narrow takes them out of the blanks beside the texts, at
+// most half of each column's, and does not scroll; more than that, it scrolls with
+// every column at its natural width.
+TEST(GridFit, SlightlyNarrowGridGivesUpPaddingBeforeScrolling) {
+  struct Case {
+    int missing;  // pixels the room lacks for the natural widths
+    bool tooWide;
+  };
+  const std::array<int, 3> natural = {100, 90, 60};
+  const int padding = 12;
+  for (const Case& c : {Case{0, false}, Case{7, false}, Case{18, false}, Case{19, true}}) {
+    SCOPED_TRACE(c.missing);
+    TBridgeGridDB grid;
+    for (const char* name : {"A", "B", "C"})
+      grid.AddColumn(Col(QString::fromLatin1(name), QString::fromLatin1(name)));
+    TFormatOptions& f = grid.FormatOptions;
+    f.VisibleColumns = 3;
+    f.LastColumn = 2;
+    f.RowsOverflow = false;
+    f.ColumnPadding = padding;
+    f.ContentWidths = {100, 40, 60};
+    f.TitleWidths = {50, 90, 60};
+    grid.resize(250 - c.missing + 2 * grid.frameWidth(), 200);
+    ASSERT_EQ(grid.contentsRect().width(), 250 - c.missing);
+    EXPECT_EQ(grid.FitColumns(), c.tooWide);
+    int total = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int w = grid.columnWidth(i);
+      if (c.tooWide) {
+        EXPECT_EQ(w, natural[size_t(i)]) << "column " << i;
+      } else {
+        EXPECT_GE(w, natural[size_t(i)] - padding / 2) << "column " << i;
+        EXPECT_LE(w, natural[size_t(i)]) << "column " << i;
+      }
+      total += w;
+    }
+    if (!c.tooWide) {
+      EXPECT_EQ(total, 250 - c.missing) << "the columns fill the room exactly";
+    }
+  }
+}
