@@ -407,6 +407,9 @@ bool CompleteByeRows(TBridgeINI& file) {
 
 }  // namespace
 
+// The third game without a whole deal stops the build.
+constexpr qsizetype kInvalidGamesAllowed = 3;
+
 TBuildResult BuildPlayerTable(TBridgeINI& File) {
   if (!File.IsValid() || File.IsReadOnly()) return TBuildResult::Failed;
   // The games are read into a record of the build's own: the record on screen stays
@@ -452,12 +455,18 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
     if (EscapePressed) {
       File.CurrentGame.UsePlayerTable = usedPlayerTable;
       ids.Close();
-      return fail(TBuildResult::Aborted);
+      const TBuildResult stopped = fail(TBuildResult::Aborted);
+      // Stopped by the invalid games rather than by the user: they are named.
+      if (invalid.size() >= kInvalidGamesAllowed) Feedback().Information(invalid.join(QLatin1Char('\n')));
+      return stopped;
     }
     const QString id = ids.Text(0);
     File.LoadGame(id, g, false);
     if (!g.DealValid) {
       invalid << QStringLiteral("Invalid game record on # ") + id;
+      // A file with this many games without a whole deal is no file to build statistics
+      // on: the build stops before the next game as Esc stops it.
+      if (invalid.size() >= kInvalidGamesAllowed) EscapePressed = true;
       continue;
     }
     if (g.Score.compare(QStringLiteral("bye"), Qt::CaseInsensitive) == 0) bye = true;

@@ -22,7 +22,10 @@ enum class TBuildResult { Done, Aborted, Failed };
 // Rebuilds table Player for FixedPlayerName, showing its progress through
 // Progress(). Esc (EscapePressed) or a failed write rolls back to the last
 // commit, so the file keeps its earlier table;
-// per-game problems are shown once at the end. On success the Player table and
+// per-game problems are shown once at the end. The third game without a whole deal
+// sets EscapePressed, so the build stops before the next game as Esc stops it (when
+// that game was the last, the build ends as usual); the invalid games are then named
+// in one message. On success the Player table and
 // the program version are committed, the file is compacted and its deal list
 // reads through the new table. The games are read into a record of the build's own:
 // the file's current game record keeps the game it held.

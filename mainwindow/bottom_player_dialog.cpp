@@ -377,13 +377,13 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
   if (current.isEmpty() || renamed.isEmpty()) {
     Feedback().Information(Tr("texts.sb_bothnames"));
   } else {
+    // Both names reach the file as bound parameters; the message shows the new name
+    // as it was typed.
     const int total = RenamePlayer(FFile, current, renamed);
-    QString quoted = renamed;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     if (total < 0)
       Feedback().Information(Tr("texts.sb_renamefailed").arg(QDir::toNativeSeparators(FFile.FullName)));
     else
-      Feedback().Information(Tr("texts.sb_namerecords").arg(total).arg(quoted));
+      Feedback().Information(Tr("texts.sb_namerecords").arg(QString::number(total), renamed));
   }
   SetupNameGrid();
 }

@@ -202,6 +202,7 @@ void TSolver::FileWasOpened() {
       LastShownID.clear();
       DealFile->CurrentGame.ID.clear();
       ProcessDeal(false);
+      Table->setFocus();
       return;
     }
   }
@@ -228,6 +229,10 @@ void TSolver::FileWasOpened() {
   NavShift = Qt::NoModifier;
   TargetDeal = DealFile->FirstDeal;
   NextDealClick(nullptr);
+  // The table has the keys whatever the first deal holds: a passed-out deal or one
+  // without a contract does not reach the play's own focus step, and the window would
+  // hand the keys to its first button (Space opening a file again).
+  Table->setFocus();
   ZoomPending = true;
   FormResize();
   FillDealListWhenIdle(this);

@@ -3,6 +3,7 @@
 // in the comments), never taken from the builder.
 #include "deals/player_table.h"
 
+#include "common/fixtures.h"
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "core/recording_progress.h"
@@ -13,6 +14,7 @@
 #include "deals/seat.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -287,6 +289,53 @@ TEST_F(PlayerTable, EscKeepsTheEarlierTableAndDealList) {
   file_.reset();
   file_ = std::make_unique<TBridgeINI>(name_, false);
   EXPECT_EQ(Rows(), before);
+}
+
+// A club file whose games 2, 3 and 4 hold no whole deal: a record without a deal, one
+// hand given and two hands given, as files of other programs hold them.
+class PlayerTableOnInvalidGames : public PlayerTable {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PlayerTable::SetUp());
+    file_.reset();
+    const QString pbn = dir_.filePath(QStringLiteral("three_invalid_games.pbn"));
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("player_table/three_invalid_games.pbn")), pbn));
+    file_ = std::make_unique<TBridgeINI>(pbn, false);
+    ASSERT_TRUE(file_->IsValid());
+    ASSERT_EQ(file_->CountRows(QStringLiteral("Game")), 5);
+    feedback_.clear();
+    FixedPlayerName = QStringLiteral("Sam");
+  }
+  const QString kNamed =
+      QStringLiteral("Invalid game record on # 2\nInvalid game record on # 3\nInvalid game record on # 4");
+};
+
+// The third invalid game stops the build as Esc does, before the good game after it is
+// read; the games are named once and no table of a part of the file is left.
+TEST_F(PlayerTableOnInvalidGames, TheThirdStopsTheBuildBeforeTheNextGame) {
+  RecordingProgress progress;
+  EXPECT_EQ(BuildPlayerTable(*file_), TBuildResult::Aborted);
+  EXPECT_TRUE(EscapePressed);  // the callers take it as Esc
+  ASSERT_FALSE(progress.values.isEmpty());
+  EXPECT_EQ(progress.values.back(), 5);
+  EXPECT_FALSE(progress.Visible());
+  EXPECT_EQ(feedback_.texts(), QStringList{kNamed});
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(file_->CurrentGame.UsePlayerTable);
+}
+
+// With no game after the third invalid one, there is nothing left to stop: the table
+// of the good game is built.
+TEST_F(PlayerTableOnInvalidGames, AThirdInvalidGameThatIsTheLastEndsTheBuildAsUsual) {
+  SqlQuery drop(file_->Connection);
+  ASSERT_TRUE(drop.Exec(QStringLiteral("DELETE FROM Game WHERE ID=5")));
+  ASSERT_TRUE(file_->Commit());
+  EXPECT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.begin()->first, QStringLiteral("1"));
+  EXPECT_EQ(feedback_.texts(), QStringList{kNamed});
+  EXPECT_TRUE(file_->CurrentGame.UsePlayerTable);
 }
 
 TEST_F(PlayerTable, SeatAndDeclarerFormsOfTheBottomPlayer) {

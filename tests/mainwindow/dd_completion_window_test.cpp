@@ -17,6 +17,7 @@
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -32,21 +33,6 @@
 #include <map>
 
 namespace {
-
-// Runs Act on the modal window of type T as soon as it is up.
-template <class T>
-void WhenModal(QObject* context, std::function<void(T*)> Act) {
-  auto* poll = new QTimer(context);
-  poll->setInterval(2);
-  QObject::connect(poll, &QTimer::timeout, context, [poll, Act] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      Act(dialog);
-    }
-  });
-  poll->start();
-}
 
 // Distinct deals the library solves at once: each seat holds one suit but for one
 // card swapped between North and East.
@@ -64,10 +50,10 @@ QString EasyDeal(int Index) {
 constexpr int kBatches = 4;
 constexpr int kGames = kBatches * MAXNOOFTABLES;
 
-class DDCompletionWindow : public ::testing::Test {
+class DDCompletionWindow : public MainWindowOnFile {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(MainWindowOnFile::SetUp());
     pbn = dir.filePath(QStringLiteral("club.pbn"));
     QFile f(pbn);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -80,42 +66,12 @@ class DDCompletionWindow : public ::testing::Test {
                   .toLatin1());
     }
     f.close();
-    SetFileDialogs(&dialogs);
-    window = std::make_unique<TSolver>();
-    Options.AskFileEXT = false;
     Options.DDCardsOn = false;
-    ASSERT_FALSE(window->StartupFailed);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
   }
   void TearDown() override {
-    window.reset();
-    SetFileDialogs(nullptr);
+    MainWindowOnFile::TearDown();
     EscapePressed = false;
-  }
-
-  // File > Open Bridge File on Name, the first player chosen as the bottom player;
-  // OnForm is run on the Player-table window as it comes up.
-  void OpenChoosingPlayer(const QString& Name, std::function<void(TPlayerTableForm*)> OnForm) {
-    dialogs.QueueOpen({Name});
-    WhenModal<TGetFixedPlayer>(window.get(), [this, OnForm](TGetFixedPlayer* dialog) {
-      WhenModal<TPlayerTableForm>(window.get(), OnForm);
-      QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton);
-    });
-    QAction* open = CommandNamed(*window, QStringLiteral("OpenBridgeFile1"));
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(open->isEnabled());
-    Key(Qt::Key_B, Qt::ControlModifier);
-  }
-
-  // A key as the user presses it in the main window, once it has the focus back from
-  // the windows that were shown over it.
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
-    QTest::keyClick(target, key, mods);
   }
 
   // ID -> table of every game that has one.
@@ -129,11 +85,7 @@ class DDCompletionWindow : public ::testing::Test {
     return tables;
   }
 
-  RecordingFeedback feedback;
-  ScriptedFileDialogs dialogs;
-  QTemporaryDir dir;
   QString pbn;
-  std::unique_ptr<TSolver> window;
 };
 
 }  // namespace
@@ -141,7 +93,7 @@ class DDCompletionWindow : public ::testing::Test {
 TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunSolvesTheRest) {
   bool escSent = false;
   int firstMaximum = -1;
-  OpenChoosingPlayer(pbn, [&](TPlayerTableForm* form) {
+  OpenChoosingFirstPlayer(pbn, [&](TPlayerTableForm* form) {
     QObject::connect(form, &TPlayerTableForm::ProgressChanged, form, [&, form](int value, int maximum) {
       if (firstMaximum < 0) firstMaximum = maximum;
       if (escSent || value < 2 * MAXNOOFTABLES) return;
@@ -199,7 +151,7 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
   // the deals left and builds the table.
   int secondMaximum = -1;
   const QString sql = DealFile->FullName;
-  OpenChoosingPlayer(sql, [&](TPlayerTableForm* form) {
+  OpenChoosingFirstPlayer(sql, [&](TPlayerTableForm* form) {
     QObject::connect(form, &TPlayerTableForm::ProgressChanged, form, [&](int, int maximum) {
       if (secondMaximum < 0) secondMaximum = maximum;
     });

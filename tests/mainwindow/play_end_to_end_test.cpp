@@ -6,6 +6,7 @@
 // clicks go through QTest; answers are waited for with signal spies.
 #include "mainwindow/solver.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
@@ -39,22 +40,6 @@ namespace {
 
 const char* kSample = QUORBEL_SAMPLES "/pbnstd_correct_20.pbn";
 
-// Runs Act on the modal dialog of type T as soon as it is up; the timer is the
-// dialog's own event loop's, so nothing waits by sleeping.
-template <class T>
-void WhenModal(QObject* context, std::function<void(T*)> Act) {
-  auto* poll = new QTimer(context);
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, context, [poll, Act] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      Act(dialog);
-    }
-  });
-  poll->start();
-}
-
 // The numbers on the enabled cards of the seat to play.
 std::map<CardCode, int> ShownNumbers() {
   std::map<CardCode, int> shown;
@@ -73,29 +58,20 @@ std::array<std::array<int32_t, 4>, 4> Hands() {
   return hands;
 }
 
-class PlayEndToEnd : public ::testing::Test {
+class PlayEndToEnd : public MainWindowOnFile {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
+    ASSERT_NO_FATAL_FAILURE(MainWindowOnFile::SetUp());
     // The sample stays where it is: the program writes its deal file beside what it opens.
-    copy = dir.filePath(QStringLiteral("pbnstd_correct_20.pbn"));
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(kSample), copy)) << kSample;
-    SetFileDialogs(&dialogs);
-    window = std::make_unique<TSolver>();
-    Options.AskFileEXT = false;
+    copy = CopyIn(QString::fromUtf8(kSample));
+    ASSERT_FALSE(copy.isEmpty()) << kSample;
     Options.AutoPlay = false;
     Options.DDCardsOn = true;
-    ASSERT_FALSE(window->StartupFailed);
     window->SetCardStyle(2);
     PlayDelay = 0;
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
   }
-  void TearDown() override {
-    window.reset();
-    SetFileDialogs(nullptr);
-  }
+  // Keys go to the window itself, whichever of its controls has the focus.
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(window.get(), key, mods);
   }
@@ -107,11 +83,7 @@ class PlayEndToEnd : public ::testing::Test {
   }
   QString Shown() const { return DealFile ? DealFile->CurrentGame.ID : QString(); }
 
-  RecordingFeedback feedback;
-  ScriptedFileDialogs dialogs;
-  QTemporaryDir dir;
   QString copy;
-  std::unique_ptr<TSolver> window;
 };
 
 }  // namespace
@@ -119,13 +91,8 @@ class PlayEndToEnd : public ::testing::Test {
 TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   // File > Open Bridge File (Ctrl+B): the scripted dialog names the copy, then the
   // bottom-player dialog asks whose statistics to keep; its first name is chosen.
-  dialogs.QueueOpen({copy});
   bool asked = false;
-  WhenModal<TGetFixedPlayer>(window.get(), [&asked](TGetFixedPlayer* dialog) {
-    asked = true;
-    QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton);
-  });
-  Key(Qt::Key_B, Qt::ControlModifier);
+  OpenChoosingFirstPlayer(copy, {}, &asked);
   ASSERT_EQ(dialogs.Calls().size(), 1);
   EXPECT_FALSE(dialogs.Calls().first().Save);
   EXPECT_TRUE(asked);

@@ -128,23 +128,65 @@ TEST_F(PlayerTableDialogs, SeatChoiceAndEsc) {
   EXPECT_EQ(again.result(), 11);
 }
 
+// The dialog up and active with its list filled, the Player-table form left out.
+void ShowToTheUser(TGetFixedPlayer& Dialog) {
+  Dialog.ShowPlayerTableForm = false;
+  Dialog.show();
+  Dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+  Dialog.SetupNameGrid();
+}
+
+// A field of the dialog clicked and its text typed anew, as a user does.
+void TypeInto(QLineEdit* Field, const QString& Text) {
+  QTest::mouseClick(Field, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), Field);
+  QTest::keyClick(Field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Field, Qt::Key_Delete);
+  QTest::keyClicks(Field, Text);
+  ASSERT_EQ(Field->text(), Text);
+}
+
+// The names typed reach every seat, in any case, exactly as typed: a quote or a piece
+// of SQL in a name is a name like any other, and the message shows it as typed.
 TEST_F(PlayerTableDialogs, RenamingReachesEverySeatInAnyCaseAndIsCommitted) {
   TGetFixedPlayer dialog(*file_);
-  dialog.SetupNameGrid();
-  dialog.CurrentName->setText(QStringLiteral("ANN"));
-  dialog.NewName->setText(QStringLiteral("Anne O'Hara"));
-  dialog.ChangeNameBtnClick();
-  ASSERT_FALSE(feedback_.texts().isEmpty());
-  EXPECT_EQ(feedback_.texts().last(), QStringLiteral("15 name records now = 'Anne O''Hara'"));
-  file_.reset();
-  file_ = std::make_unique<TBridgeINI>(name_, false);
-  EXPECT_EQ(file_->ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()),
-            QStringLiteral("Anne O'Hara"));
-  EXPECT_EQ(file_->ReadGameField(QStringLiteral("12"), QStringLiteral("South"), QString()),
-            QStringLiteral("Anne O'Hara"));
+  ASSERT_NO_FATAL_FAILURE(ShowToTheUser(dialog));
+  struct TRename {
+    const char* current;
+    const char* renamed;
+    int games;  // Ann North in 10 games and "ann" South in 5
+  };
+  const TRename renames[] = {
+      {"ANN", "Anne O'Hara", 15},
+      {"anne o'hara", "Bob'); DROP TABLE Game; --", 15},
+      {"Bob'); DROP TABLE Game; --", "O'Neil \"Jr\" ''", 15},
+  };
+  for (const TRename& r : renames) {
+    SCOPED_TRACE(r.renamed);
+    const QString renamed = QString::fromUtf8(r.renamed);
+    ASSERT_NO_FATAL_FAILURE(TypeInto(dialog.CurrentName, QString::fromUtf8(r.current)));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(dialog.NewName, renamed));
+    feedback_.clear();
+    ASSERT_TRUE(dialog.ChangeNameBtn->isEnabled());
+    QTest::mouseClick(dialog.ChangeNameBtn, Qt::LeftButton);
+    EXPECT_EQ(feedback_.texts(),
+              QStringList{QStringLiteral("%1 name records now = '%2'").arg(r.games).arg(renamed)});
+    // Committed: the file read anew holds the new name on both seats.
+    TBridgeINI again(name_, false);
+    ASSERT_TRUE(again.IsValid());
+    EXPECT_EQ(again.CountRows(QStringLiteral("Game")), 15);
+    EXPECT_EQ(again.ReadGameField(QStringLiteral("1"), QStringLiteral("North"), QString()), renamed);
+    EXPECT_EQ(again.ReadGameField(QStringLiteral("12"), QStringLiteral("South"), QString()), renamed);
+    // The list shows it too.
+    bool listed = false;
+    for (int row = 1; row < dialog.NameGrid->RowCount(); ++row)
+      listed |= dialog.NameGrid->Cells(0, row) == renamed;
+    EXPECT_TRUE(listed);
+  }
   feedback_.clear();
-  TGetFixedPlayer empty(*file_);
-  empty.ChangeNameBtnClick();
+  TypeInto(dialog.CurrentName, QString());
+  QTest::mouseClick(dialog.ChangeNameBtn, Qt::LeftButton);
   EXPECT_EQ(feedback_.texts(), QStringList{QStringLiteral("Please insert both Current and New Names")});
 }
 
@@ -156,18 +198,9 @@ TEST_F(PlayerTableDialogs, RenamingInAWriteProtectedFileSaysNothingWasChanged) {
   file_ = std::make_unique<TBridgeINI>(name_, false);
   ASSERT_TRUE(file_->IsReadOnly());
   TGetFixedPlayer dialog(*file_);
-  dialog.ShowPlayerTableForm = false;
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  dialog.SetupNameGrid();
-  QTest::mouseClick(dialog.CurrentName, Qt::LeftButton);
-  ASSERT_EQ(QApplication::focusWidget(), dialog.CurrentName);
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ann"));
-  QTest::mouseClick(dialog.NewName, Qt::LeftButton);
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Anne"));
-  ASSERT_EQ(dialog.CurrentName->text(), QStringLiteral("Ann"));
-  ASSERT_EQ(dialog.NewName->text(), QStringLiteral("Anne"));
+  ASSERT_NO_FATAL_FAILURE(ShowToTheUser(dialog));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(dialog.CurrentName, QStringLiteral("Ann")));
+  ASSERT_NO_FATAL_FAILURE(TypeInto(dialog.NewName, QStringLiteral("Anne")));
   feedback_.clear();
   ASSERT_TRUE(dialog.ChangeNameBtn->isEnabled());
   QTest::mouseClick(dialog.ChangeNameBtn, Qt::LeftButton);

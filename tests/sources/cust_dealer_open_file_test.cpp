@@ -13,6 +13,7 @@
 #include "mainwindow/custom_dealer_hook.h"
 #include "mainwindow/deal_files_helper.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_on_file.h"
 
 #include <gtest/gtest.h>
 
@@ -25,87 +26,69 @@
 
 namespace {
 
-// Runs Act on the modal window of type T once it is up and Ready says so.
-template <class T>
-void WhenModal(QObject* context, std::function<void(T*)> Act) {
-  auto* poll = new QTimer(context);
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, context, [poll, Act] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      Act(dialog);
-    }
-  });
-  poll->start();
-}
-
 QWidget* Keyboard() {
   return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
 }
 
+// The dealer is started through the hook the program sets at start-up.
+class CustDealerIntoOpenFile : public MainWindowOnFile {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(MainWindowOnFile::SetUp());
+    RunCustomDealerHook = [this](QWidget* owner, QString* output) {
+      return RunCustomDealer(owner, rng, output);
+    };
+  }
+  void TearDown() override {
+    RunCustomDealerHook = nullptr;
+    MainWindowOnFile::TearDown();
+  }
+  std::mt19937 rng{5};
+};
+
 }  // namespace
 
-TEST(CustDealerIntoOpenFile, AFailedSaveLeavesTheMainWindowsDealListWorking) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const TOption saved = Options;
-  RecordingFeedback feedback;
-  ScriptedFileDialogs dialogs;
-  SetFileDialogs(&dialogs);
-  std::mt19937 rng{5};
-  RunCustomDealerHook = [&rng](QWidget* owner, QString* output) {
-    return RunCustomDealer(owner, rng, output);
-  };
+TEST_F(CustDealerIntoOpenFile, AFailedSaveLeavesTheMainWindowsDealListWorking) {
+  Options.BottomSeat = South;
+  const QString file =
+      MakeDealFile(dir.path(), QStringLiteral("club"), {{"A", "Sam"}, {"B", "Sam"}, {"C", "Sam"}});
   {
-    auto window = std::make_unique<TSolver>();
-    Options.AskFileEXT = false;
-    Options.BottomSeat = South;
-    const QString file =
-        MakeDealFile(dir.path(), QStringLiteral("club"), {{"A", "Sam"}, {"B", "Sam"}, {"C", "Sam"}});
-    {
-      // A file that refuses new games, as a full disk or a damaged file does.
-      SqlDatabase refusing(file, SqlDatabase::OpenMode::ReadWrite);
-      ASSERT_TRUE(refusing.ExecuteDirect(QStringLiteral(
-          "CREATE TRIGGER Refuse BEFORE INSERT ON Game BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
-    }
-    ASSERT_TRUE(window->OpenDealFile(file));
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    ASSERT_EQ(DealFile->CurrentGame.ID, "1");
-
-    feedback.Script({true});  // "Add custom deals to" the open file: Yes
-    bool saveTried = false;
-    WhenModal<TCustDealer>(window.get(), [&saveTried](TCustDealer* dealer) {
-      ASSERT_TRUE(dealer->FinishDealingBtn->isEnabled());
-      QTest::mouseClick(dealer->FinishDealingBtn, Qt::LeftButton);
-      ASSERT_TRUE(dealer->SaveDealBtn->isEnabled());
-      QTest::mouseClick(dealer->SaveDealBtn, Qt::LeftButton);
-      saveTried = true;
-      // The user gives up and closes the dealer.
-      QTest::keyClick(Keyboard(), Qt::Key_Escape);
-      if (QApplication::activeModalWidget() == dealer) dealer->reject();
-    });
-    QAction* custom = window->Commands.InputCustomDeal1;
-    ASSERT_TRUE(custom->isEnabled());
-    custom->trigger();
-    ASSERT_TRUE(saveTried);
-    EXPECT_FALSE(feedback.messages().isEmpty());  // the failure is reported
-
-    // The main window still walks its file.
-    ASSERT_NE(DealFile, nullptr);
-    EXPECT_EQ(DealFile->CountRows(QStringLiteral("Game")), 3);  // nothing was added
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QAction* next = window->Commands.NextHand1;
-    ASSERT_TRUE(next->isEnabled());
-    QTest::keyClick(Keyboard(), Qt::Key_F3);
-    EXPECT_EQ(DealFile->CurrentGame.ID, "2");
-    QTest::keyClick(Keyboard(), Qt::Key_F3);
-    EXPECT_EQ(DealFile->CurrentGame.ID, "3");
+    // A file that refuses new games, as a full disk or a damaged file does.
+    SqlDatabase refusing(file, SqlDatabase::OpenMode::ReadWrite);
+    ASSERT_TRUE(refusing.ExecuteDirect(QStringLiteral(
+        "CREATE TRIGGER Refuse BEFORE INSERT ON Game BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
   }
-  RunCustomDealerHook = nullptr;
-  SetFileDialogs(nullptr);
-  Options = saved;
+  ASSERT_TRUE(window->OpenDealFile(file));
+  ASSERT_NO_FATAL_FAILURE(ShowWindow());
+  ASSERT_EQ(DealFile->CurrentGame.ID, "1");
+
+  feedback.Script({true});  // "Add custom deals to" the open file: Yes
+  bool saveTried = false;
+  WhenModal<TCustDealer>(window.get(), [&saveTried](TCustDealer* dealer) {
+    ASSERT_TRUE(dealer->FinishDealingBtn->isEnabled());
+    QTest::mouseClick(dealer->FinishDealingBtn, Qt::LeftButton);
+    ASSERT_TRUE(dealer->SaveDealBtn->isEnabled());
+    QTest::mouseClick(dealer->SaveDealBtn, Qt::LeftButton);
+    saveTried = true;
+    // The user gives up and closes the dealer.
+    QTest::keyClick(Keyboard(), Qt::Key_Escape);
+    if (QApplication::activeModalWidget() == dealer) dealer->reject();
+  });
+  QAction* custom = window->Commands.InputCustomDeal1;
+  ASSERT_TRUE(custom->isEnabled());
+  custom->trigger();
+  ASSERT_TRUE(saveTried);
+  EXPECT_FALSE(feedback.messages().isEmpty());  // the failure is reported
+
+  // The main window still walks its file.
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(DealFile->CountRows(QStringLiteral("Game")), 3);  // nothing was added
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QAction* next = window->Commands.NextHand1;
+  ASSERT_TRUE(next->isEnabled());
+  QTest::keyClick(Keyboard(), Qt::Key_F3);
+  EXPECT_EQ(DealFile->CurrentGame.ID, "2");
+  QTest::keyClick(Keyboard(), Qt::Key_F3);
+  EXPECT_EQ(DealFile->CurrentGame.ID, "3");
 }
