@@ -291,19 +291,6 @@ bool TBridgeGridDB::FitColumns() {
   // The room inside the frame: columns filling the whole widget would lose their
   // last pixels under it, and with them the end of the last column's text.
   const int room = contentsRect().width();
-  const int spare = (last + 1) * (FormatOptions.ColumnPadding / 2);
-  if (room < need && need - spare <= room) {
-    // Narrower blanks beside the texts, every text still whole, rather than a list
-    // that scrolls sideways for the last few pixels.
-    int cut = need - room;
-    for (int c = 0; c <= last; ++c) {
-      const int take = std::min(cut, (cut + last - c) / (last + 1 - c));
-      widths[size_t(c)] -= take;
-      cut -= take;
-    }
-    for (int c = 0; c <= last; ++c) setColumnWidth(c, widths[size_t(c)]);
-    return false;
-  }
   if (room < need) {
     // Too narrow for the content: every column keeps its natural width and the grid
     // scrolls, rather than cutting every column's text short.

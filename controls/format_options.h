@@ -85,9 +85,6 @@ class TFormatOptions {
   // A column the measuring never reached has no entry and counts as 0.
   std::vector<int> ContentWidths;
   std::vector<int> TitleWidths;
-  // The blank each of those widths holds beside its text. A grid a little too narrow
-  // for its columns gives up to half of it in every column before it scrolls sideways.
-  int ColumnPadding = 0;
   int ContentWidth(int ACol) const;
   int TitleWidth(int ACol) const;
   // Paints selected and highlighted rows in the selection colour, and keeps the

@@ -347,7 +347,6 @@ void TScoreBoard::GetMaxColWidths() {
   QFont bold = Grid->Column(0).Column.Font;
   bold.setBold(true);
   const int pad = 12;
-  f.ColumnPadding = pad;
   int seatWidth = 0;
   for (int c = 0; c < Grid->ColumnCount(); ++c) {
     const TDBGridColumn& col = Grid->Column(c);
