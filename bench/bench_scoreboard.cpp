@@ -1,7 +1,8 @@
 // The scoreboard and the filter report on deal files of 10,000 and 100,000 games
 // (bench/make_pbn_corpus.sh, Debian's dealer) whose Player rows come from a generator
 // here (a few hundred names, random results, IMPs and filter codes; no solver run):
-//   BM_ScoreBoardOpen      list, totals, column widths and the first paint
+//   BM_ScoreBoardOpen      list, totals, column widths and the first paint; the first
+//                          opening's wall and CPU time (all threads) are counters
 //   BM_ScoreBoardSort      a title click (kinds 3, 6, 7 and 12) to the first paint
 //   BM_FilterRecalculate   every category counted under a filter, one SQL pass
 //   BM_BarePlayerPass      one bare pass over Player joined to Game, the yardstick
@@ -27,11 +28,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -128,18 +131,36 @@ struct Open {
   ~Open() { DealFile = nullptr; }
 };
 
+// The process's CPU time so far (every thread's), in milliseconds.
+double ProcessCPUms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_ScoreBoardOpen(benchmark::State& state) {
   ReportLoad(state);
   Open f;
   if (!f.Make(state, state.range(0))) return;
   f.file->DealListSQL.Reset();
+  bool first = true;
   for (auto _ : state) {
+    // The first opening on a file reads the totals and the column widths too; later
+    // ones on the same file take them as read. Run one size per process for it.
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = ProcessCPUms();
     TScoreBoard board(*f.file);
     board.resize(1400, 800);
     board.show();
     const QImage shot = board.grab().toImage();  // the first paint
     benchmark::DoNotOptimize(shot.constBits());
     if (board.ListedCount() != state.range(0)) state.SkipWithError("rows missing");
+    if (first) {
+      state.counters["first_ms"] = double(clock.nsecsElapsed()) / 1e6;
+      state.counters["first_cpu_ms"] = ProcessCPUms() - cpu;
+      first = false;
+    }
     state.counters["peak_MB"] = PeakMegabytes();
     board.hide();
   }

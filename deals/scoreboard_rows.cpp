@@ -10,6 +10,12 @@
 #include <QLocale>
 #include <QUrl>
 #include <algorithm>
+#include <array>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -57,11 +63,17 @@ const QStringList& TScoreBoardRows::Fields() {
 TScoreBoardRows::TScoreBoardRows(SqlDatabase& ADatabase, const TMainQuery& AQuery) : db_(ADatabase) {
   QStringList values;
   SqlQuery list(db_);
-  if (!list.Open(AQuery.SQL(TMainQuery::fmList, values), values)) {
+  // The list's order ends in the unique ID, so a sort shared among helper threads
+  // lists the rows as one thread does, and a million rows sort sooner.
+  const int threads = db_.SetSortThreads(4);
+  const bool opened = list.Open(AQuery.SQL(TMainQuery::fmList, values), values);
+  if (!opened) {
+    db_.SetSortThreads(threads);
     error_ = list.LastError();
     return;
   }
   for (; !list.Eof(); list.Next()) ids_.push_back(list.Integer(0));
+  db_.SetSortThreads(threads);
   if (!list.LastError().isEmpty()) {
     error_ = list.LastError();
     ids_.clear();
@@ -97,46 +109,106 @@ bool TScoreBoardRows::Fetch(int64_t First, int Count, std::vector<QStringList>& 
   return true;
 }
 
-bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTotals& ATotals) {
-  ATotals = {};
-  QStringList values;
-  const QString sql = AQuery.SQL(TMainQuery::fmTotals, values);
-  static TFileState read;
-  static QString readSQL;
-  static QStringList readValues;
-  static TScoreTotals kept;
-  if (read.Current(ADatabase) && readSQL == sql && readValues == values) {
-    ATotals = kept;
-    return true;
+namespace {
+
+// A read of the whole file started on a worker with a connection of its own, for the
+// scoreboard to take up when it needs the result: the file's state when it began, what
+// it was asked (totals: the statement with its values) and its result, empty when the
+// read failed.
+template <class T>
+struct TPendingRead {
+  std::future<std::optional<T>> result;
+  TFileState state;
+  QString key;
+
+  bool Pending() const { return result.valid(); }
+  // The result when the read was of AKey on the file as it still is; waits for it.
+  std::optional<T> Take(SqlDatabase& ADatabase, const QString& AKey = {}) {
+    if (!result.valid()) return std::nullopt;
+    std::optional<T> got = result.get();
+    if (!got || key != AKey || !state.Current(ADatabase)) return std::nullopt;
+    return got;
   }
-  read = {};
+  // Starts ARead(connection) on a worker with a read-only connection of its own to
+  // the file of ADatabase; a read that cannot start leaves nothing pending.
+  template <class F>
+  void Start(SqlDatabase& ADatabase, const QString& AKey, F ARead) {
+    state.Take(ADatabase);
+    key = AKey;
+    const QString file = ADatabase.FileName();
+    result = std::async(std::launch::async, [file, ARead]() -> std::optional<T> {
+      SqlDatabase own(file, SqlDatabase::OpenMode::ReadOnly);
+      if (!own.IsOpen()) return std::nullopt;
+      return ARead(own);
+    });
+  }
+};
+
+std::optional<TScoreTotals> ReadTotalsFrom(SqlDatabase& ADatabase, const QString& ASQL,
+                                           const QStringList& AValues) {
+  TScoreTotals totals;
   SqlQuery q(ADatabase);
-  if (!q.Open(sql, values)) return false;
-  if (q.Eof()) {
-    read.Take(ADatabase);
-    readSQL = sql;
-    readValues = values;
-    kept = ATotals;
-    return true;
-  }
+  if (!q.Open(ASQL, AValues)) return std::nullopt;
+  if (q.Eof()) return totals;
   const auto number = [&](const char* name) {
     bool ok = false;
     const double v = QLocale::c().toDouble(q.Text(QString::fromLatin1(name)), &ok);
     return ok ? v : 0.0;
   };
-  ATotals.c1 = q.Integer(QStringLiteral("C1"));
-  ATotals.c2 = q.Integer(QStringLiteral("C2"));
-  ATotals.c3 = q.Integer(QStringLiteral("C3"));
-  ATotals.c4 = q.Integer(QStringLiteral("C4"));
-  ATotals.t1 = number("T1");
-  ATotals.t2 = number("T2");
-  ATotals.t3 = number("T3");
-  ATotals.t4 = number("T4");
+  totals.c1 = q.Integer(QStringLiteral("C1"));
+  totals.c2 = q.Integer(QStringLiteral("C2"));
+  totals.c3 = q.Integer(QStringLiteral("C3"));
+  totals.c4 = q.Integer(QStringLiteral("C4"));
+  totals.t1 = number("T1");
+  totals.t2 = number("T2");
+  totals.t3 = number("T3");
+  totals.t4 = number("T4");
   q.Close();
-  read.Take(ADatabase);
-  readSQL = sql;
-  readValues = values;
-  kept = ATotals;
+  return totals;
+}
+
+QString TotalsKey(const QString& ASQL, const QStringList& AValues) {
+  return ASQL + QChar(0) + AValues.join(QChar(0)) + QChar(0) + QString::number(AValues.size());
+}
+
+struct TTotalsCache {
+  TFileState read;
+  QString key;
+  TScoreTotals kept;
+  TPendingRead<TScoreTotals> pending;
+};
+TTotalsCache& Totals() {
+  static TTotalsCache cache;
+  return cache;
+}
+
+}  // namespace
+
+bool ReadScoreTotals(SqlDatabase& ADatabase, const TMainQuery& AQuery, TScoreTotals& ATotals) {
+  ATotals = {};
+  QStringList values;
+  const QString sql = AQuery.SQL(TMainQuery::fmTotals, values);
+  const QString key = TotalsKey(sql, values);
+  TTotalsCache& cache = Totals();
+  if (cache.pending.Pending()) {
+    const TFileState began = cache.pending.state;
+    if (std::optional<TScoreTotals> got = cache.pending.Take(ADatabase, key)) {
+      cache.read = began;
+      cache.key = key;
+      cache.kept = *got;
+    }
+  }
+  if (cache.read.Current(ADatabase) && cache.key == key) {
+    ATotals = cache.kept;
+    return true;
+  }
+  cache.read = {};
+  const std::optional<TScoreTotals> got = ReadTotalsFrom(ADatabase, sql, values);
+  if (!got) return false;
+  ATotals = *got;
+  cache.read.Take(ADatabase);
+  cache.key = key;
+  cache.kept = ATotals;
   return true;
 }
 
@@ -184,49 +256,64 @@ bool IsLiveLink(const QString& ALink, const QString& AResultsHost, const QDate& 
 namespace {
 
 constexpr int kLongestKept = 20;
+// Distinct texts a column pass remembers as seen: most columns repeat a few values
+// over and over, and a value seen before changes nothing.
+constexpr size_t kSeenKept = 4096;
+
+struct TBytesHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using TSeenTexts = std::unordered_set<std::string, TBytesHash, std::equal_to<>>;
 
 // The longest values of each column of one table, read in a single pass: the
 // scoreboard measures a dozen columns, and a pass of its own for each (with the
-// distinct values sorted) took seconds on a file of a million games.
+// distinct values sorted) took seconds on a file of a million games. The pass over
+// table Player also gathers the DD-bidding classes its rows hold.
 struct TLongestValues {
-  const SqlDatabase* db = nullptr;
-  QString file;
-  int64_t changes = -1;
-  QDateTime modified;
   QStringList fields;
   std::vector<QStringList> values;  // per field, at most kLongestKept, longest first
-
-  bool Current(SqlDatabase& ADatabase) const {
-    return db == &ADatabase && file == ADatabase.FileName() && changes == ADatabase.TotalChanges() &&
-           modified == QFileInfo(ADatabase.FileName()).lastModified();
-  }
+  QList<int> classes;               // the DD-bidding classes, ascending
 
   bool Read(SqlDatabase& ADatabase, const QString& ATable, const QStringList& AFields) {
-    db = &ADatabase;
-    file = ADatabase.FileName();
-    changes = ADatabase.TotalChanges();
-    modified = QFileInfo(file).lastModified();
     fields = AFields;
     values.assign(size_t(AFields.size()), {});
+    classes.clear();
     std::vector<int> shortest(size_t(AFields.size()), 0);
+    std::vector<TSeenTexts> seen(size_t(AFields.size()));
+    int ddColumn = -1;
+    for (int c = 0; c < AFields.size(); ++c)
+      if (AFields.at(c).compare(QStringLiteral("DDBidding"), Qt::CaseInsensitive) == 0) ddColumn = c;
+    TSeenTexts ddSeen;
+    std::array<bool, 25> used{};
     SqlQuery q(ADatabase);
     if (!q.Open(QStringLiteral("SELECT ") + AFields.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                ATable)) {
-      db = nullptr;
+                ATable))
       return false;
-    }
     for (; !q.Eof(); q.Next()) {
       for (int c = 0; c < int(AFields.size()); ++c) {
         QStringList& kept = values[size_t(c)];
         const QByteArrayView bytes = q.TextBytes(c);
+        const std::string_view view(bytes.data(), size_t(bytes.size()));
+        if (c == ddColumn && !ddSeen.contains(view)) {
+          bool ok = false;
+          const int k = QString::fromUtf8(bytes).toInt(&ok);
+          if (ok && k >= 0 && k < int(used.size())) used[size_t(k)] = true;
+          if (ddSeen.size() < kSeenKept) ddSeen.emplace(view);
+        }
         // A text of fewer bytes than the shortest kept has fewer characters too.
         if (kept.size() == kLongestKept && bytes.size() <= shortest[size_t(c)]) continue;
+        // The same text again was weighed already: kept, or beaten by one kept then,
+        // and the shortest kept only grows.
+        TSeenTexts& known = seen[size_t(c)];
+        if (known.contains(view)) continue;
+        if (known.size() < kSeenKept) known.emplace(view);
         const QString v = QString::fromUtf8(bytes);
         if (kept.size() == kLongestKept && v.size() <= shortest[size_t(c)]) continue;
         // Distinct as the columns compare (NOCASE).
-        bool seen = false;
-        for (const QString& k : kept) seen = seen || k.compare(v, Qt::CaseInsensitive) == 0;
-        if (seen) continue;
+        bool same = false;
+        for (const QString& k : kept) same = same || k.compare(v, Qt::CaseInsensitive) == 0;
+        if (same) continue;
         if (kept.size() == kLongestKept) {
           int at = 0;
           for (int i = 1; i < kept.size(); ++i)
@@ -240,13 +327,12 @@ struct TLongestValues {
         shortest[size_t(c)] = kept.size() == kLongestKept ? least : 0;
       }
     }
-    if (!q.LastError().isEmpty()) {
-      db = nullptr;
-      return false;
-    }
+    if (!q.LastError().isEmpty()) return false;
     for (QStringList& kept : values)
       std::stable_sort(kept.begin(), kept.end(),
                        [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (int k = 0; k < int(used.size()); ++k)
+      if (used[size_t(k)]) classes << k;
     return true;
   }
 
@@ -258,29 +344,63 @@ struct TLongestValues {
   }
 };
 
-}  // namespace
-
-QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField) {
-  // Each column is read from its own table: the widths need not follow the filter.
-  static const QStringList gameFields = {QStringLiteral("Date"), QStringLiteral("Board"),
-                                         QStringLiteral("OptimumResult")};
-  static const QStringList playerFields = [] {
+// The fields of the scoreboard's columns, read together from each table.
+const QStringList& GameFields() {
+  static const QStringList fields = {QStringLiteral("Date"), QStringLiteral("Board"),
+                                     QStringLiteral("OptimumResult")};
+  return fields;
+}
+const QStringList& PlayerFields() {
+  static const QStringList fields = [] {
     QStringList f;
     for (const QString& name : PlayerColumnNames)
       if (name != QStringLiteral("FilterCodes")) f << name;
     return f;
   }();
-  const bool game = gameFields.contains(AField);
-  const QString table = game ? QStringLiteral("Game") : QStringLiteral("Player");
-  // The fields of the scoreboard's columns are read together, once per state of the file.
-  static TLongestValues gameValues, playerValues;
-  TLongestValues& cache = game ? gameValues : playerValues;
-  const QStringList& known = game ? gameFields : playerFields;
-  if (known.contains(AField, Qt::CaseInsensitive)) {
-    if (!cache.Current(ADatabase)) cache.Read(ADatabase, table, known);
-    if (cache.Current(ADatabase))
-      if (const QStringList* found = cache.Of(AField)) return *found;
+  return fields;
+}
+
+// A table's longest values as last read, with the file's state then.
+struct TLongestCache {
+  TFileState read;
+  TLongestValues kept;
+  TPendingRead<TLongestValues> pending;
+
+  // Current for the file as it is: taken from a read begun before, else read now.
+  bool Ensure(SqlDatabase& ADatabase, const QString& ATable, const QStringList& AFields) {
+    if (pending.Pending()) {
+      const TFileState began = pending.state;
+      if (std::optional<TLongestValues> got = pending.Take(ADatabase, ATable)) {
+        read = began;
+        kept = std::move(*got);
+      }
+    }
+    if (read.Current(ADatabase)) return true;
+    read = {};
+    if (!kept.Read(ADatabase, ATable, AFields)) return false;
+    read.Take(ADatabase);
+    return true;
   }
+};
+TLongestCache& GameLongest() {
+  static TLongestCache cache;
+  return cache;
+}
+TLongestCache& PlayerLongest() {
+  static TLongestCache cache;
+  return cache;
+}
+
+}  // namespace
+
+QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField) {
+  // Each column is read from its own table: the widths need not follow the filter.
+  const bool game = GameFields().contains(AField, Qt::CaseInsensitive);
+  const QString table = game ? QStringLiteral("Game") : QStringLiteral("Player");
+  TLongestCache& cache = game ? GameLongest() : PlayerLongest();
+  const QStringList& known = game ? GameFields() : PlayerFields();
+  if (known.contains(AField, Qt::CaseInsensitive) && cache.Ensure(ADatabase, table, known))
+    if (const QStringList* found = cache.kept.Of(AField)) return *found;
   QStringList values;
   SqlQuery q(ADatabase);
   if (!q.Open(QStringLiteral("SELECT DISTINCT ") + AField + QStringLiteral(", length(") + AField +
@@ -291,23 +411,35 @@ QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField) {
 }
 
 QList<int> UsedDDBiddingClasses(SqlDatabase& ADatabase) {
-  static TFileState read;
-  static QList<int> kept;
-  if (read.Current(ADatabase)) return kept;
-  read = {};
-  QList<int> classes;
-  SqlQuery q(ADatabase);
-  if (!q.Open(QStringLiteral("SELECT DDBidding, count(*) AS KT FROM Player GROUP BY DDBidding")))
-    return classes;
-  for (; !q.Eof(); q.Next()) {
-    bool ok = false;
-    const int c = q.Text(0).toInt(&ok);
-    if (ok && c >= 0 && c <= 24 && q.Integer(1) > 0) classes << c;
-  }
-  if (!q.LastError().isEmpty()) return classes;
-  read.Take(ADatabase);
-  kept = classes;
-  return classes;
+  TLongestCache& cache = PlayerLongest();
+  return cache.Ensure(ADatabase, QStringLiteral("Player"), PlayerFields()) ? cache.kept.classes
+                                                                           : QList<int>();
+}
+
+void PrefetchScoreBoardReads(SqlDatabase& ADatabase, const TMainQuery& AQuery, bool AWidths) {
+  // Another connection sees only what is committed, and a file in memory is no file.
+  const QString file = ADatabase.FileName();
+  if (!ADatabase.IsOpen() || ADatabase.HoldsWrites() || file.isEmpty() ||
+      file == QStringLiteral(":memory:") || !QFileInfo(file).isFile())
+    return;
+  QStringList values;
+  const QString sql = AQuery.SQL(TMainQuery::fmTotals, values);
+  const QString key = TotalsKey(sql, values);
+  TTotalsCache& totals = Totals();
+  if (!totals.pending.Pending() && !(totals.read.Current(ADatabase) && totals.key == key))
+    totals.pending.Start(ADatabase, key,
+                         [sql, values](SqlDatabase& own) { return ReadTotalsFrom(own, sql, values); });
+  const auto longest = [&](TLongestCache& cache, const QString& table, const QStringList& fields) {
+    if (cache.pending.Pending() || cache.read.Current(ADatabase)) return;
+    cache.pending.Start(ADatabase, table, [table, fields](SqlDatabase& own) -> std::optional<TLongestValues> {
+      TLongestValues read;
+      if (!read.Read(own, table, fields)) return std::nullopt;
+      return read;
+    });
+  };
+  if (!AWidths) return;
+  longest(GameLongest(), QStringLiteral("Game"), GameFields());
+  longest(PlayerLongest(), QStringLiteral("Player"), PlayerFields());
 }
 
 namespace {

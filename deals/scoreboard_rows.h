@@ -81,9 +81,18 @@ bool IsLiveLink(const QString& ALink, const QString& AResultsHost, const QDate& 
 // widest first by length): what its width is measured from. AField is a column name
 // of table Game or Player (a program constant).
 QStringList LongestFieldValues(SqlDatabase& ADatabase, const QString& AField);
-// The DD-bidding classes (0..24) some row of table Player holds; read once for each
-// state of the file.
+// The DD-bidding classes (0..24) some row of table Player holds, ascending; read with
+// the longest values of table Player, once for each state of the file.
 QList<int> UsedDDBiddingClasses(SqlDatabase& ADatabase);
+
+// Starts the reads of the whole file the scoreboard waits for besides its list (the
+// totals of AQuery and, with AWidths, the longest values of both tables), each on a
+// worker with a read-only connection of its own, so that they run while the caller
+// reads the list; the caller takes them up before it returns to the user.
+// The functions above take their results up when the file is still as it was, and
+// read afresh otherwise. Nothing starts while ADatabase holds uncommitted writes,
+// which the other connections would not see.
+void PrefetchScoreBoardReads(SqlDatabase& ADatabase, const TMainQuery& AQuery, bool AWidths);
 
 // Deletes the listed games of the open deal file after a backup copy: the backup is
 // written to ABackupName (which must not exist: a backup never replaces a file), read

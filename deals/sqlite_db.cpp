@@ -250,6 +250,14 @@ int64_t SqlDatabase::Changes() const { return db_ != nullptr ? sqlite3_changes64
 
 int64_t SqlDatabase::TotalChanges() const { return db_ != nullptr ? sqlite3_total_changes64(db_) : 0; }
 
+int SqlDatabase::SetSortThreads(int AThreads) {
+  return db_ != nullptr ? sqlite3_limit(db_, SQLITE_LIMIT_WORKER_THREADS, AThreads) : 0;
+}
+
+bool SqlDatabase::HoldsWrites() const {
+  return db_ != nullptr && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+}
+
 void SqlDatabase::Attach(SqlQuery* query) { queries_.push_back(query); }
 
 void SqlDatabase::Detach(SqlQuery* query) {

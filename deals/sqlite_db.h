@@ -84,6 +84,13 @@ class SqlDatabase {
   int64_t Changes() const;
   // Rows changed by every INSERT, UPDATE and DELETE since the connection opened.
   int64_t TotalChanges() const;
+  // Whether the open transaction has written to the file: another connection to the
+  // same file does not see those writes until they are committed.
+  bool HoldsWrites() const;
+  // The helper threads a sort too big for memory may use for its parts (0: none);
+  // returns the number before. Rows that sort equal may then come in another order:
+  // only for statements whose ORDER BY ends in a unique key.
+  int SetSortThreads(int AThreads);
   sqlite3* Handle() const { return db_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "controls/bridge_grid.h"
 #include "controls/bridge_grid_model.h"
+#include "controls/frame_placement.h"
 #include "core/bridge_types.h"
 #include "core/comma_list.h"
 #include "core/help_topics.h"
@@ -372,7 +373,8 @@ void TCommentForm::showEvent(QShowEvent* Event) {
   if (loading_) {
     const TRect& rect = Options.WindowRect(u"Comments");
     if (rect.Width() > 0 && rect.Height() > 0) {
-      RectToControl(rect.ToQRect(), *this);
+      // Kept as the client area (see KeepBounds), so given back as one.
+      setGeometry(rect.ToQRect());
       KeepOnScreen(*this, screen());
     } else {
       PlaceBesideOwner();
@@ -380,10 +382,8 @@ void TCommentForm::showEvent(QShowEvent* Event) {
     loading_ = false;
   }
   // Whatever the rectangle kept, the window opens whole on the screen, its title
-  // bar included.
-  const QRect frame = geometry().marginsAdded(FrameMargins());
-  const QRect inside = InsideRect(frame, AvailableScreen());
-  if (inside != frame) PlaceFrame(inside);
+  // bar included, and stays so once the window manager has framed it.
+  KeepFrameOnScreen(*this);
   zoomPending_ = true;
   resizeEvent(nullptr);
 }
@@ -415,20 +415,9 @@ QRect TCommentForm::AvailableScreen() const {
   return where ? where->availableGeometry() : QRect();
 }
 
-QMargins TCommentForm::FrameMargins() const {
-  // Before the window manager has framed this window its frame is not known yet:
-  // the main window's frame, drawn by the same manager, stands in for it.
-  const QWidget* from = this;
-  if (frameGeometry() == geometry() && parentWidget() && parentWidget()->window()->isVisible())
-    from = parentWidget()->window();
-  const QRect frame = from->frameGeometry(), client = from->geometry();
-  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                  frame.bottom() - client.bottom());
-}
+QMargins TCommentForm::FrameMargins() const { return EstimatedFrameMargins(*this); }
 
-void TCommentForm::PlaceFrame(const QRect& Frame) {
-  setGeometry(Frame.marginsRemoved(FrameMargins()));
-}
+void TCommentForm::PlaceFrame(const QRect& Frame) { PlaceByFrame(*this, Frame); }
 
 void TCommentForm::PlaceBesideOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
@@ -461,12 +450,7 @@ QRect TCommentForm::BesideRect(const QSize& Size, const QRect& Owner, const QRec
 }
 
 QRect TCommentForm::InsideRect(const QRect& Bounds, const QRect& Screen) {
-  if (Screen.isEmpty()) return Bounds;
-  const int width = std::min(Bounds.width(), Screen.width());
-  const int height = std::min(Bounds.height(), Screen.height());
-  const int x = std::clamp(Bounds.left(), Screen.left(), Screen.right() + 1 - width);
-  const int y = std::clamp(Bounds.top(), Screen.top(), Screen.bottom() + 1 - height);
-  return QRect(x, y, width, height);
+  return InsideScreenRect(Bounds, Screen);
 }
 
 void TCommentForm::KeepBounds() {

@@ -4,6 +4,7 @@
 #include "controls/card_deck.h"
 #include "controls/color_panel.h"
 #include "controls/color_progress.h"
+#include "controls/frame_placement.h"
 #include "controls/panel_button.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
@@ -278,6 +279,10 @@ void TSolver::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
+    // The rectangle kept from the last run may lie off this screen (another monitor,
+    // a smaller resolution): the window comes back whole, its title bar included.
+    KeepOnScreen(*this, screen());
+    KeepFrameOnScreen(*this);
     PrepareLaunch();
     FormShow();
     ApplyLaunchSwitches();

@@ -237,6 +237,10 @@ void TScoreBoard::showEvent(QShowEvent* event) {
   // The deal shown in the main window is the list's current row.
   if (!file_.CurrentGame.ID.isEmpty()) file_.CurrentID = file_.CurrentGame.ID;
   links_.clear();
+  // The totals and the column widths read the whole file too: on workers of their
+  // own while the list is read here.
+  file_.DealListSQL.BottomOnly = Options.ShowBottomOnly;
+  PrefetchScoreBoardReads(file_.Connection, file_.DealListSQL, true);
   BottomPlayerClick();
   relayoutPending_ = true;
   QDialog::showEvent(event);
@@ -275,6 +279,7 @@ void TScoreBoard::ShowBottomPlayerClick(bool AFixed) {
   All->setChecked(!AFixed);
   file_.DealListSQL.BottomOnly = AFixed;
   SetWindowCaption();
+  PrefetchScoreBoardReads(file_.Connection, file_.DealListSQL, false);
   auto rows = std::make_unique<TScoreBoardRows>(file_.Connection, file_.DealListSQL);
   rows_ = rows.get();
   Grid->SetPages(std::move(rows), TScoreBoardRows::Fields());

@@ -214,3 +214,105 @@ TEST(ScoreBoardWidths, LongestValuesAreTheDistinctLongestAndFollowChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the scoreboard reads of the whole file besides its list, read ahead on other
+// connections: the same totals, longest values and DD-bidding classes as statements on
+// the file's own connection give; writes not yet committed (which other connections
+// cannot see) and changes made while a read ran are never answered from a read ahead.
+TEST(ScoreBoardReadAhead, GivesWhatTheFileHoldsNowThroughItsOwnConnection) {
+  QTemporaryDir dir;
+  SqlDatabase db(dir.filePath(QStringLiteral("ahead.sql")));
+  ASSERT_TRUE(db.Execute(GameTableSQL()));
+  ASSERT_TRUE(db.Execute(PlayerTableSQL()));
+  SqlQuery insert(db);
+  static const QStringList classes = {"3", "12", "x", "3", "0"};
+  for (int id = 1; id <= 40; ++id) {
+    ASSERT_TRUE(
+        insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date, Scoring) VALUES (?1, ?1, "
+                                   "'2024.01.02', ?2)"),
+                    {QString::number(id), id % 3 == 0 ? QStringLiteral("MP") : QStringLiteral("IMP")}));
+    ASSERT_TRUE(insert.Exec(
+        QStringLiteral("INSERT INTO Player (IDNo, Bottom, FPResult, FPIMPs, FPVsPar, DDBidding, FP) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+        {QString::number(id), QString(1 + id % 7, QLatin1Char('b')),
+         id % 5 == 0 ? QStringLiteral("-") : QStringLiteral("3N"),
+         id % 4 == 0 ? QStringLiteral("-") : QString::number(id % 9 - 4) + (id % 3 == 0 ? ".5" : ""),
+         QString::number(id % 11 - 5), classes.at(id % classes.size()), QString::number(id % 3)}));
+  }
+  ASSERT_TRUE(db.Commit());
+
+  // The answers of plain statements on the file's own connection.
+  const auto expectedTotals = [&db](const TMainQuery& query) {
+    QStringList values;
+    SqlQuery q(db);
+    EXPECT_TRUE(q.Open(query.SQL(TMainQuery::fmTotals, values), values));
+    return std::vector<double>{double(q.Integer(QStringLiteral("C1"))),
+                               q.Real(1),
+                               double(q.Integer(2)),
+                               q.Real(3),
+                               double(q.Integer(4)),
+                               q.Real(5),
+                               double(q.Integer(6)),
+                               q.Real(7)};
+  };
+  const auto totalsOf = [](const TScoreTotals& t) {
+    return std::vector<double>{double(t.c1), t.t1, double(t.c2), t.t2,
+                               double(t.c3), t.t3, double(t.c4), t.t4};
+  };
+  const auto expectedClasses = [&db] {
+    QList<int> used;
+    SqlQuery q(db);
+    EXPECT_TRUE(
+        q.Open(QStringLiteral("SELECT DISTINCT CAST(DDBidding AS INTEGER) FROM Player WHERE "
+                              "DDBidding GLOB '[0-9]*' ORDER BY 1")));
+    for (; !q.Eof(); q.Next()) used << int(q.Integer(0));
+    return used;
+  };
+  const auto longest = [&db](const QString& field) {
+    SqlQuery q(db);
+    EXPECT_TRUE(q.Open(QStringLiteral("SELECT max(length(%1)) FROM Player").arg(field)));
+    return q.Integer(0);
+  };
+
+  for (const bool bottomOnly : {false, true}) {
+    SCOPED_TRACE(bottomOnly);
+    TMainQuery query;
+    query.BottomOnly = bottomOnly;
+    PrefetchScoreBoardReads(db, query, true);
+    TScoreTotals totals;
+    ASSERT_TRUE(ReadScoreTotals(db, query, totals));
+    EXPECT_EQ(totalsOf(totals), expectedTotals(query));
+    EXPECT_EQ(UsedDDBiddingClasses(db), expectedClasses());
+    EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(),
+              longest(QStringLiteral("Bottom")));
+  }
+
+  // Changed and committed while the reads ahead run: what they read is not taken.
+  TMainQuery all;
+  PrefetchScoreBoardReads(db, all, true);
+  ASSERT_TRUE(
+      db.Execute(QStringLiteral("UPDATE Player SET DDBidding='21', FPIMPs='7', Bottom='bbbbbbbbbbbb' "
+                                "WHERE IDNo=4")));
+  ASSERT_TRUE(db.Commit());
+  TScoreTotals totals;
+  ASSERT_TRUE(ReadScoreTotals(db, all, totals));
+  EXPECT_EQ(totalsOf(totals), expectedTotals(all));
+  EXPECT_EQ(UsedDDBiddingClasses(db), expectedClasses());
+  EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(), 12);
+
+  // Written but not committed: only the file's own connection sees it.
+  ASSERT_TRUE(
+      db.Execute(QStringLiteral("UPDATE Player SET DDBidding='17', FPIMPs='-9', Bottom='b' "
+                                "WHERE IDNo=4")));
+  PrefetchScoreBoardReads(db, all, true);
+  ASSERT_TRUE(ReadScoreTotals(db, all, totals));
+  EXPECT_EQ(totalsOf(totals), expectedTotals(all));
+  EXPECT_TRUE(UsedDDBiddingClasses(db).contains(17));
+  EXPECT_EQ(UsedDDBiddingClasses(db), expectedClasses());
+  EXPECT_EQ(LongestFieldValues(db, QStringLiteral("Bottom")).first().size(),
+            longest(QStringLiteral("Bottom")));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // left, rejected rows kept with nothing written, and the HTML comment shown without
 // loading anything it names.
 #include "mainwindow/comment_form.h"
+#include "controls/color_panel.h"
 #include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QScreen>
@@ -445,6 +447,24 @@ TEST_F(CommentFormTest, TheWindowOpensWholeOnTheScreenBesideTheMainWindow) {
   ASSERT_TRUE(CommentForm->isVisible());
   EXPECT_TRUE(screen.contains(CommentForm->frameGeometry()));
   Shot(*CommentForm, "comment_form_placed.png");
+}
+
+// A place kept at the screen's top edge opens with the title bar on the screen. At a
+// start the window opens with the first deal's notes before any window of the program
+// has been framed, so the frame's height is not known yet: the window is placed again
+// once its frame is.
+TEST_F(CommentFormTest, OpenedBeforeAnyFrameIsKnownItsTitleBarIsOnTheScreen) {
+  Write("1", "Note1", "Stayman");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int top = screen.top() + 2;
+  Options.WindowRect(u"Comments") = TRect{screen.left() + 40, top, screen.left() + 500, top + 300};
+  ASSERT_TRUE(window->ShowGame("1"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(CommentForm));
+  Settle(300);
+  const QRect frame = CommentForm->frameGeometry();
+  EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+  EXPECT_EQ(CommentForm->geometry().left(), screen.left() + 40);
 }
 
 // Where the window goes beside the main window, in screen coordinates.

@@ -12,9 +12,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -124,4 +127,57 @@ TEST_F(SolverSettingsTest, CodePageSettingDecidesHowOldFilesRead) {
     CloseSettings();
   }
   platform::InitSystemCodePage(QStringLiteral("1252"));
+}
+
+// The window opens where it was left; from a rectangle off this screen (a monitor
+// since unplugged, a smaller resolution) it comes back whole, title bar included.
+// Exit keeps where the user left it for the next start.
+TEST_F(SolverSettingsTest, OpensWhereItWasLeftWholeOnTheScreenAndExitKeepsThePlace) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* saved;
+    bool kept;
+  };
+  // At the smallest zoom the window fits the test's small screen with room to spare.
+  const QByteArray zoom = "[ScreenSize]\r\nMain=-40\r\n";
+  for (const Case& c : {Case{"Form=40,50,640,450", true}, Case{"Form=5000,50,5600,450", false},
+                        Case{"Form=-3000,50,-2400,450", false}, Case{"Form=40,-400,640,0", false}}) {
+    SCOPED_TRACE(c.saved);
+    WriteSettings(zoom + "[Windows]\r\n" + c.saved + "\r\n");
+    window = std::make_unique<TSolver>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+    if (c.kept) {
+      EXPECT_EQ(window->geometry().topLeft(), QPoint(40, 50));
+    }
+    window.reset();
+    CloseSettings();
+  }
+
+  WriteSettings(zoom + "[Windows]\r\nForm=40,50,640,450\r\n");
+  window = std::make_unique<TSolver>();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->move(70, 30);
+  const QRect left = window->geometry();
+  ASSERT_TRUE(window->Commands.Exit1->isEnabled());
+  window->Commands.Exit1->trigger();
+  window.reset();
+  const QByteArray saved = Saved();
+  EXPECT_TRUE(saved.contains(QStringLiteral("\r\nForm=%1,%2,%3,%4\r\n")
+                                 .arg(left.left())
+                                 .arg(left.top())
+                                 .arg(left.left() + left.width())
+                                 .arg(left.top() + left.height())
+                                 .toUtf8()))
+      << saved.toStdString();
+  CloseSettings();
+
+  // The next start takes that place again.
+  window = std::make_unique<TSolver>();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(window->geometry(), left);
 }
