@@ -9,7 +9,11 @@
 //
 // The deal files are converted once by the program's own reader and kept beside the
 // corpus (first-deal-N[-player].sql); the program is looked for beside this benchmark
-// (../app/quorbel in the build folder) or in $QUORBEL_BINARY.
+// (../app/quorbel in the build folder) or in $QUORBEL_BINARY. The program never opens
+// the kept file itself: opening brings a file up to date (a file an older version
+// converted gets the indexes it lacks), so a copy is made in a folder beside this
+// benchmark, brought up to date once, and copied afresh for every run. The time of
+// that first opening is the counter upgrade_ms.
 //   QT_QPA_PLATFORM=offscreen nice bench_first_deal --benchmark_filter='/100000/'
 #include "core/bridge_types.h"
 #include "deals/deal_db.h"
@@ -150,17 +154,36 @@ void BM_FirstDealPainted(benchmark::State& state) {
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+  // The copies live beside this benchmark, not in a temporary folder that may be
+  // memory: a file of a million deals is 700 MB.
+  QTemporaryDir work(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("first-deal-XXXXXX")));
+  const QString prepared = work.filePath(QStringLiteral("prepared.sql"));
+  const QString opened = work.filePath(QStringLiteral("deals.sql"));
+  if (!work.isValid() || !QFile::copy(file, prepared))
+    return state.SkipWithError("cannot copy the deal file");
+  QElapsedTimer upgrade;
+  upgrade.start();
+  {
+    TBDB once(prepared, true);
+    if (!once.IsValid()) return state.SkipWithError("the copy does not open");
+  }
+  const double upgradeMs = double(upgrade.nsecsElapsed()) / 1e6;
   std::vector<double> program, inMain, floor;
   for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(opened);
+    if (!QFile::copy(prepared, opened)) return state.SkipWithError("cannot copy the deal file");
+    state.ResumeTiming();
     double printed = -1;
     const double ms =
-        TimeTo(Program(), {QStringLiteral("--startup-time"), file}, "startup_ms", env, &printed);
+        TimeTo(Program(), {QStringLiteral("--startup-time"), opened}, "startup_ms", env, &printed);
     if (ms < 0) return state.SkipWithError("the program showed no deal");
     program.push_back(ms);
     inMain.push_back(printed);
     state.PauseTiming();
     const double base =
-        TimeTo(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT * FROM Game LIMIT 1")}, {}, env);
+        TimeTo(QStringLiteral("sqlite3"), {opened, QStringLiteral("SELECT * FROM Game LIMIT 1")}, {}, env);
     if (base < 0) return state.SkipWithError("the sqlite3 shell failed");
     floor.push_back(base);
     state.ResumeTiming();
@@ -170,6 +193,7 @@ void BM_FirstDealPainted(benchmark::State& state) {
   // without the loading of the libraries (the solver library sets itself up then).
   state.counters["after_load_ms"] = Median(inMain);
   state.counters["baseline_ms"] = Median(floor);
+  state.counters["upgrade_ms"] = upgradeMs;
   state.counters["file_MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
   state.counters["cores"] = QThread::idealThreadCount();
   state.counters["load"] = LoadAverage();

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,13 +31,24 @@ const QString kNoCase = QStringLiteral(" COLLATE NOCASE ");
 const QString kGame = QStringLiteral("Game");
 const QString kData = QStringLiteral("Data");
 const QString kPlayer = QStringLiteral("Player");
-// Files of earlier versions have no index besides the primary key; the same-deal
-// lookups and the duplicate check would scan the whole table without it.
-const QString kDealIndexSQL = QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)");
-// The jump to a date reads it in date order, and the checks of every opening (old
-// date forms, lead cards not yet classified) read it in place of the whole table: a
-// file of a million games then opens in a moment, not in seconds.
-const QString kDateIndexSQL = QStringLiteral("CREATE INDEX IF NOT EXISTS GameDate ON Game(Date, ID, Lead)");
+// Files of earlier versions have no index besides the primary key. GameDeal serves
+// the same-deal lookups and the walk that finds deals held by more than one game;
+// GameDate the jump to a date, which reads the games in date order. The other two
+// are partial: they hold only the games that a check of every opening looks for (a
+// date in an older form, a lead card not yet classified), so in a file that needs
+// nothing they are empty and the check costs nothing however many games the file
+// holds. SQLite keeps them up to date whoever writes the file. The check statements
+// repeat their conditions word for word: only then does SQLite use them.
+const std::array<std::pair<QString, QString>, 4> kIndexes = {{
+    {QStringLiteral("GameDeal"), QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)")},
+    {QStringLiteral("GameDate"),
+     QStringLiteral("CREATE INDEX IF NOT EXISTS GameDate ON Game(Date, ID, Lead)")},
+    {QStringLiteral("GameOldDate"), QStringLiteral("CREATE INDEX IF NOT EXISTS GameOldDate ON Game(Date) "
+                                                   "WHERE Date LIKE '____-__-__' OR Date LIKE '__.__.____'")},
+    {QStringLiteral("GameLeadCard"),
+     QStringLiteral(
+         "CREATE INDEX IF NOT EXISTS GameLeadCard ON Game(Lead) WHERE LENGTH(Lead) > 1 AND Lead <> '-1'")},
+}};
 
 // Tag name (lower case) -> tPBNKey ordinal, for the importers' tag-by-tag writes.
 const QHash<QString, int>& TagIndex() {
@@ -140,6 +153,22 @@ QString PlayerTableSQL() {
     sql += QLatin1Char(',') + PlayerColumnNames[i] + kNoCase;
   }
   return sql + QStringLiteral(", PRIMARY KEY (IDNo));");
+}
+
+QStringList DealFileIndexSQL() {
+  QStringList statements;
+  for (const auto& index : kIndexes) {
+    statements << index.second;
+  }
+  return statements;
+}
+
+QStringList DealFileIndexNames() {
+  QStringList names;
+  for (const auto& index : kIndexes) {
+    names << index.first;
+  }
+  return names;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,7 +336,12 @@ bool TBDB::CreateTables() {
   if (!hasData && !Connection.Execute(DataTableSQL())) {
     return false;
   }
-  return Connection.Execute(kDealIndexSQL) && Connection.Execute(kDateIndexSQL) && Connection.Commit();
+  for (const auto& index : kIndexes) {
+    if (!Connection.Execute(index.second)) {
+      return false;
+    }
+  }
+  return Connection.Commit();
 }
 
 bool TBDB::FinishReplacement() {
@@ -441,6 +475,7 @@ bool TBDB::Commit() {
 
 bool TBDB::Rollback() {
   writeFailed_ = false;
+  sharedDeals_ = SharedDeals::Unknown;  // what was found may have been among the writes undone
   return valid_ && Connection.Rollback();
 }
 
@@ -451,6 +486,7 @@ bool TBDB::FailWrite(const QString& AID, const QString& error) {
   // later writes of the same command are refused so that no half of it is committed.
   Connection.Rollback();
   writeFailed_ = true;
+  sharedDeals_ = SharedDeals::Unknown;
   // Table operations concern no game: the file's name says more than an empty ID.
   Feedback().Information(
       QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(AID.isEmpty() ? FullName : AID, error));
@@ -624,6 +660,53 @@ int TBDB::CheckDuplicates() {
   return n;
 }
 
+bool TBDB::HasSharedDeals() {
+  if (sharedDeals_ != SharedDeals::Unknown) {
+    return sharedDeals_ == SharedDeals::Some;
+  }
+  // In the order of the deal column's collation, equal deals are neighbours: the walk
+  // compares each deal with the one before, as that collation does (letters of the
+  // ASCII range without regard to case), and no group is built. Deals that are
+  // empty, blank or "?" are no deals.
+  const auto noDeal = [](QByteArrayView deal) {
+    return deal == "?" || std::all_of(deal.begin(), deal.end(), [](char c) { return c == ' '; });
+  };
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c; };
+  const auto same = [&fold](QByteArrayView a, const std::string& b) {
+    if (size_t(a.size()) != b.size()) {
+      return false;
+    }
+    for (size_t i = 0; i < b.size(); ++i) {
+      if (fold(a[qsizetype(i)]) != fold(b[i])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  SqlQuery walk(Connection);
+  bool found = false;
+  bool ok = walk.Open(QStringLiteral("SELECT Deal FROM Game ORDER BY Deal"));
+  std::string before;
+  bool beforeIsDeal = false;
+  for (; ok && !walk.Eof(); walk.Next()) {
+    const QByteArrayView deal = walk.TextBytes(0);
+    if (beforeIsDeal && same(deal, before)) {
+      found = true;
+      break;
+    }
+    beforeIsDeal = !noDeal(deal);
+    before.assign(deal.data(), size_t(deal.size()));
+  }
+  ok = ok && walk.LastError().isEmpty();
+  walk.Close();
+  // A walk that failed answers nothing: the checks then run as in full.
+  if (!ok) {
+    return true;
+  }
+  sharedDeals_ = found ? SharedDeals::Some : SharedDeals::None;
+  return found;
+}
+
 // ---------------------------------------------------------------------------
 // The upgrade
 
@@ -638,7 +721,9 @@ bool TBDB::UpgradeFile() {
     if (!UpgradeDates() || !UpgradeLeads()) {
       return false;
     }
-    if (CheckDuplicatesOnOpen) {
+    // Without a deal held twice there is nothing to find: the check's grouping of
+    // every game is spared in the files that need it least.
+    if (CheckDuplicatesOnOpen && HasSharedDeals()) {
       CheckDuplicates();
       if (writeFailed_) {
         Rollback();
@@ -712,10 +797,11 @@ bool TBDB::CheckPlayerTable() {
 }
 
 bool TBDB::UpgradeDates() {
-  // Most files hold neither old form: one look through the dates (in their index,
-  // when the file has it) spares the two updates their pass over every game.
-  if (StatementQuery.Open(
-          QStringLiteral("SELECT max(Date LIKE '____-__-__' OR Date LIKE '__.__.____') FROM Game")) &&
+  // Most files hold neither old form: a look into the index of old dates (empty
+  // then) spares the two updates their pass over every game. A file without that
+  // index yet is looked through once.
+  if (StatementQuery.Open(QStringLiteral(
+          "SELECT EXISTS(SELECT 1 FROM Game WHERE Date LIKE '____-__-__' OR Date LIKE '__.__.____')")) &&
       !StatementQuery.Eof() && StatementQuery.Integer(0) == 0) {
     StatementQuery.Close();
     return true;
@@ -755,7 +841,7 @@ bool TBDB::UpgradeLeads() {
   // Lead cards of the import are not classes yet and get "X"; a class, "-1" (no valid
   // deal) included, is kept. Resetting every row whenever one row was long destroyed
   // the classification of the whole file at each opening. The update runs only when
-  // a look through the leads (in the date index, when the file has it) finds one.
+  // a look into the index of lead cards (empty when all are classified) finds one.
   const bool found = StatementQuery.Open(QStringLiteral(
                          "SELECT EXISTS(SELECT 1 FROM Game WHERE LENGTH(Lead) > 1 AND Lead <> '-1')")) &&
                      !StatementQuery.Eof() && StatementQuery.Integer(0) != 0;
@@ -785,6 +871,8 @@ bool TBDB::RebuildGameTable() {
   }
   StatementQuery.Close();
   const QString list = columns.join(QLatin1Char(','));
+  // The new table compares deals by its own collation.
+  sharedDeals_ = SharedDeals::Unknown;
   // The old table steps aside and the new one is made by the very statement of new
   // files: renaming a table rewrites its stored statement with a quoted name, and
   // other programs read that text. All in the one transaction, so the old table goes
@@ -801,19 +889,15 @@ bool TBDB::RebuildGameTable() {
 }
 
 bool TBDB::EnsureDealIndex() {
-  for (const auto& [name, sql] : {std::pair{QStringLiteral("GameDeal"), kDealIndexSQL},
-                                  std::pair{QStringLiteral("GameDate"), kDateIndexSQL}}) {
+  // A new index leaves no room behind: it is no reason to compact the file.
+  for (const auto& [name, sql] : kIndexes) {
     StatementQuery.Open(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name=?1"),
                         {name});
     const bool present = !StatementQuery.Eof();
     StatementQuery.Close();
-    if (present) {
-      continue;
-    }
-    if (!Connection.Execute(sql)) {
+    if (!present && !Connection.Execute(sql)) {
       return false;
     }
-    Changed = true;
   }
   return true;
 }
@@ -845,6 +929,10 @@ bool TBDB::WriteGame(const QString& AID, TFillRecord& ARecord, bool AClear) {
     return false;
   }
   ARecord.Tags[tpID] = AID;
+  // A game written may hold a deal another game holds.
+  if (sharedDeals_ == SharedDeals::None) {
+    sharedDeals_ = SharedDeals::Unknown;
+  }
   static const QString sql = [] {
     QStringList names;
     QStringList marks;
@@ -924,6 +1012,9 @@ bool TBDB::UpdateGameField(const QString& AID, const QString& AColumn, const QSt
     // A fault of the calling code, not of the file: the command's other writes stand.
     qWarning("UpdateGameField: no column %s in table Game", qPrintable(AColumn));
     return false;
+  }
+  if (column == QStringLiteral("Deal") && sharedDeals_ == SharedDeals::None) {
+    sharedDeals_ = SharedDeals::Unknown;
   }
   if (!StatementQuery.Prepare(QStringLiteral("UPDATE Game SET %1=?2 WHERE ID=?1").arg(column)) ||
       !StatementQuery.BindID(1, AID) || !StatementQuery.Bind(2, AValue) || !StatementQuery.Exec()) {

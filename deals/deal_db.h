@@ -24,6 +24,12 @@ extern const std::array<QString, 15> PlayerColumnNames;
 QString GameTableSQL(const QString& tableName = QStringLiteral("Game"));
 QString DataTableSQL();
 QString PlayerTableSQL();
+// The statements ("CREATE INDEX IF NOT EXISTS ...") of the indexes every deal file
+// has, and their names: a file written in another way (a conversion that builds them
+// once its games are in, a saved copy) gets the same ones, so that opening it later
+// writes nothing.
+QStringList DealFileIndexSQL();
+QStringList DealFileIndexNames();
 
 class TBDB {
  public:
@@ -101,6 +107,11 @@ class TBDB {
   // the lowest ID of each group with equal Deal, Date and South, then asks whether to
   // delete them. Returns the number of duplicates found.
   int CheckDuplicates();
+  // Whether some deal (not empty, not "?") is held by more than one game, as SQLite
+  // compares the Deal column. Only then can the file hold duplicates or tables whose
+  // rooms are to be named. One walk through the index of deals, stopped at the first
+  // such deal; the answer is kept until a game is written or its deal changed.
+  bool HasSharedDeals();
 
   // --- writers ------------------------------------------------------------------
   // The buffered writer of all importers: Game columns collect in ARecord until the
@@ -192,6 +203,9 @@ class TBDB {
   bool FailWrite(const QString& AID, const QString& error);
   bool Writable();
 
+  // The answer of HasSharedDeals, while no game was written since.
+  enum class SharedDeals { Unknown, None, Some };
+  SharedDeals sharedDeals_ = SharedDeals::Unknown;
   bool valid_ = false;
   bool writeFailed_ = false;
   QString workName_;  // the new file beside FullName while a conversion writes it

@@ -108,14 +108,19 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   // The indexes are built once the games are in: kept up to date game by game they
   // cost a sixth of the conversion of a large file.
   const auto indexDeals = [this] {
-    return Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)")) &&
-           Connection.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDate ON Game(Date, ID, Lead)"));
+    for (const QString& statement : DealFileIndexSQL()) {
+      if (!Connection.Execute(statement)) {
+        return false;
+      }
+    }
+    return true;
   };
   bool ok = true;
   bool stopped = false;
   if (ARequest.SourceSurvey.Lines > 0) {
-    Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDeal"));
-    Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS GameDate"));
+    for (const QString& name : DealFileIndexNames()) {
+      Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
+    }
     TSourceLines source;
     QString error;
     ok = source.Open(ARequest.FileName, error);
@@ -269,7 +274,9 @@ void TBridgeINI::FindSameDeals() {
 // file at once: named only for the deals that were looked at, a saved or exported
 // file would name the rooms of some games and not of others.
 void TBridgeINI::NameRoomsOfAllTables() {
-  if (!IsValid() || IsReadOnly()) {
+  // Without a deal held by two games there is no table to name: the update's grouping
+  // of every game is spared.
+  if (!IsValid() || IsReadOnly() || !HasSharedDeals()) {
     return;
   }
   Connection.Execute(

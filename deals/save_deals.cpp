@@ -247,7 +247,7 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
     SqlDatabase out(work, SqlDatabase::OpenMode::Create);
     ok = out.IsOpen() && out.Attach(DealFile.FullName, kSource, true) && out.Execute(GameTableSQL()) &&
          out.Execute(DataTableSQL()) && ListGames(out, ids, 0) && CopyListedGames(out) &&
-         out.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)")) && out.Commit();
+         out.Execute(DealFileIndexSQL().join(QLatin1Char(';'))) && out.Commit();
     error = out.LastError();
     if (!ok) {
       out.Rollback();

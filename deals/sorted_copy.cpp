@@ -128,7 +128,7 @@ TSortedCopyOutcome CopySortedByDate(TBridgeINI& DealFile, const QString& ATarget
       }
     }
     ok = ok && out.Execute(QStringLiteral("DROP TABLE temp.SortOrder")) &&
-         out.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS GameDeal ON Game(Deal)")) && out.Commit();
+         out.Execute(DealFileIndexSQL().join(QLatin1Char(';'))) && out.Commit();
     if (!ok) {
       error = out.LastError();
       out.Rollback();

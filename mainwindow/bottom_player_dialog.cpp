@@ -262,6 +262,9 @@ void TGetFixedPlayer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CurrentName->clear();
   NewName->clear();
+  // The choice waits for the list: before it is filled, its title would be taken for
+  // the player's name.
+  SelectPlayerBtn->setEnabled(false);
   Timer2->start();
   setWindowTitle(FLabel1->text());
   FCurrentZoom = 0;
@@ -401,7 +404,7 @@ void TGetFixedPlayer::keyPressEvent(QKeyEvent* event) {
 
 void TGetFixedPlayer::keyReleaseEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    SelectPlayerBtnClick();
+    if (SelectPlayerBtn->isEnabled()) SelectPlayerBtnClick();
     return;
   }
   QDialog::keyReleaseEvent(event);

@@ -499,6 +499,84 @@ TEST_F(DealDbTest, DuplicateCheckListsAllButOneOfEachGroup) {
   EXPECT_TRUE(feedback_.messages().isEmpty());
 }
 
+// The checks of the opening look only where a game needing them can be: one such
+// game among many that need nothing, written late by another program into a file
+// this program made, is still found and brought up to date as before.
+TEST_F(DealDbTest, OneGameNeedingTheUpgradeAmongManyIsFound) {
+  const QString deal1 = QStringLiteral("N:AKQ2.KQ2.AK2.K32 J54.J54.J54.J54 T96.T96.T96.T96 873.A873.Q873.AQ");
+  const struct {
+    const char* name;
+    const char* statement;  // run by "another program" on the finished file
+    const char* check;      // read after the opening
+    QStringList expected;
+    int questions;
+  } cases[] = {
+      {"date year-month-day",
+       "UPDATE Game SET Date='2021-04-05' WHERE ID=2999",
+       "SELECT Date FROM Game WHERE ID IN (1, 2999) ORDER BY ID",
+       {"2020.01.02", "2021.04.05"},
+       0},
+      {"date month.day.year",
+       "UPDATE Game SET Date='04.05.2021' WHERE ID=2999",
+       "SELECT Date FROM Game WHERE ID IN (1, 2999) ORDER BY ID",
+       {"2020.01.02", "2021.04.05"},
+       0},
+      {"lead card",
+       "UPDATE Game SET Lead='SA' WHERE ID=2999",
+       "SELECT Lead FROM Game WHERE ID IN (1, 2998, 2999) ORDER BY ID",
+       {"1", "1", "X"},
+       0},
+      {"late duplicate",
+       "UPDATE Game SET Deal=(SELECT Deal FROM Game WHERE ID=1) WHERE ID=2999",
+       "SELECT count(*) FROM Game WHERE ID IN (1, 2999)",
+       {"1"},
+       1},
+      {"duplicate in other letter case",
+       "UPDATE Game SET Deal=lower((SELECT Deal FROM Game WHERE ID=1)) WHERE ID=2999",
+       "SELECT count(*) FROM Game WHERE ID IN (1, 2999)",
+       {"1"},
+       1},
+      {"nothing", "SELECT 1", "SELECT count(*) FROM Game", {"3000"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = Path(QStringLiteral("many.sql"));
+    QFile::remove(file);
+    {
+      TBDB db(file, false);
+      ASSERT_TRUE(db.IsValid());
+      // Every game its own deal, date and South alike: only the deal tells them apart.
+      SqlQuery fill(db.Connection);
+      ASSERT_TRUE(fill.Exec(
+          QStringLiteral(
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+              "INSERT INTO Game (ID, Date, South, Deal, Room, Lead) "
+              "SELECT i, '2020.01.02', 'Sue', CASE WHEN i = 1 THEN ?1 ELSE 'N:' || i END, 'Open', '1' "
+              "FROM n"),
+          {deal1}));
+      ASSERT_TRUE(db.Commit());
+    }
+    {
+      SqlDatabase other(file, SqlDatabase::OpenMode::ReadWrite);
+      ASSERT_TRUE(other.Execute(QString::fromLatin1(c.statement))) << other.LastError().toStdString();
+      ASSERT_TRUE(other.Commit());
+    }
+    feedback_.clear();
+    feedback_.Script({true});
+    {
+      TBDB db(file, true);
+      ASSERT_TRUE(db.IsValid());
+    }
+    ASSERT_EQ(feedback_.messages().size(), c.questions);
+    if (c.questions > 0) {
+      EXPECT_EQ(feedback_.texts()[0],
+                QStringLiteral("1 duplicate deals in this SQL file.\n\nDo you want to delete those "
+                               "duplicates?"));
+    }
+    EXPECT_EQ(Column(file, QString::fromLatin1(c.check)), c.expected);
+  }
+}
+
 TEST_F(DealDbTest, GamesWithoutADealAreNoDuplicatesOfEachOther) {
   // A player's own results of one evening, kept without the cards: the same date and
   // South at every board, and boards that have nothing else in common.

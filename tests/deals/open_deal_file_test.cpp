@@ -530,6 +530,50 @@ TEST_F(OpenDealFileTest, ThreeTablesGiveOneOpenRoomAndNoOtherTableResult) {
   EXPECT_FALSE(two->GetOtherTableResult());
 }
 
+// The rooms of every deal are named once a deal is shown, also when the one deal
+// held by two games is far from the one shown, and when that second table was
+// written only after the file was opened and found to hold no deal twice.
+TEST_F(OpenDealFileTest, OneDealOfTwoTablesAmongManyGetsItsRooms) {
+  for (const bool writtenAfterOpening : {false, true}) {
+    SCOPED_TRACE(writtenAfterOpening);
+    const QString name = Path(QStringLiteral("many.sql"));
+    QFile::remove(name);
+    {
+      TBDB made(name, false);
+      ASSERT_TRUE(made.IsValid());
+      ASSERT_TRUE(made.Connection.Execute(
+          QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                         "INSERT INTO Game (ID, Date, South, North, Deal, Room, Lead) "
+                         "SELECT i, '2020.01.02', 'S' || i, 'N' || i, 'N:' || i, '?', 'X' FROM n")));
+      ASSERT_TRUE(made.Commit());
+    }
+    TBridgeINI file(name, true);
+    ASSERT_TRUE(file.IsValid());
+    TFillRecord record;
+    if (writtenAfterOpening) {
+      // A second table of deal 1500, as an import into the open file writes it.
+      ASSERT_TRUE(
+          file.SetTag(QStringLiteral("2001"), QStringLiteral("Deal"), record, QStringLiteral("N:1500")));
+      ASSERT_TRUE(
+          file.SetTag(QStringLiteral("2001"), QStringLiteral("North"), record, QStringLiteral("Nick")));
+      ASSERT_TRUE(file.WriteGame(QStringLiteral("2001"), record, true));
+    } else {
+      ASSERT_TRUE(
+          file.UpdateGameField(QStringLiteral("1999"), QStringLiteral("Deal"), QStringLiteral("N:1500")));
+    }
+    const QString second = writtenAfterOpening ? QStringLiteral("2001") : QStringLiteral("1999");
+    MakeCurrent(file, QStringLiteral("1"));
+    file.FindSameDeals();
+    EXPECT_EQ(file.CurrentGame.TableIDs, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(file.ReadGameField(QStringLiteral("1500"), QStringLiteral("Room"), QString()),
+              QStringLiteral("Open"));
+    EXPECT_EQ(file.ReadGameField(second, QStringLiteral("Room"), QString()), QStringLiteral("Closed"));
+    // Deals of one table keep no room.
+    EXPECT_EQ(file.ReadGameField(QStringLiteral("1"), QStringLiteral("Room"), QString()), QString());
+    EXPECT_EQ(file.ReadGameField(QStringLiteral("1501"), QStringLiteral("Room"), QString()), QString());
+  }
+}
+
 TEST_F(OpenDealFileTest, GamesWithoutADealAreNoTablesOfOneDeal) {
   auto file = SameDealFile(
       Path(QStringLiteral("nodeal.pbn")),

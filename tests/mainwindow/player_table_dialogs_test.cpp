@@ -128,6 +128,23 @@ TEST_F(PlayerTableDialogs, SeatChoiceAndEsc) {
   EXPECT_EQ(again.result(), 11);
 }
 
+// Until the list holds the names neither the button nor Enter chooses: a choice made
+// then took the list's title, "Name", for the bottom player.
+TEST_F(PlayerTableDialogs, TheChoiceWaitsForTheNames) {
+  TGetFixedPlayer dialog(*file_);
+  dialog.ShowPlayerTableForm = false;
+  dialog.show();
+  EXPECT_FALSE(dialog.SelectPlayerBtn->isEnabled());
+  QTest::keyClick(&dialog, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(FixedPlayerName.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&dialog] { return dialog.SelectPlayerBtn->isEnabled(); }));
+  ASSERT_EQ(dialog.NameGrid->Cells(0, 1), QStringLiteral("Ann"));
+  QTest::mouseClick(dialog.SelectPlayerBtn, Qt::LeftButton);
+  EXPECT_EQ(FixedPlayerName, QStringLiteral("Ann"));
+  EXPECT_EQ(dialog.result(), 1);
+}
+
 // The dialog up and active with its list filled, the Player-table form left out.
 void ShowToTheUser(TGetFixedPlayer& Dialog) {
   Dialog.ShowPlayerTableForm = false;

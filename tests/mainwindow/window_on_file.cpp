@@ -46,11 +46,14 @@ void MainWindowOnFile::Key(Qt::Key Key, Qt::KeyboardModifiers Mods) {
 void MainWindowOnFile::OpenChoosingFirstPlayer(const QString& Name,
                                                std::function<void(TPlayerTableForm*)> OnForm, bool* Asked) {
   dialogs.QueueOpen({Name});
-  WhenModal<TGetFixedPlayer>(window.get(), [this, OnForm, Asked](TGetFixedPlayer* dialog) {
-    if (Asked) *Asked = true;
-    if (OnForm) WhenModal<TPlayerTableForm>(window.get(), OnForm);
-    QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton);
-  });
+  WhenModal<TGetFixedPlayer>(
+      window.get(),
+      [this, OnForm, Asked](TGetFixedPlayer* dialog) {
+        if (Asked) *Asked = true;
+        if (OnForm) WhenModal<TPlayerTableForm>(window.get(), OnForm);
+        QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton);
+      },
+      [](TGetFixedPlayer* dialog) { return dialog->SelectPlayerBtn->isEnabled(); });
   QAction* open = CommandNamed(*window, QStringLiteral("OpenBridgeFile1"));
   ASSERT_NE(open, nullptr);
   ASSERT_TRUE(open->isEnabled());

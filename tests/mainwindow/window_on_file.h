@@ -21,14 +21,16 @@
 
 class TPlayerTableForm;
 
-// Runs Act on the modal window of type T as soon as it is up; the timer runs in the
-// modal window's own event loop, so nothing waits by sleeping.
+// Runs Act on the modal window of type T as soon as it is up and Ready, when given,
+// says so; the timer runs in the modal window's own event loop, so nothing waits by
+// sleeping.
 template <class T>
-void WhenModal(QObject* Context, std::function<void(T*)> Act) {
+void WhenModal(QObject* Context, std::function<void(T*)> Act, std::function<bool(T*)> Ready = {}) {
   auto* poll = new QTimer(Context);
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, Context, [poll, Act] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+  QObject::connect(poll, &QTimer::timeout, Context, [poll, Act, Ready] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (dialog && (!Ready || Ready(dialog))) {
       poll->stop();
       poll->deleteLater();
       Act(dialog);
@@ -52,7 +54,7 @@ class MainWindowOnFile : public ::testing::Test {
   // the windows shown over it.
   void Key(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier);
   // File > Open Bridge File (Ctrl+B) on Name, the bottom-player dialog answered with
-  // its first player; OnForm, when given, runs on the Player-table window as it comes
+  // its first player once the list is in; OnForm, when given, runs on the Player-table window as it comes
   // up. Asked, when given, tells whether the bottom-player dialog came up.
   void OpenChoosingFirstPlayer(const QString& Name, std::function<void(TPlayerTableForm*)> OnForm = {},
                                bool* Asked = nullptr);
