@@ -689,6 +689,26 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"CustDealer.FileError", "File handling error of deal:\n%1\n\n%2"},
       {"CustDealer.NotReplaced", "%1 could not be replaced. The custom deals are kept in %2."},
       {"texts.sb_filterdealfiles", "Bridge Files (*.pbn *.lin *.sql)"},
+      // Merging deal files. The reasons a file is not merged complete "%1: not merged, %2."
+      // and "%1 could not be merged: %2.".
+      {"texts.mg_sametarget", "it is the file the games are merged into"},
+      {"texts.mg_nosuchfile", "no such file"},
+      {"texts.mg_nodealfile", "it is no deal file"},
+      {"texts.mg_notstored", "the changes of the open deal file could not be stored"},
+      {"texts.mg_unreadable", "it cannot be read (%1)"},
+      {"texts.mg_merging", "Merging %1"},
+      {"texts.mg_notmerged", "%1: not merged, %2."},
+      {"texts.mg_leftasitwas", "%1: not merged, the deal file was left as it was (%2)."},
+      {"texts.mg_merged", "%1: %2 games merged, %3 duplicates skipped."},
+      {"texts.mg_mergedstopped", "%1: %2 games merged, %3 duplicates skipped; stopped with Esc after %4 of its %5 games."},
+      {"texts.mg_nofiles", "No files were chosen."},
+      {"texts.mg_targetlisted", "%1 is one of the files to merge."},
+      {"texts.mg_basenotread", "%1 could not be read (%2)."},
+      {"texts.mg_basenodealfile", "%1 is no deal file."},
+      {"texts.mg_notmergedwhy", "%1 could not be merged: %2."},
+      {"texts.mg_notsynced", "The new file could not be written to the disk."},
+      {"texts.mg_notreplaced", "The new file could not take the place of the old one."},
+      {"texts.mg_notwritten", "The merged file could not be written."},
   };
   return table;
 }

@@ -286,6 +286,12 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
 
 const TTextCatalogue* CurrentCatalogue() { return activeCatalogue.get(); }
 
+QLocale TextLocale() {
+  if (!activeCatalogue || activeLanguage <= 0 || activeLanguage >= LanguageCount)
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+  return QLocale(QtLocaleName(LanguageCodes[size_t(activeLanguage)]));
+}
+
 QStringList TextMarks(const QString& Text) {
   // "cc" and the capital runs are whole words in the English; the program replaces
   // them wherever they stand, so a translation holds them as often, and nowhere else.

@@ -6,6 +6,7 @@
 #include "core/bridge_types.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -83,6 +84,9 @@ QString FindCatalogue(const QString& Code, const QStringList& Folders);
 bool ApplyLanguage(TLang Language, const QStringList& Folders = {});
 // The catalogue in force; null for English.
 const TTextCatalogue* CurrentCatalogue();
+// The locale of the language in force, for the names Qt writes itself (months, days):
+// the catalogue's language, English when none is in force.
+QLocale TextLocale();
 
 // The marks of a text that the program fills in or draws and that every translation
 // must keep, sorted: placeholders ("%1", "%ADDRESS%"), suit marks ("!S", "!n"), and

@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "deals/deal_db.h"
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
@@ -94,23 +95,23 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
     return outcome;
   };
   if (SameFile(AFileName, DealFile.FullName)) {
-    return skip(QStringLiteral("it is the file the games are merged into"));
+    return skip(Tr("texts.mg_sametarget"));
   }
   if (!QFileInfo(AFileName).isFile()) {
-    return skip(QStringLiteral("no such file"));
+    return skip(Tr("texts.mg_nosuchfile"));
   }
   {
     SqlDatabase probe(AFileName, SqlDatabase::OpenMode::ReadOnly);
     if (!probe.IsOpen() || !probe.IsDatabase()) {
-      return skip(QStringLiteral("it is no deal file"));
+      return skip(Tr("texts.mg_nodealfile"));
     }
   }
   SqlDatabase& db = DealFile.Connection;
   if (db.InTransaction() && !DealFile.Commit()) {
-    return skip(QStringLiteral("the changes of the open deal file could not be stored"));
+    return skip(Tr("texts.mg_notstored"));
   }
   if (!db.Attach(AFileName, kSource, true)) {
-    return skip(QStringLiteral("it cannot be read (%1)").arg(db.LastError()));
+    return skip(Tr("texts.mg_unreadable").arg(db.LastError()));
   }
   const QSet<QString> gameColumns = Columns(db, QStringLiteral("Game"));
   const QSet<QString> dataColumns = Columns(db, QStringLiteral("Data"));
@@ -118,7 +119,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   if (!gameColumns.contains(QStringLiteral("id"))) {
     db.Rollback();
     db.Detach(kSource);
-    return skip(QStringLiteral("it is no deal file"));
+    return skip(Tr("texts.mg_nodealfile"));
   }
 
   SqlQuery query(db);
@@ -213,7 +214,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   TMergeGate gate;
   ok = ok && sqlite3_create_function_v2(db.Handle(), "MergeGo", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, &gate,
                                         GateFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
-  Progress().Start(outcome.Games, QStringLiteral("Merging ") + QFileInfo(AFileName).fileName());
+  Progress().Start(outcome.Games, Tr("texts.mg_merging").arg(QFileInfo(AFileName).fileName()));
   SqlQuery choose(db), games(db), data(db), players(db);
   int64_t next = lastID;
   for (size_t from = 0; ok && from < ids.size(); from += size_t(kStep)) {
@@ -284,20 +285,19 @@ QString MergeReport(const QList<TMergeOutcome>& AOutcomes) {
   for (const TMergeOutcome& o : AOutcomes) {
     const QString name = QFileInfo(o.FileName).fileName();
     if (o.Skipped) {
-      lines << QStringLiteral("%1: not merged, %2.").arg(name, o.Why);
+      lines << Tr("texts.mg_notmerged").arg(name, o.Why);
     } else if (o.Failed) {
-      lines << QStringLiteral("%1: not merged, the deal file was left as it was (%2).").arg(name, o.Why);
+      lines << Tr("texts.mg_leftasitwas").arg(name, o.Why);
     } else {
-      QString line = QStringLiteral("%1: %2 games merged, %3 duplicates skipped")
-                         .arg(name)
-                         .arg(o.Merged)
-                         .arg(o.Duplicates);
+      // Whole sentences, so that each language orders and ends them as it writes.
+      const QString games = QString::number(o.Merged), duplicates = QString::number(o.Duplicates);
       if (o.Stopped) {
-        line += QStringLiteral("; stopped with Esc after %1 of its %2 games")
-                    .arg(o.Merged + o.Duplicates)
-                    .arg(o.Games);
+        lines << Tr("texts.mg_mergedstopped")
+                     .arg(name, games, duplicates, QString::number(o.Merged + o.Duplicates),
+                          QString::number(o.Games));
+      } else {
+        lines << Tr("texts.mg_merged").arg(name, games, duplicates);
       }
-      lines << line + QLatin1Char('.');
     }
   }
   return lines.join(QLatin1Char('\n'));

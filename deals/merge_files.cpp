@@ -2,6 +2,7 @@
 
 #include "core/file_helpers.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 #include "deals/write_target.h"
@@ -19,12 +20,12 @@ TMergeListing ListMergeFile(const QString& AFileName) {
   row.FixedPlayer = QStringLiteral("----");
   SqlDatabase db(AFileName, SqlDatabase::OpenMode::ReadOnly);
   if (!db.IsOpen() || !db.IsDatabase()) {
-    row.Error = QStringLiteral("it is no deal file");
+    row.Error = Tr("texts.mg_nodealfile");
     return row;
   }
   SqlQuery query(db);
   if (!query.Open(QStringLiteral("SELECT count(*), max(Date) FROM Game"))) {
-    row.Error = QStringLiteral("it is no deal file");
+    row.Error = Tr("texts.mg_nodealfile");
     return row;
   }
   row.Deals = int(query.Integer(0));
@@ -112,11 +113,11 @@ TMergeFilesOutcome MergeDealFiles(const QStringList& AFiles, const QString& ATar
     return outcome;
   };
   if (AFiles.isEmpty()) {
-    return fail(QStringLiteral("No files were chosen."));
+    return fail(Tr("texts.mg_nofiles"));
   }
   for (const QString& file : AFiles) {
     if (MapsOntoFile(ATarget, file)) {
-      return fail(QStringLiteral("%1 is one of the files to merge.").arg(ATarget));
+      return fail(Tr("texts.mg_targetlisted").arg(ATarget));
     }
   }
   const QString work = DealWorkFileBeside(ATarget);
@@ -128,14 +129,14 @@ TMergeFilesOutcome MergeDealFiles(const QStringList& AFiles, const QString& ATar
     SqlDatabase base(AFiles.first(), SqlDatabase::OpenMode::ReadOnly);
     ok = base.IsOpen() && base.IsDatabase() && base.Backup(work);
     if (!ok) {
-      error = QStringLiteral("%1 could not be read (%2).").arg(AFiles.first(), base.LastError());
+      error = Tr("texts.mg_basenotread").arg(AFiles.first(), base.LastError());
     }
   }
   if (ok) {
     auto merged = std::make_unique<TBridgeINI>(work, false);
     ok = merged->IsValid() && !merged->IsReadOnly();
     if (!ok) {
-      error = QStringLiteral("%1 is no deal file.").arg(AFiles.first());
+      error = Tr("texts.mg_basenodealfile").arg(AFiles.first());
     }
     // Table Player does not hold for the merged file; dropped first, it is not filled
     // by the merge either.
@@ -150,7 +151,7 @@ TMergeFilesOutcome MergeDealFiles(const QStringList& AFiles, const QString& ATar
       outcome.outcomes << one;
       if (one.Failed || one.Skipped) {
         ok = false;
-        error = QStringLiteral("%1 could not be merged: %2.").arg(AFiles.at(i), one.Why);
+        error = Tr("texts.mg_notmergedwhy").arg(AFiles.at(i), one.Why);
         break;
       }
       ++outcome.filesMerged;
@@ -174,15 +175,15 @@ TMergeFilesOutcome MergeDealFiles(const QStringList& AFiles, const QString& ATar
   }
   if (ok && !SyncFile(work)) {
     ok = false;
-    error = QStringLiteral("The new file could not be written to the disk.");
+    error = Tr("texts.mg_notsynced");
   }
   if (ok && !ReplaceWithWorkFile(work, ATarget)) {
     ok = false;
-    error = QStringLiteral("The new file could not take the place of the old one.");
+    error = Tr("texts.mg_notreplaced");
   }
   if (!ok) {
     DropWorkFile(work);
-    return fail(error.isEmpty() ? QStringLiteral("The merged file could not be written.") : error);
+    return fail(error.isEmpty() ? Tr("texts.mg_notwritten") : error);
   }
   return outcome;
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/player_table_form.h"
 
 #include "controls/color_progress.h"
+#include "controls/form_texts.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/options.h"
@@ -33,9 +34,8 @@ QString Duration(qint64 Seconds) {
 }  // namespace
 
 TPlayerTableForm::TPlayerTableForm(TBridgeINI& File, QWidget* AOwner) : QDialog(AOwner), FFile(File) {
-  setWindowTitle(Tr("texts.sb_player"));
   setFixedSize(719, 138);
-  Label2 = new QLabel(Tr("texts.sb_clickcol"), this);
+  Label2 = new QLabel(this);
   Label2->setGeometry(16, 29, 687, 18);
   Label2->setAlignment(Qt::AlignCenter);
   QFont bold(QStringLiteral("Tahoma"));
@@ -53,6 +53,24 @@ TPlayerTableForm::TPlayerTableForm(TBridgeINI& File, QWidget* AOwner) : QDialog(
   Timer1->setSingleShot(true);
   Timer1->setInterval(25);
   connect(Timer1, &QTimer::timeout, this, &TPlayerTableForm::Timer1Timer);
+  SetLabelId("texts.sb_clickcol");
+  SetCaption();
+  // The work can take minutes: a language chosen meanwhile reaches the open form too.
+  KeepTranslated(this, [this] {
+    SetCaption();
+    if (FLabelId) SetLabelId(FLabelId, FLabelPlayer);
+  });
+}
+
+void TPlayerTableForm::SetCaption() {
+  setWindowTitle(FCaptionPlayer.isEmpty() ? Tr("texts.sb_player")
+                                          : Tr("texts.sb_player") + QStringLiteral("  -  ") + FCaptionPlayer);
+}
+
+void TPlayerTableForm::SetLabelId(const char* Id, const QString& Player) {
+  FLabelId = Id;
+  FLabelPlayer = Player;
+  SetLabel(Player.isEmpty() ? Tr(Id) : Tr(Id) + QStringLiteral("  -  ") + Player);
 }
 
 void TPlayerTableForm::showEvent(QShowEvent* event) {
@@ -61,8 +79,9 @@ void TPlayerTableForm::showEvent(QShowEvent* event) {
   QPalette p = palette();
   p.setColor(QPalette::Window, ToQColor(CurrentPanelColor));
   setPalette(p);
-  setWindowTitle(Tr("texts.sb_player") + QStringLiteral("  -  ") + FixedPlayerName);
-  SetLabel(Tr("texts.sb_calcdd"));
+  FCaptionPlayer = FixedPlayerName;
+  SetCaption();
+  SetLabelId("texts.sb_calcdd");
   PBar->SetBackColor(0xFFFFFF);
   PBar->SetProgress(0);
   if (!FWorking) Timer1->start();
@@ -92,7 +111,7 @@ void TPlayerTableForm::Timer1Timer() {
   QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   const bool ok = SetupScoreboard();
   QApplication::restoreOverrideCursor();
-  SetLabel(Tr("texts.sb_clickcol"));
+  SetLabelId("texts.sb_clickcol");
   // A failed step is no success: the caller must not take the table for built.
   if (!ok) Feedback().Information(Tr("texts.sb_playertablefailed"));
   done(!ok ? FailedResult : EscapePressed ? 2 : 1);
@@ -115,12 +134,12 @@ bool TPlayerTableForm::SetupScoreboard() {
   bool go = completed != TCompletionResult::Aborted && !EscapePressed;
   if (go) {
     PBar->SetForeColor(0xFFFF00);
-    SetLabel(Tr("texts.sb_calcleads"));
+    SetLabelId("texts.sb_calcleads");
     go = ClassifyLeads(FFile) != TLeadsResult::Aborted && !EscapePressed;
   }
   if (go) {
     Options.FixedPlayer = player;
-    SetLabel(Tr("texts.sb_player") + QStringLiteral("  -  ") + player);
+    SetLabelId("texts.sb_player", player);
     TeamIMPs(FFile);
     HideAllCards();
     // The bottom player is stored with the new table, in one commit: a stopped or
@@ -146,7 +165,11 @@ void TPlayerTableForm::Start(int maxValue, const QString& caption) {
   PBar->SetMaxValue(maxValue);
   PBar->raise();
   PBar->show();
-  if (!caption.isEmpty()) SetLabel(caption);
+  if (!caption.isEmpty()) {
+    // A job's own caption comes in the language in force; it stays until the next step.
+    FLabelId = nullptr;
+    SetLabel(caption);
+  }
 }
 
 void TPlayerTableForm::SetProgress(int value) {

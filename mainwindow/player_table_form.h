@@ -46,6 +46,10 @@ class TPlayerTableForm : public QDialog, private ProgressFeedback {
  private:
   void Timer1Timer();
   void SetLabel(const QString& text);
+  // The label's text of Id (with " - Player" when given), set again on a language change.
+  void SetLabelId(const char* Id, const QString& Player = {});
+  // The caption, with the bottom player's name once the work started.
+  void SetCaption();
 
   // The progress of the jobs, on PBar.
   void Start(int maxValue, const QString& caption) override;
@@ -59,4 +63,7 @@ class TPlayerTableForm : public QDialog, private ProgressFeedback {
   bool FWorking = false;
   // When the bar's current job started, for the time left.
   qint64 FStartedMs = 0;
+  const char* FLabelId = nullptr;
+  QString FLabelPlayer;
+  QString FCaptionPlayer;
 };

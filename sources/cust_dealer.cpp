@@ -61,6 +61,8 @@ constexpr int kCardHeight = 62;
 constexpr int kStep = 16;  // the visible part of a card under the next one
 // Room around a call in the auction grid, as the grid leaves around its texts.
 constexpr int kBidCellPadding = 8;
+// The calls' captions, in points at zoom 0 (the buttons' own size).
+constexpr int kCallPoints = 10;
 const QString kSeatOrder = QStringLiteral("NESW");
 
 // Bold through the font, not a style sheet, so that the window's zoom scales it.
@@ -146,6 +148,7 @@ TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), 
       for (TCardButton* b : suit)
         if (b) ShowHonourLetter(b);
     PlaceCountLabels();
+    FitCallCaptions();
   });
 }
 
@@ -280,6 +283,24 @@ void TCustDealer::PlaceBidBox() {
   place(TakeBackBtn, 4, row + 54, 88, 24);
   place(ClearBids, 97, row + 54, 88, 24);
   ActivePad->setMinimumSize(Scaled(189), Scaled(row + 81));
+  FitCallCaptions();
+}
+
+void TCustDealer::FitCallCaptions() {
+  // Each call on one line in its button, whatever the language: "XX Surcontre" broken
+  // in two is cut by the button's height. A caption too long for the button gets a
+  // smaller font, down to three quarters of the others'; the buttons keep their places
+  // in the box.
+  const double full = ZoomRescale(double(kCallPoints), int(ScreenDPI), int(ScreenDPI) + appliedZoom_);
+  for (TPanelButton* b : {PassBtn, XDblBtn, RReDblBtn, AlertBtn, TakeBackBtn, ClearBids}) {
+    TFont f = b->Font();
+    const int room = b->width() - 2 * b->Margin() - 2 * b->BevelWidth() - 2;
+    for (double points = full; points >= 0.75 * full; points -= 0.25) {
+      f.setPointSizeF(points);
+      b->SetFont(f);
+      if (b->LayOutCaption(room).Line2.isEmpty()) break;
+    }
+  }
 }
 
 void TCustDealer::ApplyDealerZoom() {

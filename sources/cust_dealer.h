@@ -173,6 +173,7 @@ class TCustDealer : public QDialog {
   void LeaveBidding();
   void BackToBidding();
   void PlaceBidBox();
+  void FitCallCaptions();
   void SizeHandPanels();
   void PlaceCountLabels();
   void FitBottomButtons();

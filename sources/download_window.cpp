@@ -305,7 +305,8 @@ void TBBOForm::SetCaptions() {
   TranslateForm(this, QStringLiteral("BBOForm"));
   setWindowTitle(Tr("BBOForm.Caption"));
   URLEdit->setPlaceholderText(Tr("BBOForm.URLEdit.Placeholder"));
-  const QStringList items = DownloadPeriodItems(Today(), QLocale());
+  // The months in the language chosen in the program, not the system's.
+  const QStringList items = DownloadPeriodItems(Today(), TextLocale());
   for (int i = 0; i < 10 && i < items.size(); ++i) Period->button(i)->setText(items[i]);
 }
 
@@ -479,7 +480,7 @@ void TBBOForm::GetBBOHandsBtnClick() {
   Options.FixedPlayer = user;
   AddRecentEntry(user, Options.BBONames);
   const TDownloadPeriod period =
-      DownloadPeriod(Period->checkedId(), Today(), Zone(), MonthName->checkedId() == 0, QLocale());
+      DownloadPeriod(Period->checkedId(), Today(), Zone(), MonthName->checkedId() == 0, TextLocale());
   const QString request = HandHistoryRequestURL(Options.BBOBase, user, period.Start.toSecsSinceEpoch(),
                                                 period.End.toSecsSinceEpoch());
   const QString page = PageFile();

@@ -68,6 +68,7 @@ const std::set<QString>& SameInEveryLanguage() {
       QStringLiteral("LIN"),     QStringLiteral("SQL"), QStringLiteral("BBO"),  QStringLiteral("HCP"),
       QStringLiteral("DD"),      QStringLiteral("OK"),  QStringLiteral("ZAR"),  QStringLiteral("MP"),
       QStringLiteral("MPs"),     QStringLiteral("PDF"), QStringLiteral("CSV"),  QStringLiteral("HTML"),
+      QStringLiteral("LTC"),     QStringLiteral("UTC"),
   };
   return texts;
 }
@@ -154,8 +155,7 @@ const std::vector<TWindowEntry>& Windows() {
 // findings are shown with the test skipped. A listed window that passes fails, so that
 // it is taken off the list.
 const std::set<std::string>& NotYetTranslated() {
-  // The download window's period names its months in the system's language.
-  static const std::set<std::string> windows{"player_table", "filter_report", "download"};
+  static const std::set<std::string> windows{};
   return windows;
 }
 
@@ -297,6 +297,11 @@ class EveryLanguage : public ::testing::TestWithParam<std::string> {
     std::set<QString> same = Kept;
     same.insert(SameInEveryLanguage().begin(), SameInEveryLanguage().end());
     same.insert(FixtureData().begin(), FixtureData().end());
+    // Month names the language writes as English does (German "August").
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (int month = 1; month <= 12; ++month)
+      if (TextLocale().standaloneMonthName(month) == english.standaloneMonthName(month))
+        same.insert(english.standaloneMonthName(month));
     for (auto it = texts.begin(); it != texts.end(); it = texts.upper_bound(it->first)) {
       if (!English.count(it->first) || !HasWords(Residue(it->first, same))) continue;
       found << QStringLiteral("\"%1\" (%2)").arg(it->first, it->second);

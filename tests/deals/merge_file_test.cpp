@@ -9,6 +9,7 @@
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "core/recording_progress.h"
+#include "core/translations.h"
 #include "deals/deal_file_probes.h"
 #include "deals/open_deal_file.h"
 
@@ -147,6 +148,28 @@ TEST_F(MergeFileTest, ASourceThatIsNoDealFileOrTheTargetIsNamedAndSkipped) {
   EXPECT_TRUE(report.contains(QStringLiteral("notes.sql: not merged, it is no deal file.")));
   EXPECT_TRUE(report.contains(QStringLiteral("rules.sql: not merged")) ||
               report.contains(QStringLiteral("writer_rules.sql: not merged")));
+}
+
+// The report is written in the language in force, as the rest of the program.
+TEST_F(MergeFileTest, TheReportIsWrittenInTheLanguageInForce) {
+  const QString text = dir_.filePath(QStringLiteral("notes.sql"));
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("just some text, not a database\n");
+  file.close();
+  ASSERT_TRUE(ApplyLanguage(TLang(3), {QStringLiteral(QUORBEL_FIXTURES "/../../languages")}));
+  const TMergeOutcome notDeals = MergeFile(*target_, text);
+  TMergeOutcome merged;
+  merged.FileName = dir_.filePath(QStringLiteral("club.sql"));
+  merged.Games = 10;
+  merged.Merged = 3;
+  merged.Duplicates = 1;
+  merged.Stopped = true;
+  const QString report = MergeReport({notDeals, merged});
+  ApplyLanguage(0);
+  EXPECT_EQ(report, QStringLiteral("notes.sql : non fusionné, ce n’est pas un fichier de donnes.\n"
+                                   "club.sql : 3 donnes fusionnées, 1 doublons ignorés ; arrêt par Échap "
+                                   "après 4 de ses 10 donnes."));
 }
 
 TEST_F(MergeFileTest, AnOlderSourceIsReadAsItIsWithQuestionMarksForMissingColumns) {
