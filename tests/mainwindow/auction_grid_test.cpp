@@ -138,6 +138,7 @@ TEST(AuctionGrid, TitlesBoldNamesItalicCallsAsABlock) {
   window.show();
   ASSERT_TRUE(window.OpenDealFile(WriteEditDeal(dir)));
   Options.BottomSeat = savedBottom;
+  Options.AskFileEXT = savedAsk;
   TBridgeGrid& grid = *window.BidGrid;
   ASSERT_TRUE(grid.isVisible());
   const auto format = [&grid](int col, int row) {
