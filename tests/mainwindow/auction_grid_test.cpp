@@ -130,9 +130,10 @@ TEST(AuctionGrid, TitlesBoldNamesItalicCallsAsABlock) {
   ASSERT_TRUE(dir.isValid());
   const int savedBottom = Options.BottomSeat;
   const bool savedAsk = Options.AskFileEXT;
-  // The first-start notes are no message of this edit.
-  Options.AskFileEXT = false;
   TSolver window;
+  // The window reads its settings as it is made; the first-start notes are no message
+  // of this edit.
+  Options.AskFileEXT = false;
   ASSERT_FALSE(window.StartupFailed);
   Options.BottomSeat = South;
   window.show();
@@ -179,9 +180,10 @@ TEST(AuctionGrid, AnEditLeftOpenIsStoredWhenTheUserTurnsToAnotherWindow) {
   ASSERT_TRUE(dir.isValid());
   const int savedBottom = Options.BottomSeat;
   const bool savedAsk = Options.AskFileEXT;
-  // The first-start notes are no message of this edit.
-  Options.AskFileEXT = false;
   TSolver window;
+  // The window reads its settings as it is made; the first-start notes are no message
+  // of this edit.
+  Options.AskFileEXT = false;
   ASSERT_FALSE(window.StartupFailed);
   Options.BottomSeat = South;
   window.show();
