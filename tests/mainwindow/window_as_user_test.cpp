@@ -3,6 +3,7 @@
 // and the score shown after a file is opened, and the panel without a file.
 #include "mainwindow/solver.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 
 #include "common/fixtures.h"
 #include "controls/bridge_lab.h"
@@ -37,27 +38,10 @@
 
 namespace {
 
-// Runs Act on the modal dialog of type T as soon as it is up, from the dialog's own
-// event loop.
 // The dialog has the keyboard: keys typed now reach it.
 template <class T>
 bool HasKeyboard(T* dialog) {
   return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog;
-}
-
-template <class T>
-void WhenModal(QObject* context, std::function<void(T*)> Act, std::function<bool(T*)> Ready = {}) {
-  auto* poll = new QTimer(context);
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, context, [poll, Act, Ready] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (dialog && (!Ready || Ready(dialog))) {
-      poll->stop();
-      poll->deleteLater();
-      Act(dialog);
-    }
-  });
-  poll->start();
 }
 
 // One game of a PBN file: the deal (a seed letter), South's name, the contract by South
