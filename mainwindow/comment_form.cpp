@@ -449,10 +449,6 @@ QRect TCommentForm::BesideRect(const QSize& Size, const QRect& Owner, const QRec
   return QRect(x, y, width, height);
 }
 
-QRect TCommentForm::InsideRect(const QRect& Bounds, const QRect& Screen) {
-  return InsideScreenRect(Bounds, Screen);
-}
-
 void TCommentForm::KeepBounds() {
   if (loading_ || !isVisible()) return;
   Options.WindowRect(u"Comments") = TRect::FromQRect(geometry());

@@ -53,8 +53,6 @@ class TCommentForm : public QWidget {
   // Where a window of Size goes beside Owner, both in screen coordinates, inside
   // Screen (the screen's free area).
   static QRect BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen);
-  // Bounds moved (and cut to the screen's size when larger) to lie whole on Screen.
-  static QRect InsideRect(const QRect& Bounds, const QRect& Screen);
   QStringList Rows() const;
   void SetRows(const QStringList& Rows);
 

@@ -3,6 +3,7 @@
 // loading anything it names.
 #include "mainwindow/comment_form.h"
 #include "controls/color_panel.h"
+#include "controls/frame_placement.h"
 #include "mainwindow/window_lookup.h"
 
 #include "common/fixtures.h"
@@ -485,8 +486,8 @@ TEST(CommentFormPlace, BesideTheOwnerInsideTheScreen) {
     EXPECT_EQ(TCommentForm::BesideRect(QSize(460, 300), c.owner, screen), c.expected);
   }
   // A kept place partly off the screen comes whole onto it.
-  EXPECT_EQ(TCommentForm::InsideRect(QRect(1400, 900, 460, 300), screen), QRect(1140, 700, 460, 300));
-  EXPECT_EQ(TCommentForm::InsideRect(QRect(-100, -20, 460, 300), screen), QRect(0, 0, 460, 300));
+  EXPECT_EQ(InsideScreenRect(QRect(1400, 900, 460, 300), screen), QRect(1140, 700, 460, 300));
+  EXPECT_EQ(InsideScreenRect(QRect(-100, -20, 460, 300), screen), QRect(0, 0, 460, 300));
 }
 
 // For a person to look at (QUORBEL_SHOTS names a folder; run under a window manager):

@@ -93,6 +93,22 @@ class PlayerTableDialogs : public ::testing::Test {
     EscapePressed = false;
   }
   int PlayerRows() { return file_->CountRows(QStringLiteral("Player")); }
+  // The dialog with its zoom keys on, at zoom 0, shown and active as a user meets it.
+  std::unique_ptr<TGetFixedPlayer> ShowZoomingDialog() {
+    Options.Zooming = true;
+    Options.BPZoom = 0;
+    auto dialog = std::make_unique<TGetFixedPlayer>(*file_);
+    dialog->ShowPlayerTableForm = false;
+    dialog->show();
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    return dialog;
+  }
+  // A zoom key (Ctrl with it) as the user presses it: to the focused control.
+  static void PressZoomKey(QWidget& Dialog, Qt::Key Key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Dialog;
+    QTest::keyClick(target, Key, Qt::ControlModifier);
+  }
 
   QTemporaryDir dir_;
   QString name_;
@@ -266,13 +282,8 @@ TEST_F(PlayerTableDialogs, EscInTheFormKeepsTheEarlierTableAndPlayer) {
 // than three times the top of the name box plus its height.
 TEST_F(PlayerTableDialogs, ZoomKeysGrowTheDialogAndBringItBack) {
   const TOption saved = Options;
-  Options.Zooming = true;
-  Options.BPZoom = 0;
-  TGetFixedPlayer dialog(*file_);
-  dialog.ShowPlayerTableForm = false;
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const std::unique_ptr<TGetFixedPlayer> shown = ShowZoomingDialog();
+  TGetFixedPlayer& dialog = *shown;
   dialog.SetupNameGrid();
   const QSize before = dialog.size();
   auto lowest = [&dialog]() {
@@ -280,10 +291,7 @@ TEST_F(PlayerTableDialogs, ZoomKeysGrowTheDialogAndBringItBack) {
     return 3 * box->y() + box->height();
   };
   EXPECT_GE(dialog.height(), lowest());
-  auto press = [&dialog](Qt::Key key) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
-    QTest::keyClick(target, key, Qt::ControlModifier);
-  };
+  auto press = [&dialog](Qt::Key key) { PressZoomKey(dialog, key); };
   press(Qt::Key_Plus);
   press(Qt::Key_Plus);
   EXPECT_EQ(Options.BPZoom, 20);
@@ -310,14 +318,9 @@ TEST_F(PlayerTableDialogs, ZoomKeysGrowTheDialogAndBringItBack) {
 // below the title and the frame, and it stays clear of the seats beside it.
 TEST_F(PlayerTableDialogs, TheNameBoxFitsItsTitleAndRowsAtEveryZoom) {
   const TOption saved = Options;
-  Options.Zooming = true;
-  Options.BPZoom = 0;
-  TGetFixedPlayer dialog(*file_);
-  dialog.ShowPlayerTableForm = false;
-  dialog.show();
-  dialog.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+  const std::unique_ptr<TGetFixedPlayer> shown = ShowZoomingDialog();
+  TGetFixedPlayer& dialog = *shown;
+  auto press = [&dialog](Qt::Key key) { PressZoomKey(dialog, key); };
   auto* box = dialog.findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
   auto* seats = dialog.findChild<QGroupBox*>(QStringLiteral("BSeat"));
   ASSERT_TRUE(box && seats);
