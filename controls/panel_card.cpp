@@ -256,6 +256,12 @@ void TPanelCard::TintPicture() {
   }
 }
 
+void TPanelCard::SetShownHeight(int Value) {
+  if (Value == FShownHeight) return;
+  FShownHeight = Value;
+  UpdateTrickLabel();
+}
+
 void TPanelCard::UpdateTrickLabel() {
   if (FShowBack) {
     FTrickLabel->hide();
@@ -268,7 +274,7 @@ void TPanelCard::UpdateTrickLabel() {
   // the new cards' suit reaches lower than the deck's setting and the drawn face has a
   // tall index; a count over the suit makes a club read as a spade.
   const double indexBottom = CardDeck->Style() == 3 ? 0.5 : CardDeck->Style() == 2 ? 0.31 : 0.0;
-  const int top = int(std::ceil(CardDeck->CardHeight() * std::max(CardDeck->LabelPosition(), indexBottom)));
+  int top = int(std::ceil(CardDeck->CardHeight() * std::max(CardDeck->LabelPosition(), indexBottom)));
   TColor colour;
   if (FDDTricks < 0) {
     FTrickLabel->setText(QStringLiteral(" %1 ").arg(FDDTricks));
@@ -289,6 +295,9 @@ void TPanelCard::UpdateTrickLabel() {
   font.setPixelSize(std::max(7, int(std::lround(9.33 * CardDeck->CardHeight() / 95.0))));
   FTrickLabel->setFont(font);
   FTrickLabel->adjustSize();
+  // A count under the card laid over this one tells nothing: it moves up, over the
+  // index's suit if it must, into the strip that shows.
+  if (FShownHeight > 0) top = std::max(0, std::min(top, FShownHeight - FTrickLabel->height()));
   FTrickLabel->move(1, top);
 }
 

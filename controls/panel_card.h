@@ -77,6 +77,9 @@ class TPanelCard : public QWidget {
 
   const QImage& Picture() const { return FPicture; }
   QLabel* TrickLabel() const { return FTrickLabel; }
+  // How much of the card's top shows above the card laid over it (0: all of it). The
+  // double-dummy count moves up into that strip where the deck's place would hide it.
+  void SetShownHeight(int Value);
 
   // Set by others: one of the double-dummy best cards of the position; the
   // seat that owns the card; the card chosen to be played (thick frame); and
@@ -108,6 +111,7 @@ class TPanelCard : public QWidget {
   void SendPlayMessage();
 
   int FDDTricks = 99;
+  int FShownHeight = 0;
   TColor FHiliteColor = 0xFFFFFF;
   bool FPlayed = false;
   TRank FRank = 13;

@@ -12,6 +12,9 @@
 #include <QDebug>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cstdlib>
+
 std::array<TSeatView*, 4> SeatViews{};
 std::array<TBridgeGrid*, 4> SeatGrids{};
 int32_t PlayDelay = 0;
@@ -132,11 +135,20 @@ void TSeatView::ShowCardFaces() {
       hand.Suits[size_t(i - 1)] = CardSuit(place.Card);
   }
   const auto at = FaceUpLayout(hand);
+  // The side hands stand in suit rows, each laid over the lower part of the row above.
+  auto shownHeight = [&](const QPoint& corner) {
+    int shown = 0;
+    for (const auto& below : at)
+      if (below && below->y() > corner.y() && std::abs(below->x() - corner.x()) < hand.Card.width())
+        shown = shown == 0 ? below->y() - corner.y() : std::min(shown, below->y() - corner.y());
+    return shown;
+  };
   for (int i = 1; i <= 13; ++i) {
     TPanelCard* card = Cards[size_t(i)];
     if (!card) continue;
     if (card->size() != hand.Card) card->resize(hand.Card);
     if (!at[size_t(i - 1)]) continue;
+    card->SetShownHeight(shownHeight(*at[size_t(i - 1)]));
     card->SetShowBack(false);
     card->Chosen = Model.Seat == SeatToPlay && i == Model.ChosenCard;
     card->LoadPicture();

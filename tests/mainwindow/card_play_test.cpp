@@ -641,6 +641,35 @@ TEST_F(CardPlayTest, DDCardsTakesTheNumbersOffAndPutsThemBack) {
   ExpectNumbersMatchLibrary();
 }
 
+// West's hand stands in suit rows, each row covering the lower part of the one above:
+// the count on every card of an upper row must stay in the strip that still shows.
+TEST_F(CardPlayTest, SideHandCountsAreNotHiddenByTheNextSuitRow) {
+  window->resize(941, 633);
+  ASSERT_TRUE(Open(kPlayed));
+  ASSERT_EQ(SeatToPlay, West);
+  for (int style : {1, 2, 3}) {
+    window->SetCardStyle(style);
+    QCoreApplication::processEvents();
+    int checked = 0;
+    for (int i = 1; i <= 13; ++i) {
+      TPanelCard* card = SeatViews[West]->Cards[i];
+      if (!card->isVisible() || !card->TrickLabel()->isVisibleTo(card)) continue;
+      const QRect badge = card->TrickLabel()->geometry().translated(card->pos());
+      const QObjectList& stack = card->parentWidget()->children();
+      for (int j = 1; j <= 13; ++j) {
+        TPanelCard* other = SeatViews[West]->Cards[j];
+        if (other == card || !other->isVisible() || other->y() <= card->y()) continue;
+        if (stack.indexOf(other) < stack.indexOf(card)) continue;
+        EXPECT_FALSE(badge.intersects(other->geometry()))
+            << "style " << style << ": the count of " << CardToText(card->CardCode()).toStdString()
+            << " lies under " << CardToText(other->CardCode()).toStdString();
+      }
+      ++checked;
+    }
+    EXPECT_GE(checked, 10) << "style " << style;
+  }
+}
+
 TEST_F(CardPlayTest, AnUndoOfAnAutomaticCardIsNotPlayedAgainByAutoPlay) {
   Options.AutoPlay = true;
   const int32_t bottom = Options.BottomSeat;
