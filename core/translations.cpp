@@ -207,6 +207,23 @@ QString HonourLettersOf(TLang Language) {
   return HonourLetters[0];
 }
 
+QString TenTextOf(TLang Language) {
+  if (activeCatalogue && Language == activeLanguage) {
+    const QString given = activeCatalogue->Lookup(QStringLiteral("texts.sb_ten"));
+    if (given == QStringLiteral("10")) return given;
+    if (given.size() == 1 && given.at(0).isLetter() && !HonourLettersOf(Language).contains(given.at(0)))
+      return given;
+  }
+  return QStringLiteral("T");
+}
+
+QString RankTextOf(int Rank, TLang Language) {
+  if (Rank >= 11 && Rank <= 14) return HonourLettersOf(Language).mid(Rank - 11, 1);
+  if (Rank == 10) return TenTextOf(Language);
+  if (Rank >= 2 && Rank <= 9) return QString(QChar(u'0' + Rank));
+  return {};
+}
+
 bool HasText(const QString& Id) { return EnglishById().contains(Id); }
 
 QString Tr(const char* Id) { return Tr(QString::fromUtf8(Id)); }

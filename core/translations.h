@@ -64,6 +64,13 @@ QString Tr(const QString& Id);
 // catalogue gives (ace first) while it is the language in force, else the letters the
 // program has always drawn for it, else the English ones. Never a digit.
 QString HonourLettersOf(TLang Language);
+// The ten of Language as its players write it in hands: "T" unless its catalogue, while
+// it is the language in force, gives "10" or one letter that is none of its honour
+// letters (Russian writes "10": its "T"-shaped letter is the ace).
+QString TenTextOf(TLang Language);
+// Rank 2..14 as Language shows it in hands and on the custom dealer's buttons: a digit,
+// the ten of TenTextOf, an honour letter of HonourLettersOf.
+QString RankTextOf(int Rank, TLang Language);
 // Whether the table has a text of this id.
 bool HasText(const QString& Id);
 // The text of an English wording of the table, for texts kept in English by their

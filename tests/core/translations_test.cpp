@@ -306,6 +306,56 @@ TEST_F(Translations, ShippedHonourLettersAreUsable) {
   }
 }
 
+TEST_F(Translations, TheTenComesFromTheCatalogueInForceWhenItCannotBeTakenForAnHonour) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("quorbel.ru.po"),
+            kHeader + Entry("texts.sb_honours", "AKQJ", "ТКДВ") + Entry("texts.sb_ten", "T", "10"));
+  WriteFile(dir.filePath("quorbel.de.po"), kHeader + Entry("texts.sb_ten", "T", "Z"));
+  WriteFile(dir.filePath("quorbel.fr.po"), kHeader + Entry("texts.sb_ten", "T", "D"));
+  WriteFile(dir.filePath("quorbel.pl.po"), kHeader + Entry("texts.sb_ten", "T", "1O"));
+  struct Case {
+    const char* name;
+    TLang inForce, asked;
+    const char* ten;
+  } cases[] = {
+      {"Russian writes 10", 14, 14, "10"},
+      {"a letter of its own", 5, 5, "Z"},
+      {"the letter of an honour", 3, 3, "T"},
+      {"neither 10 nor one letter", 13, 13, "T"},
+      {"another language than the one in force", 14, 5, "T"},
+      {"English", 0, 0, "T"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ApplyLanguage(k.inForce, {dir.path()});
+    EXPECT_EQ(TenTextOf(k.asked), QString::fromUtf8(k.ten));
+  }
+  ApplyLanguage(14, {dir.path()});
+  QStringList russian;
+  for (int rank = 14; rank >= 2; --rank) russian << RankTextOf(rank, 14);
+  EXPECT_EQ(russian.join(QLatin1Char(' ')), QStringLiteral("Т К Д В 10 9 8 7 6 5 4 3 2"));
+}
+
+// In every shipped catalogue the thirteen ranks look different from each other, also
+// where Cyrillic and Latin letters share a shape (the Russian ace "Т" and the ten "T").
+TEST_F(Translations, ShippedRanksCannotBeTakenForEachOther) {
+  const QString cyrillic = QStringLiteral("АВЕКМНОРСТХаеорсух");
+  const QString latin = QStringLiteral("ABEKMHOPCTXaeopcyx");
+  for (TLang lang = 0; lang < LanguageCount; ++lang) {
+    if (lang != 0 && FindCatalogue(LanguageCodes[size_t(lang)], {kLanguages}).isEmpty()) continue;
+    SCOPED_TRACE(LanguageNames[size_t(lang)].toStdString());
+    ApplyLanguage(lang, {kLanguages});
+    QStringList shapes;
+    for (int rank = 2; rank <= 14; ++rank) {
+      QString shape = RankTextOf(rank, lang);
+      for (QChar& c : shape)
+        if (const qsizetype at = cyrillic.indexOf(c); at >= 0) c = latin.at(at);
+      EXPECT_FALSE(shapes.contains(shape)) << "rank " << rank << ": " << shape.toStdString();
+      shapes << shape;
+    }
+  }
+}
+
 TEST_F(Translations, HebrewKeepsLeftToRight) {
   ApplyLanguage(23);
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
