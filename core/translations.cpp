@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +92,19 @@ bool TTextCatalogue::Load(const QString& FileName) {
   const QByteArray data = file.read(MaxCatalogueBytes + 1);
   if (data.size() > MaxCatalogueBytes) return false;
   return Parse(data);
+}
+
+void TTextCatalogue::EmbedRightToLeft() {
+  constexpr QChar kRightToLeftEmbedding(0x202B);
+  constexpr QChar kPopDirectionalFormatting(0x202C);
+  for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+    const QString& text = it.value();
+    const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+      return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    if (rightToLeft && !text.startsWith(kRightToLeftEmbedding))
+      it.value() = kRightToLeftEmbedding + text + kPopDirectionalFormatting;
+  }
 }
 
 bool TTextCatalogue::Parse(const QByteArray& Text) {
@@ -272,6 +286,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
   if (!file.isEmpty()) {
     auto catalogue = std::make_shared<TTextCatalogue>();
     if (catalogue->Load(file)) {
+      if (QLocale(QtLocaleName(code)).textDirection() == Qt::RightToLeft) catalogue->EmbedRightToLeft();
       activeCatalogue = catalogue;
       activeLanguage = Language;
       read = true;

@@ -37,6 +37,12 @@ class TTextCatalogue {
   // The translation of Id; a null string when the catalogue has none.
   QString Lookup(const QString& Id) const { return texts_.value(Id); }
   int Count() const { return int(texts_.size()); }
+  // Makes each translation that holds a right-to-left letter one right-to-left embedding
+  // (U+202B ... U+202C). The windows stay left to right in every language, and a button
+  // or a group title is drawn left to right as a whole: without the embedding a Hebrew
+  // phrase that ends in a Latin word or a number ("DD table", "the .sql file") shows that
+  // word on the wrong side. Texts without such letters ("AKQJ") are left as they are.
+  void EmbedRightToLeft();
 
  private:
   QHash<QString, QString> texts_;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace {
 
@@ -354,6 +355,61 @@ TEST_F(Translations, ShippedRanksCannotBeTakenForEachOther) {
       shapes << shape;
     }
   }
+}
+
+// Where Piece, found in Text, stands when Text is drawn as a button or a group title
+// draws it in a left-to-right window: its left and right edge.
+std::pair<qreal, qreal> DrawnLeftToRight(const QString& Text, const QString& Piece) {
+  QTextLayout layout(Text, QGuiApplication::font());
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(10000);
+  layout.endLayout();
+  const qsizetype at = Text.indexOf(Piece);
+  if (at < 0) return {-1, -1};
+  qreal left = 1e9, right = -1;
+  // The cursor positions inside the piece: at its ends the cursor may stand by a
+  // direction mark far off.
+  for (qsizetype i = at + 1; i < at + Piece.size(); ++i) {
+    for (const QTextLine::Edge edge : {QTextLine::Leading, QTextLine::Trailing}) {
+      left = std::min(left, line.cursorToX(int(i), edge));
+      right = std::max(right, line.cursorToX(int(i), edge));
+    }
+  }
+  return {left, right};
+}
+
+// A Hebrew phrase with a Latin word at its end reads right to left on a button and in a
+// group title as well: the Latin word, read last, stands at the phrase's left.
+TEST_F(Translations, HebrewPhrasesWithLatinWordsReadRightToLeftInLeftToRightWindows) {
+  ASSERT_TRUE(ApplyLanguage(23, {kLanguages}));
+  struct Case {
+    const char* id;
+    const char* first;  // the Hebrew word read first
+    const char* last;   // the Latin word read last
+  } cases[] = {
+      {"Solver.ShowDDTableBut", "טבלת", "DD"},
+      {"GetFixedPlayer.GroupBox1", "שינוי", ".sql"},
+      {"texts.sb_pbn", "קובץ", "נכתב"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString text = Tr(c.id);
+    const auto first = DrawnLeftToRight(text, QString::fromUtf8(c.first));
+    const auto last = DrawnLeftToRight(text, QString::fromUtf8(c.last));
+    ASSERT_GE(first.first, 0);
+    ASSERT_GE(last.first, 0);
+    EXPECT_LE(last.second, first.first + 0.5) << text.toStdString() << " starts with U+" << std::hex
+                                              << int(text.at(0).unicode());
+  }
+  // Letters the program reads one by one stay as they are.
+  EXPECT_EQ(HonourLettersOf(23), QStringLiteral("JQKA"));
+  EXPECT_EQ(TenTextOf(23), QStringLiteral("T"));
+  ASSERT_TRUE(ApplyLanguage(14, {kLanguages}));
+  EXPECT_EQ(Tr("texts.snorth"), QString::fromUtf8("Север"));
 }
 
 TEST_F(Translations, HebrewKeepsLeftToRight) {

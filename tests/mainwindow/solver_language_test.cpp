@@ -395,7 +395,7 @@ TEST_F(SolverLanguageTest, RussianTensAndHebrewLabelsThroughTheMenu) {
   auto* south = window->centralWidget()->findChild<QLabel*>("RotatedSouth");
   ASSERT_TRUE(south);
   const QString seat = TrSeatNames[South];
-  ASSERT_EQ(seat, QString::fromUtf8("דרום"));
+  ASSERT_TRUE(seat.contains(QString::fromUtf8("דרום")));
   const auto seatDrawn = Drawn(south->text(), seat, south->font());
   const auto pointsDrawn = Drawn(south->text(), "[", south->font());
   EXPECT_GE(seatDrawn.first, 0);
