@@ -174,10 +174,7 @@ TPanelButton::CaptionLayout TPanelButton::LayOutCaption(const QFont& font, int R
 
 int TPanelButton::CaptionRoom() const {
   const int gw = FGlyph.isNull() ? 0 : s(FGlyph.width());
-  // A caption without a glyph is drawn a little left of the middle (see paintEvent):
-  // it keeps that much clear of the face's edge on either side.
-  const int offset = FGlyph.isNull() ? 2 * s(2) + s(1) : 0;
-  return width() - (2 * FMargin + gw) - 2 * FBevelWidth - 2 - 2 * offset;
+  return width() - (2 * FMargin + gw) - 2 * FBevelWidth - 2;
 }
 
 bool TPanelButton::CaptionFits(const QFont& font) const {
@@ -187,7 +184,7 @@ bool TPanelButton::CaptionFits(const QFont& font) const {
   if (l.Width > CaptionRoom()) return false;
   const int h = QFontMetrics(font, this).height();
   // One line may reach into the bevel as the design has it; two share the face.
-  return l.Line2.isEmpty() ? h <= height() : 2 * h - 1 <= height() - 2 * FBevelWidth;
+  return l.Line2.isEmpty() ? h <= height() : 2 * h <= height() - 2 * FBevelWidth;
 }
 
 TFont TPanelButton::CaptionFont() const {
@@ -309,8 +306,6 @@ void TPanelButton::paintEvent(QPaintEvent*) {
     const int h1 = metrics.height();
     const int h2 = caption.Line2.isEmpty() ? 0 : metrics.height();
     int y = (H - (h1 + h2) - 2 * FMargin - 2 * BW) / 2 - 3;
-    // Two lines stand whole in the face, their block in its middle.
-    if (h2 > 0) y = std::max(y, (H - (h1 + h2 - 1)) / 2);
     if (pressed) x += 2, y += 2;
     const int x1 = caption.W1 > caption.W2 ? x : x + (caption.W2 - caption.W1) / 2;
     DrawMarkupText(p, R, x1, y, caption.Line1, true, isEnabled());

@@ -110,8 +110,7 @@ class TPanelButton : public QAbstractButton {
   int MeasuredWidth(const QString& text) const { return MeasuredWidth(FFont, text); }
   int MeasuredWidth(const QFont& font, const QString& text) const;
   CaptionLayout LayOutCaption(const QFont& font, int Room) const;
-  // The width the caption's lines may take: the face less its bevel, margins, glyph
-  // and the caption's leftward offset on both sides.
+  // The width the caption's lines may take: the face less its bevel, margins and glyph.
   int CaptionRoom() const;
   bool CaptionFits(const QFont& font) const;
 

@@ -113,7 +113,7 @@ void ExpectPlayButtonsShowTheirCaptions(TSolver& window, bool FullSize, const st
     if (shown.Line2.isEmpty()) {
       EXPECT_LE(metrics.height(), button->height());
     } else {
-      EXPECT_LE(2 * metrics.height() - 1, button->height() - 2 * button->BevelWidth());
+      EXPECT_LE(2 * metrics.height(), button->height() - 2 * button->BevelWidth());
     }
   }
 }
