@@ -459,6 +459,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_clickcol", "Click column title to sort"},
       {"texts.sb_ddprogress", "%1 of %2 deals done, about %3 left"},
       {"texts.sb_playertablefailed", "The Player table could not be built; the deals are shown without statistics."},
+      {"texts.sb_playertablenotrebuilt", "The Player table could not be rebuilt."},
       {"texts.sb_dealer", "Dealer"},
       {"texts.sb_vul", "Vulnerable"},
       {"texts.s_pdfcreated", "PDF file created"},

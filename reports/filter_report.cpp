@@ -10,6 +10,7 @@
 #include "core/help_topics.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
+#include "core/progress_feedback.h"
 #include "core/save_as.h"
 #include "core/screen_helpers.h"
 #include "core/suit_markup.h"
@@ -175,6 +176,7 @@ TFilterReport::TFilterReport(TBridgeINI& AFile, QWidget* AParent) : QDialog(APar
   buttons->addStretch(1);
   layout->addWidget(bottom);
   baseFontSize_ = Grid->Font().pointSizeF() > 0 ? Grid->Font().pointSizeF() : 9;
+  for (int i = 0; i < 2; ++i) checkBoxes_[i] = Grid->FormatOptions().CheckBoxPictures[i];
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(100);
@@ -499,10 +501,15 @@ void TFilterReport::ClearAllBtnClick() {
 void TFilterReport::PointClick(int APoints) {
   APoints = APoints >= 1 && APoints <= 4 ? APoints : 1;
   if (APoints != PointsShown) {
+    const int before = PointsShown;
     PointsShown = APoints;
     file_.WriteData(QStringLiteral("0"), QStringLiteral("PtType"), QString::number(APoints));
     file_.Commit();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Only an Esc pressed while this rebuild runs stops it: one left from an earlier
+    // job, here or in the main window, would stop it before its first deal.
+    EscapePressed = false;
+    rebuilding_ = true;
     TBuildResult built;
     {
       // The rebuild of a large file takes a while: its progress shows over the tabs here.
@@ -510,12 +517,20 @@ void TFilterReport::PointClick(int APoints) {
           PBar, [this] { PBar->setGeometry(width() / 6, Tab2->y(), width() * 2 / 3, Tab2->height()); });
       built = BuildPlayerTable(file_);
     }
+    rebuilding_ = false;
     QApplication::restoreOverrideCursor();
     // The rebuild's rows lose every mark.
     SetupStorage();
     for (int p = 0; p < FilterPageCount; ++p) PageHasFilter[size_t(p)] = false;
-    if (built != TBuildResult::Done)
-      Feedback().Information(QStringLiteral("The Player table could not be rebuilt."));
+    if (built != TBuildResult::Done) {
+      // The file keeps the table it had: the choice and the page names go back to the
+      // point count that table was built for, here and in the file.
+      PointsShown = before;
+      APoints = before;
+      file_.WriteData(QStringLiteral("0"), QStringLiteral("PtType"), QString::number(before));
+      file_.Commit();
+      Feedback().Information(Tr("texts.sb_playertablenotrebuilt"));
+    }
   }
   QAction* chosen = APoints == 2 ? KR : APoints == 3 ? HCP : APoints == 4 ? LTCmenu : TotPts;
   chosen->setChecked(true);
@@ -557,6 +572,14 @@ void TFilterReport::FormResize() {
       strip->setFixedHeight(qRound(35 * k * logicalDpiY() / 96));
       strip->update();
     }
+    // The tick boxes are pictures of 13 pixels at 96 pixels per inch: they grow with
+    // the text beside them rather than stay small in the taller rows.
+    const int side = qRound(13 * k);
+    for (int i = 0; i < 2; ++i)
+      Grid->FormatOptions().CheckBoxPictures[i] =
+          side == checkBoxes_[i].width()
+              ? checkBoxes_[i]
+              : checkBoxes_[i].scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (TPanelButton* b : {ClearPageBtn, ResetAllBtn, RecalculateBtn, ScoreboardBtn, OKBtn}) {
       TFont buttonFont = b->Font();
       buttonFont.setPointSizeF(baseFontSize_ * k);
@@ -611,6 +634,20 @@ void TFilterReport::FitTabFonts() {
   }
 }
 
+void TFilterReport::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    // Esc stops a rebuild of the Player table and leaves the window open; otherwise
+    // its release closes the window with the filter of the last calculation.
+    if (rebuilding_) {
+      EscapePressed = true;
+      escapeStoppedJob_ = true;
+    }
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TFilterReport::keyReleaseEvent(QKeyEvent* event) {
   if (ZoomingKey(event->key(), event->modifiers(), Options.Zoom(u"Filter"))) {
     relayoutPending_ = true;
@@ -618,6 +655,10 @@ void TFilterReport::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   if (event->key() == Qt::Key_Escape) {
+    if (rebuilding_ || escapeStoppedJob_) {
+      escapeStoppedJob_ = false;
+      return;
+    }
     done(11);
     return;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
 #include <vector>
 
@@ -77,6 +78,7 @@ class TFilterReport : public QDialog {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +100,9 @@ class TFilterReport : public QDialog {
   TMainQuery savedQuery_;
   QString savedCurrentID_;
   bool busy_ = false;
+  bool rebuilding_ = false;  // the Player table is being rebuilt for a new point count
+  // Esc stopped the rebuild: its release does not close the window too.
+  bool escapeStoppedJob_ = false;
   // Per grid data row (from 1): the category and row index, or -1 for empty rows.
   std::vector<std::pair<int, int>> rowMap_;
   int totalsRow_ = -1;
@@ -106,6 +111,7 @@ class TFilterReport : public QDialog {
   bool relayoutPending_ = false;
   int currentZoom_ = 0;  // the zoom offset the window is laid out for
   double baseFontSize_ = 0;
+  QImage checkBoxes_[2];  // the tick boxes at zoom 0
   QString pointsCaption_;
 };
 

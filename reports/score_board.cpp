@@ -42,6 +42,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -138,6 +139,7 @@ TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent)
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setMouseTracking(true);
   Grid->viewport()->installEventFilter(this);
+  Grid->installEventFilter(this);
   layout->addWidget(Grid, 1);
   for (size_t i = 0; i < kColumns.size(); ++i) {
     TDBGridColumn c;
@@ -158,6 +160,10 @@ TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent)
     GridCellClick(index.row(), index.column(), QApplication::keyboardModifiers());
   });
   Grid->horizontalHeader()->setMinimumHeight(35 * logicalDpiY() / 96);
+  // The columns take the widths measured from their texts. The header's own least
+  // width follows its font, which the zoom enlarges: it widened the narrow "#" column
+  // beyond its measure and pushed the last column out of the window.
+  Grid->horizontalHeader()->setMinimumSectionSize(1);
 
   auto* panel = new QWidget(this);
   auto* panelLayout = new QVBoxLayout(panel);
@@ -242,6 +248,8 @@ void TScoreBoard::showEvent(QShowEvent* event) {
   file_.DealListSQL.BottomOnly = Options.ShowBottomOnly;
   PrefetchScoreBoardReads(file_.Connection, file_.DealListSQL, true);
   BottomPlayerClick();
+  // The keys act on the list from the start: arrows and page keys move its current row.
+  Grid->setFocus();
   relayoutPending_ = true;
   QDialog::showEvent(event);
   FormResize();
@@ -364,11 +372,18 @@ void TScoreBoard::GetMaxColWidths() {
         widest = std::max(widest, CellTextWidth(col.Column.Font, label, QString()));
       }
     } else if (c >= 3 && c <= 6) {
-      // The four seats share the names of the four Player columns: measured once.
+      // The four seats share the names of the four Player columns: measured once, each
+      // name in the font it is drawn in. Only the bottom player's name is bold; every
+      // name measured bold made the list wider than it is and scroll sideways.
       if (seatWidth == 0)
         for (const char* field : {"Bottom", "Partner", "Opp1", "Opp2"})
-          for (const QString& v : LongestFieldValues(file_.Connection, QString::fromLatin1(field)))
-            seatWidth = std::max(seatWidth, CellTextWidth(bold, v, QString()));
+          for (const QString& v : LongestFieldValues(file_.Connection, QString::fromLatin1(field))) {
+            bool drawnBold = false;
+            for (int seat = 3; seat <= 6; ++seat)
+              drawnBold = drawnBold || IsBottomName(v, seat, FixedPlayerName);
+            seatWidth =
+                std::max(seatWidth, CellTextWidth(drawnBold ? bold : QFont(col.Column.Font), v, QString()));
+          }
       widest = seatWidth;
     } else {
       for (const QString& v : LongestFieldValues(file_.Connection, col.FieldName)) {
@@ -379,7 +394,9 @@ void TScoreBoard::GetMaxColWidths() {
       if (c == 10) widest = std::max(widest, CellTextWidth(bold, Tr("texts.spbnerror"), QString()));
       if (c == 7) widest = std::max(widest, CellTextWidth(col.Column.Font, Tr("texts.sb0_3"), QString()));
     }
-    f.ContentWidths[size_t(c)] = widest + pad;
+    // A right-aligned block ends two pixels inside its width (the cell painter's rule):
+    // at its bare measure such a column cut the last pixel of its widest text.
+    f.ContentWidths[size_t(c)] = widest + pad + (kColumns[size_t(c)].align == 3 ? 2 : 0);
   }
 }
 
@@ -410,6 +427,7 @@ void TScoreBoard::FormResize() {
     ApplyZoom(*this, currentZoom_, Options.Zoom(u"ScoreBoard"));
     ZoomGridFonts();
     GetMaxColWidths();
+    FitWindowToColumns();
   }
   const int visibleRows =
       Grid->viewport()->height() / std::max(Grid->verticalHeader()->defaultSectionSize(), 1);
@@ -423,6 +441,35 @@ void TScoreBoard::FormResize() {
     const QRect g = geometry();
     Options.WindowRect(u"ScoreBoard") = TRect(g.left(), g.top(), g.right() + 1, g.bottom() + 1);
   }
+}
+
+void TScoreBoard::FitWindowToColumns() {
+  // The window takes the width its list needs for every column at its natural width:
+  // the columns, the grid's frame and, when the rows overflow, the vertical scroll bar
+  // (as the column fitting counts them), as far as the screen has room beside the
+  // window manager's frame. A wider window stays as the user made it.
+  const TFormatOptions& f = Grid->FormatOptions;
+  const int last = std::min(f.LastColumn, Grid->ColumnCount() - 1);
+  int columns = 0;
+  for (int c = 0; c <= last; ++c) columns += std::max(f.ContentWidth(c), f.TitleWidth(c));
+  const int rowHeight = std::max(Grid->verticalHeader()->defaultSectionSize(), 1);
+  const bool rowsOverflow = Grid->viewport()->height() / rowHeight < ListedCount();
+  const int scrollBar = rowsOverflow ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  // From the frames rather than the grid's present width, which the layout may not
+  // have brought up to date yet.
+  const QMargins margins = layout()->contentsMargins();
+  const int wanted = columns + scrollBar + 2 * Grid->frameWidth() + margins.left() + margins.right();
+  const QScreen* screen = this->screen();
+  if (wanted <= width() || !screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame is known once the window manager has framed the window; before, room
+  // is kept for one.
+  const int frame = isVisible() && frameGeometry().width() > width() ? frameGeometry().width() - width() : 20;
+  const int w = std::min(wanted, room.width() - frame);
+  if (w <= width()) return;
+  const int left = std::clamp(frameGeometry().left(), room.left(), room.right() + 1 - w - frame);
+  move(left, frameGeometry().top());
+  resize(w, height());
 }
 
 void TScoreBoard::resizeEvent(QResizeEvent* event) {
@@ -811,6 +858,15 @@ void TScoreBoard::RemoveFiltersClick() {
 }
 
 bool TScoreBoard::eventFilter(QObject* watched, QEvent* event) {
+  // Enter hands the current row's deal to the main window, as a click on the row does.
+  if (watched == Grid && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Grid->currentIndex().isValid()) {
+      // Column 0: the deal itself, never a result link of the Date cell.
+      GridCellClick(Grid->currentIndex().row(), 0, Qt::NoModifier);
+      return true;
+    }
+  }
   // The hand pointer over a Date cell that is a link (GridMouseMove).
   if (watched == Grid->viewport() && event->type() == QEvent::MouseMove) {
     const QModelIndex index = Grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());

@@ -90,6 +90,7 @@ class TScoreBoard : public QDialog {
   void SetCaptions();
   void SetWindowCaption();
   void FormResize();
+  void FitWindowToColumns();
   void ZoomGridFonts();
   void GridGetCellFormat(int ACol, int ARow, TFormatOptions& AFormat);
   void CellText(int ACol, int ARow, QString& AText);

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -444,4 +445,127 @@ TEST_F(FilterReportTest, TakesTheLanguageChosenWhileOpen) {
   EXPECT_EQ(report.ClearPageBtn->Caption(), QStringLiteral("Clear Page"));
   EXPECT_GT(RowOf(report, QStringLiteral("Contract Made")), 0);
   report.close();
+}
+
+namespace {
+
+// The box drawn in check cell (ACol, ARow): the bounds of its non-white pixels inside
+// the cell, which the painter fills white.
+QRect TickBoxIn(TFilterReport& report, int ACol, int ARow) {
+  const QRect cell =
+      report.Grid->visualRect(report.Grid->model()->index(ARow - report.Grid->FixedRows(), ACol));
+  const QImage shot = report.Grid->viewport()->grab().toImage();
+  QRect box;
+  for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+    for (int x = cell.left() + 1; x < cell.right(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() + c.green() + c.blue() < 3 * 230) box |= QRect(x, y, 1, 1);
+    }
+  return box.translated(-cell.topLeft());
+}
+
+}  // namespace
+
+// Zoomed with Ctrl and "+", the tick boxes grow with the text beside them, each still
+// inside its cell and level with its row; back at zoom 0 they are the designed size.
+TEST_F(FilterReportTest, TickBoxesGrowWithTheZoom) {
+  const bool zooming = Options.Zooming;
+  Options.Zooming = true;
+  Options.Zoom(u"Filter") = 0;
+  TFilterReport report(*file_);
+  report.resize(1000, 760);
+  report.show();
+  report.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+  const int row = RowOf(report, QStringLiteral("Contract Made"));
+  ASSERT_GT(row, 0);
+  const auto zoomKey = [](int key) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, Qt::ControlModifier);
+    QApplication::processEvents();
+  };
+  // The designed box is 13 pixels; its lightest edge reads as the white cell.
+  const QRect plain = TickBoxIn(report, 0, row);
+  EXPECT_GE(plain.height(), 12);
+  EXPECT_LE(plain.height(), 13);
+  for (int i = 0; i < 4; ++i) zoomKey(Qt::Key_Equal);
+  ASSERT_EQ(Options.Zoom(u"Filter"), 40);
+  for (int col : {0, 1}) {
+    SCOPED_TRACE(col);
+    const QRect cell = report.Grid->visualRect(report.Grid->model()->index(row - 1, col));
+    const QRect box = TickBoxIn(report, col, row);
+    const int side = qRound(plain.height() * double(ScreenDPI + 40) / ScreenDPI);
+    EXPECT_GE(box.height(), side - 1);
+    EXPECT_GE(box.width(), side - 1);
+    EXPECT_TRUE(QRect(QPoint(0, 0), cell.size()).contains(box));
+    EXPECT_LE(std::abs(box.center().y() - cell.height() / 2), 2) << "level with the row's text";
+  }
+  Grab(report, "filter_zoom40");
+  zoomKey(Qt::Key_0);
+  EXPECT_EQ(TickBoxIn(report, 0, row).size(), plain.size());
+  report.close();
+  Options.Zoom(u"Filter") = 0;
+  Options.Zooming = zooming;
+}
+
+// Esc pressed while a new point count rebuilds the Player table stops that rebuild
+// only: the window stays, the file keeps its table and point count and says so; the
+// next choice rebuilds in full, the earlier Esc long forgotten.
+TEST_F(FilterReportTest, EscStopsOneRebuildAndNotTheNext) {
+  PointsShown = 1;
+  file_->WriteData(QStringLiteral("0"), QStringLiteral("PtType"), QStringLiteral("1"));
+  RecordingProgress mainWindow;
+  TFilterReport report(*file_);
+  report.show();
+  report.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  // Typed while the rebuild runs: the rebuild lets the events through before each deal.
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+  ASSERT_TRUE(report.KR->isEnabled());
+  report.KR->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(report.isVisible()) << "Esc stopped the rebuild, not the window";
+  EXPECT_EQ(feedback_.texts().value(0), QStringLiteral("The Player table could not be rebuilt."));
+  EXPECT_EQ(PointsShown, 1);
+  EXPECT_TRUE(report.TotPts->isChecked());
+  EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString()), QStringLiteral("1"));
+  EXPECT_LT(report.PBar->Progress(), report.PBar->MaxValue());
+
+  // Esc left over from any earlier job, as the main window's keys leave it.
+  EscapePressed = true;
+  const auto messages = feedback_.texts().size();
+  ASSERT_TRUE(report.HCP->isEnabled());
+  report.HCP->trigger();
+  EXPECT_EQ(feedback_.texts().size(), messages) << feedback_.texts().join(u'\n').toStdString();
+  EXPECT_EQ(PointsShown, 3);
+  EXPECT_TRUE(report.HCP->isChecked());
+  EXPECT_EQ(report.PBar->Progress(), file_->CountRows(QStringLiteral("Game")));
+  EXPECT_EQ(file_->ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString()), QStringLiteral("3"));
+  EXPECT_EQ(report.Tab1->GetTabData(7)->Caption.contains(QStringLiteral("HCP")), true);
+  report.close();
+  PointsShown = 1;
+}
+
+// Esc closes the report with the filter of the last calculation (a partner marked
+// since is not yet in it); the close box leaves the main query as it was.
+TEST_F(FilterReportTest, EscClosesWithTheFilterOfTheLastCalculation) {
+  TFilterReport report(*file_);
+  report.show();
+  report.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+  const int made = RowOf(report, QStringLiteral("Contract Made"));
+  ASSERT_GT(made, 0);
+  report.GridClick(0, made);
+  const TDealFilter filter = report.FilterWhere;
+  ASSERT_FALSE(filter.IsEmpty());
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, Qt::Key_Escape);
+  EXPECT_FALSE(report.isVisible());
+  EXPECT_EQ(report.result(), 11);
+  EXPECT_EQ(file_->DealListSQL.Filter, filter);
 }

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,6 +41,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -270,6 +273,39 @@ TEST_F(ScoreBoardTest, NarrowWindowScrollsRatherThanCutsColumns) {
   Options.WindowRect(u"ScoreBoard") = kept;
 }
 
+// The list is worked from the keyboard as with the mouse: the current row carries a
+// mark on the screen, the arrow and page keys sent to the focused list move it, and
+// Enter hands that row's deal to the main window as a click does.
+TEST_F(ScoreBoardTest, KeysMoveAMarkedCurrentRowAndEnterOpensItsDeal) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::setActiveWindow(&board);
+  QApplication::processEvents();
+  ASSERT_GE(board.ListedCount(), 3);
+  ASSERT_EQ(QApplication::focusWidget(), board.Grid) << "the keys reach the list";
+  // The mark as painted: the line along the top of the row's cells.
+  const auto marked = [&board](int row) {
+    const QImage shown = board.Grid->viewport()->grab().toImage();
+    const QRect cell = board.Grid->visualRect(board.Grid->model()->index(row, 2));
+    return shown.pixelColor(cell.center().x(), cell.top()) == QColor(Qt::black);
+  };
+  const QString first = board.Grid->FieldText(1, QStringLiteral("IDNo"));
+  ASSERT_EQ(first, file_->CurrentID) << "the main window's deal is the first row";
+  EXPECT_TRUE(marked(0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_FALSE(marked(0));
+  EXPECT_TRUE(marked(1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+  const int last = int(board.ListedCount()) - 1;
+  EXPECT_FALSE(marked(1));
+  EXPECT_TRUE(marked(last));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(board.isVisible());
+  EXPECT_EQ(board.result(), QDialog::Accepted);
+  EXPECT_EQ(file_->CurrentID, board.Grid->FieldText(last + 1, QStringLiteral("IDNo")));
+}
+
 TEST_F(ScoreBoardTest, CtrlHIsHelpOnly) {
   TScoreBoard board(*file_);
   int owners = 0;
@@ -487,4 +523,70 @@ TEST_F(ScoreBoardTest, TakesTheLanguageChosenWhileOpenOrHidden) {
   QApplication::processEvents();
   EXPECT_EQ(board.PDFCopy->text(), QStringLiteral("Print"));
   board.close();
+}
+
+// On a screen with room for it, the scoreboard opens, as the main window opens it, with
+// every column whole and no sideways scrolling, in every language of the program at
+// zoom 0 and +40: the window takes the width its columns need, frame and scroll bar
+// included, and no column is wider than measured. This case runs on its own under a
+// screen 2000 pixels wide (see tests/CMakeLists.txt): the offscreen platform measures
+// DejaVu Sans wider than X does, where 1600 pixels hold the window at +40.
+TEST_F(ScoreBoardTest, OpensWholeInEveryLanguageOnAWideScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  if (screen.width() < 2000) GTEST_SKIP() << "needs a screen 2000 pixels wide";
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  const TRect kept = Options.WindowRect(u"ScoreBoard");
+  const bool zooming = Options.Zooming;
+  Options.Zooming = true;
+  DealFile = file_.get();
+  RegisterScoreBoard();
+  QStringList codes = {QStringLiteral("en")};
+  for (const QFileInfo& po : QDir(folders.first()).entryInfoList({QStringLiteral("quorbel.*.po")}))
+    codes << po.completeBaseName().section(QLatin1Char('.'), 1);
+  for (const QString& code : codes) {
+    const auto found = std::find(LanguageCodes.begin(), LanguageCodes.end(), code);
+    ASSERT_NE(found, LanguageCodes.end()) << code.toStdString();
+    ASSERT_TRUE(ApplyLanguage(TLang(found - LanguageCodes.begin()), folders) || code == u"en");
+    for (int zoom : {0, 40}) {
+      SCOPED_TRACE(code.toStdString() + " zoom " + std::to_string(zoom));
+      // As a user finds it: the rectangle the program starts with on this screen
+      // (1024 by 600, 100 pixels from the left, centred from top to bottom).
+      Options.WindowRect(u"ScoreBoard") =
+          TRect(100, (screen.height() - 600) / 2, 1124, (screen.height() - 600) / 2 + 600);
+      Options.Zoom(u"ScoreBoard") = zoom;
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        auto* board = qobject_cast<TScoreBoard*>(QApplication::activeModalWidget());
+        ASSERT_NE(board, nullptr);
+        QApplication::processEvents();
+        seen = true;
+        TBridgeGridDB& grid = *board->Grid;
+        EXPECT_EQ(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        int total = 0;
+        for (int c = 0; c < grid.ColumnCount(); ++c) {
+          SCOPED_TRACE(c);
+          const TFormatOptions& f = grid.FormatOptions;
+          EXPECT_GE(grid.columnWidth(c), std::max(f.ContentWidth(c), f.TitleWidth(c)));
+          // The title as the header draws it, inside the blanks the cell keeps.
+          const QFontMetrics title(grid.Column(c).Column.Title.Font);
+          for (const QString& line : grid.Column(c).Column.Title.Caption.split(QStringLiteral("\r\n")))
+            EXPECT_LE(title.horizontalAdvance(line), grid.columnWidth(c) - 6) << line.toStdString();
+          total += grid.columnWidth(c);
+        }
+        EXPECT_LE(total, grid.viewport()->width()) << "the last column ends inside the list";
+        EXPECT_TRUE(screen.contains(board->frameGeometry())) << "the window stays on the screen";
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : board, Qt::Key_Escape);
+      });
+      NextForm = ScoreBoardForm;
+      ASSERT_TRUE(ShowSwitchForm(ScoreBoardForm, nullptr));
+      EXPECT_TRUE(seen);
+    }
+  }
+  ApplyLanguage(0, folders);
+  RegisterSwitchForm(ScoreBoardForm, {});
+  DealFile = nullptr;
+  Options.Zoom(u"ScoreBoard") = 0;
+  Options.Zooming = zooming;
+  Options.WindowRect(u"ScoreBoard") = kept;
 }
