@@ -30,7 +30,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TCommentForm* CommentForm = nullptr;
 QString CommentDealID;
@@ -39,6 +41,7 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kRowHeight = 16;
+constexpr int kFontSize = 9;
 
 TNotesTexts NotesTexts() {
   TNotesTexts texts;
@@ -84,7 +87,10 @@ TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::Windo
   Memo->SetRowCount(0);
   Memo->SetEditing(true);
   Memo->SetDefaultRowHeight(kRowHeight);
-  Memo->SetFont(TFont(QStringLiteral("Arial"), 9));
+  Memo->SetFont(TFont(QStringLiteral("Arial"), kFontSize));
+  // A row longer than the column is cut short with an ellipsis; resting the mouse on
+  // it shows the whole text.
+  Memo->viewport()->installEventFilter(this);
   Memo->Sortable = false;
   Memo->horizontalHeader()->hide();
   Memo->verticalHeader()->hide();
@@ -104,6 +110,9 @@ TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::Windo
 
   // The notes of the deal go back before the program ends or the file closes.
   if (Owner) Owner->installEventFilter(this);
+  // The program's modal dialogs are watched: the window steps down from the top while
+  // one is up, so that none of them ends up hidden under it.
+  qApp->installEventFilter(this);
   RetranslateUi();
   if (!CommentForm) CommentForm = this;
 }
@@ -399,11 +408,22 @@ void TCommentForm::resizeEvent(QResizeEvent* Event) {
   if (zoomPending_) {
     zoomPending_ = false;
     ApplyZoom(*this, appliedZoom_, Options.NotesZoom);
+    ZoomRows();
     KeepCommandsInSight();
   }
   LayOut();
   Memo->viewport()->update();
   KeepBounds();
+}
+
+void TCommentForm::ZoomRows() {
+  // The grid draws with a font of its own, which the form's re-layout leaves alone:
+  // the rows follow the zoom here, their height with their text.
+  TFont font = Memo->Font();
+  font.setPointSizeF(ZoomRescale(double(kFontSize), ScreenDPI, ScreenDPI + appliedZoom_));
+  Memo->SetFont(font);
+  Memo->SetDefaultRowHeight(ZoomRescale(kRowHeight, ScreenDPI, ScreenDPI + appliedZoom_));
+  Memo->viewport()->update();
 }
 
 void TCommentForm::moveEvent(QMoveEvent* Event) {
@@ -506,7 +526,40 @@ void TCommentForm::keyReleaseEvent(QKeyEvent* Event) {
   QWidget::keyReleaseEvent(Event);
 }
 
+void TCommentForm::KeepOnTop(const QWidget* Leaving) {
+  bool modalUp = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w != Leaving && w->isVisible() && w->isModal()) modalUp = true;
+  QWindow* handle = windowHandle();
+  if (!handle) return;
+  // The window itself keeps its flags; only the shown window steps down, so the
+  // next show is on top again.
+  const Qt::WindowFlags flags = modalUp ? handle->flags() & ~Qt::WindowStaysOnTopHint
+                                        : handle->flags() | (windowFlags() & Qt::WindowStaysOnTopHint);
+  if (flags != handle->flags()) handle->setFlags(flags);
+}
+
 bool TCommentForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if ((Event->type() == QEvent::Show || Event->type() == QEvent::Hide) && Watched != this &&
+      Watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(Watched);
+    if (widget->isWindow() && widget->isModal())
+      KeepOnTop(Event->type() == QEvent::Hide ? widget : nullptr);
+  }
+  if (Watched == Memo->viewport() && Event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(Event);
+    const QModelIndex index = Memo->indexAt(help->pos());
+    const QString text = index.isValid() ? Memo->Cells(0, index.row()) : QString();
+    TFont font = Memo->Font();
+    if (text.size() > 2 && text.startsWith(QLatin1Char('['))) font.setBold(true);
+    constexpr int cellPadding = 6 + 1;  // the text's inset on both sides and the grid line
+    if (!text.isEmpty() && QFontMetrics(font, Memo->viewport()).horizontalAdvance(text) + cellPadding >
+                               Memo->visualRect(index).width())
+      QToolTip::showText(help->globalPos(), text, Memo->viewport(), Memo->visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  }
   if (Watched == parent() && Event->type() == QEvent::Close && isVisible()) {
     EndCellEditing();
     SaveIfChanged();

@@ -16,6 +16,7 @@
 #include "mainwindow/solver.h"
 #include "mainwindow/window_design.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -25,7 +26,36 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
+
+namespace {
+
+// The file panel's deal buttons are half as wide as the panel: a caption such as
+// "Donne précédente" goes on two lines, which their designed height cannot hold. Both
+// take the height of two lines, and what stands below them in the panel moves down
+// into the free room above the donate button.
+void FitDealButtons(TPanelButton* Prior, TPanelButton* Next, std::initializer_list<QWidget*> Below,
+                    const QWidget* Donate, int Zoom) {
+  if (!Prior || !Next) return;
+  int wanted = Prior->height();
+  for (const TPanelButton* b : {Prior, Next}) {
+    if (b->OneLineWidth() <= b->width()) continue;
+    wanted = std::max(wanted, 2 * QFontMetrics(b->Font(), b).height() + 2 * b->BevelWidth() + 2);
+  }
+  int extra = wanted - Prior->height();
+  if (extra <= 0) return;
+  int lowest = Prior->geometry().bottom();
+  for (const QWidget* w : Below)
+    if (w) lowest = std::max(lowest, w->geometry().bottom());
+  if (Donate) extra = std::min(extra, Donate->y() - ScaleForZoom(4, Zoom) - lowest - 1);
+  if (extra <= 0) return;
+  for (TPanelButton* b : {Prior, Next}) b->resize(b->width(), b->height() + extra);
+  for (QWidget* w : Below)
+    if (w) w->move(w->x(), w->y() + extra);
+}
+
+}  // namespace
 
 void TSolver::LayoutPanels() { FormResize(); }
 
@@ -105,10 +135,25 @@ void TSolver::FormResize() {
   const int sideWidth = table.left() - (panFile ? panFile->x() : s(5));
 
   SizeGrids(false);
+  FitDealButtons(Controls.ButPriorDeal, Controls.ButNextDeal, {Controls.ButNextTab, Controls.TableName},
+                 Controls.DonateButton, zoom);
 
   {
     QWidget* panCtls = Controls.PanCtls;
     const int m = s(5);
+    // The panel is as wide as the table in the design. A window narrower than the
+    // zoomed design (its smallest size at a large zoom) or a long translation leaves
+    // the buttons too narrow for their captions on one line, and two lines do not fit
+    // their height: the panel then takes what the captions need from the free room up
+    // to the right column.
+    int widest = 0;
+    for (TPanelButton* b : PlayButtons)
+      if (b) widest = std::max(widest, b->OneLineWidth());
+    if (QWidget* brp = Controls.BRP) {
+      const int most = brp->x() - s(5) - panCtls->x();
+      const int wanted = std::min(most, 3 * m + 2 * widest);
+      if (wanted > panCtls->width()) panCtls->resize(wanted, panCtls->height());
+    }
     const int w = (panCtls->width() - 3 * m) / 2;
     for (int i = 0; i < 6; ++i) {
       QWidget* b = reinterpret_cast<QWidget*>(PlayButtons[size_t(i)]);
