@@ -273,7 +273,23 @@ void TBridgeGridDB::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect
     DrawBridgeCell(Painter, ACol, ARow, CellRect.adjusted(3, 0, -3, 0), FormatOptions.CellState, text,
                    FormatOptions);
   }
+  // The current row stays marked whether or not the grid has the focus: the arrow and
+  // page keys move it, and a reader sees which row Enter acts on.
+  if (ARow > 0 && currentIndex().isValid() && currentIndex().row() == ARow - 1) {
+    const QColor line(Qt::black);
+    Painter.fillRect(QRect(CellRect.left(), CellRect.top(), CellRect.width(), 2), line);
+    Painter.fillRect(QRect(CellRect.left(), CellRect.bottom() - 1, CellRect.width(), 2), line);
+    if (ACol == 0) Painter.fillRect(QRect(CellRect.left(), CellRect.top(), 2, CellRect.height()), line);
+    if (ACol == ColumnCount() - 1)
+      Painter.fillRect(QRect(CellRect.right() - 1, CellRect.top(), 2, CellRect.height()), line);
+  }
   Painter.restore();
+}
+
+void TBridgeGridDB::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  // The whole row carries the mark, not only the cell the view repaints.
+  viewport()->update();
 }
 
 bool TBridgeGridDB::FitColumns() {

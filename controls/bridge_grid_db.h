@@ -88,6 +88,9 @@ class TBridgeGridDB : public QTableView {
   // Paints one cell (ARow 0 the title) into Painter: the delegate's and header's work.
   void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect);
 
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
  private:
   std::vector<TDBGridColumn> FColumns;
   std::unique_ptr<TBridgeGridDBModel> FModel;

@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -114,6 +115,8 @@ TCommentForm::~TCommentForm() {
   }
 }
 
+void TCommentForm::KeepCommandsInSight() { setMinimumWidth(std::max(400, MainMenu1->sizeHint().width())); }
+
 void TCommentForm::RetranslateUi() {
   InsertMenu->setText(Tr("CommentForm.InsertMenu"));
   DeleteMenu->setText(Tr("CommentForm.DeleteMenu"));
@@ -121,8 +124,7 @@ void TCommentForm::RetranslateUi() {
   DownMenu->setText(Tr("CommentForm.DownMenu"));
   SaveMenu->setText(Tr("CommentForm.SaveMenu"));
   HelpMenu->setText(Tr("CommentForm.HelpMenu"));
-  // Every command of the bar stays in sight, whatever the language makes of them.
-  setMinimumWidth(std::max(400, MainMenu1->sizeHint().width()));
+  KeepCommandsInSight();
   setWindowTitle(Tr("CommentForm.Caption") +
                  (CommentDealID.isEmpty() ? QString() : QStringLiteral(" # ") + CommentDealID));
 }
@@ -351,9 +353,7 @@ void TCommentForm::DownMenuClick() {
   LayOut();
 }
 
-void TCommentForm::HelpMenuClick() {
-  ShowFormHelp(objectName());
-}
+void TCommentForm::HelpMenuClick() { ShowFormHelp(objectName()); }
 
 // ---- window events -----------------------------------------------------------------
 
@@ -370,6 +370,9 @@ bool TCommentForm::event(QEvent* Event) {
 void TCommentForm::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RetranslateUi();
+  // The zoom first: the bar's commands and so the first size depend on it.
+  zoomPending_ = true;
+  resizeEvent(nullptr);
   if (loading_) {
     const TRect& rect = Options.WindowRect(u"Comments");
     if (rect.Width() > 0 && rect.Height() > 0) {
@@ -384,8 +387,6 @@ void TCommentForm::showEvent(QShowEvent* Event) {
   // Whatever the rectangle kept, the window opens whole on the screen, its title
   // bar included, and stays so once the window manager has framed it.
   KeepFrameOnScreen(*this);
-  zoomPending_ = true;
-  resizeEvent(nullptr);
 }
 
 void TCommentForm::hideEvent(QHideEvent* Event) {
@@ -398,6 +399,7 @@ void TCommentForm::resizeEvent(QResizeEvent* Event) {
   if (zoomPending_) {
     zoomPending_ = false;
     ApplyZoom(*this, appliedZoom_, Options.NotesZoom);
+    KeepCommandsInSight();
   }
   LayOut();
   Memo->viewport()->update();
@@ -423,8 +425,44 @@ void TCommentForm::PlaceBesideOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   const QRect screen = AvailableScreen();
   if (!owner || screen.isEmpty()) return;
-  const QSize frame = size().expandedTo(minimumSize()).grownBy(FrameMargins());
+  const QSize frame = FirstSize().grownBy(FrameMargins());
   PlaceFrame(BesideRect(frame, owner->frameGeometry(), screen));
+}
+
+QSize TCommentForm::FirstSize() const {
+  const QRect screen = AvailableScreen();
+  const QMargins frame = FrameMargins();
+  const int roomWide = screen.width() / 2;
+  const int roomHigh = screen.height() - frame.top() - frame.bottom();
+  // Wide enough for the longest row as the grid draws it (tag lines in bold, the text
+  // in from the cell's edges), up to half the screen: longer rows are rare and wrap
+  // nowhere anyway.
+  const QFontMetrics plain(Memo->Font(), Memo->viewport());
+  TFont boldFont = Memo->Font();
+  boldFont.setBold(true);
+  const QFontMetrics bold(boldFont, Memo->viewport());
+  int widest = 0;
+  for (const QString& row : Rows()) {
+    const bool tag = row.size() > 2 && row.startsWith(QLatin1Char('['));
+    widest = std::max(widest, (tag ? bold : plain).horizontalAdvance(row));
+  }
+  constexpr int cellPadding = 6 + 1;  // the text's inset on both sides and the grid line
+  const int chrome = 2 * Memo->frameWidth();
+  const int leastWide = std::max(minimumWidth(), size().width());
+  int width = std::clamp(widest + cellPadding + chrome, leastWide, std::max(leastWide, roomWide));
+  // High enough for every row under the bar; with an HTML comment the rows take half
+  // the window and the page the other half.
+  const int bar =
+      MainMenu1->hasHeightForWidth() ? MainMenu1->heightForWidth(width) : MainMenu1->sizeHint().height();
+  const int rows = Memo->RowCount() * Memo->DefaultRowHeight() + chrome;
+  const int wanted = bar + (HtmlMode ? 2 * std::max(rows, size().height() / 2) : rows);
+  const int leastHigh = std::max(minimumHeight(), size().height());
+  const int height = std::clamp(wanted, leastHigh, std::max(leastHigh, roomHigh));
+  // Rows past the screen's height scroll: the scroll bar takes its width beside them.
+  if (height < wanted)
+    width = std::max(width, std::min(roomWide, width + Memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent,
+                                                                                  nullptr, Memo)));
+  return QSize(width, height);
 }
 
 QRect TCommentForm::BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen) {

@@ -97,8 +97,13 @@ class TCommentForm : public QWidget {
   void FillMemo();
   void LayOut();
   void KeepBounds();
-  // The first show without a kept rectangle: beside the main window, on the screen.
+  // The first show without a kept rectangle: beside the main window, on the screen,
+  // large enough for the rows and commands it opens with.
   void PlaceBesideOwner();
+  QSize FirstSize() const;
+  // Every command of the bar stays in sight, whatever the language and the zoom make
+  // of them.
+  void KeepCommandsInSight();
   // The window frame's widths; PlaceFrame gives the window the frame rectangle Frame.
   QMargins FrameMargins() const;
   void PlaceFrame(const QRect& Frame);

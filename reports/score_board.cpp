@@ -139,6 +139,7 @@ TScoreBoard::TScoreBoard(TBridgeINI& AFile, QWidget* AParent) : QDialog(AParent)
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setMouseTracking(true);
   Grid->viewport()->installEventFilter(this);
+  Grid->installEventFilter(this);
   layout->addWidget(Grid, 1);
   for (size_t i = 0; i < kColumns.size(); ++i) {
     TDBGridColumn c;
@@ -247,6 +248,8 @@ void TScoreBoard::showEvent(QShowEvent* event) {
   file_.DealListSQL.BottomOnly = Options.ShowBottomOnly;
   PrefetchScoreBoardReads(file_.Connection, file_.DealListSQL, true);
   BottomPlayerClick();
+  // The keys act on the list from the start: arrows and page keys move its current row.
+  Grid->setFocus();
   relayoutPending_ = true;
   QDialog::showEvent(event);
   FormResize();
@@ -853,6 +856,15 @@ void TScoreBoard::RemoveFiltersClick() {
 }
 
 bool TScoreBoard::eventFilter(QObject* watched, QEvent* event) {
+  // Enter hands the current row's deal to the main window, as a click on the row does.
+  if (watched == Grid && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && Grid->currentIndex().isValid()) {
+      // Column 0: the deal itself, never a result link of the Date cell.
+      GridCellClick(Grid->currentIndex().row(), 0, Qt::NoModifier);
+      return true;
+    }
+  }
   // The hand pointer over a Date cell that is a link (GridMouseMove).
   if (watched == Grid->viewport() && event->type() == QEvent::MouseMove) {
     const QModelIndex index = Grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());

@@ -220,8 +220,10 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
     }
     const bool contract = ACol == 1 || ACol == 3 || ACol == 5 || ACol == 7;
     // Contracts only: a passed-out board reads as a word in the language in force.
+    // The par column is a contract too: its sides ("EW+1") in the letters of the
+    // language, as the main window's par shows them.
     const QString text = TeamGrid->Cells(ACol, ARow);
-    if (contract && !carry && !text.isEmpty() && text.at(0).isDigit()) F.TextKind = 1;
+    if ((contract || ACol == 13) && !carry && !text.isEmpty() && text.at(0).isDigit()) F.TextKind = 1;
     F.HorzAlign = carry && ACol == 1 ? 0 : contract ? 4 : ACol == 13 ? 0 : 3;
   };
   TeamGrid->OnSelectCell = [this](TBridgeGrid*, int ACol, int ARow, bool& CanSelect) {

@@ -468,6 +468,68 @@ TEST_F(CommentFormTest, OpenedBeforeAnyFrameIsKnownItsTitleBarIsOnTheScreen) {
   EXPECT_EQ(CommentForm->geometry().left(), screen.left() + 40);
 }
 
+// Without a kept place the window's first size shows every row of the deal's notes and
+// every command of its bar whole, whatever the notes zoom: nobody has to widen or
+// lengthen it to read the notes it opened for.
+class CommentFormFirstSize : public CommentFormTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    CommentFormTest::TearDown();
+    Options.NotesZoom = 0;
+  }
+};
+
+TEST_P(CommentFormFirstSize, ShowsEveryRowAndCommandWhole) {
+  Options.NotesZoom = GetParam();
+  Options.WindowRect(u"Comments") = TRect();
+  Write("2", "Note1", "Stayman, asks for a four-card major");
+  Write("2", "Note2", "Transfer to hearts");
+  Write("2", "Note3", "Forcing to game");
+  Write("2", "PlayNoteS3", "low from three small, the lead asked for");
+  Write("2", "PlayNoteHQ", "top of a doubleton: the king is with North");
+  Write("2", "_Event", "\"Club night, second session\" \"Swiss teams, round three of seven\"");
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QAction* next = CommandNamed(*window, QStringLiteral("NextHand1"));
+  ASSERT_TRUE(next && next->isEnabled());
+  next->trigger();
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(CommentForm));
+  Settle(100);
+
+  const QStringList rows = CommentForm->Rows();
+  ASSERT_EQ(rows.size(), 12) << rows.join(QLatin1Char('|')).toStdString();
+  TBridgeGrid* grid = CommentForm->Memo;
+  const QRect view = grid->viewport()->rect();
+  TFont bold = grid->Font();
+  bold.setBold(true);
+  for (int r = 0; r < rows.size(); ++r) {
+    const QString& row = rows.at(r);
+    SCOPED_TRACE(row.toStdString());
+    const QRect cell = grid->visualRect(grid->model()->index(r, 0));
+    EXPECT_TRUE(view.contains(cell)) << cell.y() << "+" << cell.height() << " in " << view.height();
+    // Tag lines are drawn in bold; the text stands 3 pixels in from each side.
+    const QFontMetrics metrics(row.startsWith(QLatin1Char('[')) ? bold : grid->Font(), grid->viewport());
+    EXPECT_LE(metrics.horizontalAdvance(row) + 6, cell.width()) << cell.width();
+  }
+  const QRect inside = CommentForm->rect();
+  const QRect bar(CommentForm->MainMenu1->mapTo(CommentForm, QPoint(0, 0)), CommentForm->MainMenu1->size());
+  EXPECT_TRUE(inside.contains(bar));
+  for (QAction* command : CommentForm->MainMenu1->actions()) {
+    SCOPED_TRACE(command->text().toStdString());
+    const QRect place = CommentForm->MainMenu1->actionGeometry(command);
+    EXPECT_TRUE(CommentForm->MainMenu1->rect().contains(place))
+        << place.x() << "+" << place.width() << " in " << CommentForm->MainMenu1->width();
+  }
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(CommentForm->frameGeometry()));
+  Shot(*CommentForm,
+       QStringLiteral("comment_form_first_size_zoom%1.png").arg(GetParam()).toLatin1().constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(NotesZoom, CommentFormFirstSize, ::testing::Values(-20, 0, 40));
+
 // Where the window goes beside the main window, in screen coordinates.
 TEST(CommentFormPlace, BesideTheOwnerInsideTheScreen) {
   const QRect screen(0, 0, 1600, 1000);

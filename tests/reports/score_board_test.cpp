@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -270,6 +271,39 @@ TEST_F(ScoreBoardTest, NarrowWindowScrollsRatherThanCutsColumns) {
   }
   board.close();
   Options.WindowRect(u"ScoreBoard") = kept;
+}
+
+// The list is worked from the keyboard as with the mouse: the current row carries a
+// mark on the screen, the arrow and page keys sent to the focused list move it, and
+// Enter hands that row's deal to the main window as a click does.
+TEST_F(ScoreBoardTest, KeysMoveAMarkedCurrentRowAndEnterOpensItsDeal) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::setActiveWindow(&board);
+  QApplication::processEvents();
+  ASSERT_GE(board.ListedCount(), 3);
+  ASSERT_EQ(QApplication::focusWidget(), board.Grid) << "the keys reach the list";
+  // The mark as painted: the line along the top of the row's cells.
+  const auto marked = [&board](int row) {
+    const QImage shown = board.Grid->viewport()->grab().toImage();
+    const QRect cell = board.Grid->visualRect(board.Grid->model()->index(row, 2));
+    return shown.pixelColor(cell.center().x(), cell.top()) == QColor(Qt::black);
+  };
+  const QString first = board.Grid->FieldText(1, QStringLiteral("IDNo"));
+  ASSERT_EQ(first, file_->CurrentID) << "the main window's deal is the first row";
+  EXPECT_TRUE(marked(0));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_FALSE(marked(0));
+  EXPECT_TRUE(marked(1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+  const int last = int(board.ListedCount()) - 1;
+  EXPECT_FALSE(marked(1));
+  EXPECT_TRUE(marked(last));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(board.isVisible());
+  EXPECT_EQ(board.result(), QDialog::Accepted);
+  EXPECT_EQ(file_->CurrentID, board.Grid->FieldText(last + 1, QStringLiteral("IDNo")));
 }
 
 TEST_F(ScoreBoardTest, CtrlHIsHelpOnly) {

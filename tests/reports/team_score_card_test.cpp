@@ -3,6 +3,7 @@
 #include "../core/loopback_http_server.h"
 #include "common/file_size_limit.h"
 #include "common/fixtures.h"
+#include "controls/bridge_cell_painter.h"
 #include "controls/bridge_grid.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
@@ -532,6 +533,46 @@ TEST(TeamScoreCardEvent, AnEventOfThirtyTablesShowsTwoTablesOfEachBoard) {
 
 // The card takes a language chosen while it is open: its menus, its panels and the
 // words of its rows; the match's own names stay as the file has them.
+// The par column names its declaring side in the seat letters of the language in
+// force, as the main window's par does: West is "O" in French.
+TEST_F(TeamScoreCard, ParSidesAreInTheLanguagesSeatLetters) {
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  // The language as the main window's Language menu puts it in force, seat letters too.
+  const auto language = [&folders](int ALanguage) {
+    const bool applied = ApplyLanguage(ALanguage, folders);
+    TrSeatLetters = {Tr("texts.sb_n"), Tr("texts.sb_e"), Tr("texts.sb_s"), Tr("texts.sb_w")};
+    QApplication::processEvents();
+    return applied;
+  };
+  ASSERT_TRUE(language(3));  // French
+  TTeamScoreCard card;
+  card.File = file_.get();
+  card.CurrentID = "3";
+  card.show();
+  Wait(50);
+  ASSERT_EQ(card.MatchTitle->text(), "2026.03.01   -   Lions' Cup");
+  // What a cell shows: its text as the grid draws it with the cell's format.
+  const auto shown = [&card](int c, int r) {
+    card.TeamGrid->DoGetCellFormat(c, r, card.TeamGrid->CellDrawState(c, r));
+    return BridgeCellText(card.TeamGrid->Cells(c, r), card.TeamGrid->FormatOptions());
+  };
+  int board2 = -1;
+  for (int r = 0; r < card.TeamGrid->RowCount(); ++r)
+    if (card.TeamGrid->Cells(0, r) == u"2") board2 = r;
+  ASSERT_GE(board2, 0);
+  EXPECT_EQ(shown(13, board2), "3!N O");
+  // Par in the Closed room's place: the contract cell and the par column alike.
+  auto* openPar = card.findChild<QAction*>("ParResultsinClosedRoom1");
+  ASSERT_NE(openPar, nullptr);
+  ASSERT_TRUE(openPar->isEnabled());
+  openPar->trigger();
+  EXPECT_EQ(shown(13, board2), "3!N O");
+  EXPECT_EQ(shown(7, board2), "3!N O");
+  language(0);
+  EXPECT_EQ(shown(13, board2), "3!N W");
+  card.close();
+}
+
 TEST_F(TeamScoreCard, TakesTheLanguageChosenWhileOpen) {
   const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
   TTeamScoreCard card;
