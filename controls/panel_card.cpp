@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -140,6 +141,34 @@ QImage OwnFacePicture(int cw, int ch, qreal dpr, int suit, int rank, TColor hili
   return face;
 }
 
+// Width of the chosen card's frame: three pixels on a card of the base size.
+double ChosenFrameWidth(int cardWidth) { return std::max(2.0, std::round(cardWidth / 28.0)); }
+
+// The dark and coloured pixels (rank, suit, pips) of a face within Band pixels of its
+// edge (the frame and the inner side of its rounded corners), all else transparent. The card's own outline,
+// the outer Outline pixels, stays out, so the frame keeps a clean outer edge.
+QImage InkUnderFrame(const QImage& face, double Band, int Outline) {
+  const qreal dpr = face.devicePixelRatio();
+  const QImage source = face.convertToFormat(QImage::Format_ARGB32);
+  QImage ink(source.size(), QImage::Format_ARGB32);
+  ink.fill(Qt::transparent);
+  ink.setDevicePixelRatio(dpr);
+  const int band = int(std::ceil(Band * dpr));
+  const int edge = int(std::lround(Outline * dpr));
+  const int w = source.width(), h = source.height();
+  for (int y = edge; y < h - edge; ++y) {
+    const QRgb* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    QRgb* to = reinterpret_cast<QRgb*>(ink.scanLine(y));
+    const bool across = y < band || y >= h - band;
+    for (int x = edge; x < w - edge; ++x) {
+      if (!across && x >= band && x < w - band) x = w - band;
+      const QRgb px = from[x];
+      if (qAlpha(px) == 255 && std::min({qRed(px), qGreen(px), qBlue(px)}) < 140) to[x] = px;
+    }
+  }
+  return ink;
+}
+
 }  // namespace
 
 TPanelCard::TPanelCard(QWidget* AOwner) : QWidget(AOwner) {
@@ -235,7 +264,11 @@ void TPanelCard::UpdateTrickLabel() {
   // Hands shown as text (style 0) carry their counts in the grid, not on cards.
   if (!CardDeck || CardDeck->Style() == 0) return;
   FTrickLabel->setVisible(FDDTricks != 99);
-  const int top = int(std::lround(CardDeck->CardHeight() * CardDeck->LabelPosition()));
+  // Under the index's suit, wherever the deck's label position would put it higher:
+  // the new cards' suit reaches lower than the deck's setting and the drawn face has a
+  // tall index; a count over the suit makes a club read as a spade.
+  const double indexBottom = CardDeck->Style() == 3 ? 0.5 : CardDeck->Style() == 2 ? 0.31 : 0.0;
+  const int top = int(std::ceil(CardDeck->CardHeight() * std::max(CardDeck->LabelPosition(), indexBottom)));
   TColor colour;
   if (FDDTricks < 0) {
     FTrickLabel->setText(QStringLiteral(" %1 ").arg(FDDTricks));
@@ -274,16 +307,22 @@ void TPanelCard::paintEvent(QPaintEvent*) {
   else
     p.fillPath(CardOutline(QSizeF(cw, ch), CornerSize(style, cw)), Qt::white);
 
-  QPen pen;
-  if (Chosen && !FShowBack) {
-    pen = QPen(QColor(0x01, 0xC8, 0x6E), 10);
-  } else {
-    const bool redFace = !FShowBack && (FSuit == 1 || FSuit == 2) && (style == 2 || style == 3);
-    pen = QPen(redFace ? QColor(0xC7, 0x3F, 0x4C) : QColor(0x64, 0x64, 0x64), 1);
-  }
   const double corner = CornerSize(style, cw);
-  p.setPen(pen);
   p.setBrush(Qt::NoBrush);
+  if (Chosen && !FShowBack) {
+    // The frame of the chosen card lies wholly on the card's own edge, as wide as a
+    // small share of the card, so it grows with the zoom; the index ink it crosses is
+    // put back on top, so a "10" never reads "0".
+    const double frame = ChosenFrameWidth(cw);
+    p.setPen(QPen(QColor(0x01, 0xC8, 0x6E), frame));
+    p.drawRoundedRect(QRectF(frame / 2, frame / 2, cw - frame, ch - frame),
+                      std::max(0.0, (corner - frame) / 2), std::max(0.0, (corner - frame) / 2));
+    if (!FPicture.isNull())
+      p.drawImage(QRectF(0, 0, cw, ch), InkUnderFrame(FPicture, frame + corner / 2, style == 3 ? 2 : 1));
+    return;
+  }
+  const bool redFace = !FShowBack && (FSuit == 1 || FSuit == 2) && (style == 2 || style == 3);
+  p.setPen(QPen(redFace ? QColor(0xC7, 0x3F, 0x4C) : QColor(0x64, 0x64, 0x64), 1));
   p.drawRoundedRect(QRectF(0.5, 0.5, cw - 1, ch - 1), corner / 2, corner / 2);
 }
 

@@ -394,7 +394,9 @@ void TScoreBoard::GetMaxColWidths() {
       if (c == 10) widest = std::max(widest, CellTextWidth(bold, Tr("texts.spbnerror"), QString()));
       if (c == 7) widest = std::max(widest, CellTextWidth(col.Column.Font, Tr("texts.sb0_3"), QString()));
     }
-    f.ContentWidths[size_t(c)] = widest + pad;
+    // A right-aligned block ends two pixels inside its width (the cell painter's rule):
+    // at its bare measure such a column cut the last pixel of its widest text.
+    f.ContentWidths[size_t(c)] = widest + pad + (kColumns[size_t(c)].align == 3 ? 2 : 0);
   }
 }
 

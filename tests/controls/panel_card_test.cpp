@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,7 +119,7 @@ TEST_F(PanelCardTest, TrickLabelShowsTheCount) {
   card->LoadPicture();
   card->SetDDTricks(3);
   card->grab();
-  EXPECT_EQ(card->TrickLabel()->y(), 24) << "0.25 of the card height for pictures";
+  EXPECT_EQ(card->TrickLabel()->y(), 30) << "under the suit of the new cards' index";
 }
 
 TEST_F(PanelCardTest, TextStyleNeverUpdatesTheLabelWhenPainting) {
@@ -206,6 +208,82 @@ TEST_F(PanelCardTest, ChosenCardHasAThickGreenFrame) {
   card->Chosen = false;
   image = card->grab().toImage();
   EXPECT_NE(image.pixel(2, 47), qRgb(0x01, 0xC8, 0x6E));
+}
+
+namespace {
+
+// The index ink (rank and suit) in the top-left corner of a face: the pixels far from the
+// white of the face, inside the outline and clear of its rounded corner.
+std::vector<QPoint> IndexInk(const QImage& face) {
+  std::vector<QPoint> ink;
+  for (int y = 2; y < face.height() * 3 / 10; ++y)
+    for (int x = 2; x < face.width() / 4; ++x) {
+      if (x + y <= face.width() / 12) continue;
+      const QColor c = face.pixelColor(x, y);
+      if (c.alpha() == 255 && std::min({c.red(), c.green(), c.blue()}) < 140) ink.push_back({x, y});
+    }
+  return ink;
+}
+
+bool FrameGreen(QRgb px) { return qGreen(px) > 150 && qRed(px) < 90 && qBlue(px) < 160; }
+
+}  // namespace
+
+TEST_F(PanelCardTest, ChosenFrameKeepsTheIndexReadableAndGrowsWithTheCard) {
+  struct Case {
+    int style, zoom;
+  } cases[] = {{1, -20}, {1, 0}, {1, 40}, {2, -20}, {2, 0}, {2, 40}, {3, 0}, {3, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style << " zoom " << c.zoom);
+    delete CardDeck;
+    CardDeck = new TCardDeck(nullptr, c.style, c.zoom, 0);
+    TPanelCard* card = NewCard(2, 10, QPoint(0, 0));  // the ten, whose "1" sits by the edge
+    const QImage plain = card->grab().toImage();
+    card->Chosen = true;
+    const QImage chosen = card->grab().toImage();
+    const std::vector<QPoint> ink = IndexInk(plain);
+    ASSERT_GT(ink.size(), 20u);
+    int hidden = 0;
+    for (const QPoint& at : ink)
+      if (FrameGreen(chosen.pixel(at))) ++hidden;
+    EXPECT_EQ(hidden, 0) << "index pixels under the frame, of " << ink.size();
+    // The frame lies on the card's own edge, as wide as a small share of the card.
+    const int middle = card->height() / 2;
+    int band = 0;
+    while (band < card->width() / 2 && FrameGreen(chosen.pixel(band, middle))) ++band;
+    EXPECT_GE(band, std::max(2, card->width() / 30));
+    EXPECT_LE(band, std::max(3, card->width() / 18));
+    delete card;
+  }
+}
+
+TEST_F(PanelCardTest, TrickCountLeavesTheIndexReadableAtEveryZoom) {
+  struct Case {
+    int style, zoom;
+  } cases[] = {{1, -20}, {1, 0}, {1, 40}, {2, -20}, {2, 0}, {2, 40}, {3, -20}, {3, 0}, {3, 40}};
+  for (const Case& c : cases) {
+    for (const auto& [suit, rank] :
+         {std::pair{3, 14}, std::pair{0, 14}, std::pair{2, 10}, std::pair{1, 12}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "style " << c.style << " zoom " << c.zoom << " card " << suit << "/" << rank);
+      delete CardDeck;
+      CardDeck = new TCardDeck(nullptr, c.style, c.zoom, 0);
+      TPanelCard* card = NewCard(suit, rank, QPoint(0, 0));
+      const std::vector<QPoint> ink = IndexInk(card->grab().toImage());
+      ASSERT_GT(ink.size(), 20u);
+      card->SetDDTricks(-13);
+      card->grab();
+      const QRect badge = card->TrickLabel()->geometry();
+      ASSERT_TRUE(card->TrickLabel()->isVisibleTo(card));
+      int covered = 0;
+      for (const QPoint& at : ink)
+        if (badge.contains(at)) ++covered;
+      EXPECT_EQ(covered, 0) << "index pixels under the count, of " << ink.size();
+      EXPECT_LE(badge.bottom(), card->height() * 2 / 3) << "the count stays by the index";
+      EXPECT_GE(badge.height(), 7);
+      delete card;
+    }
+  }
 }
 
 TEST_F(PanelCardTest, DrawnStyleFillsTheFaceWithTheHighlight) {
