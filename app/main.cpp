@@ -51,12 +51,16 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(ProgramVersion);
 
   // SIGTERM ends the program as closing its window does, a dialog left open with it;
-  // one that comes before the window is up ends the start-up.
+  // one that comes before the window is up ends the start-up. The window's showing
+  // opens dialogs of its own (the first-start notes, a file named on the command
+  // line): one that comes during those ends their loops only, and the window closes
+  // once it is up, before the main loop would start over the request.
   bool terminated = false;
+  bool mainLoopRunning = false;
   TTerminationWatcher termination;
-  QObject::connect(&termination, &TTerminationWatcher::Terminate, &app, [&terminated] {
+  QObject::connect(&termination, &TTerminationWatcher::Terminate, &app, [&terminated, &mainLoopRunning] {
     terminated = true;
-    QApplication::closeAllWindows();
+    if (mainLoopRunning) QApplication::closeAllWindows();
     QApplication::exit(0);
   });
 
@@ -158,7 +162,13 @@ int main(int argc, char* argv[]) {
       status = 0;
     } else {
       solver.show();
-      status = app.exec();
+      if (terminated) {
+        solver.close();
+        status = 0;
+      } else {
+        mainLoopRunning = true;
+        status = app.exec();
+      }
     }
   }
   // Once more after the window has gone, as the program always did at its end; a

@@ -24,10 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -152,6 +155,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   // Sized by FormResize to the columns; they never hold the window wider.
   top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(top);
+  PanTop = top;
 
   auto* mid = new QWidget(this);
   mid->setObjectName(QStringLiteral("PanMid"));
@@ -160,7 +164,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   midRow->setSpacing(0);
   PanelLeft = Panel(QStringLiteral("Deal"), mid);
   PanelLeft->setObjectName(QStringLiteral("DealNumLabel"));
-  auto room = [&](const QString& caption, const char* name, TBridgeGrid*& grid) {
+  auto room = [&](const QString& caption, const char* name, TBridgeGrid*& grid, QLabel*& titleLabel) {
     auto* pan = new QWidget(mid);
     auto* col = new QVBoxLayout(pan);
     col->setContentsMargins(0, 0, 0, 0);
@@ -168,13 +172,14 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
     QLabel* title = Panel(caption, pan);
     title->setObjectName(QLatin1String(name));
     title->setFixedHeight(22);
+    titleLabel = title;
     col->addWidget(title);
     grid = NamesGrid(pan);
     col->addWidget(grid);
     return pan;
   };
-  PanOR = room(QStringLiteral("Open Room"), "ORPanel", ORNames);
-  PanCR = room(QStringLiteral("Closed Room"), "CRPanel", CRNames);
+  PanOR = room(QStringLiteral("Open Room"), "ORPanel", ORNames, RoomTitles[0]);
+  PanCR = room(QStringLiteral("Closed Room"), "CRPanel", CRNames, RoomTitles[1]);
   IMPLab = Panel(QStringLiteral("IMPs Won"), mid);
   IMPLab->setObjectName(QStringLiteral("IMPLab"));
   PanelIMP = IMPLab;
@@ -186,6 +191,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   mid->setFixedHeight(66);
   mid->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   layout->addWidget(mid);
+  PanMid = mid;
 
   TeamGrid = new TBridgeGrid(this);
   TeamGrid->setObjectName(QStringLiteral("TeamGrid"));
@@ -198,6 +204,8 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
   TeamGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TeamGrid->viewport()->installEventFilter(this);
   layout->addWidget(TeamGrid, 1);
+  SheetFont = TeamGrid->Font();
+  NamesFont = ORNames->Font();
 
   TeamGrid->OnGetCellFormat = [this](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& F) {
     F.HiddenColumns = {11, 12};
@@ -307,7 +315,9 @@ void TTeamScoreCard::showEvent(QShowEvent* event) {
   if (saved.width() > 200 && saved.height() > 200) setGeometry(saved);
   KeepOnScreen(*this);
   ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Team"));
+  ZoomSheet();
   FormResize();
+  FitWindowToSheet();
 }
 
 void TTeamScoreCard::done(int r) {
@@ -365,6 +375,7 @@ void TTeamScoreCard::MatchClick(int AIndex) {
   if (AIndex < items.size()) items[AIndex]->setChecked(true);
   FillGrid();
   FormResize();
+  if (isVisible()) FitWindowToSheet();
 }
 
 void TTeamScoreCard::Change(int AStep) {
@@ -489,6 +500,9 @@ void TTeamScoreCard::resizeEvent(QResizeEvent* event) {
 
 void TTeamScoreCard::FormResize() {
   if (!TeamGrid) return;
+  // The vertical scroll bar only when the rows need it: its room goes to the columns.
+  TeamGrid->setVerticalScrollBarPolicy(TeamGrid->RowsTooTall() ? Qt::ScrollBarAlwaysOn
+                                                               : Qt::ScrollBarAlwaysOff);
   const int width = TeamGrid->viewport()->width();
   if (width < 100) return;
   // The sheet's columns under the panels above them: the board, two rooms of four
@@ -510,28 +524,69 @@ void TTeamScoreCard::FormResize() {
   }
   w[9] = imp / 2;
   w[10] = imp - imp / 2;
-  // A narrow window keeps every text whole: a column is never narrower than its
-  // longest text, and the sheet scrolls sideways instead.
-  // Measured as the cells are drawn (their fonts, suit symbols).
+  // The least width of each column: its longest text, measured as the cells are
+  // drawn (their fonts, suit symbols); the captions over the IMP and par columns; and
+  // each room's players, two names side by side over its four columns.
+  std::array<int, TTeamScoreSheet::ColumnCount> least{};
+  least[0] = left;
   TeamGrid->MeasureColumns();
   const TFormatOptions& f = TeamGrid->FormatOptions();
   for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c) {
     if (c == 11 || c == 12) continue;
     const int widest = f.ContentWidth(c);
-    if (widest > 0) w[size_t(c)] = std::max(w[size_t(c)], widest + 10);
+    if (widest > 0) least[size_t(c)] = std::max(least[size_t(c)], widest + 10);
   }
-  // The captions over the IMP and par columns stay whole too.
   const auto caption = [](QLabel* label) {
     return label->fontMetrics().horizontalAdvance(label->text()) + 12;
   };
-  if (const int short_ = caption(IMPLab) - w[9] - w[10]; short_ > 0) {
-    w[9] += short_ / 2;
-    w[10] += short_ - short_ / 2;
+  if (const int short_ = caption(IMPLab) - least[9] - least[10]; short_ > 0) {
+    least[9] += short_ / 2;
+    least[10] += short_ - short_ / 2;
   }
-  if (auto* par = qobject_cast<QLabel*>(PanelPar)) w[13] = std::max(w[13], caption(par));
-  int used = 0;
-  for (int c = 0; c <= 10; ++c) used += w[size_t(c)];
-  w[13] = std::max({20, w[13], width - used});
+  least[13] = std::max(least[13], 20);
+  if (auto* par = qobject_cast<QLabel*>(PanelPar)) least[13] = std::max(least[13], caption(par));
+  for (int r = 0; r < 2; ++r) {
+    TBridgeGrid* names = r == 0 ? ORNames : CRNames;
+    names->MeasureColumns();
+    const TFormatOptions& n = names->FormatOptions();
+    const size_t c = size_t(r * 4 + 1);
+    const int short_ = 2 * (std::max(n.ContentWidth(0), n.ContentWidth(1)) + 10) -
+                       (least[c] + least[c + 1] + least[c + 2] + least[c + 3]);
+    if (short_ > 0) {
+      least[c + 1] += short_ / 2;
+      least[c + 3] += short_ - short_ / 2;
+    }
+  }
+  SheetWidth = 0;
+  for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13}) SheetWidth += least[size_t(c)];
+  // A column takes its share of the window, or its least width when that is more. When
+  // the shares and the least widths together are too wide, the columns with room to
+  // spare give it up; only a window narrower than the least widths scrolls sideways,
+  // never cutting a text.
+  int slack = 0, used = 0;
+  for (int c = 0; c <= 10; ++c) {
+    slack += std::max(0, w[size_t(c)] - least[size_t(c)]);
+    w[size_t(c)] = std::max(w[size_t(c)], least[size_t(c)]);
+    used += w[size_t(c)];
+  }
+  if (const int over = used + least[13] - width; over > 0 && slack > 0) {
+    const int cut = std::min(over, slack);
+    int given = 0;
+    for (int c = 0; c <= 10; ++c) {
+      const int spare = w[size_t(c)] - least[size_t(c)];
+      const int part = int(int64_t(spare) * cut / slack);
+      w[size_t(c)] -= part;
+      given += part;
+    }
+    // What the rounding left goes from the first columns with room to spare.
+    for (int c = 0; c <= 10 && given < cut; ++c) {
+      const int part = std::min(cut - given, w[size_t(c)] - least[size_t(c)]);
+      w[size_t(c)] -= part;
+      given += part;
+    }
+    used -= given;
+  }
+  w[13] = std::max(least[13], width - used);
   for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c)
     TeamGrid->SetColWidths(c, c == 11 || c == 12 ? 0 : w[size_t(c)]);
   TeamGrid->setHorizontalScrollBarPolicy(used + w[13] > width ? Qt::ScrollBarAlwaysOn
@@ -548,6 +603,70 @@ void TTeamScoreCard::FormResize() {
   ORNames->SetColWidths(1, roomOR - roomOR / 2);
   CRNames->SetColWidths(0, roomCR / 2);
   CRNames->SetColWidths(1, roomCR - roomCR / 2);
+}
+
+void TTeamScoreCard::ZoomSheet() {
+  // The zoom rescales the panels' fonts; the grids paint with fonts of their own, and
+  // the panels and rows have heights of their own, which follow here.
+  const double k = double(ScreenDPI + AppliedZoom) / std::max(1, int(ScreenDPI));
+  const auto scaled = [k](int v) { return int(std::lround(v * k)); };
+  const auto font = [k](TFont f) {
+    if (f.pointSizeF() > 0)
+      f.setPointSizeF(f.pointSizeF() * k);
+    else if (f.pixelSize() > 0)
+      f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * k))));
+    return f;
+  };
+  TeamGrid->SetFont(font(SheetFont));
+  TeamGrid->SetDefaultRowHeight(scaled(22));
+  const int nameRow = scaled(20);
+  for (TBridgeGrid* names : {ORNames, CRNames}) {
+    names->SetFont(font(NamesFont));
+    names->SetDefaultRowHeight(nameRow);
+    names->setFixedHeight(2 * nameRow + 4);
+  }
+  for (QLabel* title : RoomTitles) title->setFixedHeight(scaled(22));
+  MatchTitle->setFixedHeight(scaled(30));
+  Team1->setFixedHeight(scaled(28));
+  Team2->setFixedHeight(scaled(28));
+  PanMid->setFixedHeight(scaled(22) + 2 * nameRow + 4);
+}
+
+void TTeamScoreCard::FitWindowToSheet() {
+  const QScreen* screen = this->screen();
+  if (!screen || !TeamGrid || SheetWidth <= 0) return;
+  if (layout()) layout()->activate();
+  // What the window holds beside the sheet's cells: menu, panels, frames, scroll bars.
+  const int besideW = width() - TeamGrid->viewport()->width();
+  int besideH = height() - TeamGrid->viewport()->height();
+  const int wantedW = besideW + SheetWidth;
+  const QRect room = screen->availableGeometry();
+  // The window manager's frame is known once it has framed the window; before, room
+  // is kept for one.
+  const bool framed = isVisible() && frameGeometry().height() > height();
+  const int frameW = framed ? frameGeometry().width() - width() : 20;
+  const int frameH = framed ? frameGeometry().height() - height() : 40;
+  const int roomW = room.width() - frameW, roomH = room.height() - frameH;
+  // A sheet that will fit the width loses its horizontal scroll bar.
+  if (const QScrollBar* bar = TeamGrid->horizontalScrollBar(); bar->isVisible() && wantedW <= roomW)
+    besideH -= bar->height();
+  const int wantedH = besideH + TeamGrid->verticalHeader()->length();
+  int h = wantedH;
+  if (h > roomH) {
+    // Too many rows for the screen: the sheet scrolls and shows whole rows only.
+    const int row = std::max(1, TeamGrid->verticalHeader()->defaultSectionSize());
+    h = besideH + std::max(1, (roomH - besideH) / row) * row;
+  }
+  // A window the user made larger stays so.
+  const int w = std::max(width(), std::min(wantedW, roomW));
+  h = std::max(height(), h);
+  if (w == width() && h == height()) return;
+  const QRect outer = frameGeometry();
+  const int left =
+      std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - w - frameW));
+  const int top = std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h - frameH));
+  move(left, top);
+  resize(w, h);
 }
 
 void TTeamScoreCard::reject() {
@@ -575,8 +694,12 @@ void TTeamScoreCard::ProcessEvents() { QApplication::processEvents(QEventLoop::A
 void TTeamScoreCard::keyReleaseEvent(QKeyEvent* event) {
   if (Working) return;
   if ((event->modifiers() & Qt::ControlModifier) && Options.Zooming) {
-    if (ZoomKey(event->key(), event->modifiers(), Options.Zoom(u"Team")))
+    if (ZoomKey(event->key(), event->modifiers(), Options.Zoom(u"Team"))) {
       ApplyZoom(*this, AppliedZoom, Options.Zoom(u"Team"));
+      ZoomSheet();
+      FormResize();
+      FitWindowToSheet();
+    }
     return;
   }
   if (event->key() == Qt::Key_Escape) {

@@ -3,10 +3,12 @@
 // the game the main window shows next.
 #pragma once
 
+#include "controls/control_font.h"
 #include "core/progress_feedback.h"
 #include "reports/team_score_sheet.h"
 
 #include <QDialog>
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -71,6 +73,11 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
   TBridgeINI* Db() const;
   void ShowSheet();
   void FormResize();
+  // The grids' own fonts, their rows and the panels' heights for the zoom applied.
+  void ZoomSheet();
+  // Grows the window, where the screen has room, until every row and every player's
+  // name shows whole; on a smaller screen the sheet shows whole rows only.
+  void FitWindowToSheet();
   void Timer1Timer();
 
   // While the match page is fetched: the window stays painted, its commands wait,
@@ -88,6 +95,13 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
   QWidget* PanelIMP = nullptr;
   QWidget* PanelPar = nullptr;
   QLabel* IMPLab = nullptr;
+  QWidget* PanTop = nullptr;
+  QWidget* PanMid = nullptr;
+  std::array<QLabel*, 2> RoomTitles{};
+  // The grids' fonts at zoom 0.
+  TFont SheetFont, NamesFont;
+  // The width the sheet's columns need, every text and name whole (FormResize).
+  int SheetWidth = 0;
   bool CellClicked = false;
   int AppliedZoom = 0;
 };

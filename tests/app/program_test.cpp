@@ -1,4 +1,5 @@
 // The program as a user starts it: its own process, with folders of its own.
+#include "common/fixtures.h"
 #include "core/translations.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,30 @@ TEST_F(Program, SigtermWhileStarting) {
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
+}
+
+// SIGTERM while the window's showing waits in its own dialogs (the first-start notes, as
+// a user sees them, over a file that opens the comment and total-score windows): the
+// program ends as closing its window does, rather than going on into its main loop.
+TEST_F(Program, SigtermDuringTheFirstStartNotes) {
+  env.remove("QUORBEL_DIALOG_LOG");
+  // The settings folder is there, so the first dialog is the first of the notes.
+  ASSERT_TRUE(QDir(home.path()).mkpath("config/Quorbel"));
+  const QString deal = home.filePath("deal.pbn");
+  ASSERT_TRUE(QFile::copy(FixturePath("writer/writer_rules.pbn"), deal));
+  QFile::setPermissions(deal, QFile::ReadOwner | QFile::WriteOwner);
+  QProcess first;
+  Start(first, {deal});
+  ASSERT_TRUE(WaitListening(first)) << first.readAllStandardError().toStdString();
+  // A second copy is answered only from an event loop: once it has handed over, the
+  // first waits in the notes, which nobody closes.
+  SecondCopy();
+  ASSERT_EQ(first.state(), QProcess::Running);
+  ::kill(pid_t(first.processId()), SIGTERM);
+  ASSERT_TRUE(first.waitForFinished(60000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  EXPECT_TRUE(Read("config/Quorbel/Quorbel.ini").contains("AskFileExt=False"));
 }
 
 // A copy that was killed leaves its lock and socket behind; the next copy is first.

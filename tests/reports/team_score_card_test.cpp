@@ -533,6 +533,57 @@ TEST(TeamScoreCardEvent, AnEventOfThirtyTablesShowsTwoTablesOfEachBoard) {
 
 // The card takes a language chosen while it is open: its menus, its panels and the
 // words of its rows; the match's own names stay as the file has them.
+// A card last closed smaller than its sheet opens, at zoom 0 and +40, with every row
+// down to the totals whole and every player's name whole, as far as the screen has
+// room; with too little room the window takes what the screen has.
+TEST_F(TeamScoreCard, OpensWithEveryRowAndNameWhole) {
+  TFillRecord record;
+  const char* const open[] = {"Kowalczyk", "Nowakowski", "Wisniewski", "Lewandowski"};
+  const char* const closed[] = {"Zielinski", "Szymanski", "Wozniak", "Dabrowski"};
+  for (const TGame& g : kGames) {
+    if (QLatin1String(g.date) != u"2026.03.01") continue;
+    const auto& names = QLatin1String(g.room) == u"Open" ? open : closed;
+    int seat = 0;
+    for (const char* tag : {"North", "South", "East", "West"})
+      ASSERT_TRUE(
+          file_->UpdateGameField(QLatin1String(g.id), QLatin1String(tag), QLatin1String(names[seat++])));
+  }
+  ASSERT_TRUE(file_->Commit());
+  const bool zooming = Options.Zooming;
+  const int zoom = Options.Zoom(u"Team");
+  const TRect kept = Options.WindowRect(u"TeamScore");
+  Options.Zooming = true;
+  for (int z : {0, 40}) {
+    SCOPED_TRACE(z);
+    Options.Zoom(u"Team") = z;
+    Options.WindowRect(u"TeamScore") = TRect(10, 10, 510, 270);
+    TTeamScoreCard card;
+    card.File = file_.get();
+    card.CurrentID = "1";
+    card.show();
+    Wait(50);
+    ASSERT_EQ(card.MatchTitle->text(), "2026.03.01   -   Lions' Cup");
+    const QRect room = card.screen()->availableGeometry();
+    const TBridgeGrid& grid = *card.TeamGrid;
+    const int last = grid.RowCount() - 1;
+    ASSERT_EQ(grid.Cells(0, last), "Totals");
+    EXPECT_LE(grid.rowViewportPosition(last) + grid.rowHeight(last), grid.viewport()->height())
+        << "the totals row is cut";
+    const bool screenFull = card.frameGeometry().width() + 40 >= room.width();
+    for (TBridgeGrid* names : {card.ORNames, card.CRNames})
+      for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r)
+          EXPECT_TRUE(names->CellToolTip(c, r).isEmpty() || screenFull)
+              << names->Cells(c, r).toStdString() << " is cut";
+    if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
+      card.grab().save(shot + QStringLiteral("_names_zoom%1.png").arg(z));
+    card.close();
+  }
+  Options.Zooming = zooming;
+  Options.Zoom(u"Team") = zoom;
+  Options.WindowRect(u"TeamScore") = kept;
+}
+
 // The par column names its declaring side in the seat letters of the language in
 // force, as the main window's par does: West is "O" in French.
 TEST_F(TeamScoreCard, ParSidesAreInTheLanguagesSeatLetters) {

@@ -1,6 +1,6 @@
 // Pictures of the windows a user reaches from the main window's menus, in one language
 // at one zoom, for people to look at: the scoreboard, the filter report, the
-// bottom-player dialog and the custom dealer with its bidding box, each with its
+// bottom-player dialog, the team scores and the custom dealer with its bidding box, each with its
 // frame as the window manager draws it. Run under xvfb-run with a window manager
 // (openbox) and the catalogues in the user's data folder; shots.sh beside it makes
 // the usual set, the main window included:
@@ -10,6 +10,7 @@
 #include "core/recording_feedback.h"
 #include "core/rect.h"
 #include "core/translations.h"
+#include "deals/dd_completion.h"
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/solver.h"
 #include "reports/filter_report.h"
 #include "reports/score_board.h"
+#include "reports/team_score_card.h"
 #include "sources/cust_dealer.h"
 
 #include <QApplication>
@@ -97,6 +99,9 @@ int main(int argc, char* argv[]) {
   TBridgeINI file(deal, false);
   if (!file.IsValid()) return 1;
   FixedPlayerName = QStringLiteral("Zoë \\ Ann");
+  // As the program builds the table: par and double-dummy results first, so that the
+  // lists show them rather than the mark of a file without them.
+  if (CompleteDDResults(file) != TCompletionResult::Done) return 1;
   if (BuildPlayerTable(file) != TBuildResult::Done) return 1;
   file.WriteData(QStringLiteral("0"), QStringLiteral("FilterNote"), QStringLiteral("No"));
   file.DealListSQL.Reset();
@@ -117,6 +122,13 @@ int main(int argc, char* argv[]) {
   {
     TGetFixedPlayer dialog(file);
     ok = Shoot(dialog, out.filePath(QStringLiteral("bottom_player") + suffix)) && ok;
+  }
+  {
+    // The team match of the file's first deal, when it is one.
+    TTeamScoreCard card;
+    card.File = &file;
+    card.CurrentID = QStringLiteral("1");
+    ok = Shoot(card, out.filePath(QStringLiteral("team_scores") + suffix)) && ok;
   }
   {
     std::mt19937 rng(20261215);
