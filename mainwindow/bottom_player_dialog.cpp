@@ -3,6 +3,7 @@
 #include "controls/bridge_grid.h"
 #include "controls/form_texts.h"
 #include "controls/panel_button.h"
+#include "controls/tick_boxes.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/option_helpers.h"
@@ -194,7 +195,10 @@ void TGetFixedPlayer::FormResize() {
       wanted = wanted.boundedTo(screen->availableGeometry().size() - (frameGeometry().size() - size()));
   }
   if (wanted != size()) resize(wanted);
-  if (from != FCurrentZoom) FZoomSetSize = size();
+  if (from != FCurrentZoom) {
+    FZoomSetSize = size();
+    ScaleTickBoxes(*BSeat, double(ScreenDPI + FCurrentZoom) / ScreenDPI);
+  }
   PlaceControls();
 }
 

@@ -6,6 +6,7 @@
 #include "controls/card_deck.h"
 #include "controls/form_texts.h"
 #include "controls/panel_button.h"
+#include "controls/tick_boxes.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
 #include "core/file_dialogs.h"
@@ -44,6 +45,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -310,6 +312,7 @@ void TCustDealer::ApplyDealerZoom() {
     return;
   }
   ButtonZoom = appliedZoom_;
+  ScaleTickBoxes(*this, double(int(ScreenDPI) + appliedZoom_) / int(ScreenDPI));
   const auto rescale = [before, this](auto value) {
     return ZoomRescale(value, int(ScreenDPI) + before, int(ScreenDPI) + appliedZoom_);
   };
@@ -351,6 +354,13 @@ void TCustDealer::FitBottomButtons() {
   for (TPanelButton* b : {SaveDealBtn, OKBtn, SwapBtn}) {
     const int text = QFontMetrics(b->Font()).horizontalAdvance(b->Caption()) + Scaled(16);
     b->setMinimumWidth(std::max(b->minimumWidth(), text));
+  }
+  // The seats of the swap boxes stand in two columns; without room between them
+  // "North" ran into the circle of "East" and read as one item.
+  for (QButtonGroup* group : {FromHand, ToHand}) {
+    if (!group || group->buttons().isEmpty()) continue;
+    if (auto* grid = qobject_cast<QGridLayout*>(group->buttons().first()->parentWidget()->layout()))
+      grid->setHorizontalSpacing(Scaled(12));
   }
 }
 
@@ -664,6 +674,8 @@ QWidget* TCustDealer::MakeBottomPanel() {
     for (int i = 0; i < 4; ++i) {
       auto* b = new QRadioButton(seats[i], frame);
       SetTextId(b, kSeatIds[i]);
+      // Never narrower than the seat's name: a squeezed box cut "North" to "Nor".
+      b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
       g->addButton(b, i);
       grid->addWidget(b, i / 2, i % 2);
     }
@@ -801,6 +813,13 @@ void TCustDealer::PrintCustomHand(int seat) {
   const QColor background = leading_ && seat == OpeningLeader ? QColor(Qt::yellow) : ToQColor(color);
   QPalette palette = panel->palette();
   palette.setColor(QPalette::Window, background);
+  // While the hands are shut (bidding, the lead) their titles stay readable: the
+  // style's grey for disabled text nearly vanished on the grey panel.
+  const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                   QColor::fromRgbF(0.7f * text.redF() + 0.3f * background.redF(),
+                                    0.7f * text.greenF() + 0.3f * background.greenF(),
+                                    0.7f * text.blueF() + 0.3f * background.blueF()));
   panel->setPalette(palette);
   // The bevel: lowered below 13 cards, flat at 13, raised above.
   auto* frame = static_cast<QFrame*>(panel);
@@ -1104,6 +1123,19 @@ void TCustDealer::AdjustBidBox() {
   XDblBtn->SetColor(CanDouble(state) ? 0x0000FF : 0x808080);
   RReDblBtn->setEnabled(CanRedouble(state));
   RReDblBtn->SetColor(CanRedouble(state) ? 0xFF0000 : 0x808080);
+  // Black or white, whichever stands out more from the face: black on the blue of a
+  // possible redouble was hard to read.
+  for (TPanelButton* b : {XDblBtn, RReDblBtn}) {
+    const QColor face = ToQColor(b->Color());
+    const auto linear = [](double c) {
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double light =
+        0.2126 * linear(face.redF()) + 0.7152 * linear(face.greenF()) + 0.0722 * linear(face.blueF());
+    TFont font = b->Font();
+    font.Color = (light + 0.05) / 0.05 >= 1.05 / (light + 0.05) ? 0x000000 : 0xFFFFFF;
+    b->SetFont(font);
+  }
   for (int strain = 0; strain < 5; ++strain) {
     for (int level = 1; level <= 7; ++level) {
       BidButtons[strain][level]->setVisible(BidAllowed(state, level, strain));

@@ -1,6 +1,7 @@
 // The bottom-player dialog and the Player-table form on a small deal file. With
 // QUORBEL_SHOTS set to a folder, the windows are also saved there as pictures (run
 // under xvfb-run to look at them as a user would see them).
+#include "common/drawn_look.h"
 #include "controls/bridge_grid.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -339,6 +341,24 @@ TEST_F(PlayerTableDialogs, TheNameBoxFitsItsTitleAndRowsAtEveryZoom) {
       EXPECT_TRUE(box->rect().contains(row->geometry())) << row->metaObject()->className();
     }
   }
+  Options = saved;
+}
+
+// The seat circles grow with the zoom keys, as the seat names beside them do.
+TEST_F(PlayerTableDialogs, SeatCirclesGrowWithTheZoom) {
+  const TOption saved = Options;
+  const std::unique_ptr<TGetFixedPlayer> shown = ShowZoomingDialog();
+  TGetFixedPlayer& dialog = *shown;
+  auto* seats = dialog.findChild<QGroupBox*>(QStringLiteral("BSeat"));
+  ASSERT_TRUE(seats);
+  const QList<QRadioButton*> circles = seats->findChildren<QRadioButton*>();
+  ASSERT_EQ(circles.size(), 6);
+  const int plain = drawn_look::DrawnCircleHeight(circles.first());
+  for (int i = 0; i < 4; ++i) PressZoomKey(dialog, Qt::Key_Plus);
+  ASSERT_EQ(Options.BPZoom, 40);
+  for (QRadioButton* circle : circles) EXPECT_GE(drawn_look::DrawnCircleHeight(circle), plain * 13 / 10);
+  PressZoomKey(dialog, Qt::Key_0);
+  EXPECT_EQ(drawn_look::DrawnCircleHeight(circles.first()), plain);
   Options = saved;
 }
 

@@ -10,6 +10,7 @@
 // the new dealer.
 #include "sources/cust_dealer.h"
 
+#include "common/drawn_look.h"
 #include "controls/bridge_grid.h"
 #include "controls/card_button.h"
 #include "controls/panel_button.h"
@@ -478,6 +479,71 @@ TEST_F(DealerKeyboard, DoubleTextsAndCallButtonColours) {
   EXPECT_EQ(dealer->AlertBtn->Font().Color, TColor(0xFFFFFF));
   EXPECT_EQ(dealer->TakeBackBtn->Font().Color, TColor(0xFFFFFF));
   ApplyLanguage(TLang(0));
+}
+
+// While the calls are entered the shut hands keep readable titles, and the redouble
+// button's caption stands out from its blue face.
+TEST_F(DealerKeyboard, HandTitlesAndRedoubleReadableWhileBidding) {
+  Type(Qt::Key_F3);
+  Click(dealer->AddBidBtn);
+  for (int seat = 0; seat < 4; ++seat) {
+    SCOPED_TRACE(seat);
+    QLabel* title = dealer->SeatNameLabels[seat];
+    ASSERT_FALSE(title->isEnabled()) << "the hands are shut while bidding";
+    const QImage image = title->grab().toImage();
+    const QColor panel = title->palette().color(QPalette::Disabled, QPalette::Window);
+    EXPECT_GT(drawn_look::ReadablePixels(image, panel, image.rect()), 15);
+  }
+  Click(dealer->BidButtons[4][1]);  // 1NT by North
+  Click(dealer->XDblBtn);
+  ASSERT_TRUE(dealer->RReDblBtn->isEnabled());
+  const QImage redouble = dealer->RReDblBtn->grab().toImage();
+  const QColor face = ToQColor(dealer->RReDblBtn->Color());
+  EXPECT_GT(drawn_look::ReadablePixels(redouble, face, redouble.rect().adjusted(5, 5, -5, -5)), 30);
+}
+
+// At a large zoom the radio circles grow with their words, and the two columns of
+// seats in the swap boxes stand apart.
+TEST(DealerZoom, RadioCirclesGrowAndSwapSeatsStandApart) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  DataFolder = dir.path();
+  RecordingFeedback feedback;
+  std::mt19937 rng{5};
+  struct Seen {
+    int circle, swap, gap, letter, cut;
+  };
+  const auto look = [&dir, &rng](int zoom) {
+    Options.MainZoom = zoom;
+    TCustDealer dealer(nullptr, rng);
+    EXPECT_TRUE(dealer.Prepare(
+        nullptr, [&dir, zoom](const QString&) { return dir.filePath(QStringLiteral("r%1.sql").arg(zoom)); }));
+    dealer.show();
+    // The zoom is applied once shown; its new layout settles in the next round.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    Seen seen{};
+    seen.circle = drawn_look::DrawnCircleHeight(dealer.DealerGroup->button(0));
+    seen.swap = drawn_look::DrawnCircleHeight(dealer.ToHand->button(0));
+    // North's words end where its column ends at the latest; East starts the next one.
+    QAbstractButton* north = dealer.FromHand->button(0);
+    QAbstractButton* east = dealer.FromHand->button(1);
+    seen.gap = east->x() - (north->x() + north->sizeHint().width());
+    seen.letter = north->fontMetrics().horizontalAdvance(QLatin1Char('n'));
+    for (QAbstractButton* seat : dealer.FromHand->buttons() + dealer.ToHand->buttons())
+      if (seat->width() < seat->sizeHint().width()) ++seen.cut;
+    return seen;
+  };
+  const Seen plain = look(0);
+  const Seen large = look(40);
+  Options.MainZoom = 0;
+  DataFolder.clear();
+  EXPECT_GE(large.circle, plain.circle * 13 / 10);
+  EXPECT_GE(large.swap, plain.swap * 13 / 10);
+  EXPECT_GE(plain.gap, plain.letter);
+  EXPECT_GE(large.gap, large.letter);
+  EXPECT_EQ(plain.cut, 0) << "seats shown with part of their name";
+  EXPECT_EQ(large.cut, 0) << "seats shown with part of their name";
 }
 
 // The dealer opens with the main window's zoom.

@@ -1,9 +1,9 @@
 // Pictures of the windows a user reaches from the main window's menus, in one language
 // at one zoom, for people to look at: the scoreboard, the filter report, the
-// bottom-player dialog, the team scores and the custom dealer with its bidding box, each with its
-// frame as the window manager draws it. Run under xvfb-run with a window manager
-// (openbox) and the catalogues in the user's data folder; shots.sh beside it makes
-// the usual set, the main window included:
+// bottom-player dialog, the team scores and the custom dealer with its bidding box,
+// each with its frame as the window manager draws it. Run under xvfb-run with a window
+// manager (openbox) and the catalogues in the user's data folder; shots.sh beside it
+// makes the usual set, the main window included:
 //   language_screens OUTFOLDER DEALFILE CODE ZOOM
 #include "core/bridge_types.h"
 #include "core/options.h"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The windows in each language given, at zoom 0 and +40, for a person to look at: the
 # main window (through the program itself) and the scoreboard, the filter report, the
-# bottom-player dialog and the custom dealer (through language_screens), under one
-# virtual screen of 1600x1000 with openbox framing the windows. Usage:
+# team scores, the bottom-player dialog and the custom dealer (through language_screens),
+# under one virtual screen of 1600x1000 with openbox framing the windows. Usage:
 #   tools/language_screens/shots.sh BUILD_DIR DEALFILE OUTFOLDER LANGUAGE...
 # Inside the virtual screen it runs itself again with --inside.
 set -euo pipefail
