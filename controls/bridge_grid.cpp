@@ -424,16 +424,13 @@ int TBridgeGrid::MeasureColumns() {
   int total = 0;
   for (int c = 0; c < cols; ++c) {
     if (ColumnHiddenForLayout(c)) continue;
-    QString title;
-    TFont titleFont;
-    if (HasCustomColumns() && c >= FFixedCols && ColumnIndex(c) < FColumns.size()) {
-      titleFont = FColumns[ColumnIndex(c)].Title.Font;
-      title = FColumns[ColumnIndex(c)].Title.Caption;
-    } else {
-      DoGetCellFormat(c, t, 0);
-      titleFont = f.Font;
-      title = Cells(c, t);
-    }
+    // The title in the font it is painted in: the cell-format event may change the
+    // column's own title font (a zoomed window draws its titles larger).
+    DoGetCellFormat(c, t, 0);
+    const TFont titleFont = f.Font;
+    const QString title = HasCustomColumns() && c >= FFixedCols && ColumnIndex(c) < FColumns.size()
+                              ? FColumns[ColumnIndex(c)].Title.Caption
+                              : Cells(c, t);
     ++f.VisibleColumns;
     f.LastColumn = c;
     if (FixedRows() > 0)

@@ -144,31 +144,70 @@ void TPanelButton::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractButton::mouseReleaseEvent(event);
 }
 
-int TPanelButton::MeasuredWidth(const QString& text) const {
+int TPanelButton::MeasuredWidth(const QFont& font, const QString& text) const {
   QString t = text;
   if (t.indexOf(QStringLiteral("!N"), 1) >= 0) t += u'.';
-  return QFontMetrics(FFont, this).horizontalAdvance(t);
+  return QFontMetrics(font, this).horizontalAdvance(t);
 }
 
-TPanelButton::CaptionLayout TPanelButton::LayOutCaption(int Room) const {
+TPanelButton::CaptionLayout TPanelButton::LayOutCaption(int Room) const { return LayOutCaption(FFont, Room); }
+
+TPanelButton::CaptionLayout TPanelButton::LayOutCaption(const QFont& font, int Room) const {
   CaptionLayout l;
   const QString caption = text();
   if (caption.isEmpty()) return l;
-  QString wrapped = WrapToWidth(FFont, caption, Room);
+  QString wrapped = WrapToWidth(font, caption, Room);
   const qsizetype at = wrapped.indexOf(QStringLiteral("\r\n"));
   if (at >= 0 && at + 2 < wrapped.size()) {
     l.Line1 = wrapped.left(at);
     l.Line2 = wrapped.mid(at + 2);
-    l.W1 = MeasuredWidth(l.Line1);
-    l.W2 = MeasuredWidth(l.Line2);
+    l.W1 = MeasuredWidth(font, l.Line1);
+    l.W2 = MeasuredWidth(font, l.Line2);
   } else {
     if (wrapped.endsWith(QStringLiteral("\r\n"))) wrapped.chop(2);
     l.Line1 = caption;
-    l.W1 = MeasuredWidth(wrapped);
+    l.W1 = MeasuredWidth(font, wrapped);
   }
   l.Width = std::max(l.W1, l.W2);
   return l;
 }
+
+int TPanelButton::CaptionRoom() const {
+  const int gw = FGlyph.isNull() ? 0 : s(FGlyph.width());
+  return width() - (2 * FMargin + gw) - 2 * FBevelWidth - 2;
+}
+
+bool TPanelButton::CaptionFits(const QFont& font) const {
+  const CaptionLayout l = LayOutCaption(font, CaptionRoom());
+  // A third line has nowhere to go.
+  if (l.Line2.contains(u'\n')) return false;
+  if (l.Width > CaptionRoom()) return false;
+  const int h = QFontMetrics(font, this).height();
+  // One line may reach into the bevel as the design has it; two share the face.
+  return l.Line2.isEmpty() ? h <= height() : 2 * h <= height() - 2 * FBevelWidth;
+}
+
+TFont TPanelButton::CaptionFont() const {
+  if (text().isEmpty() || CaptionFits(FFont)) return FFont;
+  TFont font = FFont;
+  const bool pixels = font.pixelSize() > 0;
+  const double full = pixels ? font.pixelSize() : font.pointSizeF();
+  // Down to half the size; smaller than that no one reads it, and it is drawn so.
+  for (double size = full - (pixels ? 1 : 0.5); size >= full / 2; size -= pixels ? 1 : 0.5) {
+    if (pixels)
+      font.setPixelSize(int(size));
+    else
+      font.setPointSizeF(size);
+    if (CaptionFits(font)) return font;
+  }
+  return font;
+}
+
+TPanelButton::CaptionLayout TPanelButton::ShownCaption() const {
+  return LayOutCaption(CaptionFont(), CaptionRoom());
+}
+
+int TPanelButton::OneLineWidth() const { return width() - CaptionRoom() + MeasuredWidth(text()); }
 
 void TPanelButton::DrawBevel(QPainter& p, QRect& r, int kind) {
   if (kind == bvNone) return;
@@ -242,7 +281,8 @@ void TPanelButton::paintEvent(QPaintEvent*) {
   const bool hasGlyph = !FGlyph.isNull();
   const int gw = hasGlyph ? s(FGlyph.width()) : 0;
   const int gh = hasGlyph ? s(FGlyph.height()) : 0;
-  const CaptionLayout caption = LayOutCaption(W - (2 * FMargin + gw) - 2 * BW - 2);
+  const TFont captionFont = CaptionFont();
+  const CaptionLayout caption = LayOutCaption(captionFont, CaptionRoom());
   const int cw = caption.Width;
   int x;
   if (hasGlyph) {
@@ -260,9 +300,9 @@ void TPanelButton::paintEvent(QPaintEvent*) {
   }
   if (!caption.Line1.isEmpty()) {
     p.setBrush(ToQColor(FFaceColor));
-    p.setFont(FFont);
+    p.setFont(captionFont);
     p.setPen(ToQColor(isEnabled() ? FFont.Color : kBtnShadow));
-    const QFontMetrics metrics(FFont, this);
+    const QFontMetrics metrics(captionFont, this);
     const int h1 = metrics.height();
     const int h2 = caption.Line2.isEmpty() ? 0 : metrics.height();
     int y = (H - (h1 + h2) - 2 * FMargin - 2 * BW) / 2 - 3;

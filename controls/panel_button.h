@@ -90,6 +90,14 @@ class TPanelButton : public QAbstractButton {
     int W1 = 0, W2 = 0, Width = 0;
   };
   CaptionLayout LayOutCaption(int Room) const;
+  // The font the caption is drawn in: the button's own, or, when the caption does not
+  // fit the face in it on one line or two (a narrow button at a large zoom, a long
+  // translation), the largest smaller size in which it does.
+  TFont CaptionFont() const;
+  // The caption's lines as drawn, in CaptionFont and the room the face leaves.
+  CaptionLayout ShownCaption() const;
+  // The button's width at which its caption stands on one line in its own font.
+  int OneLineWidth() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -99,7 +107,12 @@ class TPanelButton : public QAbstractButton {
  private:
   void RoundedCorners(QPainter& p);
   void DrawBevel(QPainter& p, QRect& r, int kind);
-  int MeasuredWidth(const QString& text) const;
+  int MeasuredWidth(const QString& text) const { return MeasuredWidth(FFont, text); }
+  int MeasuredWidth(const QFont& font, const QString& text) const;
+  CaptionLayout LayOutCaption(const QFont& font, int Room) const;
+  // The width the caption's lines may take: the face less its bevel, margins and glyph.
+  int CaptionRoom() const;
+  bool CaptionFits(const QFont& font) const;
 
   TColor FColor = 0xF0F0F0;
   TFont FFont;

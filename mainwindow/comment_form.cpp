@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TCommentForm* CommentForm = nullptr;
 QString CommentDealID;
@@ -104,6 +105,9 @@ TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::Windo
 
   // The notes of the deal go back before the program ends or the file closes.
   if (Owner) Owner->installEventFilter(this);
+  // The program's modal dialogs are watched: the window steps down from the top while
+  // one is up, so that none of them ends up hidden under it.
+  qApp->installEventFilter(this);
   RetranslateUi();
   if (!CommentForm) CommentForm = this;
 }
@@ -506,7 +510,26 @@ void TCommentForm::keyReleaseEvent(QKeyEvent* Event) {
   QWidget::keyReleaseEvent(Event);
 }
 
+void TCommentForm::KeepOnTop(const QWidget* Leaving) {
+  bool modalUp = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w != Leaving && w->isVisible() && w->isModal()) modalUp = true;
+  QWindow* handle = windowHandle();
+  if (!handle) return;
+  // The window itself keeps its flags; only the shown window steps down, so the
+  // next show is on top again.
+  const Qt::WindowFlags flags = modalUp ? handle->flags() & ~Qt::WindowStaysOnTopHint
+                                        : handle->flags() | (windowFlags() & Qt::WindowStaysOnTopHint);
+  if (flags != handle->flags()) handle->setFlags(flags);
+}
+
 bool TCommentForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if ((Event->type() == QEvent::Show || Event->type() == QEvent::Hide) && Watched != this &&
+      Watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(Watched);
+    if (widget->isWindow() && widget->isModal())
+      KeepOnTop(Event->type() == QEvent::Hide ? widget : nullptr);
+  }
   if (Watched == parent() && Event->type() == QEvent::Close && isVisible()) {
     EndCellEditing();
     SaveIfChanged();

@@ -108,6 +108,9 @@ class TCommentForm : public QWidget {
   QMargins FrameMargins() const;
   void PlaceFrame(const QRect& Frame);
   QRect AvailableScreen() const;
+  // On top of the other windows, except while a modal dialog of the program is up
+  // (Leaving: one that is going away).
+  void KeepOnTop(const QWidget* Leaving);
   void EndCellEditing();
   QString GridText() const;
 

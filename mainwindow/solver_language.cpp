@@ -143,10 +143,13 @@ void TSolver::LanguageChange() {
   // contracts and the auction's titles.
   for (TBridgeLab* lab : {ActualContrk, OtherContractLab, ThisContract})
     if (lab) lab->SetCaption(QString());
-  if (DealFile)
+  if (DealFile) {
     ProcessDeal(false);
-  else if (dealShown_)
-    ShowHands();
+  } else {
+    if (dealShown_) ShowHands();
+    // The new captions may need other widths (the play buttons' panel follows them).
+    if (isVisible()) FormResize();
+  }
 }
 
 void TSolver::RetranslateUi() {

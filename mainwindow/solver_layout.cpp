@@ -109,6 +109,19 @@ void TSolver::FormResize() {
   {
     QWidget* panCtls = Controls.PanCtls;
     const int m = s(5);
+    // The panel is as wide as the table in the design. A window narrower than the
+    // zoomed design (its smallest size at a large zoom) or a long translation leaves
+    // the buttons too narrow for their captions on one line, and two lines do not fit
+    // their height: the panel then takes what the captions need from the free room up
+    // to the right column.
+    int widest = 0;
+    for (TPanelButton* b : PlayButtons)
+      if (b) widest = std::max(widest, b->OneLineWidth());
+    if (QWidget* brp = Controls.BRP) {
+      const int most = brp->x() - s(5) - panCtls->x();
+      const int wanted = std::min(most, 3 * m + 2 * widest);
+      if (wanted > panCtls->width()) panCtls->resize(wanted, panCtls->height());
+    }
     const int w = (panCtls->width() - 3 * m) / 2;
     for (int i = 0; i < 6; ++i) {
       QWidget* b = reinterpret_cast<QWidget*>(PlayButtons[size_t(i)]);

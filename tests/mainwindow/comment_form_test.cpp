@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +35,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -418,6 +421,30 @@ TEST_F(CommentFormTest, SaveExitStoresAndClosesTheWindow) {
   EXPECT_FALSE(CommentForm->isVisible()) << "a row changed";
   EXPECT_EQ(StoredNotes("1"), QStringList({"Note1=Stayman, forcing"}));
   EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("|").toStdString();
+}
+
+// The window stays on top of the others, but never over a modal dialog of the program:
+// while one is up it steps down, and it is on top again once the dialog has gone.
+TEST_F(CommentFormTest, AModalDialogIsNeverUnderTheWindow) {
+  Write("1", "Note1", "Stayman");
+  ASSERT_TRUE(window->ShowGame("1"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  QWindow* shown = CommentForm->windowHandle();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->flags() & Qt::WindowStaysOnTopHint);
+  bool onTopDuringDialog = true;
+  bool dialogSeen = false;
+  QDialog dialog(window.get());
+  QTimer::singleShot(0, &dialog, [&] {
+    dialogSeen = dialog.isVisible();
+    onTopDuringDialog = bool(shown->flags() & Qt::WindowStaysOnTopHint);
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_TRUE(dialogSeen);
+  EXPECT_FALSE(onTopDuringDialog);
+  EXPECT_TRUE(shown->flags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(CommentForm->isVisible());
 }
 
 // Without a kept place the window opens beside the main window; a kept place partly
