@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -40,6 +41,7 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kRowHeight = 16;
+constexpr int kFontSize = 9;
 
 TNotesTexts NotesTexts() {
   TNotesTexts texts;
@@ -85,7 +87,10 @@ TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::Windo
   Memo->SetRowCount(0);
   Memo->SetEditing(true);
   Memo->SetDefaultRowHeight(kRowHeight);
-  Memo->SetFont(TFont(QStringLiteral("Arial"), 9));
+  Memo->SetFont(TFont(QStringLiteral("Arial"), kFontSize));
+  // A row longer than the column is cut short with an ellipsis; resting the mouse on
+  // it shows the whole text.
+  Memo->viewport()->installEventFilter(this);
   Memo->Sortable = false;
   Memo->horizontalHeader()->hide();
   Memo->verticalHeader()->hide();
@@ -403,11 +408,22 @@ void TCommentForm::resizeEvent(QResizeEvent* Event) {
   if (zoomPending_) {
     zoomPending_ = false;
     ApplyZoom(*this, appliedZoom_, Options.NotesZoom);
+    ZoomRows();
     KeepCommandsInSight();
   }
   LayOut();
   Memo->viewport()->update();
   KeepBounds();
+}
+
+void TCommentForm::ZoomRows() {
+  // The grid draws with a font of its own, which the form's re-layout leaves alone:
+  // the rows follow the zoom here, their height with their text.
+  TFont font = Memo->Font();
+  font.setPointSizeF(ZoomRescale(double(kFontSize), ScreenDPI, ScreenDPI + appliedZoom_));
+  Memo->SetFont(font);
+  Memo->SetDefaultRowHeight(ZoomRescale(kRowHeight, ScreenDPI, ScreenDPI + appliedZoom_));
+  Memo->viewport()->update();
 }
 
 void TCommentForm::moveEvent(QMoveEvent* Event) {
@@ -529,6 +545,20 @@ bool TCommentForm::eventFilter(QObject* Watched, QEvent* Event) {
     auto* widget = static_cast<QWidget*>(Watched);
     if (widget->isWindow() && widget->isModal())
       KeepOnTop(Event->type() == QEvent::Hide ? widget : nullptr);
+  }
+  if (Watched == Memo->viewport() && Event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(Event);
+    const QModelIndex index = Memo->indexAt(help->pos());
+    const QString text = index.isValid() ? Memo->Cells(0, index.row()) : QString();
+    TFont font = Memo->Font();
+    if (text.size() > 2 && text.startsWith(QLatin1Char('['))) font.setBold(true);
+    constexpr int cellPadding = 6 + 1;  // the text's inset on both sides and the grid line
+    if (!text.isEmpty() && QFontMetrics(font, Memo->viewport()).horizontalAdvance(text) + cellPadding >
+                               Memo->visualRect(index).width())
+      QToolTip::showText(help->globalPos(), text, Memo->viewport(), Memo->visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
   }
   if (Watched == parent() && Event->type() == QEvent::Close && isVisible()) {
     EndCellEditing();

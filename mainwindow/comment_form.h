@@ -111,6 +111,8 @@ class TCommentForm : public QWidget {
   // On top of the other windows, except while a modal dialog of the program is up
   // (Leaving: one that is going away).
   void KeepOnTop(const QWidget* Leaving);
+  // The grid's text and rows at the notes zoom applied.
+  void ZoomRows();
   void EndCellEditing();
   QString GridText() const;
 

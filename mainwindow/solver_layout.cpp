@@ -16,6 +16,7 @@
 #include "mainwindow/solver.h"
 #include "mainwindow/window_design.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -25,7 +26,36 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
+
+namespace {
+
+// The file panel's deal buttons are half as wide as the panel: a caption such as
+// "Donne précédente" goes on two lines, which their designed height cannot hold. Both
+// take the height of two lines, and what stands below them in the panel moves down
+// into the free room above the donate button.
+void FitDealButtons(TPanelButton* Prior, TPanelButton* Next, std::initializer_list<QWidget*> Below,
+                    const QWidget* Donate, int Zoom) {
+  if (!Prior || !Next) return;
+  int wanted = Prior->height();
+  for (const TPanelButton* b : {Prior, Next}) {
+    if (b->OneLineWidth() <= b->width()) continue;
+    wanted = std::max(wanted, 2 * QFontMetrics(b->Font(), b).height() + 2 * b->BevelWidth() + 2);
+  }
+  int extra = wanted - Prior->height();
+  if (extra <= 0) return;
+  int lowest = Prior->geometry().bottom();
+  for (const QWidget* w : Below)
+    if (w) lowest = std::max(lowest, w->geometry().bottom());
+  if (Donate) extra = std::min(extra, Donate->y() - ScaleForZoom(4, Zoom) - lowest - 1);
+  if (extra <= 0) return;
+  for (TPanelButton* b : {Prior, Next}) b->resize(b->width(), b->height() + extra);
+  for (QWidget* w : Below)
+    if (w) w->move(w->x(), w->y() + extra);
+}
+
+}  // namespace
 
 void TSolver::LayoutPanels() { FormResize(); }
 
@@ -105,6 +135,8 @@ void TSolver::FormResize() {
   const int sideWidth = table.left() - (panFile ? panFile->x() : s(5));
 
   SizeGrids(false);
+  FitDealButtons(Controls.ButPriorDeal, Controls.ButNextDeal, {Controls.ButNextTab, Controls.TableName},
+                 Controls.DonateButton, zoom);
 
   {
     QWidget* panCtls = Controls.PanCtls;

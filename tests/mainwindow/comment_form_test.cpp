@@ -36,6 +36,7 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <memory>
 
@@ -445,6 +446,44 @@ TEST_F(CommentFormTest, AModalDialogIsNeverUnderTheWindow) {
   EXPECT_FALSE(onTopDuringDialog);
   EXPECT_TRUE(shown->flags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(CommentForm->isVisible());
+}
+
+// The notes zoom, keyed as the user does, makes the rows' text and height follow it; a
+// row longer than the column shows its whole text when the mouse rests on it.
+TEST_F(CommentFormTest, RowsFollowTheNotesZoomAndALongRowShowsWholeOnHover) {
+  const QString longAlert = QStringLiteral(
+      "Long explanation of the two-suited overcall, showing hearts and a minor, five-five at "
+      "least, with the strength to compete at the three level");
+  Write("1", "Note1", longAlert);
+  Options.Zooming = true;
+  Options.NotesZoom = 0;
+  ASSERT_TRUE(window->ShowGame("1"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  TBridgeGrid* memo = CommentForm->Memo;
+  const double plainSize = memo->Font().pointSizeF();
+  const int plainHeight = memo->rowHeight(1);
+  QApplication::setActiveWindow(CommentForm);
+  memo->setFocus();
+  memo->SetCurrentCell(0, 1);
+  for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Options.NotesZoom, 20);
+  EXPECT_GT(memo->Font().pointSizeF(), plainSize);
+  EXPECT_GT(memo->rowHeight(1), plainHeight);
+  EXPECT_GE(memo->rowHeight(1), QFontMetrics(memo->Font()).height());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(memo->Font().pointSizeF(), plainSize);
+  EXPECT_EQ(memo->rowHeight(1), plainHeight);
+
+  ASSERT_EQ(memo->Cells(0, 1), "(1) " + longAlert);
+  const QPoint shortCell = memo->visualRect(memo->model()->index(0, 0)).center();
+  QHelpEvent onShort(QEvent::ToolTip, shortCell, memo->viewport()->mapToGlobal(shortCell));
+  QApplication::sendEvent(memo->viewport(), &onShort);
+  EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+  const QPoint longCell = memo->visualRect(memo->model()->index(1, 0)).center();
+  QHelpEvent onLong(QEvent::ToolTip, longCell, memo->viewport()->mapToGlobal(longCell));
+  QApplication::sendEvent(memo->viewport(), &onLong);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "(1) " + longAlert);
 }
 
 // Without a kept place the window opens beside the main window; a kept place partly

@@ -1,6 +1,6 @@
 // The main window zoomed with Ctrl+plus and Ctrl+minus, in the languages of the
-// Language menu, at a small and a large window: the play buttons show their whole
-// captions in the window's own text size, and the score table's column titles show
+// Language menu, at a small and a large window: the play buttons and the deal buttons
+// show their whole captions in the window's own text size, and the score table's column titles show
 // whole in their columns.
 #include "mainwindow/window_on_file.h"
 
@@ -79,24 +79,31 @@ class ZoomedWindow : public MainWindowOnFile {
   QByteArray oldData;
 };
 
-// Every play button: its caption as drawn, one line or two, stands whole inside the
-// button, in the window's text size; the buttons stay in their panel, and the panel
-// clear of the right column.
+// Every play and deal button: its caption as drawn, one line or two, stands whole
+// inside the button, in the window's text size; the buttons stay in their panels, and
+// the play buttons' panel clear of the right column.
 // FullSize: the window is at least as wide as the zoom's smallest window on a screen
 // that holds it; the captions then keep the window's text size. A window squeezed
 // below that (a small screen) may draw them smaller, but whole.
-void ExpectPlayButtonsShowTheirCaptions(TSolver& window, bool FullSize, const std::string& where) {
+void ExpectButtonsShowTheirCaptions(TSolver& window, bool FullSize, const std::string& where) {
   QWidget* panel = ControlNamed(window, "PanCtls");
   QWidget* right = ControlNamed(window, "BRP");
   ASSERT_TRUE(panel && right);
   EXPECT_FALSE(panel->geometry().intersects(right->geometry())) << where;
   EXPECT_LE(panel->geometry().right(), window.centralWidget()->width()) << where;
-  for (const char* name :
-       {"ButResetHand", "ButActualTrick", "ButActualPlay", "ButUndo", "ButDDPlay", "ButDDCards"}) {
+  QWidget* filePanel = ControlNamed(window, "PanFile");
+  ASSERT_NE(filePanel, nullptr);
+  for (const char* name : {"ButResetHand", "ButActualTrick", "ButActualPlay", "ButUndo", "ButDDPlay",
+                           "ButDDCards", "ButPriorDeal", "ButNextDeal"}) {
     auto* button = qobject_cast<TPanelButton*>(ControlNamed(window, name));
     ASSERT_NE(button, nullptr) << name;
     SCOPED_TRACE(where + " " + name + " \"" + button->Caption().toStdString() + "\"");
-    EXPECT_TRUE(panel->rect().contains(button->geometry()));
+    EXPECT_TRUE(button->parentWidget()->rect().contains(button->geometry()));
+    // The deal buttons stay clear of what stands below them in their panel.
+    if (button->parentWidget() == filePanel) {
+      for (const char* below : {"ButNextTab", "TableName", "DonateButton"})
+        EXPECT_FALSE(button->geometry().intersects(ControlNamed(window, below)->geometry())) << below;
+    }
     const TPanelButton::CaptionLayout shown = button->ShownCaption();
     QString lines = shown.Line1 + shown.Line2, whole = button->Caption();
     lines.remove(u' ');
@@ -120,7 +127,7 @@ void ExpectPlayButtonsShowTheirCaptions(TSolver& window, bool FullSize, const st
 
 }  // namespace
 
-TEST_F(ZoomedWindow, EveryPlayButtonShowsItsWholeCaptionInEveryLanguage) {
+TEST_F(ZoomedWindow, EveryPlayAndDealButtonShowsItsWholeCaptionInEveryLanguage) {
   Open("long_names.pbn");
   QMenu* menu = window->findChild<QMenu*>(QStringLiteral("miLanguage"));
   ASSERT_NE(menu, nullptr);
@@ -132,13 +139,13 @@ TEST_F(ZoomedWindow, EveryPlayButtonShowsItsWholeCaptionInEveryLanguage) {
       for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
         SizeClient(size);
         const bool fullSize = size.width() >= ScaleForZoom(DesignMinimumSize.width(), zoom);
-        ExpectPlayButtonsShowTheirCaptions(*window, fullSize,
-                                           QStringLiteral("%1 zoom %2 %3x%4")
-                                               .arg(language->text())
-                                               .arg(zoom)
-                                               .arg(size.width())
-                                               .arg(size.height())
-                                               .toStdString());
+        ExpectButtonsShowTheirCaptions(*window, fullSize,
+                                       QStringLiteral("%1 zoom %2 %3x%4")
+                                           .arg(language->text())
+                                           .arg(zoom)
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .toStdString());
       }
     }
   }
