@@ -151,22 +151,20 @@ QString TrickCountText(int Tricks) {
   return text;
 }
 
-QString RanksToLocalText(int32_t Mask, TLang Language) {
-  QString text;
-  const QString letters = HonourLettersOf(Language);
-  for (int rank = 14; rank >= 2; --rank) {
-    if (!(Mask & (1 << rank))) continue;
-    if (rank >= 11)
-      text += letters.at(rank - 11);
-    else
-      text += QLatin1Char("vx23456789TJQKA"[rank]);
-  }
-  return text;
+QStringList RankTexts(int32_t Mask, TLang Language) {
+  QStringList texts;
+  for (int rank = 14; rank >= 2; --rank)
+    if (Mask & (1 << rank)) texts << RankTextOf(rank, Language);
+  return texts;
 }
+
+QString RanksToLocalText(int32_t Mask, TLang Language) { return RankTexts(Mask, Language).join(QString()); }
 
 int RankOfChar(QChar Ch, TLang Language) {
   if (Ch >= QLatin1Char('2') && Ch <= QLatin1Char('9')) return Ch.unicode() - u'0';
-  if (Ch == QLatin1Char('T')) return 10;
+  // A ten written "10" is known by its first character, as a hand's cell shows it.
+  const QString ten = TenTextOf(Language);
+  if (Ch == QLatin1Char('T') || Ch == ten.at(0)) return 10;
   const QString letters = HonourLettersOf(Language);
   const int at = int(letters.indexOf(Ch, 0, Qt::CaseSensitive));
   return at < 0 ? 0 : 11 + at;

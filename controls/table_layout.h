@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -56,9 +57,12 @@ int HandGridColumnWidth(int Longest, bool WithTrickCounts);
 // for -3, "∞" below -9; empty for 99 (no count).
 QString TrickCountText(int Tricks);
 
-// The ranks A down to 2 of a rank mask, one character each, the honours in the
-// letters of Language (1..9; English for any other).
+// The ranks A down to 2 of a rank mask as Language shows them (RankTextOf): the
+// honours in its letters, the ten "T" or, where its players write so, "10".
+QStringList RankTexts(int32_t Mask, TLang Language = CurrentLanguage);
+// The same joined into one text.
 QString RanksToLocalText(int32_t Mask, TLang Language = CurrentLanguage);
 // The rank 2..14 of one rank character in Language's letters, compared with
-// case; 0 when the character names no rank.
+// case, a "10" known by its "1"; 0 when the character names no rank. "T" is
+// the ten in every language.
 int RankOfChar(QChar Ch, TLang Language = CurrentLanguage);

@@ -27,6 +27,9 @@ const std::vector<TTextEntry>& EnglishTexts() {
       // The letters of ace, king, queen and jack on cards and in hands, in this order,
       // one character each ("k" stands for the two letters "kn" of the knight).
       {"texts.sb_honours", "AKQJ"},
+      // The ten in hands and on the custom dealer's buttons: "10" or one letter that is
+      // none of the honour letters; anything else shows "T".
+      {"texts.sb_ten", "T"},
       {"texts.sappend", "Append to the end of this file:"},
       {"texts.sdealappended", "Deal(s) appended to file"},
       {"texts.sonlyfiletype", "Only .sql or .pbn file types are allowed"},
@@ -553,6 +556,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sbnohands", "No deals remain in this file. Open new bridge file."},
       {"texts.sb_nolonger", "File no longer exists!"},
       {"texts.sb_renamefailed", "No name was changed: %1 cannot be written."},
+      {"texts.sb_invalidgame", "Invalid game record on # %1"},
       {"JumpForm.Label1", "Go to Game ID"},
       {"JumpForm.Label3", "Go to Date"},
       {"JumpForm.OKBtn", "OK"},

@@ -77,6 +77,30 @@ QString ShortenName(const QString& S) {
   return blank >= 0 ? tail.mid(blank + 1) : tail;
 }
 
+QString LeftToRightJoin(const QStringList& Pieces) {
+  constexpr QChar kLeftToRightMark(0x200E);
+  const auto rightToLeft = [](const QString& Piece) {
+    for (const QChar c : Piece) {
+      const QChar::Direction d = c.direction();
+      if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
+          d == QChar::DirRLI)
+        return true;
+    }
+    return false;
+  };
+  QString text;
+  bool marked = false;
+  for (const QString& piece : Pieces) {
+    text += piece;
+    if (rightToLeft(piece)) {
+      text += kLeftToRightMark;
+      marked = true;
+    }
+  }
+  if (marked) text.prepend(kLeftToRightMark);
+  return text;
+}
+
 TByteSet MakeByteSet(const QByteArray& members) {
   TByteSet set{};
   for (const char c : members) {

@@ -36,6 +36,15 @@ QString ReverseText(const QString& S);
 // and then, when those hold a blank, to the text after the first blank.
 QString ShortenName(const QString& S);
 
+// A text joined from pieces that is shown left to right in every language, Hebrew too:
+// the pieces in the order given, each right-to-left piece (a Hebrew seat name or player
+// name) still read right to left inside. Without help the drawing takes a text whose first
+// letter is Hebrew for a right-to-left line and turns the blanks, dashes, brackets and
+// digits between the pieces around; a left-to-right mark after each right-to-left piece
+// and one at the start keep them in place. Pieces without right-to-left letters are
+// joined as they are, so other languages get the plain text.
+QString LeftToRightJoin(const QStringList& Pieces);
+
 // A set of bytes: bit C mod 32 of word C div 32.
 using TByteSet = std::array<uint32_t, 8>;
 TByteSet MakeByteSet(const QByteArray& members);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +92,19 @@ bool TTextCatalogue::Load(const QString& FileName) {
   const QByteArray data = file.read(MaxCatalogueBytes + 1);
   if (data.size() > MaxCatalogueBytes) return false;
   return Parse(data);
+}
+
+void TTextCatalogue::EmbedRightToLeft() {
+  constexpr QChar kRightToLeftEmbedding(0x202B);
+  constexpr QChar kPopDirectionalFormatting(0x202C);
+  for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+    const QString& text = it.value();
+    const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+      return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    if (rightToLeft && !text.startsWith(kRightToLeftEmbedding))
+      it.value() = kRightToLeftEmbedding + text + kPopDirectionalFormatting;
+  }
 }
 
 bool TTextCatalogue::Parse(const QByteArray& Text) {
@@ -207,6 +221,23 @@ QString HonourLettersOf(TLang Language) {
   return HonourLetters[0];
 }
 
+QString TenTextOf(TLang Language) {
+  if (activeCatalogue && Language == activeLanguage) {
+    const QString given = activeCatalogue->Lookup(QStringLiteral("texts.sb_ten"));
+    if (given == QStringLiteral("10")) return given;
+    if (given.size() == 1 && given.at(0).isLetter() && !HonourLettersOf(Language).contains(given.at(0)))
+      return given;
+  }
+  return QStringLiteral("T");
+}
+
+QString RankTextOf(int Rank, TLang Language) {
+  if (Rank >= 11 && Rank <= 14) return HonourLettersOf(Language).mid(Rank - 11, 1);
+  if (Rank == 10) return TenTextOf(Language);
+  if (Rank >= 2 && Rank <= 9) return QString(QChar(u'0' + Rank));
+  return {};
+}
+
 bool HasText(const QString& Id) { return EnglishById().contains(Id); }
 
 QString Tr(const char* Id) { return Tr(QString::fromUtf8(Id)); }
@@ -255,6 +286,7 @@ bool ApplyLanguage(TLang Language, const QStringList& Folders) {
   if (!file.isEmpty()) {
     auto catalogue = std::make_shared<TTextCatalogue>();
     if (catalogue->Load(file)) {
+      if (QLocale(QtLocaleName(code)).textDirection() == Qt::RightToLeft) catalogue->EmbedRightToLeft();
       activeCatalogue = catalogue;
       activeLanguage = Language;
       read = true;

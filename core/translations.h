@@ -37,6 +37,12 @@ class TTextCatalogue {
   // The translation of Id; a null string when the catalogue has none.
   QString Lookup(const QString& Id) const { return texts_.value(Id); }
   int Count() const { return int(texts_.size()); }
+  // Makes each translation that holds a right-to-left letter one right-to-left embedding
+  // (U+202B ... U+202C). The windows stay left to right in every language, and a button
+  // or a group title is drawn left to right as a whole: without the embedding a Hebrew
+  // phrase that ends in a Latin word or a number ("DD table", "the .sql file") shows that
+  // word on the wrong side. Texts without such letters ("AKQJ") are left as they are.
+  void EmbedRightToLeft();
 
  private:
   QHash<QString, QString> texts_;
@@ -64,6 +70,13 @@ QString Tr(const QString& Id);
 // catalogue gives (ace first) while it is the language in force, else the letters the
 // program has always drawn for it, else the English ones. Never a digit.
 QString HonourLettersOf(TLang Language);
+// The ten of Language as its players write it in hands: "T" unless its catalogue, while
+// it is the language in force, gives "10" or one letter that is none of its honour
+// letters (Russian writes "10": its "T"-shaped letter is the ace).
+QString TenTextOf(TLang Language);
+// Rank 2..14 as Language shows it in hands and on the custom dealer's buttons: a digit,
+// the ten of TenTextOf, an honour letter of HonourLettersOf.
+QString RankTextOf(int Rank, TLang Language);
 // Whether the table has a text of this id.
 bool HasText(const QString& Id);
 // The text of an English wording of the table, for texts kept in English by their

@@ -6,6 +6,7 @@
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/dd_bidding.h"
 #include "deals/deal_list.h"
@@ -463,7 +464,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
     const QString id = ids.Text(0);
     File.LoadGame(id, g, false);
     if (!g.DealValid) {
-      invalid << QStringLiteral("Invalid game record on # ") + id;
+      invalid << Tr("texts.sb_invalidgame").arg(id);
       // A file with this many games without a whole deal is no file to build statistics
       // on: the build stops before the next game as Esc stops it.
       if (invalid.size() >= kInvalidGamesAllowed) EscapePressed = true;

@@ -217,12 +217,12 @@ void TSolver::ChooseBottomSeat() {
 }
 
 QString SeatLabelText(uint8_t Seat, const QString& PlayerName, bool WithHCP, int HCP) {
-  QString text = TrSeatNames[Seat & 3];
+  QStringList pieces{TrSeatNames[Seat & 3]};
   const QString name = ShortenName(PlayerName);
   if (!name.isEmpty() && name != SeatNames[Seat & 3])
-    text += (name == QStringLiteral("-") ? QStringLiteral("   ") : QStringLiteral(" - ")) + name;
-  if (WithHCP) text += QStringLiteral("  [") + QString::number(HCP) + QStringLiteral("]");
-  return text;
+    pieces << (name == QStringLiteral("-") ? QStringLiteral("   ") : QStringLiteral(" - ")) << name;
+  if (WithHCP) pieces << QStringLiteral("  [") + QString::number(HCP) + QStringLiteral("]");
+  return LeftToRightJoin(pieces);
 }
 
 void TSolver::RotateSeats() {
@@ -376,12 +376,12 @@ void TSolver::ShowActualContract() {
     side = Tr("texts.sb_teammates");
     ewView = ShownBottomSeat == North || ShownBottomSeat == South;
   }
-  label3->setText(Controls.ScoreLab->text() + QStringLiteral(" ") + side);
+  label3->setText(LeftToRightJoin({Controls.ScoreLab->text(), QStringLiteral(" "), side}));
   made->setText(QString::number(ResultTricks));
   score->setText(game.ScoreNSValue == 0 ? QStringLiteral("--")
                                         : QString::number(ewView ? -game.ScoreNSValue : game.ScoreNSValue));
   if (game.MPScoring) {
-    scoring->setText(Tr("texts.sb_actmps") + QStringLiteral(" ") + side);
+    scoring->setText(LeftToRightJoin({Tr("texts.sb_actmps"), QStringLiteral(" "), side}));
     imp->setText(game.ScoreMP == QStringLiteral("?") && game.ScorePercentage == QStringLiteral("?")
                      ? QStringLiteral("?")
                      : FormatPercent(game.PercentNS, ewView));

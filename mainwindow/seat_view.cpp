@@ -199,14 +199,14 @@ void TSeatView::ShowHandGrid() {
   for (int suit = 0; suit < 4; ++suit) {
     const int row = 3 - suit;
     grid->SetCells(0, row, QStringLiteral("!") + StrainLetters[size_t(suit)]);
-    const QString ranks = RanksToLocalText(Model.Suits[size_t(suit)].Cards);
+    const QStringList ranks = RankTexts(Model.Suits[size_t(suit)].Cards);
     const bool mayPlay = counts && (TrickPosition == 1 || suit == (LedSuit & 3) ||
                                     Model.Suits[size_t(LedSuit & 3)].Length == 0);
     int col = 1;
-    for (QChar ch : ranks) {
-      QString text(ch);
+    for (const QString& rankText : ranks) {
+      QString text = rankText;
       if (mayPlay) {
-        const int rank = RankOfChar(ch);
+        const int rank = RankOfChar(rankText.at(0));
         TPanelCard* card = rank > 0 ? CardOf(uint8_t(rank), uint8_t(suit)) : nullptr;
         if (!card) {
           // A hand that no longer matches its controls: say so where developers

@@ -7,6 +7,7 @@
 #include "controls/panel_card.h"
 #include "controls/table_layout.h"
 #include "core/bridge_types.h"
+#include "core/cards.h"
 #include "core/color.h"
 #include "core/option_helpers.h"
 #include "core/options.h"
@@ -171,7 +172,8 @@ void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatO
   const int trick = CardsPlayed / 4;
   if (trick < 13 && game.FollowsRecordedPlay()) {
     const QString recorded = game.PlayTable[size_t(trick)][size_t(seatIndex)];
-    const QString cardText = QString(StrainLetters[size_t(suit)]) + text.at(0);
+    // The file records the English rank letters, whatever letters the hand shows.
+    const QString cardText = QString(StrainLetters[size_t(suit)]) + QLatin1Char(kRankAlphabet[rank]);
     if (recorded.compare(cardText, Qt::CaseInsensitive) == 0) Format.Framed = true;
   }
   Format.CellColor = HandCellColor(card->DDTricks(), CurrentFormColor);

@@ -51,11 +51,10 @@ namespace {
 
 const char* const kSeatIds[4] = {"texts.snorth", "texts.seast", "texts.ssouth", "texts.swest"};
 
-// An honour's button shows the letter of the language in force.
-void ShowHonourLetter(TCardButton* Button) {
-  if (Button->Rank < 11) return;
-  Button->SetCaption(QLatin1Char('!') + StrainLetters[Button->Suit] +
-                     HonourLettersOf(CurrentLanguage).mid(Button->Rank - 11, 1));
+// The buttons of the ten and the honours show them as the language in force writes them.
+void ShowRankText(TCardButton* Button) {
+  if (Button->Rank < 10) return;
+  Button->SetCaption(QLatin1Char('!') + StrainLetters[Button->Suit] + RankTextOf(Button->Rank, CurrentLanguage));
 }
 
 constexpr int kCardWidth = 46;
@@ -148,7 +147,7 @@ TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), 
     AdjustBidBox();
     for (auto& suit : CardButtons)
       for (TCardButton* b : suit)
-        if (b) ShowHonourLetter(b);
+        if (b) ShowRankText(b);
     PlaceCountLabels();
     FitCallCaptions();
   });
@@ -500,7 +499,7 @@ QWidget* TCustDealer::MakeDealPanel() {
     const int col = 3 - suit;
     for (int code = 0; code <= 14; ++code) {
       auto* b = new TCardButton(panel, suit, code);
-      ShowHonourLetter(b);
+      ShowRankText(b);
       CardButtons[suit][code] = b;
       grid->addWidget(b, 14 - code + (code <= 1 ? 0 : 0), col);
       connect(b, &QAbstractButton::clicked, this, [this, suit, code] { DealClick(suit, code); });
@@ -888,10 +887,7 @@ void TCustDealer::CardReleased(TCustCard* card, int target, bool shortPress) {
     }
     const QString cardText = StrainTexts[suit] + QLatin1Char(kRankAlphabet[code]);
     Lead = SeatLetters[holder] + QLatin1Char(',') + cardText;
-    QString shown = QLatin1Char('!') + cardText;
-    if (code >= 11) {
-      shown = QLatin1Char('!') + StrainTexts[suit] + HonourLettersOf(CurrentLanguage).mid(code - 11, 1);
-    }
+    const QString shown = QLatin1Char('!') + StrainTexts[suit] + RankTextOf(code, CurrentLanguage);
     LeadLab->SetCaption(shown);
     SaveLab->show();
     PrintCustomHand(holder);

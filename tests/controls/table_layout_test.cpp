@@ -3,6 +3,7 @@
 
 #include "core/bridge_types.h"
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,22 @@ TEST(TableLayout, RankLettersFollowTheLanguage) {
   EXPECT_EQ(RankOfChar(QLatin1Char('1'), 3), 0);  // a French ace is an "A", never a "1"
   EXPECT_EQ(RankOfChar(QLatin1Char('A'), 3), 14);
   EXPECT_EQ(RankOfChar(QLatin1Char('x'), 0), 0);
+}
+
+// A Russian hand shows the ten as "10", apart from the ace "Т"; a hand's cell reads
+// back as its rank by its first character, as a click on it is read.
+TEST(TableLayout, ARussianTenIsWrittenTenAndReadBack) {
+  const int32_t mask = (1 << 14) | (1 << 13) | (1 << 12) | (1 << 11) | (1 << 10) | (1 << 9) | (1 << 2);
+  ASSERT_TRUE(ApplyLanguage(14, {QStringLiteral(QUORBEL_FIXTURES "/../../languages")}));
+  const QStringList cells = RankTexts(mask, 14);
+  const QString joined = RanksToLocalText(mask, 14);
+  QList<int> ranks;
+  for (const QString& cell : cells) ranks << RankOfChar(cell.at(0), 14);
+  ApplyLanguage(0);
+  EXPECT_EQ(cells, QStringList({"Т", "К", "Д", "В", "10", "9", "2"}));
+  EXPECT_EQ(joined, QStringLiteral("ТКДВ1092"));
+  EXPECT_EQ(ranks, QList<int>({14, 13, 12, 11, 10, 9, 2}));
+  EXPECT_EQ(RankTexts(mask, 0), QStringList({"A", "K", "Q", "J", "T", "9", "2"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 namespace {
 
@@ -304,6 +305,111 @@ TEST_F(Translations, ShippedHonourLettersAreUsable) {
     ASSERT_EQ(given.size(), 4);
     EXPECT_EQ(HonourLettersOf(lang), QString(given.at(3)) + given.at(2) + given.at(1) + given.at(0));
   }
+}
+
+TEST_F(Translations, TheTenComesFromTheCatalogueInForceWhenItCannotBeTakenForAnHonour) {
+  QTemporaryDir dir;
+  WriteFile(dir.filePath("quorbel.ru.po"),
+            kHeader + Entry("texts.sb_honours", "AKQJ", "ТКДВ") + Entry("texts.sb_ten", "T", "10"));
+  WriteFile(dir.filePath("quorbel.de.po"), kHeader + Entry("texts.sb_ten", "T", "Z"));
+  WriteFile(dir.filePath("quorbel.fr.po"), kHeader + Entry("texts.sb_ten", "T", "D"));
+  WriteFile(dir.filePath("quorbel.pl.po"), kHeader + Entry("texts.sb_ten", "T", "1O"));
+  struct Case {
+    const char* name;
+    TLang inForce, asked;
+    const char* ten;
+  } cases[] = {
+      {"Russian writes 10", 14, 14, "10"},
+      {"a letter of its own", 5, 5, "Z"},
+      {"the letter of an honour", 3, 3, "T"},
+      {"neither 10 nor one letter", 13, 13, "T"},
+      {"another language than the one in force", 14, 5, "T"},
+      {"English", 0, 0, "T"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ApplyLanguage(k.inForce, {dir.path()});
+    EXPECT_EQ(TenTextOf(k.asked), QString::fromUtf8(k.ten));
+  }
+  ApplyLanguage(14, {dir.path()});
+  QStringList russian;
+  for (int rank = 14; rank >= 2; --rank) russian << RankTextOf(rank, 14);
+  EXPECT_EQ(russian.join(QLatin1Char(' ')), QStringLiteral("Т К Д В 10 9 8 7 6 5 4 3 2"));
+}
+
+// In every shipped catalogue the thirteen ranks look different from each other, also
+// where Cyrillic and Latin letters share a shape (the Russian ace "Т" and the ten "T").
+TEST_F(Translations, ShippedRanksCannotBeTakenForEachOther) {
+  const QString cyrillic = QStringLiteral("АВЕКМНОРСТХаеорсух");
+  const QString latin = QStringLiteral("ABEKMHOPCTXaeopcyx");
+  for (TLang lang = 0; lang < LanguageCount; ++lang) {
+    if (lang != 0 && FindCatalogue(LanguageCodes[size_t(lang)], {kLanguages}).isEmpty()) continue;
+    SCOPED_TRACE(LanguageNames[size_t(lang)].toStdString());
+    ApplyLanguage(lang, {kLanguages});
+    QStringList shapes;
+    for (int rank = 2; rank <= 14; ++rank) {
+      QString shape = RankTextOf(rank, lang);
+      for (QChar& c : shape)
+        if (const qsizetype at = cyrillic.indexOf(c); at >= 0) c = latin.at(at);
+      EXPECT_FALSE(shapes.contains(shape)) << "rank " << rank << ": " << shape.toStdString();
+      shapes << shape;
+    }
+  }
+}
+
+// Where Piece, found in Text, stands when Text is drawn as a button or a group title
+// draws it in a left-to-right window: its left and right edge.
+std::pair<qreal, qreal> DrawnLeftToRight(const QString& Text, const QString& Piece) {
+  QTextLayout layout(Text, QGuiApplication::font());
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(10000);
+  layout.endLayout();
+  const qsizetype at = Text.indexOf(Piece);
+  if (at < 0) return {-1, -1};
+  qreal left = 1e9, right = -1;
+  // The cursor positions inside the piece: at its ends the cursor may stand by a
+  // direction mark far off.
+  for (qsizetype i = at + 1; i < at + Piece.size(); ++i) {
+    for (const QTextLine::Edge edge : {QTextLine::Leading, QTextLine::Trailing}) {
+      left = std::min(left, line.cursorToX(int(i), edge));
+      right = std::max(right, line.cursorToX(int(i), edge));
+    }
+  }
+  return {left, right};
+}
+
+// A Hebrew phrase with a Latin word at its end reads right to left on a button and in a
+// group title as well: the Latin word, read last, stands at the phrase's left.
+TEST_F(Translations, HebrewPhrasesWithLatinWordsReadRightToLeftInLeftToRightWindows) {
+  ASSERT_TRUE(ApplyLanguage(23, {kLanguages}));
+  struct Case {
+    const char* id;
+    const char* first;  // the Hebrew word read first
+    const char* last;   // the Latin word read last
+  } cases[] = {
+      {"Solver.ShowDDTableBut", "טבלת", "DD"},
+      {"GetFixedPlayer.GroupBox1", "שינוי", ".sql"},
+      {"texts.sb_pbn", "קובץ", "נכתב"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString text = Tr(c.id);
+    const auto first = DrawnLeftToRight(text, QString::fromUtf8(c.first));
+    const auto last = DrawnLeftToRight(text, QString::fromUtf8(c.last));
+    ASSERT_GE(first.first, 0);
+    ASSERT_GE(last.first, 0);
+    EXPECT_LE(last.second, first.first + 0.5) << text.toStdString() << " starts with U+" << std::hex
+                                              << int(text.at(0).unicode());
+  }
+  // Letters the program reads one by one stay as they are.
+  EXPECT_EQ(HonourLettersOf(23), QStringLiteral("JQKA"));
+  EXPECT_EQ(TenTextOf(23), QStringLiteral("T"));
+  ASSERT_TRUE(ApplyLanguage(14, {kLanguages}));
+  EXPECT_EQ(Tr("texts.snorth"), QString::fromUtf8("Север"));
 }
 
 TEST_F(Translations, HebrewKeepsLeftToRight) {

@@ -7,6 +7,7 @@
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
 #include "core/recording_progress.h"
+#include "core/translations.h"
 #include "deals/deal_db.h"
 #include "deals/filter_storage.h"
 #include "deals/game_record.h"
@@ -336,6 +337,16 @@ TEST_F(PlayerTableOnInvalidGames, AThirdInvalidGameThatIsTheLastEndsTheBuildAsUs
   EXPECT_EQ(rows.begin()->first, QStringLiteral("1"));
   EXPECT_EQ(feedback_.texts(), QStringList{kNamed});
   EXPECT_TRUE(file_->CurrentGame.UsePlayerTable);
+}
+
+// The invalid games are named in the language in force, as the rest of the program.
+TEST_F(PlayerTableOnInvalidGames, TheInvalidGamesAreNamedInTheLanguageInForce) {
+  ASSERT_TRUE(ApplyLanguage(TLang(14), {QStringLiteral(QUORBEL_FIXTURES "/../../languages")}));
+  const TBuildResult result = BuildPlayerTable(*file_);
+  ApplyLanguage(0);
+  EXPECT_EQ(result, TBuildResult::Aborted);
+  EXPECT_EQ(feedback_.texts(), QStringList{QStringLiteral(
+                                   "Неверная запись сдачи № 2\nНеверная запись сдачи № 3\nНеверная запись сдачи № 4")});
 }
 
 TEST_F(PlayerTable, SeatAndDeclarerFormsOfTheBottomPlayer) {

@@ -194,6 +194,27 @@ TEST_F(CardPlayTest, NumbersOfEveryPositionComeFromTheWorkerAndMatchTheLibrary) 
   EXPECT_TRUE(feedback.messages().isEmpty()) << feedback.texts().join("\n").toStdString();
 }
 
+// Hands drawn as letters in French: the recorded lead, the queen of hearts, is framed
+// in West's hand although the hand shows it as "D".
+TEST_F(CardPlayTest, TheRecordedCardIsFramedInTheLettersOfTheLanguage) {
+  const TLang saved = CurrentLanguage;
+  CurrentLanguage = 3;
+  window->SetCardStyle(0);
+  const bool opened = Open(kPlayed);
+  TBridgeGrid* west = window->BG[West];
+  const int row = 3 - heart;
+  const QString shown = west->Cells(1, row);
+  west->DoGetCellFormat(1, row, west->CellDrawState(1, row));
+  const bool queenFramed = west->FormatOptions().Framed;
+  west->DoGetCellFormat(2, row, west->CellDrawState(2, row));
+  const bool sevenFramed = west->FormatOptions().Framed;
+  CurrentLanguage = saved;
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(shown.startsWith(QLatin1Char('D'))) << shown.toStdString();
+  EXPECT_TRUE(queenFramed);
+  EXPECT_FALSE(sevenFramed);
+}
+
 TEST_F(CardPlayTest, ACardPlayedBeforeTheAnswerDropsIt) {
   ASSERT_TRUE(window->OpenDealFile(Write(kPlayed)));
   ASSERT_TRUE(window->SolvePending());

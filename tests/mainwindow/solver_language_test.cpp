@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <set>
 
 namespace {
@@ -61,6 +62,33 @@ class SolverLanguageTest : public ::testing::Test {
     QString text;
     for (int col = 1; col < grid->ColCount(); ++col) text += grid->Cells(col, row);
     return text;
+  }
+
+  // Where Piece, found in Text from its start, stands on the screen when Text is drawn
+  // as a label draws it (its direction taken from the text): its left and right edge.
+  static std::pair<qreal, qreal> Drawn(const QString& Text, const QString& Piece, const QFont& Font) {
+    QTextLayout layout(Text, Font);
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
+    layout.endLayout();
+    const qsizetype at = Text.indexOf(Piece);
+    if (at < 0) return {-1, -1};
+    qreal left = 1e9, right = -1;
+    for (qsizetype i = at; i <= at + Piece.size(); ++i) {
+      left = std::min(left, line.cursorToX(int(i)));
+      right = std::max(right, line.cursorToX(int(i)));
+    }
+    return {left, right};
+  }
+  // Copies the program's own catalogue of Code where the program looks first.
+  void UseShippedCatalogue(const char* Code) {
+    const QString target = dir.filePath(QStringLiteral("data/Quorbel/languages/quorbel.%1.po").arg(Code));
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/../../languages/quorbel.%1.po").arg(Code), target));
   }
 
   RecordingFeedback feedback;
@@ -334,5 +362,50 @@ TEST_F(SolverLanguageTest, TheDealShownIsDrawnAgainInTheNewLanguage) {
       {"the score panel's side", label("Label3"), QString::fromUtf8("Ergebnis Süd")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
+  Options = saved;
+}
+
+// Chosen from the Language menu: in Russian the ten of a hand is "10", apart from the
+// ace "Т"; in Hebrew the name labels and the score panel's side read left to right as
+// in English, the Hebrew words themselves right to left.
+TEST_F(SolverLanguageTest, RussianTensAndHebrewLabelsThroughTheMenu) {
+  UseShippedCatalogue("ru");
+  UseShippedCatalogue("he");
+  const TOption saved = Options;
+  Options.BottomSeat = South;
+  Options.DisplayHCP = true;
+  window->SetCardStyle(0);  // hands as letters in the grids
+  ASSERT_TRUE(window->OpenDealFile(WritePbn()));
+  auto* menu = window->menuBar()->findChild<QMenu*>("miLanguage", Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(menu);
+  QAction* russian = menu->findChild<QAction*>("MenuItem42");
+  ASSERT_TRUE(russian && russian->isEnabled());
+  russian->trigger();
+  ASSERT_EQ(CurrentLanguage, 14);
+  TBridgeGrid* north = window->BG[North];
+  EXPECT_EQ(Row(north, 0), QString::fromUtf8("ТД74"));
+  EXPECT_EQ(north->Cells(1, 2), "10");  // diamonds T62
+  EXPECT_EQ(Row(north, 2), "1062");
+
+  QAction* hebrew = menu->findChild<QAction*>("MenuItem11");
+  ASSERT_TRUE(hebrew && hebrew->isEnabled());
+  hebrew->trigger();
+  ASSERT_EQ(CurrentLanguage, 23);
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+  auto* south = window->centralWidget()->findChild<QLabel*>("RotatedSouth");
+  ASSERT_TRUE(south);
+  const QString seat = TrSeatNames[South];
+  ASSERT_TRUE(seat.contains(QString::fromUtf8("דרום")));
+  const auto seatDrawn = Drawn(south->text(), seat, south->font());
+  const auto pointsDrawn = Drawn(south->text(), "[", south->font());
+  EXPECT_GE(seatDrawn.first, 0);
+  EXPECT_LT(seatDrawn.second, pointsDrawn.first) << south->text().toStdString();
+  auto* side = window->centralWidget()->findChild<QLabel*>("Label3");
+  ASSERT_TRUE(side);
+  const QString scoreWord = Tr("Solver.ScoreLab");
+  const auto wordDrawn = Drawn(side->text(), scoreWord, side->font());
+  const auto sideDrawn = Drawn(side->text(), seat, side->font());
+  EXPECT_GE(wordDrawn.first, 0) << side->text().toStdString();
+  EXPECT_LT(wordDrawn.second, sideDrawn.first + 0.5) << side->text().toStdString();
   Options = saved;
 }

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
@@ -477,6 +478,61 @@ TEST(SeatLabel, NamesSeparatorsAndPoints) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(SeatLabelText(c.seat, c.name, c.hcp, 12), c.expected);
   }
+}
+
+// A Hebrew seat name reads as the English label does: the seat, the dash, the player and
+// the points from left to right, each Hebrew word itself right to left. The label's text is
+// laid out as a label draws it, its direction taken from the text.
+TEST(SeatLabel, AHebrewSeatNameKeepsTheLabelInItsEnglishOrder) {
+  const std::array<QString, 4> english = TrSeatNames;
+  TrSeatNames = {"צפון", "מזרח", "דרום", "מערב"};
+  struct Case {
+    const char* id;
+    QString name;
+    bool hcp;
+    QStringList pieces;  // as they must stand on the screen, from the left
+  } cases[] = {
+      {"a Latin name with points", "Sam", true, {"צפון", " - ", "Sam", "  [12]"}},
+      {"a path for a name", "\\C:\\Bridge\\", true, {"צפון", " - ", "\\C:\\Bridge\\", "  [12]"}},
+      {"a Hebrew name with points", "משה", true, {"צפון", " - ", "משה", "  [12]"}},
+      {"a Hebrew name ending in a digit", "משה 2", false, {"צפון", " - ", "משה 2"}},
+      {"a dash for a name", "-", true, {"צפון", "   ", "-", "  [12]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString text = SeatLabelText(North, c.name, c.hcp, 12);
+    QString bare = text;
+    bare.remove(QChar(0x200E));
+    ASSERT_EQ(bare, c.pieces.join(QString()));
+    QTextLayout layout(text, QApplication::font());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(10000);
+    layout.endLayout();
+    // Each piece's characters, found in the text in order, lie right of the piece before.
+    qreal before = -1;
+    qsizetype from = 0;
+    for (const QString& piece : c.pieces) {
+      SCOPED_TRACE(piece.toStdString());
+      const qsizetype at = text.indexOf(piece, from);
+      ASSERT_GE(at, 0);
+      qreal left = 1e9;
+      qreal right = -1;
+      for (qsizetype i = at; i <= at + piece.size(); ++i) {
+        left = std::min(left, line.cursorToX(int(i)));
+        right = std::max(right, line.cursorToX(int(i)));
+      }
+      EXPECT_GE(left, before - 0.5);
+      before = right;
+      from = at + piece.size();
+    }
+  }
+  TrSeatNames = english;
+  // Other languages get the plain text.
+  EXPECT_EQ(SeatLabelText(North, QStringLiteral("Sam"), true, 12), QStringLiteral("North - Sam  [12]"));
 }
 
 TEST_F(WindowLayoutTest, ALongNameStaysInItsLabelAndGrid) {

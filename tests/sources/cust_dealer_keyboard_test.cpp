@@ -481,6 +481,24 @@ TEST_F(DealerKeyboard, DoubleTextsAndCallButtonColours) {
   ApplyLanguage(TLang(0));
 }
 
+// In Russian the ace is "Т" and the ten "10", as Russian players write them: the two
+// buttons no longer look alike. The open dealer follows the language.
+TEST_F(DealerKeyboard, TheRussianTenIsTenBesideTheAce) {
+  const int russian = int(std::find(LanguageCodes.begin(), LanguageCodes.end(), QStringLiteral("ru")) -
+                          LanguageCodes.begin());
+  CurrentLanguage = TLang(russian);
+  ASSERT_TRUE(ApplyLanguage(TLang(russian), {QStringLiteral(QUORBEL_FIXTURES "/../../languages")}));
+  QApplication::processEvents();
+  const QStringList russianCaptions = {dealer->CardButtons[3][14]->Caption(), dealer->CardButtons[3][10]->Caption(),
+                                       dealer->CardButtons[1][9]->Caption()};
+  CurrentLanguage = 0;
+  ApplyLanguage(TLang(0));
+  QApplication::processEvents();
+  EXPECT_EQ(russianCaptions, QStringList({"!SТ", "!S10", "!D9"}));
+  EXPECT_EQ(dealer->CardButtons[3][14]->Caption(), QStringLiteral("!SA"));
+  EXPECT_EQ(dealer->CardButtons[3][10]->Caption(), QStringLiteral("!ST"));
+}
+
 // While the calls are entered the shut hands keep readable titles, and the redouble
 // button's caption stands out from its blue face.
 TEST_F(DealerKeyboard, HandTitlesAndRedoubleReadableWhileBidding) {
