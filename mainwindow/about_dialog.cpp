@@ -112,8 +112,12 @@ void TAboutBox::showEvent(QShowEvent* event) {
 void TAboutBox::FormShow() {
   // Rows sorted by the language's name as the menu shows it.
   std::vector<TTranslationCredit> credits = TranslationCredits();
+  // The captions stand in menu order, so a language finds its own through its item.
   auto caption = [](TLang l) {
-    const QString c = LanguageCaptions[size_t(l)];
+    const std::vector<TLanguageMenuItem>& items = LanguageMenuItems();
+    const auto item =
+        std::find_if(items.begin(), items.end(), [l](const TLanguageMenuItem& i) { return i.Language == l; });
+    const QString c = item == items.end() ? QString() : LanguageCaptions[size_t(item - items.begin())];
     return c.isEmpty() ? LanguageNames[size_t(l)] : QString(c).remove(u'&');
   };
   std::sort(credits.begin(), credits.end(), [&](const TTranslationCredit& a, const TTranslationCredit& b) {

@@ -56,13 +56,7 @@ bool TSolver::ShowGame(const QString& ID) {
 void TSolver::ProcessDeal(bool KeepRecord) {
   FinishAllSlides();
   if (!DealFile) {
-    dealShown_ = false;
-    ShowTotalScoresForDeal(*this);
-    ShowHands();
-    DupBoard();
-    ClearScorePanel();
-    followsRecord_ = trickRecordUsable_ = false;
-    ApplyCommandStates();
+    ShowNoDeal();
     return;
   }
   // An auction edit still open is stored (or refused) for the game it was made in.
@@ -325,6 +319,19 @@ void TSolver::DupBoard() {
     sideways->show();
   }
   c.DateLabel->setText(game.Date);
+}
+
+void TSolver::ShowNoDeal() {
+  dealShown_ = false;
+  ShowTotalScoresForDeal(*this);
+  ShowHands();
+  DupBoard();
+  ClearScorePanel();
+  // Nothing of a deal shown before, nor the empty grid of none, stays in view.
+  if (BidGrid) BidGrid->hide();
+  if (QLabel* tricks = Controls.DDResultTrks) tricks->clear();
+  followsRecord_ = trickRecordUsable_ = false;
+  ApplyCommandStates();
 }
 
 void TSolver::ClearScorePanel() {

@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShowEvent>
+#include <algorithm>
 
 TSolver* Solver = nullptr;
 
@@ -75,7 +76,13 @@ void TSolver::FormCreate() {
   setCentralWidget(central);
   setGeometry(Options.FormRect.ToQRect());
 
+  // A language asked for on the command line is in force before anything shows a text:
+  // the file given beside it opens, with its dialogs and progress windows, in it.
   CurrentLanguage = LanguageIndex(Options.Language);
+  const QString launchLanguage = ParseLaunchSwitches(QCoreApplication::arguments()).Language;
+  const auto code = std::find(LanguageCodes.begin(), LanguageCodes.end(), launchLanguage);
+  if (!launchLanguage.isEmpty() && code != LanguageCodes.end())
+    CurrentLanguage = TLang(code - LanguageCodes.begin());
   LanguageChange();  // creates CardDeck, which the seats need
 
   Table = new TColorPanel(central);

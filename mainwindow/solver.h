@@ -87,6 +87,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ShowActualContract();
   // Empties the contract and score panel (no deal file open).
   void ClearScorePanel();
+  // The window without a deal: no hands, board, auction or score of one.
+  void ShowNoDeal();
   // The contract labels and the auction, score-table or HTML score view.
   void FillBids();
   // Decides which hands lie face up (Options.Show4Hands, the declarer, the

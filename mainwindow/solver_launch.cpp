@@ -58,15 +58,10 @@ void TSolver::ApplyLaunchSwitches() {
   const TLaunchSwitches s = ParseLaunchSwitches(QCoreApplication::arguments());
   for (const QString& e : s.Errors)
     std::fprintf(stderr, "quorbel: switch not understood: %s\n", qPrintable(e));
-  if (!s.Language.isEmpty()) {
-    const auto code = std::find(LanguageCodes.begin(), LanguageCodes.end(), s.Language);
-    if (code == LanguageCodes.end()) {
-      std::fprintf(stderr, "quorbel: no language %s\n", qPrintable(s.Language));
-    } else {
-      CurrentLanguage = TLang(code - LanguageCodes.begin());
-      LanguageChange();
-    }
-  }
+  // A known language is in force since the window was made.
+  if (!s.Language.isEmpty() &&
+      std::find(LanguageCodes.begin(), LanguageCodes.end(), s.Language) == LanguageCodes.end())
+    std::fprintf(stderr, "quorbel: no language %s\n", qPrintable(s.Language));
   if (s.West) {
     Options.WestArea = *s.West;
     AdjustWest(*s.West);
@@ -81,8 +76,6 @@ void TSolver::ApplyLaunchSwitches() {
   if (!s.Game.isEmpty() && DealFile) {
     const QString id = FindGame(*DealFile, s.Game);
     if (id.isEmpty() || !ShowGame(id)) std::fprintf(stderr, "quorbel: no game %s\n", qPrintable(s.Game));
-  } else if (!s.Language.isEmpty() && DealFile) {
-    ProcessDeal(false);  // the deal's texts in the new language
   }
   // The last of a burst of sizes may still wait: the picture shows the final one.
   FormResize();

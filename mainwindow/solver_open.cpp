@@ -199,9 +199,13 @@ void TSolver::FileWasOpened() {
     withoutTable = (asked == 1 && EscapePressed) || asked == TPlayerTableForm::FailedResult;
     EscapePressed = false;
     if (asked != 1 && !withoutTable) {
+      // The file stays open, named in the title, with no deal of it on the table.
       LastShownID.clear();
       DealFile->CurrentGame.ID.clear();
-      ProcessDeal(false);
+      QString caption;
+      DealFile->FileCaption(caption);
+      setWindowTitle(QStringLiteral("Quorbel ") + ProgramVersion + QStringLiteral(" -  ") + caption);
+      ShowNoDeal();
       Table->setFocus();
       return;
     }

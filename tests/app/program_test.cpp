@@ -1,5 +1,6 @@
 // The program as a user starts it: its own process, with folders of its own.
 #include "common/fixtures.h"
+#include "core/translations.h"
 
 #include <gtest/gtest.h>
 #include <QDateTime>
@@ -226,6 +227,27 @@ TEST_F(Program, AFileOnTheCommandLineAsksForTheBottomPlayer) {
   const QString question = "yesno\tSelect Bottom Player: " + home.filePath("data/match.sql");
   EXPECT_TRUE(dialogs.contains(question)) << dialogs.join('\n').toStdString();
   EXPECT_TRUE(QFile::exists(home.filePath("data/match.sql")));
+  ::kill(pid_t(p.processId()), SIGTERM);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// A language asked for on the command line is the one every window speaks from the
+// start: the first-start notes and the file's opening come in it, not in English.
+TEST_F(Program, TheLanguageOfTheCommandLineSpeaksFromTheFirstMessage) {
+  TTextCatalogue french;
+  ASSERT_TRUE(
+      french.Load(QFileInfo(QStringLiteral(QUORBEL_BINARY)).dir().filePath("languages/quorbel.fr.po")));
+  const QString note = french.Lookup(QStringLiteral("Solver.PBNmsg2"));
+  ASSERT_FALSE(note.isEmpty());
+  const QString pbn = home.filePath("data/match.pbn");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"), pbn));
+  QProcess p;
+  Start(p, {QStringLiteral("--language=fr"), pbn});
+  ASSERT_TRUE(WaitListening(p)) << p.readAllStandardError().toStdString();
+  WaitDialogs(4);
+  const QStringList dialogs = Dialogs();
+  EXPECT_TRUE(dialogs.contains("information\t" + note)) << dialogs.join('\n').toStdString();
   ::kill(pid_t(p.processId()), SIGTERM);
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -2,20 +2,28 @@
 #include "controls/bridge_grid.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
+#include "core/catalogue_credits.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/version_check.h"
 #include "mainwindow/about_dialog.h"
 #include "mainwindow/version_dialogs.h"
+#include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 #include "platform/shell_open.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 TEST(AboutBox, ListsTheCataloguesTranslatorsAndNamesTheVersion) {
   const TLang saved = CurrentLanguage;
@@ -37,6 +45,56 @@ TEST(AboutBox, ListsTheCataloguesTranslatorsAndNamesTheVersion) {
   QApplication::sendEvent(&about, &release);
   EXPECT_EQ(about.result(), 11);
   CurrentLanguage = saved;
+}
+
+// The shipped catalogues lie in the user's data folder, where the About window finds
+// its credits.
+class AboutFromHelpMenu : public MainWindowOnFile {
+ protected:
+  void SetUp() override {
+    MainWindowOnFile::SetUp();
+    oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data/Quorbel/languages")));
+    const QDir shipped(QStringLiteral(QUORBEL_FIXTURES "/../../languages"));
+    for (const QString& po : shipped.entryList({QStringLiteral("quorbel.*.po")}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(shipped.filePath(po), dir.filePath("data/Quorbel/languages/" + po)));
+  }
+  void TearDown() override {
+    qputenv("XDG_DATA_HOME", oldData);
+    MainWindowOnFile::TearDown();
+  }
+  QByteArray oldData;
+};
+
+// Each language with a catalogue that credits its translator is listed once, under the
+// caption its Language menu item shows.
+TEST_F(AboutFromHelpMenu, ListsEachCatalogueLanguageOnceAsTheLanguageMenuNamesIt) {
+  ShowWindow();
+  QStringList expected;
+  auto* languages = window->menuBar()->findChild<QMenu*>(QStringLiteral("miLanguage"));
+  ASSERT_NE(languages, nullptr);
+  for (const TTranslationCredit& credit : TranslationCredits())
+    for (QAction* item : languages->actions())
+      if (item->data().toInt() == credit.Language) expected << QString(item->text()).remove(u'&');
+  ASSERT_GE(expected.size(), 19);
+
+  QStringList listed;
+  WhenModal<TAboutBox>(window.get(), [&listed](TAboutBox* about) {
+    for (int row = 1; row < about->Trans->RowCount(); ++row) listed << about->Trans->Cells(0, row);
+    QTest::keyClick(about, Qt::Key_Escape);
+  });
+  QAction* about = CommandNamed(*window, QStringLiteral("MenuItem10"));
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(about->isEnabled());
+  about->trigger();
+
+  EXPECT_EQ(listed.removeDuplicates(), 0) << listed.join(u',').toStdString();
+  std::sort(expected.begin(), expected.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
+  for (const char* name : {"Bulgarian", "French", "Italian", "Spanish", "Finnish", "Hebrew", "Hungarian"})
+    EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
 }
 
 TEST(NewVersionForm, ShowsTheNewVersionAndOpensThePage) {

@@ -22,6 +22,11 @@ if [[ "${1:-}" == --inside ]]; then
       cp "$deal" "$work/home/deal.${deal##*.}" && chmod u+w "$work/home/deal.${deal##*.}"
       export XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" \
         XDG_RUNTIME_DIR="$work/home/runtime" ASAN_OPTIONS=detect_leaks=0
+      # Without a session bus the first widget shown makes Qt's accessibility bridge
+      # ask D-Bus to launch one; that forks from a thread, and in a sanitizer build the
+      # child can hang on the allocator's lock before it runs anything. A bus address
+      # that leads nowhere fails at once instead.
+      [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/home/runtime/no-bus"
       "$build/app/quorbel" --language="$lang" --zoom="$zoom" --size=1200x800 \
         --screenshot="$out/main_window_${lang}_zoom${zoom}.png" "$work/home/deal.${deal##*.}" || true
       echo "$out/main_window_${lang}_zoom${zoom}.png"

@@ -1,0 +1,57 @@
+// Cancel in the bottom-player question of a file being opened: the file stays open,
+// and the window shows no deal rather than the makings of one.
+#include "controls/bridge_grid.h"
+#include "controls/bridge_lab.h"
+#include "controls/panel_button.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+
+using BottomPlayerCancelled = MainWindowOnFile;
+
+TEST_F(BottomPlayerCancelled, KeepsTheFileOpenWithNoDealOnTheWindow) {
+  ShowWindow();
+  const QString pbn = CopyIn(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"));
+  ASSERT_FALSE(pbn.isEmpty());
+  dialogs.QueueOpen({pbn});
+  bool asked = false;
+  WhenModal<TGetFixedPlayer>(window.get(), [&asked](TGetFixedPlayer* dialog) {
+    asked = true;
+    ASSERT_TRUE(dialog->CancelBtn->isEnabled());
+    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+  });
+  QAction* open = CommandNamed(*window, QStringLiteral("OpenBridgeFile1"));
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(open->isEnabled());
+  Key(Qt::Key_B, Qt::ControlModifier);
+  ASSERT_TRUE(asked);
+
+  // The file is open and named in the title.
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("team_match")))
+      << window->windowTitle().toStdString();
+  EXPECT_FALSE(CommandNamed(*window, QStringLiteral("NextHand1"))->isEnabled());
+  // No auction, board, contract, result or score of a deal is in view.
+  auto* auction = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("BidGrid")));
+  ASSERT_NE(auction, nullptr);
+  EXPECT_FALSE(auction->isVisible());
+  auto* contract = qobject_cast<TBridgeLab*>(ControlNamed(*window, QStringLiteral("ActualContrk")));
+  ASSERT_NE(contract, nullptr);
+  EXPECT_TRUE(contract->Caption().isEmpty()) << contract->Caption().toStdString();
+  for (const char* name : {"TheBoardNo", "ActMade", "ActScore", "IMPLab", "DDResultTrks"}) {
+    auto* label = qobject_cast<QLabel*>(ControlNamed(*window, QString::fromLatin1(name)));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->text().isEmpty()) << name << ": " << label->text().toStdString();
+  }
+  for (const char* name : {"BG1", "BG2", "BG3", "BG4"}) {
+    QWidget* hand = ControlNamed(*window, QString::fromLatin1(name));
+    ASSERT_NE(hand, nullptr) << name;
+    EXPECT_FALSE(hand->isVisible()) << name;
+  }
+}
