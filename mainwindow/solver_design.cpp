@@ -203,6 +203,9 @@ void TSolver::CreateDesign() {
   c.ShowDDTableBut->setEnabled(false);
   connect(c.ShowDDTableBut, &TPanelButton::clicked, this, [this] { ShowDDTable(); });
   ParContract = place(new TBridgeLab(c.ParPanel), "ParContract");
+  // The labels' own sample caption is for a designer; no contract shows before a deal.
+  for (TBridgeLab* lab : {ThisContract, ActualContrk, OtherContractLab, ParContract})
+    lab->SetCaption(QString());
   c.ParNSScore = place(NewLabel(c.ParPanel), "ParNSScore");
   c.DDBidding = place(NewLabel(c.ParPanel), "DDBidding");
   c.ParPanel->hide();

@@ -9,6 +9,7 @@
 #include "core/user_feedback.h"
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
+#include "deals/open_deal_file.h"
 #include "mainwindow/languages.h"
 #include "mainwindow/solver.h"
 
@@ -143,9 +144,11 @@ void TSolver::LanguageChange() {
   // contracts and the auction's titles.
   for (TBridgeLab* lab : {ActualContrk, OtherContractLab, ThisContract})
     if (lab) lab->SetCaption(QString());
-  if (DealFile) {
+  if (DealFile && !DealFile->CurrentGame.ID.isEmpty()) {
     ProcessDeal(false);
   } else {
+    // A file whose bottom-player question was cancelled shows no deal, in any language.
+    if (DealFile) ShowNoDeal();
     if (dealShown_) ShowHands();
     // The new captions may need other widths (the play buttons' panel follows them).
     if (isVisible()) FormResize();

@@ -11,7 +11,32 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+
+namespace {
+
+void ExpectNoDealInView(const TSolver& window) {
+  // No auction, board, contract, result or score of a deal is in view.
+  auto* auction = qobject_cast<TBridgeGrid*>(ControlNamed(window, QStringLiteral("BidGrid")));
+  ASSERT_NE(auction, nullptr);
+  EXPECT_FALSE(auction->isVisible());
+  auto* contract = qobject_cast<TBridgeLab*>(ControlNamed(window, QStringLiteral("ActualContrk")));
+  ASSERT_NE(contract, nullptr);
+  EXPECT_TRUE(contract->Caption().isEmpty()) << contract->Caption().toStdString();
+  for (const char* name : {"TheBoardNo", "ActMade", "ActScore", "IMPLab", "DDResultTrks"}) {
+    auto* label = qobject_cast<QLabel*>(ControlNamed(window, QString::fromLatin1(name)));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_TRUE(label->text().isEmpty()) << name << ": " << label->text().toStdString();
+  }
+  for (const char* name : {"BG1", "BG2", "BG3", "BG4"}) {
+    QWidget* hand = ControlNamed(window, QString::fromLatin1(name));
+    ASSERT_NE(hand, nullptr) << name;
+    EXPECT_FALSE(hand->isVisible()) << name;
+  }
+}
+
+}  // namespace
 
 using BottomPlayerCancelled = MainWindowOnFile;
 
@@ -37,21 +62,23 @@ TEST_F(BottomPlayerCancelled, KeepsTheFileOpenWithNoDealOnTheWindow) {
   EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("team_match")))
       << window->windowTitle().toStdString();
   EXPECT_FALSE(CommandNamed(*window, QStringLiteral("NextHand1"))->isEnabled());
-  // No auction, board, contract, result or score of a deal is in view.
-  auto* auction = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("BidGrid")));
-  ASSERT_NE(auction, nullptr);
-  EXPECT_FALSE(auction->isVisible());
-  auto* contract = qobject_cast<TBridgeLab*>(ControlNamed(*window, QStringLiteral("ActualContrk")));
-  ASSERT_NE(contract, nullptr);
-  EXPECT_TRUE(contract->Caption().isEmpty()) << contract->Caption().toStdString();
-  for (const char* name : {"TheBoardNo", "ActMade", "ActScore", "IMPLab", "DDResultTrks"}) {
-    auto* label = qobject_cast<QLabel*>(ControlNamed(*window, QString::fromLatin1(name)));
-    ASSERT_NE(label, nullptr) << name;
-    EXPECT_TRUE(label->text().isEmpty()) << name << ": " << label->text().toStdString();
-  }
-  for (const char* name : {"BG1", "BG2", "BG3", "BG4"}) {
-    QWidget* hand = ControlNamed(*window, QString::fromLatin1(name));
-    ASSERT_NE(hand, nullptr) << name;
-    EXPECT_FALSE(hand->isVisible()) << name;
-  }
+  ExpectNoDealInView(*window);
+  // Another language draws the window again, still without a deal.
+  QMenu* languages = window->findChild<QMenu*>(QStringLiteral("miLanguage"));
+  ASSERT_NE(languages, nullptr);
+  QAction* other = nullptr;
+  for (QAction* item : languages->actions())
+    if (item->isEnabled() && !item->isChecked() && !other) other = item;
+  ASSERT_NE(other, nullptr);
+  other->trigger();
+  ExpectNoDealInView(*window);
+}
+
+// A window that has shown no deal yet has no contract on any of its panels.
+TEST_F(BottomPlayerCancelled, AWindowWithoutAFileShowsNoContract) {
+  ShowWindow();
+  ASSERT_EQ(DealFile, nullptr);
+  for (TBridgeLab* lab : window->findChildren<TBridgeLab*>())
+    EXPECT_TRUE(!lab->isVisible() || lab->Caption().isEmpty())
+        << lab->objectName().toStdString() << ": " << lab->Caption().toStdString();
 }
