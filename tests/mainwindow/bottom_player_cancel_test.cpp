@@ -66,12 +66,18 @@ TEST_F(BottomPlayerCancelled, KeepsTheFileOpenWithNoDealOnTheWindow) {
   // Another language draws the window again, still without a deal.
   QMenu* languages = window->findChild<QMenu*>(QStringLiteral("miLanguage"));
   ASSERT_NE(languages, nullptr);
+  QAction* before = nullptr;
   QAction* other = nullptr;
-  for (QAction* item : languages->actions())
+  for (QAction* item : languages->actions()) {
+    if (item->isChecked()) before = item;
     if (item->isEnabled() && !item->isChecked() && !other) other = item;
+  }
+  ASSERT_NE(before, nullptr);
   ASSERT_NE(other, nullptr);
   other->trigger();
   ExpectNoDealInView(*window);
+  // The language is the whole program's: the next tests find the one they started in.
+  before->trigger();
 }
 
 // A window that has shown no deal yet has no contract on any of its panels.
