@@ -1,4 +1,5 @@
 #include "core/translations.h"
+#include "common/drawn_text.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextLayout>
 
 namespace {
 
@@ -360,26 +360,7 @@ TEST_F(Translations, ShippedRanksCannotBeTakenForEachOther) {
 // Where Piece, found in Text, stands when Text is drawn as a button or a group title
 // draws it in a left-to-right window: its left and right edge.
 std::pair<qreal, qreal> DrawnLeftToRight(const QString& Text, const QString& Piece) {
-  QTextLayout layout(Text, QGuiApplication::font());
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setLineWidth(10000);
-  layout.endLayout();
-  const qsizetype at = Text.indexOf(Piece);
-  if (at < 0) return {-1, -1};
-  qreal left = 1e9, right = -1;
-  // The cursor positions inside the piece: at its ends the cursor may stand by a
-  // direction mark far off.
-  for (qsizetype i = at + 1; i < at + Piece.size(); ++i) {
-    for (const QTextLine::Edge edge : {QTextLine::Leading, QTextLine::Trailing}) {
-      left = std::min(left, line.cursorToX(int(i), edge));
-      right = std::max(right, line.cursorToX(int(i), edge));
-    }
-  }
-  return {left, right};
+  return drawn_text::Span(Text, Piece, QGuiApplication::font(), Qt::LeftToRight, true);
 }
 
 // A Hebrew phrase with a Latin word at its end reads right to left on a button and in a
@@ -402,8 +383,8 @@ TEST_F(Translations, HebrewPhrasesWithLatinWordsReadRightToLeftInLeftToRightWind
     const auto last = DrawnLeftToRight(text, QString::fromUtf8(c.last));
     ASSERT_GE(first.first, 0);
     ASSERT_GE(last.first, 0);
-    EXPECT_LE(last.second, first.first + 0.5) << text.toStdString() << " starts with U+" << std::hex
-                                              << int(text.at(0).unicode());
+    EXPECT_LE(last.second, first.first + 0.5)
+        << text.toStdString() << " starts with U+" << std::hex << int(text.at(0).unicode());
   }
   // Letters the program reads one by one stay as they are.
   EXPECT_EQ(HonourLettersOf(23), QStringLiteral("JQKA"));

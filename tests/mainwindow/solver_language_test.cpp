@@ -1,3 +1,4 @@
+#include "common/drawn_text.h"
 #include "mainwindow/solver.h"
 
 #include "common/fixtures.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <set>
 
 namespace {
@@ -67,28 +67,14 @@ class SolverLanguageTest : public ::testing::Test {
   // Where Piece, found in Text from its start, stands on the screen when Text is drawn
   // as a label draws it (its direction taken from the text): its left and right edge.
   static std::pair<qreal, qreal> Drawn(const QString& Text, const QString& Piece, const QFont& Font) {
-    QTextLayout layout(Text, Font);
-    QTextOption option;
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(10000);
-    layout.endLayout();
-    const qsizetype at = Text.indexOf(Piece);
-    if (at < 0) return {-1, -1};
-    qreal left = 1e9, right = -1;
-    for (qsizetype i = at; i <= at + Piece.size(); ++i) {
-      left = std::min(left, line.cursorToX(int(i)));
-      right = std::max(right, line.cursorToX(int(i)));
-    }
-    return {left, right};
+    return drawn_text::Span(Text, Piece, Font, Qt::LayoutDirectionAuto);
   }
   // Copies the program's own catalogue of Code where the program looks first.
   void UseShippedCatalogue(const char* Code) {
     const QString target = dir.filePath(QStringLiteral("data/Quorbel/languages/quorbel.%1.po").arg(Code));
     QFile::remove(target);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/../../languages/quorbel.%1.po").arg(Code), target));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/../../languages/quorbel.%1.po").arg(Code), target));
   }
 
   RecordingFeedback feedback;

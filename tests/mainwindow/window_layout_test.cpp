@@ -1,5 +1,6 @@
 // The main window's layout from its design table, its menu, the deal display and the
 // HTML score view, driven offscreen.
+#include "common/drawn_text.h"
 #include "controls/bridge_grid.h"
 #include "controls/bridge_lab.h"
 #include "controls/card_deck.h"
@@ -29,7 +30,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <QTextBrowser>
 #include <QtTest/QTest>
 
@@ -504,14 +504,6 @@ TEST(SeatLabel, AHebrewSeatNameKeepsTheLabelInItsEnglishOrder) {
     QString bare = text;
     bare.remove(QChar(0x200E));
     ASSERT_EQ(bare, c.pieces.join(QString()));
-    QTextLayout layout(text, QApplication::font());
-    QTextOption option;
-    option.setTextDirection(Qt::LayoutDirectionAuto);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(10000);
-    layout.endLayout();
     // Each piece's characters, found in the text in order, lie right of the piece before.
     qreal before = -1;
     qsizetype from = 0;
@@ -519,12 +511,8 @@ TEST(SeatLabel, AHebrewSeatNameKeepsTheLabelInItsEnglishOrder) {
       SCOPED_TRACE(piece.toStdString());
       const qsizetype at = text.indexOf(piece, from);
       ASSERT_GE(at, 0);
-      qreal left = 1e9;
-      qreal right = -1;
-      for (qsizetype i = at; i <= at + piece.size(); ++i) {
-        left = std::min(left, line.cursorToX(int(i)));
-        right = std::max(right, line.cursorToX(int(i)));
-      }
+      const auto [left, right] =
+          drawn_text::Span(text, at, piece.size(), QApplication::font(), Qt::LayoutDirectionAuto);
       EXPECT_GE(left, before - 0.5);
       before = right;
       from = at + piece.size();
