@@ -30,7 +30,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -88,9 +87,6 @@ TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::Windo
   Memo->SetEditing(true);
   Memo->SetDefaultRowHeight(kRowHeight);
   Memo->SetFont(TFont(QStringLiteral("Arial"), kFontSize));
-  // A row longer than the column is cut short with an ellipsis; resting the mouse on
-  // it shows the whole text.
-  Memo->viewport()->installEventFilter(this);
   Memo->Sortable = false;
   Memo->horizontalHeader()->hide();
   Memo->verticalHeader()->hide();
@@ -543,22 +539,7 @@ bool TCommentForm::eventFilter(QObject* Watched, QEvent* Event) {
   if ((Event->type() == QEvent::Show || Event->type() == QEvent::Hide) && Watched != this &&
       Watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(Watched);
-    if (widget->isWindow() && widget->isModal())
-      KeepOnTop(Event->type() == QEvent::Hide ? widget : nullptr);
-  }
-  if (Watched == Memo->viewport() && Event->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(Event);
-    const QModelIndex index = Memo->indexAt(help->pos());
-    const QString text = index.isValid() ? Memo->Cells(0, index.row()) : QString();
-    TFont font = Memo->Font();
-    if (text.size() > 2 && text.startsWith(QLatin1Char('['))) font.setBold(true);
-    constexpr int cellPadding = 6 + 1;  // the text's inset on both sides and the grid line
-    if (!text.isEmpty() && QFontMetrics(font, Memo->viewport()).horizontalAdvance(text) + cellPadding >
-                               Memo->visualRect(index).width())
-      QToolTip::showText(help->globalPos(), text, Memo->viewport(), Memo->visualRect(index));
-    else
-      QToolTip::hideText();
-    return true;
+    if (widget->isWindow() && widget->isModal()) KeepOnTop(Event->type() == QEvent::Hide ? widget : nullptr);
   }
   if (Watched == parent() && Event->type() == QEvent::Close && isVisible()) {
     EndCellEditing();

@@ -3,6 +3,7 @@
 #include "controls/bridge_grid.h"
 #include "controls/color_progress.h"
 #include "controls/panel_button.h"
+#include "controls/tick_boxes.h"
 #include "controls/progress_bar_feedback.h"
 #include "controls/tab_strip.h"
 #include "core/bridge_types.h"
@@ -574,7 +575,7 @@ void TFilterReport::FormResize() {
     }
     // The tick boxes are pictures of 13 pixels at 96 pixels per inch: they grow with
     // the text beside them rather than stay small in the taller rows.
-    const int side = qRound(13 * k);
+    const int side = TickBoxSide(13, k);
     for (int i = 0; i < 2; ++i)
       Grid->FormatOptions().CheckBoxPictures[i] =
           side == checkBoxes_[i].width()
