@@ -33,4 +33,5 @@ void AddRecentDealFile(const QString& FileName);
 
 // "**North**" for bottom seats 0..3, the bottom player's name for 4, else TrDeclarer.
 QString DeclarerCaption();
+// The translated word for the declarer; the language switch sets it.
 extern QString TrDeclarer;

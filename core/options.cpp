@@ -399,6 +399,13 @@ void RegistryLanguage(const QString& Key, QString& Name) {
     }
 }
 
+TLang StoredLanguage(const QString& Folder) {
+  TIniStore ini(Folder + QStringLiteral("/Quorbel.ini"), false);
+  QString name = ini.ReadString(QStringLiteral("Options"), QStringLiteral("Language"), QStringLiteral("?"));
+  if (name.isEmpty() || name == QLatin1String("?")) RegistryLanguage(QStringLiteral("Software\\Quorbel\\Settings"), name);
+  return LanguageIndex(name);
+}
+
 void LoadSettings() {
   if (!OptionsINI) return;
   TIniStore& ini = *OptionsINI;
