@@ -3,6 +3,7 @@
 // (options.cpp) that both loading and saving walk.
 #pragma once
 
+#include "core/bridge_types.h"
 #include "core/ini_store.h"
 #include "core/rect.h"
 
