@@ -787,6 +787,8 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.rp_notinteger", "'%1' is not a valid integer value"},
       {"texts.dp_nocard", "the solver gave no card"},
       {"texts.dp_notheld", "the solver named a card the seat does not hold"},
+      {"texts.pt_contracterror", "final contract error: # %1"},
+      {"texts.pt_ddbiddingerror", "Shouldn't get here. Deal #: %1"},
       // The settings file and its folder.
       {"texts.st_cannotmake", "Cannot create the settings folder %1: %2."},
       {"texts.st_cannotwrite", "Cannot write in the settings folder %1: %2."},

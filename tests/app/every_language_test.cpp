@@ -440,6 +440,7 @@ struct TMessageRun {
   ScriptedFileDialogs* Dialogs;
   CaptionProgress* Captions;
   TFixture* Fixture;
+  QStringList* Captioned;  // texts of windows that put words of their own together
 };
 
 struct TMessageCase {
@@ -511,6 +512,15 @@ const std::vector<TMessageCase>& MessageCases() {
          ASSERT_TRUE(button->isEnabled());
          button->click();
        }},
+      {"bottom_seat_named_for_the_declarer",
+       [](TMessageRun& r) {
+         // The options dialog as its command opens it, with the declarer drawn at the bottom.
+         TGetDDOptions options(r.Main);
+         options.show();
+         auto* label = options.findChild<QLabel*>(QStringLiteral("BottomPlayer"));
+         ASSERT_NE(label, nullptr);
+         *r.Captioned << label->text();
+       }},
       {"spreadsheet_of_another_type",
        [](TMessageRun& r) {
          TPrintForm form(*r.Fixture->File, *r.Fixture->List, 25, r.Main);
@@ -522,11 +532,13 @@ const std::vector<TMessageCase>& MessageCases() {
   return cases;
 }
 
-// The English pieces of a text: its lines, with the file names taken out.
+// The English pieces of a text: its lines and the parts a caption joins with a dash or a
+// colon, with the file names taken out.
 QStringList EnglishPieces(const QString& Text) {
   static const QRegularExpression path(QStringLiteral("(/[^\\s:/]+)+/?"));
+  static const QRegularExpression joints(QStringLiteral("[\\r\\n]+|\\s+-\\s+|:\\s+"));
   QStringList pieces;
-  for (QString line : Text.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
+  for (QString line : Text.split(joints, Qt::SkipEmptyParts)) {
     for (const QString& piece : line.split(path, Qt::SkipEmptyParts)) {
       const QString trimmed = piece.trimmed();
       if (HasWords(Residue(trimmed, SameInEveryLanguage()))) pieces << trimmed;
@@ -547,21 +559,22 @@ class EveryLanguageMessage : public EveryLanguage {
     SetFileDialogs(&dialogs);
     CaptionProgress captions;
     EscapePressed = false;
-    TMessageRun run{main_, folder.path(), &feedback, &dialogs, &captions, &fixture};
+    QStringList captioned;
+    TMessageRun run{main_, folder.path(), &feedback, &dialogs, &captions, &fixture, &captioned};
     Case.Run(run);
     SetFileDialogs(nullptr);
     EscapePressed = false;
     QStringList shown = feedback.texts();
-    shown << captions.captions;
+    shown << captions.captions << captioned;
     return shown;
   }
 };
 
 }  // namespace
 
-// Messages and progress captions: no English sentence is left in them in any language
-// of the catalogues, also where a translated message carries a reason or a caption made
-// elsewhere.
+// Messages, progress captions and captions put together from words of the program: no
+// English sentence or word is left in them in any language of the catalogues, also
+// where a translated message carries a reason or a word made elsewhere.
 TEST_P(EveryLanguageMessage, NoMessageStaysEnglish) {
   const TMessageCase* entry = nullptr;
   for (const TMessageCase& c : MessageCases())
@@ -582,8 +595,10 @@ TEST_P(EveryLanguageMessage, NoMessageStaysEnglish) {
     const std::set<QString> kept = KeptEnglish();
     for (const QString& piece : pieces) {
       if (kept.count(piece)) continue;
+      const QRegularExpression whole(QStringLiteral("(?<!\\p{L})") + QRegularExpression::escape(piece) +
+                                     QStringLiteral("(?!\\p{L})"));
       for (const QString& text : shown)
-        if (text.contains(piece)) report << code + QStringLiteral(": \"") + piece + QStringLiteral("\" in \"") + text + u'"';
+        if (text.contains(whole)) report << code + QStringLiteral(": \"") + piece + QStringLiteral("\" in \"") + text + u'"';
     }
   }
   Choose("MenuItem32");

@@ -253,8 +253,9 @@ TEST_F(Translations, PairNamesAreMadeOfTheCataloguesSeatLetters) {
     }
     // The North-South scores of the hand records name the pair the same way.
     const QString ns = bare(c.Lookup("texts.sn_s"));
-    for (const char* id : {"PrintForm.LabScore", "PrintForm.LabParScore"})
+    for (const char* id : {"PrintForm.LabScore", "PrintForm.LabParScore"}) {
       EXPECT_TRUE(bare(c.Lookup(id)).contains(ns)) << id << ": " << c.Lookup(id).toStdString();
+    }
   }
   EXPECT_GE(catalogues, 20);
 }
@@ -275,6 +276,8 @@ TEST_F(Translations, EachCatalogueHasOneDoubleDummyTerm) {
     return QRegularExpression(term, QRegularExpression::CaseInsensitiveOption);
   };
   const QRegularExpression spelledOut = pattern(QStringLiteral("double[- ]dummy"));
+  std::map<QString, QRegularExpression> patterns;
+  for (const auto& [code, term] : terms) patterns.emplace(term, pattern(term));
   QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
   int catalogues = 0;
   while (it.hasNext()) {
@@ -285,14 +288,19 @@ TEST_F(Translations, EachCatalogueHasOneDoubleDummyTerm) {
     ++catalogues;
     TTextCatalogue c;
     ASSERT_TRUE(c.Load(path));
-    const QRegularExpression own = pattern(terms.at(code));
+    const QRegularExpression& own = patterns.at(terms.at(code));
     for (const TTextEntry& e : EnglishTexts()) {
       const QString english = QString::fromUtf8(e.English), text = c.Lookup(e.Id);
       // The name of a web page's column of problems, not the term.
       if (english.contains(QStringLiteral("Double Dummy Corner"))) continue;
-      if (english.contains(spelledOut)) EXPECT_TRUE(text.contains(own)) << e.Id << ": " << text.toStdString();
-      for (const auto& [other, term] : terms)
-        if (term != terms.at(code)) EXPECT_FALSE(text.contains(pattern(term))) << e.Id << ": " << text.toStdString();
+      if (english.contains(spelledOut)) {
+        EXPECT_TRUE(text.contains(own)) << e.Id << ": " << text.toStdString();
+      }
+      for (const auto& [term, other] : patterns) {
+        if (term != terms.at(code)) {
+          EXPECT_FALSE(text.contains(other)) << e.Id << " (\"" << term.toStdString() << "\"): " << text.toStdString();
+        }
+      }
     }
   }
   EXPECT_GE(catalogues, 20);

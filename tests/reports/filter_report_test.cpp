@@ -469,8 +469,10 @@ TEST_F(FilterReportTest, HandPointsPagesNameThePointCountChosen) {
       item->trigger();
       QApplication::processEvents();
       ASSERT_TRUE(item->isChecked());
-      for (int page : {7, 9, 12}) {
-        const QString caption = report.Tab1->GetTabData(page)->Caption;
+      // Pages 0 to 8 are the first strip's tabs, the others the second's.
+      for (const auto& [strip, tab] : {std::pair{report.Tab1, 7}, std::pair{report.Tab2, 0}, std::pair{report.Tab2, 3}}) {
+        ASSERT_NE(strip->GetTabData(tab), nullptr);
+        const QString caption = strip->GetTabData(tab)->Caption;
         EXPECT_TRUE(caption.contains(Tr(item == report.KR ? "texts.sb_kr" : "texts.sb_totpts")))
             << caption.toStdString();
         EXPECT_FALSE(caption.contains(Tr("texts.sb_hcp"), Qt::CaseInsensitive)) << caption.toStdString();
