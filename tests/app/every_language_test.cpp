@@ -521,6 +521,20 @@ const std::vector<TMessageCase>& MessageCases() {
          ASSERT_NE(label, nullptr);
          *r.Captioned << label->text();
        }},
+      {"bottom_player_kept_as_a_seat",
+       [](TMessageRun& r) {
+         // The file keeps a fixed seat under its English marker.
+         const QString kept = FixedPlayerName;
+         Options.BottomSeat = 4;
+         FixedPlayerName = QStringLiteral("**South**");
+         TGetDDOptions options(r.Main);
+         options.show();
+         auto* label = options.findChild<QLabel*>(QStringLiteral("BottomPlayer"));
+         ASSERT_NE(label, nullptr);
+         *r.Captioned << label->text();
+         Options.BottomSeat = 5;
+         FixedPlayerName = kept;
+       }},
       {"spreadsheet_of_another_type",
        [](TMessageRun& r) {
          TPrintForm form(*r.Fixture->File, *r.Fixture->List, 25, r.Main);
