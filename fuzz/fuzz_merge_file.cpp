@@ -13,6 +13,7 @@
 #include "deals/sqlite_db.h"
 #include "fuzz/fuzz_support.h"
 
+#include <QStringList>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,12 @@ void MakeGoodFile(TBridgeINI& file) {
     tag("West", QStringLiteral("Finn"));
     tag("Dealer", QStringLiteral("N"));
     tag("Vulnerable", QStringLiteral("None"));
-    tag("Deal", QStringLiteral("N:AKQ.AKQ.AKQ.AKQ2 876.876.876.8764 5432.5432.5432.5 JT9.JT9.JT9.JT93"));
+    // Four deals: the same deal twice would make the games two rooms of a match.
+    const std::array<const char*, 4> hands{"AKQ.AKQ.AKQ.AKQ2", "876.876.876.8764", "5432.5432.5432.5",
+                                           "JT9.JT9.JT9.JT93"};
+    QStringList deal;
+    for (int h = 0; h < 4; ++h) deal << QLatin1String(hands[size_t((h + g) % 4)]);
+    tag("Deal", QStringLiteral("N:") + deal.join(QLatin1Char(' ')));
     tag("Auction", QStringLiteral("N,Pass,Pass,Pass"));
     tag("Contract", QLatin1String(contracts[size_t(g - 1)]));
     tag("Declarer", QStringLiteral("N"));
@@ -71,23 +77,31 @@ void MakeGoodFile(TBridgeINI& file) {
   file.WriteGame(QString::number(kGoodGames), record, true);
   file.WriteData(QStringLiteral("2"), QStringLiteral("Note1"), QStringLiteral("strong"));
   file.WriteData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QStringLiteral("Me"));
-  if (!file.Commit() || BuildPlayerTable(file) != TBuildResult::Done ||
-      !file.Connection.Execute(QStringLiteral("CREATE TEMP TABLE GoodPlayer AS SELECT * FROM Player")))
+  // Loaded once, as the window does when it opens the file, so that what loading
+  // settles is settled before the file's rows are kept.
+  if (!file.Commit() || BuildPlayerTable(file) != TBuildResult::Done)
     qFatal("good deal file not made: %s", qPrintable(file.Connection.LastError()));
+  fuzz::LoadEveryGame(file);
+  if (!file.Commit() ||
+      !file.Connection.Execute(QStringLiteral("CREATE TEMP TABLE GoodGame AS SELECT * FROM Game; "
+                                              "CREATE TEMP TABLE GoodData AS SELECT * FROM Data; "
+                                              "CREATE TEMP TABLE GoodPlayer AS SELECT * FROM Player")) ||
+      !file.Commit())
+    qFatal("good deal file not kept: %s", qPrintable(file.Connection.LastError()));
   goodRows = Rows(file);
 }
 
-// Back to the good games alone, with their Player rows (a merge of a file of another
-// bottom player drops the table).
+// Back to the good games alone, as they were: what loading the merged games wrote is
+// dropped, and a merge of a file of another bottom player drops table Player.
 void Restore(TBridgeINI& file) {
   SqlDatabase& db = file.Connection;
+  file.Rollback();
   const bool restored =
-      db.Execute(QStringLiteral("DELETE FROM Game WHERE ID>4; DELETE FROM Data WHERE ID>4")) &&
-      (file.TableExists(QStringLiteral("Player"))
-           ? db.Execute(QStringLiteral("DELETE FROM Player WHERE IDNo>4"))
-           : file.CreatePlayerTable() &&
-                 db.Execute(QStringLiteral("INSERT INTO Player SELECT * FROM temp.GoodPlayer"))) &&
-      file.Commit();
+      db.Execute(QStringLiteral("DELETE FROM Game; INSERT INTO Game SELECT * FROM temp.GoodGame; "
+                                "DELETE FROM Data; INSERT INTO Data SELECT * FROM temp.GoodData")) &&
+      (file.TableExists(QStringLiteral("Player")) ? db.Execute(QStringLiteral("DELETE FROM Player"))
+                                                  : file.CreatePlayerTable()) &&
+      db.Execute(QStringLiteral("INSERT INTO Player SELECT * FROM temp.GoodPlayer")) && file.Commit();
   if (!restored) qFatal("good deal file not restored: %s", qPrintable(db.LastError()));
   file.BufferedID.clear();
   file.Changed = false;

@@ -115,7 +115,9 @@ void OpenAndLoadEveryGame(const QString& path) {
 TBridgeINI& ScratchDealFile() {
   if (!scratch) {
     scratch = new TBridgeINI(FreshPath(QStringLiteral("scratch.sql")), false);
-    if (!scratch->IsValid() || !scratch->BeginBulkWrite()) qFatal("no scratch deal file");
+    if (!scratch->IsValid() || !scratch->BeginBulkWrite() ||
+        !scratch->Connection.ExecuteDirect(QStringLiteral("PRAGMA temp_store=MEMORY")))
+      qFatal("no scratch deal file");
   }
   DealFile = scratch;
   return *scratch;
