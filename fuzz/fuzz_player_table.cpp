@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.Run(lines);
   }
   EscapePressed = false;
-  if (file.Commit()) {
+  // Without a game there are neither names nor statistics.
+  if (file.Commit() && file.CountRows(QStringLiteral("Game")) > 0) {
     TFillRecord names;
     GatherPlayerNames(file, names);
     const QString saved = FixedPlayerName;

@@ -15,7 +15,8 @@ const QString kDate = QStringLiteral("2026.01.02");
 const QString kService = QStringLiteral("https://results.example");
 
 void WriteAndLoad(TResultsMode mode, const TResultsPage& page, const std::vector<TRecapBoard>& boards) {
-  if (page.Status != 0) return;
+  // A page that gave no game would write an empty file: nothing to read back.
+  if (page.Status != 0 || (page.Rows.empty() && page.Boards.empty())) return;
   TBridgeINI& file = fuzz::ScratchDealFile();
   TResultsImport result;
   if (WriteResultsGames(file, mode, page, boards, QString(), kService, kDate, result)) fuzz::LoadEveryGame(file);

@@ -83,6 +83,8 @@ seeds() {
   case $target in
     pbn_reader | pbn_open | player_table)
       cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* fuzz/seeds/comments/* "$dir"
+      # Score tables, where the players' names come from first.
+      [ "$target" = player_table ] && cp tests/fixtures/layout/traveller.pbn tests/fixtures/writer/writer_rules.pbn "$dir"
       ;;
     lin_import | lin_open) cp tests/fixtures/lin/*.lin tests/fixtures/open/*.LIN "$dir" ;;
     html_table) cp tests/fixtures/html/*.html tests/fixtures/score_tables/*.html "$dir" ;;
