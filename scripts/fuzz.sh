@@ -100,7 +100,7 @@ seeds() {
       ;;
     deal_file | merge_file)
       "$build/fuzz/make_deal_file_seeds" "$dir" tests/fixtures/pbn/*.pbn tests/fixtures/open/* \
-        tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt >/dev/null
+        tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt fuzz/seeds/comments/* >/dev/null
       ;;
     *)
       echo "Unknown target: $target" >&2
