@@ -780,7 +780,6 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sp_nopicture", "There is no picture of the window to print."},
       {"texts.sp_nostart", "The PDF output could not start."},
       {"texts.pg_notprinted", "%1 was not printed: %2"},
-      {"texts.ri_invalidurl", "Invalid URL"},
       {"texts.ri_nosinglegame", "Game %1: the link holds no single game."},
       {"texts.tm_badcontract", "Board %1: the contract \"%2\" cannot be read."},
       {"texts.hv_unknowncomment", "Unknown BBO comment: %1"},

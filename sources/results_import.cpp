@@ -109,7 +109,7 @@ int ImportHandViewerLink(TBDB& AFile, TFillRecord& ARecord, const QString& GameI
   const TViewerGame game = ReadHandViewerLink(text);
   Problems << game.Problems;
   if (!game.Valid) {
-    Problems << Tr("texts.ri_invalidurl");
+    Problems << Tr("texts.sb_invalidurl");
     return 0;
   }
   if (!game.LINText.isEmpty()) {
