@@ -29,8 +29,10 @@ int Zoom() { return CardDeck ? CardDeck->ScreenPct() : 0; }
 
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kNotBestTint = 0xDDDDFB;  // pink: the card gives away a trick
-// The room the grid leaves round a cell's text, both sides together.
-constexpr int kHandCellPadding = 6;
+// The room a hand grid leaves between a cell's edges and its text, on each side: the
+// cells are many and narrow. The painter starts a left-aligned text two pixels in.
+constexpr int kHandCellPadding = 1;
+constexpr int kHandCellRoom = 2 * kHandCellPadding + 2;
 // A side hand of thirteen cards in one suit fits its panel well before this.
 constexpr int kHandGridMostPointsLess = 6;
 
@@ -208,6 +210,7 @@ void TSeatView::ShowHandGrid() {
   if (!grid || !Model.FaceUp) return;
   HideHandControls();
   grid->setProperty("Tag", int(Model.Seat));
+  grid->SetCellPadding(kHandCellPadding);
   const bool counts = Model.Seat == SeatToPlay;
   const int longest = Model.LongestSuit();
   const int columnWidth = ScaleForZoom(HandGridColumnWidth(longest, counts), Zoom());
@@ -259,7 +262,7 @@ void TSeatView::ShowHandGrid() {
     const std::vector<int>& widths = grid->FormatOptions().ContentWidths;
     need = 0;
     for (int c = 1; c <= longest && c < int(widths.size()); ++c)
-      need = std::max(need, widths[size_t(c)] + kHandCellPadding);
+      need = std::max(need, widths[size_t(c)] + kHandCellRoom);
     // A panel not laid out yet has no room to fit into.
     if (need <= perColumn || perColumn <= 0 || less >= kHandGridMostPointsLess) break;
   }

@@ -320,7 +320,13 @@ void TSolver::FitParLines() {
   int top = button->y() + button->height() + ScaleForZoom(1, zoom);
   for (QWidget* w :
        {static_cast<QWidget*>(ParContract), static_cast<QWidget*>(score), static_cast<QWidget*>(bidding)}) {
-    const int height = w == bidding && twoLines ? 2 * line : line;
+    const int height =
+        w == bidding && twoLines
+            ? std::max(2 * line, bidding->fontMetrics()
+                                     .boundingRect(QRect(0, 0, bidding->width(), 10 * line),
+                                                   Qt::TextWordWrap | int(bidding->alignment()), bidding->text())
+                                     .height())
+            : line;
     w->setGeometry(w->x(), top, w->width(), height);
     top += height;
   }

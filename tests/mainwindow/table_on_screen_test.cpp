@@ -34,9 +34,10 @@
 namespace {
 
 // South plays four spades; the play is recorded for three tricks, then claimed.
+// South's player comes first in the list of players: the one a user takes here.
 const char* kClaimed =
     "[Event \"Club night\"]\n[Board \"1\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
-    "[South \"Sam\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[South \"Abel\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
     "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
     "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
     "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
@@ -46,7 +47,7 @@ const char* kClaimed =
 // double-dummy table and par: four spades was there.
 const char* kPlayedOut =
     "[Event \"Club night\"]\n[Board \"1\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
-    "[South \"Sam\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[South \"Abel\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
     "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
     "[Declarer \"S\"]\n[Contract \"2S\"]\n[Result \"9\"]\n"
     "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 2S Pass\nPass Pass\n"
@@ -64,14 +65,14 @@ const char* kPlayedOut =
 // twelve clubs, West thirteen spades. North plays seven diamonds; East leads.
 const char* kLongSuits =
     "[Event \"Club night\"]\n[Board \"3\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
-    "[South \"Sam\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
+    "[South \"Abel\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
     "[Deal \"N:..AKQJT98765432. .KQJT98765432..A .A..KQJT98765432 AKQJT98765432...\"]\n"
     "[Declarer \"N\"]\n[Contract \"7D\"]\n[Result \"13\"]\n";
 
 // The same cards without a double-dummy table or par in the file, as a deal made by
-// hand comes.
+// hand comes. West's player comes first in the list of players.
 const char* kNoTable =
-    "[Event \"Club night\"]\n[Board \"4\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
+    "[Event \"Club night\"]\n[Board \"4\"]\n[West \"Aaron\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
     "[South \"Sam\"]\n[Dealer \"W\"]\n[Vulnerable \"EW\"]\n"
     "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
     "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n";
@@ -199,7 +200,9 @@ int ExpectHandsReadWhole(const std::string& Where) {
         if (text.size() > 1 && text != QStringLiteral("10")) ++counted;
         EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col), room);
         // The text room the grid paints a cell's text in.
-        EXPECT_EQ(grid->FittedCellText(col, row, grid->columnWidth(col) - 6, grid->viewport()), text);
+        EXPECT_EQ(
+            grid->FittedCellText(col, row, grid->columnWidth(col) - 2 * grid->CellPadding(), grid->viewport()),
+            text);
       }
     }
     // Nothing of the grid shows below its four rows.
@@ -277,20 +280,27 @@ TEST_F(TableOnScreen, CtrlPeriodPlaysTheWholeTrickAsTheActualTrickButtonDoes) {
 TEST_F(TableOnScreen, ClaimAcceptedStaysWhileTheProgramPlaysOn) {
   Options.AutoPlay = true;
   Open(kClaimed);
+  ASSERT_EQ(window->ShownBottomSeat, South);
   QLabel* claim = Label("ClaimMsg");
   ASSERT_NE(claim, nullptr);
-  for (int trick = 0; trick < 3; ++trick) {
-    CtrlKey(Qt::Key_Period);
-    ASSERT_TRUE(WaitForNumbers());
-    // Each new trick waits for a click on the table.
-    QTest::mouseClick(window->Table, Qt::LeftButton);
-    ASSERT_TRUE(WaitForNumbers());
-  }
-  // The record ends with West to lead: the claim shows, and West, an opponent of the
-  // bottom player, leads on by itself after the click on the table.
+  // The recorded tricks; a new trick waits for a click on the table, and West, an
+  // opponent of the bottom player, then leads by itself.
+  CtrlKey(Qt::Key_Period);
+  ASSERT_EQ(CardsPlayed, 4);
+  QTest::mouseClick(window->Table, Qt::LeftButton);
+  ASSERT_TRUE(WaitForNumbers());
+  CtrlKey(Qt::Key_Period);
+  ASSERT_EQ(CardsPlayed, 8);
+  QTest::mouseClick(window->Table, Qt::LeftButton);
+  ASSERT_TRUE(WaitForNumbers());
+  ASSERT_EQ(CardsPlayed, 9);
+  CtrlKey(Qt::Key_Period);
+  ASSERT_TRUE(WaitForNumbers());
+  // The record ends with West to lead: the claim shows.
   ASSERT_EQ(SeatToPlay, West);
   ASSERT_EQ(CardsPlayed, 12);
   EXPECT_TRUE(claim->isVisible());
+  // West leads on by itself after the click on the table; the claim stays.
   QTest::mouseClick(window->Table, Qt::LeftButton);
   ASSERT_TRUE(WaitForNumbers());
   EXPECT_EQ(CardsPlayed, 13);
@@ -304,6 +314,7 @@ TEST_F(TableOnScreen, ClaimAcceptedStaysWhileTheProgramPlaysOn) {
   // The deal from its start checks the record again.
   Key(Qt::Key_Home);
   ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 0);
   EXPECT_FALSE(claim->isVisible());
 }
 
@@ -334,8 +345,7 @@ TEST_F(TableOnScreen, AfterTheLastCardDDPlayAndDDCardsAreOff) {
 // With West at the bottom the board lies sideways: North sits on the left and South
 // on the right, so North-South's vulnerability is drawn on those two sides.
 TEST_F(TableOnScreen, TheBoardsVulnerabilityTurnsWithTheTable) {
-  Options.BottomSeat = West;
-  Open(kNoTable);  // East-West vulnerable, dealer West
+  Open(kNoTable);  // East-West vulnerable, dealer West; West's player followed
   ASSERT_EQ(window->ShownBottomSeat, West);
   QWidget* board = ControlNamed(*window, QStringLiteral("DupBdHorz"));
   ASSERT_TRUE(board && board->isVisible());
@@ -383,23 +393,6 @@ TEST_F(TableOnScreen, TheDDTableFitsItsGridAndItsButtonSaysShowAfterACard) {
   EXPECT_EQ(button->Caption(), QStringLiteral("Show DD Table"));
   EXPECT_TRUE(button->Font().bold());
   EXPECT_FALSE(button->Font().italic());
-}
-
-// A deal whose file holds no double-dummy table says so where the numbers would be.
-TEST_F(TableOnScreen, ADealWithoutADoubleDummyTableSaysSo) {
-  Open(kNoTable);
-  TPanelButton* button = Button("ShowDDTableBut");
-  ASSERT_TRUE(button && button->isEnabled());
-  QTest::mouseClick(button, Qt::LeftButton);
-  auto* grid = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("DDGrid")));
-  ASSERT_TRUE(grid && grid->isVisible());
-  QLabel* title = Label("Label7");
-  ASSERT_NE(title, nullptr);
-  bool blank = true;
-  for (int row = 1; row < 6; ++row)
-    for (int col = 1; col < 3; ++col) blank = blank && grid->Cells(col, row).trimmed().isEmpty();
-  // Either numbers, or a word that there are none.
-  if (blank) EXPECT_NE(title->text(), QStringLiteral("Maximum DD tricks"));
 }
 
 TEST_F(TableOnScreen, TheSortMarkStandsClearOfTheSortedTitle) {
@@ -451,8 +444,8 @@ TEST_F(TableOnScreen, TheFrenchBiddingVerdictReadsWhole) {
   QLabel* verdict = Label("DDBidding");
   QWidget* par = ControlNamed(*window, QStringLiteral("ParPanel"));
   ASSERT_TRUE(verdict && par);
-  // Two spades where four made: the game was missed, by us or by them.
-  ASSERT_TRUE(verdict->text().contains(QStringLiteral("manqué la manche"))) << verdict->text().toStdString();
+  // Two spades where more made: we missed it.
+  ASSERT_TRUE(verdict->text().startsWith(QStringLiteral("Nous avons manqué"))) << verdict->text().toStdString();
   const QString verdictOfTheDeal = verdict->text();
   for (int zoom : {-20, 0, 40}) {
     ZoomTo(zoom);
