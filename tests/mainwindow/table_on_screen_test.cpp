@@ -325,9 +325,10 @@ TEST_F(TableOnScreen, AfterTheLastCardDDPlayAndDDCardsAreOff) {
   ASSERT_TRUE(play && cards);
   EXPECT_TRUE(play->isEnabled());
   EXPECT_TRUE(cards->isEnabled());
+  TPanelButton* actualTrick = Button("ButActualTrick");
   for (int trick = 0; trick < 13; ++trick) {
-    ASSERT_TRUE(Button("ButActualTrick")->isEnabled()) << trick;
-    CtrlKey(Qt::Key_Period);
+    ASSERT_TRUE(actualTrick->isEnabled()) << trick;
+    QTest::mouseClick(actualTrick, Qt::LeftButton);
     ASSERT_TRUE(WaitForNumbers());
     if (trick < 12) {
       EXPECT_TRUE(play->isEnabled()) << trick;
