@@ -7,6 +7,7 @@
 #include "controls/bridge_cell_painter.h"
 #include "controls/bridge_grid.h"
 #include "controls/color_panel.h"
+#include "controls/elided_label.h"
 #include "controls/format_options.h"
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
@@ -437,6 +438,8 @@ void ExpectVerdictReadsWhole(const QLabel& Verdict, const QWidget& Par) {
     EXPECT_LE(metrics.horizontalAdvance(text), Verdict.width());
   }
   EXPECT_TRUE(Par.rect().contains(Verdict.geometry()));
+  // And it is painted so: no ellipsis.
+  if (const auto* elided = dynamic_cast<const TElidedLabel*>(&Verdict)) EXPECT_FALSE(elided->Elided());
 }
 
 TEST_F(TableOnScreen, TheFrenchBiddingVerdictReadsWhole) {
