@@ -3,6 +3,8 @@
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 
+#include <vector>
+
 namespace {
 
 const char* const kSeatColumns[] = {"North", "East", "South", "West"};
@@ -36,7 +38,16 @@ void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord) {
     for (; !q.Eof(); q.Next()) html << q.LongText(0);
   q.Close();
   for (const QString& text : html) ARecord.ReadHTMLScores(text, File.Notes);
-  if (!ARecord.Participants.IsEmpty()) return;
+  // A traveller without a total-score table knows its pairs by number only. Where the
+  // games name their players, those names are the ones to choose from: a pair number
+  // is no player, and the games played count for a name, not for a number.
+  const bool pairNumbersOnly = !total && !ARecord.Participants.IsEmpty();
+  if (!ARecord.Participants.IsEmpty() && !pairNumbersOnly) return;
+  struct TSeatName {
+    QString Name;
+    int32_t Games;
+  };
+  std::vector<TSeatName> seatNames;
   for (const char* column : kSeatColumns) {
     const QString c = QString::fromLatin1(column);
     if (!q.Open(
@@ -46,10 +57,15 @@ void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord) {
     for (; !q.Eof(); q.Next()) {
       const QString name = q.Text(0);
       if (name.isEmpty() || name == QStringLiteral("?")) continue;
-      ARecord.AddParticipant(name, name, int32_t(q.Integer(1)));
+      seatNames.push_back({name, int32_t(q.Integer(1))});
     }
     q.Close();
   }
+  // A file that names nobody keeps its pair numbers.
+  if (seatNames.empty()) return;
+  ARecord.Participants.Clear();
+  ARecord.ParticipantIDs.clear();
+  for (const TSeatName& s : seatNames) ARecord.AddParticipant(s.Name, s.Name, s.Games);
 }
 
 int RenamePlayer(TBridgeINI& File, const QString& ACurrent, const QString& ANew) {

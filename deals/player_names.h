@@ -9,8 +9,9 @@ class TFillRecord;
 
 // Fills ARecord's Participants and ParticipantIDs: from the event's total-score
 // table, else its first score table, and its HTML score tables; when these name
-// nobody, from the seat columns of table Game, one entry per name and seat with its
-// number of games.
+// nobody, or give only the pair numbers of a traveller, from the seat columns of
+// table Game, one entry per name and seat with its number of games. A file whose
+// games name nobody either keeps the pair numbers.
 void GatherPlayerNames(TBridgeINI& File, TFillRecord& ARecord);
 
 // Renames ACurrent (in any letter case) to ANew in the seat columns of every game

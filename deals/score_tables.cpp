@@ -209,6 +209,11 @@ bool TFillRecord::ReadBoardScores() {
   FixedScoreRow = -1;
   FixedScoreColumn = -1;
   FixedPlayerID = Participants.Value(FixedPlayerName);
+  // A pair that the traveller knows by its number only is found by that number:
+  // with the empty ID of its entry no row would ever be the bottom player's.
+  if (const int pair = Participants.IndexOfName(FixedPlayerName);
+      FixedPlayerID.isEmpty() && !FixedPlayerName.isEmpty() && pair >= 0 && !Participants.Object(pair))
+    FixedPlayerID = FixedPlayerName;
   const QString bottom = FixedPlayerName.toLower();
 
   for (int i = 1; i < lines.size(); ++i) {
