@@ -78,6 +78,10 @@ TNewVersionForm::TNewVersionForm(QWidget* parent) : QDialog(parent) {
   OKBtn->setMinimumSize(100, 30);
   outer->addLayout(Centred(OKBtn));
   connect(OKBtn, &QAbstractButton::clicked, this, [this] { done(1); });
+  // The keys go to OK, not into the text: read-only, the text would swallow Enter and
+  // the space bar, and a user who only wants to go on could not close the note.
+  OKBtn->setFocusPolicy(Qt::StrongFocus);
+  OKBtn->setFocus();
   FormShow();
   KeepTranslated(this, [this] {
     TranslateForm(this, QStringLiteral("NewVersionForm"));
@@ -160,12 +164,25 @@ TTranslateForm::TTranslateForm(QWidget* parent) : QDialog(parent) {
   box->addLayout(Centred(OKBtn));
   connect(Msg, &QAbstractButton::clicked, this, &TTranslateForm::MsgClick);
   connect(OKBtn, &QAbstractButton::clicked, this, [this] { done(1); });
+  // The keys go to OK, not into the text: read-only, the text would swallow Enter and
+  // the space bar, and a user who only wants to go on could not close the note.
+  OKBtn->setFocusPolicy(Qt::StrongFocus);
+  OKBtn->setFocus();
   FormShow();
   KeepTranslated(this, [this] {
     TranslateForm(this, QStringLiteral("TranslateForm"));
     setWindowTitle(Tr("TranslateForm.Caption"));
     TranslateMemo->setPlainText(TranslateMemoText(Options.TranslationContact, Options.CatalogueEditorPage));
   });
+}
+
+void TTranslateForm::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    OKBtn->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TTranslateForm::FormShow() {

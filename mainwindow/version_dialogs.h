@@ -40,6 +40,10 @@ class TTranslateForm : public QDialog {
   QPlainTextEdit* TranslateMemo = nullptr;
   QCheckBox* Msg = nullptr;
   TPanelButton* OKBtn = nullptr;
+
+ protected:
+  // Enter is the OK of this note: its one button is drawn, no default push button.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The memo's text with the contact and editor addresses of the settings; a sentence

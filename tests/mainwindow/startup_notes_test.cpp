@@ -10,11 +10,15 @@
 #include "platform/system_settings.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -100,6 +104,28 @@ TEST_F(StartupNotes, TheTranslationHintComesForALanguageNotTickedOff) {
     SCOPED_TRACE(std::string(c.Language) + " " + c.NoMsg);
     Start(QString(), QByteArray(c.Language), QByteArray(c.NoMsg));
     EXPECT_EQ(WaitForNotice<TTranslateForm>(400) != nullptr, c.Shown);
+    window.reset();
+    CloseSettings();
+  }
+}
+
+// The note comes over the window right after the start; Enter or the space bar, the keys
+// a user presses to go on, close it (its one button is drawn: no default push button),
+// and the language stays one that is asked about.
+TEST_F(StartupNotes, TheTranslationHintClosesWithEnterOrTheSpaceBar) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    Start(QString(), QByteArray("French"));
+    QPointer<TTranslateForm> hint = WaitForNotice<TTranslateForm>(5000);
+    ASSERT_FALSE(hint.isNull());
+    hint->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(hint));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hint.isNull() || !hint->isVisible());
+    EXPECT_TRUE(TranslationHintDue(3));
     window.reset();
     CloseSettings();
   }
