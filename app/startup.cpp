@@ -1,13 +1,16 @@
 #include "app/startup.h"
 
 #include "core/translations.h"
+#include "mainwindow/launch_switches.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -38,6 +41,16 @@ QString NoDisplayHint() {
       "  xvfb-run -a quorbel [FILE]\n");
 }
 
+TLang StartLanguage(const QStringList& Args, const QString& SettingsFolder) {
+  const QString code = ParseLaunchSwitches(Args).Language;
+  const auto known = std::find(LanguageCodes.begin(), LanguageCodes.end(), code);
+  if (!code.isEmpty() && known != LanguageCodes.end()) return TLang(known - LanguageCodes.begin());
+  const QString file = SettingsFolder + QStringLiteral("/Quorbel.ini");
+  if (!QFileInfo::exists(file)) return 0;
+  return LanguageIndex(
+      QSettings(file, QSettings::IniFormat).value(QStringLiteral("Options/Language")).toString());
+}
+
 bool PrepareSettingsFolder(const QString& Folder, UserFeedback& Feedback) {
   if (QFileInfo(Folder).isDir()) return true;
   if (!QDir().mkpath(Folder) || !QFileInfo(Folder).isDir()) {
@@ -57,6 +70,8 @@ void TDialogLog::Append(const char* kind, QString text) {
 }
 
 void TDialogLog::Information(const QString& text, const QString&) { Append("information", text); }
+
+void TDialogLog::Warning(const QString& text, const QString&) { Append("warning", text); }
 
 bool TDialogLog::YesNo(const QString& text, const QString&) {
   Append("yesno", text);

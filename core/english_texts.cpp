@@ -41,7 +41,25 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sbscreens",
        "Most Quorbel Windows may be repositioned or resized by dragging a corner, and Quorbel will "
        "remember."},
-      {"texts.sb_secondcopy", "Another copy of Quorbel is running. This one is being terminated now."},
+      // Said by the copy that runs: the new one has already ended.
+      {"texts.sb_secondcopy",
+       "Quorbel was started again while this copy is running. The new copy has ended and this one goes "
+       "on; a file it was given is not opened: open it here from the File menu."},
+      {"texts.sb_copynoanswer",
+       "Another copy of Quorbel is running but does not answer. This one ends; close the other copy, or "
+       "end it, and start Quorbel again."},
+      // The solver library at start-up: %1 its file name.
+      {"texts.sdds_notloaded", "%1 not found / not loaded\nProgram will be terminated"},
+      // %1 what the system's loader said, in its own words.
+      {"texts.sdds_loadersays", "The system says: %1"},
+      // %1 the file name, %2 where the file that was found lies, %3 the functions it lacks.
+      {"texts.sdds_nofunctions",
+       "Double Dummy functions not found! The file %1 found at %2 is not the double-dummy solver "
+       "library: it lacks %3.\nProgram will be terminated"},
+      // %1 the file name, %2 the folders searched, in order, %3 the package.
+      {"texts.sdds_where",
+       "Quorbel looks for %1 in these folders, in this order: %2. The package %3 provides it: install it "
+       "with your system's package manager (for example: sudo apt install %3) and start Quorbel again."},
       {"texts.sb_id", "#"},
       {"texts.sb_date", "Date"},
       {"texts.sb_board", "Board"},

@@ -394,8 +394,6 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   QString DDBiddingText() const;
   void ShowHtmlScores(const QString& Html);
   void FormShow();
-  // Maps the solver library in the background; a failure ends the program.
-  void StartSolverLoad();
   // The two notes of the first start, once.
   void FirstStartNotes();
   void FormDestroy();
