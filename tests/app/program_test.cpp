@@ -308,7 +308,7 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
   }
 }
 
-// A deal shown: the solver library is mapped once the window has painted, its
+// A deal shown: the solver library is mapped on a thread of its own at the start, its
 // memory is returned at the close, and the program still ends with 0 (the library's
 // own clean-up at exit, run in its order, crashed a program that mapped it late).
 TEST_F(Program, DealShownThenClosedEndsWithZero) {

@@ -10,6 +10,7 @@
 #include "mainwindow/jump_dialog.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -238,13 +239,11 @@ TEST_F(NavigateTest, ANumberOutsideTheFilesRangeIsWarnedAbout) {
   ASSERT_TRUE(jump);
   ASSERT_TRUE(jump->isEnabled());
   bool stayedOpen = false;
-  QTimer::singleShot(0, window.get(), [this, &stayedOpen] {
-    auto* dialog = qobject_cast<TJumpForm*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(dialog);
+  WhenModal<TJumpForm>(window.get(), [&stayedOpen](TJumpForm* dialog) {
     QTest::keyClicks(dialog->IDEdit, QStringLiteral("12"));
     QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
     stayedOpen = dialog->isVisible();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
   });
   jump->trigger();
   EXPECT_TRUE(stayedOpen);

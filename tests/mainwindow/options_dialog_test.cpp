@@ -13,6 +13,7 @@
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_on_file.h"
 #include "platform/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -139,9 +140,7 @@ TEST_F(OptionsDialogTest, ZoomingClearedThenCancelStaysOff) {
     if (a->objectName() == QLatin1String("Options")) command = a;
   ASSERT_TRUE(command);
   ASSERT_TRUE(command->isEnabled());
-  QTimer::singleShot(0, window.get(), [] {
-    auto* d = qobject_cast<TGetDDOptions*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  WhenModal<TGetDDOptions>(window.get(), [](TGetDDOptions* d) {
     QCheckBox* zooming = d->Box(QStringLiteral("CB10"));
     ASSERT_TRUE(zooming->isChecked());
     Click(zooming);
@@ -156,9 +155,7 @@ TEST_F(OptionsDialogTest, ZoomingClearedThenCancelStaysOff) {
     EXPECT_EQ(Options.Zoom(QString::fromLatin1(key)), 0) << key;
   EXPECT_EQ(window->MainZoom, 0);
   bool shownClear = false;
-  QTimer::singleShot(0, window.get(), [&shownClear] {
-    auto* d = qobject_cast<TGetDDOptions*>(QApplication::activeModalWidget());
-    ASSERT_NE(d, nullptr);
+  WhenModal<TGetDDOptions>(window.get(), [&shownClear](TGetDDOptions* d) {
     shownClear = !d->Box(QStringLiteral("CB10"))->isChecked();
     Key(d, Qt::Key_Escape, Qt::NoModifier);
   });
