@@ -71,6 +71,8 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_pvpar", "Vs. Par"},
       {"texts.sb_ddbid", "DD Bidding"},
       {"texts.sb_ddtablehide", "Hide DD Table"},
+      {"texts.sb_ddtableshow", "Show DD Table"},
+      {"texts.sb_noddtable", "No DD table for this deal"},
       {"texts.sb_ddplay", "DD Play"},
       {"texts.sbtab_0", "Summary"},
       {"texts.sbtab_1", "Partners"},
