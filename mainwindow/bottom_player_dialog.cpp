@@ -175,7 +175,10 @@ void TGetFixedPlayer::FormResize() {
   const int from = FCurrentZoom;
   if (FZoomPending) {
     FZoomPending = false;
+    // A zoom kept from a larger screen is lowered, for this showing, to one at which
+    // the dialog fits this one.
     FCurrentZoom = Options.BPZoom;
+    while (FCurrentZoom > -40 && !FitsScreen(FCurrentZoom)) FCurrentZoom -= 10;
   }
   // The size before the new zoom's smallest one can change it.
   const bool zooming = from != FCurrentZoom && isVisible();
@@ -442,7 +445,8 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
 void TGetFixedPlayer::keyPressEvent(QKeyEvent* event) {
   // The zoom keys act when pressed, as in the main window: by the key's release Ctrl
   // may already be up.
-  int32_t zoom = Options.BPZoom;
+  // From the zoom the dialog shows, which a small screen may have lowered.
+  int32_t zoom = FCurrentZoom;
   if (ZoomingKey(event->key(), event->modifiers(), zoom)) {
     // A zoom at which even the dialog's smallest size would not fit on the screen is
     // not taken: its buttons would be out of reach.
