@@ -80,9 +80,9 @@ int main(int argc, char* argv[]) {
   switch (instance.Start(QApplication::arguments().mid(1))) {
     case TSingleInstance::TOutcome::HandedOver: SetFeedback(nullptr); return 0;
     case TSingleInstance::TOutcome::NoAnswer: {
-      // In the user's language, read from the settings without writing them.
-      ApplyLanguage(StartLanguage(QApplication::arguments(), platform::SettingsFolderPath()));
-      const QString text = Tr(QStringLiteral("texts.sb_copynoanswer"));
+      // Said in the user's language, read from the settings without opening them.
+      ApplyLanguage(StoredLanguage(platform::SettingsFolderPath()));
+      const QString text = Tr("texts.sb_noanswer");
       std::fprintf(stderr, "%s\n", qPrintable(text));
       feedback.Information(text, {});
       SetFeedback(nullptr);

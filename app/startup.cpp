@@ -1,16 +1,13 @@
 #include "app/startup.h"
 
 #include "core/translations.h"
-#include "mainwindow/launch_switches.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSocketNotifier>
-#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -39,16 +36,6 @@ QString NoDisplayHint() {
       "nor QT_QPA_PLATFORM is set).\n"
       "To run it without a desktop, start it under a virtual display:\n"
       "  xvfb-run -a quorbel [FILE]\n");
-}
-
-TLang StartLanguage(const QStringList& Args, const QString& SettingsFolder) {
-  const QString code = ParseLaunchSwitches(Args).Language;
-  const auto known = std::find(LanguageCodes.begin(), LanguageCodes.end(), code);
-  if (!code.isEmpty() && known != LanguageCodes.end()) return TLang(known - LanguageCodes.begin());
-  const QString file = SettingsFolder + QStringLiteral("/Quorbel.ini");
-  if (!QFileInfo::exists(file)) return 0;
-  return LanguageIndex(
-      QSettings(file, QSettings::IniFormat).value(QStringLiteral("Options/Language")).toString());
 }
 
 bool PrepareSettingsFolder(const QString& Folder, UserFeedback& Feedback) {

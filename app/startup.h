@@ -2,7 +2,6 @@
 // the settings folder, the way dialogs are shown, and an orderly end on SIGTERM.
 #pragma once
 
-#include "core/bridge_types.h"
 #include "core/user_feedback.h"
 
 #include <QFile>
@@ -19,17 +18,13 @@ bool HasDisplay(const QProcessEnvironment& Environment, const QStringList& Args)
 // What to tell a user who started the program without a display.
 QString NoDisplayHint();
 
-// The language a start asks for: a --language= switch among Args, else the one kept in
-// the settings file in SettingsFolder, read only; English without either.
-TLang StartLanguage(const QStringList& Args, const QString& SettingsFolder);
-
 // Makes the settings folder when it is missing. False when it cannot be made; the user
 // has been told so. A folder made here is named to the user, with the settings file.
 bool PrepareSettingsFolder(const QString& Folder, UserFeedback& Feedback);
 
 // Dialogs for scripted runs: with QUORBEL_DIALOG_LOG naming a file, every message is
-// appended to it as one line ("information", "warning", "yesno" or "retrycancel", a tab, the text
-// with line breaks as "\n") instead of being shown, and every question is answered No /
+// appended to it as one line ("information", "warning", "yesno" or "retrycancel", a tab,
+// the text with line breaks as "\n") instead of being shown, and every question is answered No /
 // Cancel, so that nothing destructive happens unasked.
 class TDialogLog final : public UserFeedback {
  public:
