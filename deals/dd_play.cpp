@@ -1,6 +1,7 @@
 #include "deals/dd_play.h"
 
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
 
@@ -63,7 +64,7 @@ int SolveState(const TPlayState& state, TDDCardResults& results) {
 
 QString SolverFailure(int r) {
   const int m = r < 0 ? -r : r;
-  return m >= 1 && m <= 13 && r != 1 ? SolverErrorTexts[size_t(m)] : QStringLiteral("the solver gave no card");
+  return m >= 1 && m <= 13 && r != 1 ? SolverErrorTexts[size_t(m)] : Tr("texts.dp_nocard");
 }
 
 // One card for the seat to play, or 0 with the reason in error.
@@ -78,7 +79,7 @@ CardCode BestCard(const TPlayState& state, QString& error) {
   const CardCode card = MakeCard(results.rank[0], suit);
   const int seat = (state.leader + state.inTrick) & 3;
   if (suit < 0 || suit > 3 || !(state.hands[size_t(seat)][size_t(suit)] & (1u << results.rank[0]))) {
-    error = QStringLiteral("the solver named a card the seat does not hold");
+    error = Tr("texts.dp_notheld");
     return 0;
   }
   return card;
@@ -118,14 +119,14 @@ TDDFinish FinishDoubleDummy(const std::array<std::array<int32_t, 4>, 4>& Hands, 
                             const std::vector<CardCode>& Played) {
   TDDFinish finish;
   if (Played.size() > 52) {
-    finish.error = QStringLiteral("more than 52 cards");
+    finish.error = Tr("texts.dp_notheld");
     return finish;
   }
   TPlayState state = StartState(Hands, Strain, Declarer);
   int taken = 0;
   for (const CardCode card : Played) {
     if (!PlayOne(state, card, Declarer, taken)) {
-      finish.error = QStringLiteral("a card played is not the hand's");
+      finish.error = Tr("texts.dp_notheld");
       return finish;
     }
   }

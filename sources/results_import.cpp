@@ -109,7 +109,7 @@ int ImportHandViewerLink(TBDB& AFile, TFillRecord& ARecord, const QString& GameI
   const TViewerGame game = ReadHandViewerLink(text);
   Problems << game.Problems;
   if (!game.Valid) {
-    Problems << QStringLiteral("Invalid URL");
+    Problems << Tr("texts.sb_invalidurl");
     return 0;
   }
   if (!game.LINText.isEmpty()) {
@@ -125,7 +125,7 @@ int ImportHandViewerLink(TBDB& AFile, TFillRecord& ARecord, const QString& GameI
         for (int id = lin.FirstID.toInt(); id <= lin.LastID.toInt(); ++id) ids << QString::number(id);
         AFile.DeleteGames(ids);
       }
-      Problems << QStringLiteral("Game %1: the link holds no single game.").arg(GameID);
+      Problems << Tr("texts.ri_nosinglegame").arg(GameID);
       return 0;
     }
     // The caller's tags go on top of the game the LIN reader wrote.
