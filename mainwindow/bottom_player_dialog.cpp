@@ -299,7 +299,8 @@ int TGetFixedPlayer::SeatItem() const {
 }
 
 void TGetFixedPlayer::SetSeatItem(int AItem) {
-  if (AItem >= 0 && AItem < 6 && FSeatItems[AItem]->isEnabled()) FSeatItems[AItem]->setChecked(true);
+  // Enabled as the dialog will be: the list is built while the dialog is disabled.
+  if (AItem >= 0 && AItem < 6 && FSeatItems[AItem]->isEnabledTo(this)) FSeatItems[AItem]->setChecked(true);
 }
 
 void TGetFixedPlayer::showEvent(QShowEvent* event) {
@@ -385,6 +386,13 @@ void TGetFixedPlayer::SetupNameGrid() {
       }
     }
     NameGrid->SetCurrentCell(0, SelectedRow);
+    // A seat or the declarer followed instead of a name shows as the choice in force.
+    if (!chooseNow) {
+      if (FixedPlayerName.compare(DeclarerAsBottom, Qt::CaseInsensitive) == 0)
+        SetSeatItem(5);
+      else if (FixedPlayerName.size() > 4 && FixedPlayerName.startsWith(QStringLiteral("**")))
+        SetSeatItem(SeatFromText(FixedPlayerName.mid(2, 1)));
+    }
     PaintForm();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
