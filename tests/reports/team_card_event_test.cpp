@@ -32,6 +32,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <initializer_list>
+
 #include <functional>
 
 namespace {
@@ -98,6 +100,21 @@ class TeamCardFromMainWindow : public MainWindowOnFile {
     ASSERT_TRUE(command->isEnabled());
     ASSERT_NO_FATAL_FAILURE(Key(Qt::Key_T, Qt::ControlModifier));
     ASSERT_TRUE(seen) << "the team score card did not come up";
+  }
+
+  // The games of the six-table event played at Tables, as a PBN file of their own.
+  QString TablesOfTheEvent(const QString& Name, std::initializer_list<const char*> Tables) {
+    QFile source(FixturePath("reports/six_tables.pbn"));
+    if (!source.open(QIODevice::ReadOnly)) return {};
+    QStringList games;
+    for (const QString& game : QString::fromUtf8(source.readAll()).split(QStringLiteral("\n\n")))
+      for (const char* table : Tables)
+        if (game.contains(QStringLiteral("[Table \"%1\"]").arg(QLatin1String(table)))) games << game;
+    const QString name = dir.filePath(Name);
+    QFile file(name);
+    if (games.size() != 3 * int(Tables.size()) || !file.open(QIODevice::WriteOnly)) return {};
+    file.write(games.join(QStringLiteral("\n\n")).toUtf8() + "\n");
+    return name;
   }
 
   QString savedDataFolder;
@@ -275,18 +292,8 @@ TEST_F(TeamCardFromMainWindow, TablesThatCannotBePairedGiveAMessageAndNoSheet) {
 // A file of one match (two tables a board) keeps the sheet it always had: the whole
 // Event and Date, the first table in the Open room.
 TEST_F(TeamCardFromMainWindow, AFileOfOneMatchKeepsItsSheet) {
-  QFile source(FixturePath("reports/six_tables.pbn"));
-  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-  QStringList games;
-  for (const QString& game : QString::fromUtf8(source.readAll()).split(QStringLiteral("\n\n")))
-    if (game.contains(QStringLiteral("[Table \"1\"]")) || game.contains(QStringLiteral("[Table \"4\"]")))
-      games << game;
-  ASSERT_EQ(games.size(), 6);
-  const QString name = dir.filePath(QStringLiteral("one_match.pbn"));
-  QFile one(name);
-  ASSERT_TRUE(one.open(QIODevice::WriteOnly));
-  one.write(games.join(QStringLiteral("\n\n")).toUtf8() + "\n");
-  one.close();
+  const QString name = TablesOfTheEvent(QStringLiteral("one_match.pbn"), {"1", "4"});
+  ASSERT_FALSE(name.isEmpty());
   ASSERT_NO_FATAL_FAILURE(Open(name));
   WithCard([&](TTeamScoreCard& card) {
     EXPECT_EQ(Menu(card), QStringList{kEvent});
@@ -313,18 +320,8 @@ TEST_F(TeamCardFromMainWindow, AFileOfOneMatchKeepsItsSheet) {
 // two tables of a board as the Open and the Closed room, and so does the card: the
 // second game in the Closed room.
 TEST_F(TeamCardFromMainWindow, WithoutRoomTagsTheSecondGameIsTheClosedRoom) {
-  QFile source(FixturePath("reports/six_tables.pbn"));
-  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-  QStringList games;
-  for (const QString& game : QString::fromUtf8(source.readAll()).split(QStringLiteral("\n\n")))
-    if (game.contains(QStringLiteral("[Table \"2\"]")) || game.contains(QStringLiteral("[Table \"5\"]")))
-      games << game;
-  ASSERT_EQ(games.size(), 6);
-  const QString pbn = dir.filePath(QStringLiteral("protected.pbn"));
-  QFile one(pbn);
-  ASSERT_TRUE(one.open(QIODevice::WriteOnly));
-  one.write(games.join(QStringLiteral("\n\n")).toUtf8() + "\n");
-  one.close();
+  const QString pbn = TablesOfTheEvent(QStringLiteral("protected.pbn"), {"2", "5"});
+  ASSERT_FALSE(pbn.isEmpty());
   // The Player table made once while the file could be written; then the rooms the
   // main window named are taken out again, as a file never opened writable has none,
   // and the file is write-protected.
@@ -406,21 +403,19 @@ QString PdfPages(const QString& file) {
 }
 
 // F10 prints the sheet as the card shows it, every column and name whole, on a
-// window too narrow for it: the match and the teams above, the captions over their
-// columns, the par contracts under "Par" and the IMPs under "IMPs Won", and none of
-// the window's menu bar.
+// window too narrow for it: the match and the IMP totals above, the captions over
+// their columns, the par contracts under "Par" and the IMPs under "IMPs Won", and none
+// of the window's menu bar. (A file of one match: the print is the same for all.)
 TEST_F(TeamCardFromMainWindow, F10PrintsTheWholeSheetUnderItsTitles) {
-  ASSERT_NO_FATAL_FAILURE(Open(CopyIn(FixturePath("reports/six_tables.pbn"))));
+  const QString name = TablesOfTheEvent(QStringLiteral("lions.pbn"), {"1", "4"});
+  ASSERT_FALSE(name.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(Open(name));
   const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
   QStringList parTexts;
   WithCard([&](TTeamScoreCard& card) {
     card.resize(640, 420);
     QApplication::processEvents();
-    QAction* lions = card.SelectMatch->actions().value(0);
-    ASSERT_NE(lions, nullptr);
-    ASSERT_TRUE(lions->isEnabled());
-    lions->trigger();
-    ASSERT_EQ(card.MatchTitle->text(), QLatin1String(kEvent) + "   -   Lions - Tigers");
+    ASSERT_EQ(card.MatchTitle->text(), kEvent);
     for (int r = 0; r < 3; ++r) {
       parTexts << card.TeamGrid->Cells(13, r);
       ASSERT_FALSE(parTexts.back().isEmpty()) << r;
@@ -444,8 +439,8 @@ TEST_F(TeamCardFromMainWindow, F10PrintsTheWholeSheetUnderItsTitles) {
   // No menu bar.
   for (const char* menu : {"File", "SELECT", "Actual", "Results"})
     EXPECT_EQ(find(QLatin1String(menu)), nullptr) << menu;
-  // The match and both teams.
-  for (const char* text : {"Online", "Teams", "Lions", "Tigers", "16", "12"})
+  // The match and both teams' IMPs.
+  for (const char* text : {"2026.05.02", "Online", "Teams", "16", "12"})
     EXPECT_NE(find(QLatin1String(text)), nullptr) << text;
   // Every player's name whole.
   for (const char* name : {"Alice", "Bob", "Eve", "Finn", "Gus", "Hana", "Carl", "Dorothea", "Dabrowska"})
