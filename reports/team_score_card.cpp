@@ -60,10 +60,10 @@ QLabel* Panel(const QString& text, QWidget* parent, bool bold = true) {
   return label;
 }
 
-void Paint(QWidget* w, TColor color) {
+void Paint(QWidget* w, TColor color, QColor text = Qt::black) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, ToQColor(color));
-  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::WindowText, text);
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }
@@ -227,6 +227,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
     if (ACol == 0 || totals) {
       F.CellColor = TableColorCopy;
       F.Font.setBold(true);
+      F.Font.Color = clWhite;
     } else if (ACol == 13) {
       F.CellColor = SchemePanelColor(Options.BackgroundColor);
     } else {
@@ -310,7 +311,9 @@ void TTeamScoreCard::showEvent(QShowEvent* event) {
   PanelColorCopy = SchemeGridColor(scheme);
   TableColorCopy = SchemeTableColor(scheme);
   Paint(MatchTitle, SchemePanelColor(scheme));
-  for (QWidget* w : findChildren<QLabel*>()) Paint(w, TableColorCopy);
+  // Every scheme's table colour is dark: the titles on it are white, as the main
+  // window's score titles are.
+  for (QWidget* w : findChildren<QLabel*>()) Paint(w, TableColorCopy, Qt::white);
   Paint(MatchTitle, SchemePanelColor(scheme));
   Paint(Team1, FormColorCopy);
   Paint(Team2, PanelColorCopy);
@@ -573,7 +576,7 @@ void TTeamScoreCard::PaintSheet(QPainter& Painter) {
   const auto panel = [&Painter](const QRect& r, const QLabel* label) {
     Painter.fillRect(r, label->palette().color(QPalette::Window));
     qDrawShadePanel(&Painter, r, label->palette(), false, 1);
-    Painter.setPen(Qt::black);
+    Painter.setPen(label->palette().color(QPalette::WindowText));
     Painter.setFont(label->font());
     Painter.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, label->text());
   };
@@ -796,14 +799,15 @@ void TTeamScoreCard::FitWindowToSheet() {
     const int row = std::max(1, TeamGrid->verticalHeader()->defaultSectionSize());
     h = besideH + std::max(1, (roomH - besideH) / row) * row;
   }
-  // A window the user made larger stays so.
-  const int w = std::max(width(), std::min(wantedW, roomW));
-  h = std::max(height(), h);
-  if (w == width() && h == height()) return;
+  // A window the user made larger stays so, within the screen: a size kept from a
+  // larger screen would leave the IMPs and the par column beyond its edge.
+  const int w = std::max(1, std::min(std::max(width(), std::min(wantedW, roomW)), roomW));
+  h = std::max(1, std::min(std::max(height(), h), roomH));
   const QRect outer = frameGeometry();
   const int left =
       std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - w - frameW));
   const int top = std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h - frameH));
+  if (w == width() && h == height() && left == outer.left() && top == outer.top()) return;
   move(left, top);
   resize(w, h);
 }

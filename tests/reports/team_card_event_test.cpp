@@ -270,6 +270,31 @@ TEST_F(TeamCardFromMainWindow, OpensAtTheMatchOfTheDealShown) {
   }
 }
 
+// A size kept from a larger screen (or the default, 1024 wide at 100 from the left)
+// would leave the IMPs and the par column beyond the screen's edge: the card opens
+// inside the screen, every column shown. Table of kept rectangles on this screen.
+TEST_F(TeamCardFromMainWindow, OpensInsideTheScreenWhateverRectangleWasKept) {
+  ASSERT_NO_FATAL_FAILURE(Open(CopyIn(FixturePath("reports/six_tables.pbn"))));
+  const TRect before = Options.WindowRect(u"TeamScore");
+  const QRect kept[] = {QRect(100, 200, 1024, 600), QRect(400, 300, 600, 400), QRect(-50, -20, 1400, 900)};
+  for (const QRect& rect : kept) {
+    SCOPED_TRACE(rect.x());
+    Options.WindowRect(u"TeamScore") = TRect::FromQRect(rect);
+    WithCard([&](TTeamScoreCard& card) {
+      QApplication::processEvents();
+      const QRect room = card.screen()->availableGeometry();
+      EXPECT_TRUE(room.contains(card.frameGeometry())) << card.frameGeometry().x() << ","
+                                                        << card.frameGeometry().width();
+      ExpectMatch(card, SixTableMatches()[0]);
+      // The par column, the last, ends inside the sheet shown.
+      const QRect par = card.TeamGrid->visualRect(card.TeamGrid->model()->index(0, 13));
+      ASSERT_TRUE(par.isValid());
+      EXPECT_LE(par.left() + 30, card.TeamGrid->viewport()->width());
+    });
+  }
+  Options.WindowRect(u"TeamScore") = before;
+}
+
 // One Event and Date of 30 tables a board whose tables name no teams: they cannot be
 // paired. The card says so and sets no table against another.
 TEST_F(TeamCardFromMainWindow, TablesThatCannotBePairedGiveAMessageAndNoSheet) {
