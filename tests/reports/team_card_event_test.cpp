@@ -212,7 +212,7 @@ TEST_F(TeamCardFromMainWindow, AnEventOfSixTablesIsThreeMatchesOfTwoTables) {
   WithCard([&](TTeamScoreCard& card) {
     QStringList keys;
     for (const TMatchExpect& m : matches) keys << QLatin1String(kEvent) + "   -   " + m.teams;
-    EXPECT_EQ(Menu(card), keys);
+    ASSERT_EQ(Menu(card), keys);
     ASSERT_TRUE(card.SelectMatch->menuAction()->isVisible());
     ASSERT_TRUE(card.SelectMatch->isEnabled());
     // Opened at the deal shown: table 1's board 1.
@@ -263,6 +263,7 @@ TEST_F(TeamCardFromMainWindow, OpensAtTheMatchOfTheDealShown) {
     WithCard([&](TTeamScoreCard& card) {
       ExpectMatch(card, SixTableMatches()[c.match]);
       EXPECT_EQ(card.TeamGrid->Row(), 1);  // board 2
+      ASSERT_EQ(card.SelectMatch->actions().size(), 3);
       EXPECT_TRUE(card.SelectMatch->actions().at(int(c.match))->isChecked());
     });
     // Esc leaves the main window at the deal it showed.
