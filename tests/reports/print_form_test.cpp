@@ -330,6 +330,50 @@ TEST_F(PrintFormTest, EveryOptionCombinationPrintsEveryDealTwoToAPage) {
   }
 }
 
+// Two deals whose auctions carry many notes are longer than a page: the rows that do not
+// fit go on to the next page instead of off the paper, and every note prints.
+TEST_F(PrintFormTest, ABlockLongerThanThePageGoesOnToTheNextPage) {
+  const QString source = dir_.filePath(QStringLiteral("notes.pbn"));
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int b = 1; b <= 2; ++b) {
+      f.write(
+          QStringLiteral("[Event \"Notes\"]\n[Board \"%1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                         "[Deal \"N:T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765 AKQJ.T98.765.432\"]\n"
+                         "[Declarer \"N\"]\n[Contract \"1NT\"]\n[Result \"7\"]\n[Auction \"N\"]\n"
+                         "1NT =1= Pass Pass Pass\n")
+              .arg(b)
+              .toUtf8());
+      for (int n = 1; n <= 40; ++n)
+        f.write(QStringLiteral("[Note \"%1:board %2 note %1\"]\n").arg(n).arg(b).toUtf8());
+      f.write("\n");
+    }
+  }
+  file_ = std::make_unique<TBridgeINI>(source, false);
+  ASSERT_TRUE(file_->IsValid());
+  DealFile = file_.get();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.show();
+  QApplication::processEvents();
+  const QString pdf = Path(QStringLiteral("notes.pdf"));
+  dialogs_.QueueSave(pdf);
+  ASSERT_TRUE(form.Print->isEnabled());
+  form.Print->trigger();
+  ASSERT_EQ(feedback_.texts(), QStringList({QStringLiteral("PDF file created\r\n") + pdf}));
+  const QString text =
+      RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  for (int b = 1; b <= 2; ++b)
+    for (int n : {1, 20, 40}) {
+      const QString note = QStringLiteral("board %1 note %2").arg(b).arg(n);
+      EXPECT_TRUE(text.contains(note)) << note.toStdString();
+    }
+  EXPECT_GT(PdfInfo(pdf, QStringLiteral("Pages")).toInt(), 1);
+  form.close();
+}
+
 // Hand records in the language chosen in the main window: the double-dummy table's side
 // titles are the language's seat letters (not the first characters of the seat names)
 // and the ranks of the hands and of the play its honour letters, as the main window's
