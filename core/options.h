@@ -3,6 +3,7 @@
 // (options.cpp) that both loading and saving walk.
 #pragma once
 
+#include "core/bridge_types.h"
 #include "core/ini_store.h"
 #include "core/rect.h"
 
@@ -121,6 +122,9 @@ void CloseSettings();
 bool SettingsWritable();
 
 void LoadSettings();
+// The place a window of section [Windows] takes until the user has moved it: the
+// default of its Key ("FixedPlayer", "Options"...); an empty rectangle for another key.
+TRect DefaultWindowRect(const char* Key);
 // Writes every option; false when nothing could be written. A failure is told once per
 // run; the old file stays as it was.
 bool SaveSettings();
@@ -130,3 +134,6 @@ void ReadListEntry(const QString& Section, int32_t Index, QString& Entry);
 // section named by Key's last part of the system settings, else the desktop's language,
 // else English.
 void RegistryLanguage(const QString& Key, QString& Name);
+// The language the settings file in Folder names (or, without one, the installation's),
+// read without opening the settings: for what a copy says before it reads them.
+TLang StoredLanguage(const QString& Folder);

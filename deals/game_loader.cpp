@@ -11,6 +11,7 @@
 #include "core/play_state.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
@@ -344,7 +345,7 @@ void TFillRecord::ReadDDTable() {
         const QString digits = down.trimmed().mid(1);
         const bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
                                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (number) Feedback().Information(QStringLiteral("Error: ") + OptimumResult);
+        if (number) Feedback().Information(Tr("texts.sb_error").arg(OptimumResult));
       }
       rest.truncate(minus);
     }
@@ -408,7 +409,7 @@ void TFillRecord::ContractFromAuction(uint8_t& AContractCode, QString& ContractT
 
 void TFillRecord::NormalizeAuction() {
   if (!AuctionCalls.isEmpty() && !StartsWithSeatLetter(AuctionCalls[0]))
-    Feedback().Information(QStringLiteral("Invalid dealer: ") + AuctionCalls.join(QLatin1Char('\n')));
+    Feedback().Information(Tr("texts.sb_invaliddealer").arg(AuctionCalls.join(QLatin1Char('\n'))));
   QStringList calls;
   for (int i = 0; i < AuctionCalls.size(); ++i) {
     const QString& call = AuctionCalls[i];

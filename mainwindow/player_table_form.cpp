@@ -4,6 +4,7 @@
 #include "controls/form_texts.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -79,7 +80,7 @@ void TPlayerTableForm::showEvent(QShowEvent* event) {
   QPalette p = palette();
   p.setColor(QPalette::Window, ToQColor(CurrentPanelColor));
   setPalette(p);
-  FCaptionPlayer = FixedPlayerName;
+  FCaptionPlayer = BottomPlayerShown(FixedPlayerName);
   SetCaption();
   SetLabelId("texts.sb_calcdd");
   PBar->SetBackColor(0xFFFFFF);
@@ -124,9 +125,9 @@ bool TPlayerTableForm::SetupScoreboard() {
   ProgramPhase = 5;
   const QString player = FixedPlayerName;
   const QString earlier = FFile.ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString());
-  // Each step keeps what it finished; Esc skips the steps after it. A failed
-  // completion or classification leaves games to be taken again at the next build,
-  // which the table itself does not need.
+  // Each step keeps what it finished; Esc skips the steps after it but the team
+  // IMPs. A failed completion or classification leaves games to be taken again at
+  // the next build, which the table itself does not need.
   bool failed = false;
   TimeLeft->show();
   const TCompletionResult completed = CompleteDDResults(FFile);
@@ -137,10 +138,12 @@ bool TPlayerTableForm::SetupScoreboard() {
     SetLabelId("texts.sb_calcleads");
     go = ClassifyLeads(FFile) != TLeadsResult::Aborted && !EscapePressed;
   }
+  SetLabelId("texts.sb_player", BottomPlayerShown(player));
+  // Esc stops the classification and the table, not the team IMPs: they are the
+  // games' own results, whoever the statistics follow.
+  TeamIMPs(FFile);
   if (go) {
     Options.FixedPlayer = player;
-    SetLabelId("texts.sb_player", player);
-    TeamIMPs(FFile);
     HideAllCards();
     // The bottom player is stored with the new table, in one commit: a stopped or
     // failed build leaves the file with its earlier table and bottom player.

@@ -297,14 +297,19 @@ void TSolver::DupBoard() {
     l->setFont(f);
   }
   const int width = std::max(1, ScaleForZoom(1, MainZoom));
+  // The bars stand top, right, bottom and left as the seats sit round the table on
+  // the screen, so each one takes the seat shown at its side.
+  auto seatAt = [this](int position) { return (position + ShownBottomSeat + 2) & 3; };
   if (ShownBottomSeat == North || ShownBottomSeat == South) {
     c.TableNum->setText(QStringLiteral(" # ") + game.ID);
     c.TheBoardNo->setText(game.Board);
     c.TheVul->setText(vulText);
     c.TheDealer->setText(dealer);
-    for (int seat = 0; seat < 4; ++seat)
-      paint(c.Vul[size_t(seat)], seat % 2 == 0 ? nsVul : ewVul,
+    for (int position = 0; position < 4; ++position) {
+      const int seat = seatAt(position);
+      paint(c.Vul[size_t(position)], seat % 2 == 0 ? nsVul : ewVul,
             seat == game.DealerSeat ? Qt::black : Qt::white, width);
+    }
     sideways->hide();
     upright->show();
   } else {
@@ -312,9 +317,11 @@ void TSolver::DupBoard() {
     c.TheBoardNo1->setText(game.Board);
     c.TheDealer1->setText(dealer);
     c.TheVul1->setText(vulText);
-    for (int seat = 0; seat < 4; ++seat)
-      paint(c.Vul1[size_t(seat)], seat % 2 == 0 ? nsVul : ewVul,
+    for (int position = 0; position < 4; ++position) {
+      const int seat = seatAt(position);
+      paint(c.Vul1[size_t(position)], seat % 2 == 0 ? nsVul : ewVul,
             seat == game.DealerSeat ? Qt::white : Qt::black, seat == game.DealerSeat ? 1 : 0);
+    }
     upright->hide();
     sideways->show();
   }
@@ -330,6 +337,7 @@ void TSolver::ShowNoDeal() {
   // Nothing of a deal shown before, nor the empty grid of none, stays in view.
   if (BidGrid) BidGrid->hide();
   if (QLabel* tricks = Controls.DDResultTrks) tricks->clear();
+  Controls.ClaimMsg->hide();
   followsRecord_ = trickRecordUsable_ = false;
   ApplyCommandStates();
 }
@@ -391,6 +399,21 @@ void TSolver::ShowActualContract() {
   }
 }
 
+namespace {
+
+// The contract and declarer the file holds, read from the tags as loading reads them:
+// a contract stored from "Change Contract" is the deal's own at once, while the
+// recorded play still belongs to the contract it was played in.
+int RecordedContractCode(const TFillRecord& Game) {
+  return NoValue(Game.Contract) ? Game.PlayContractCode : TextToBid(Game.Contract);
+}
+
+int RecordedDeclarer(const TFillRecord& Game) {
+  return NoValue(Game.Declarer) ? int(Game.PlayDeclarer) : int(SeatFromText(Game.Declarer));
+}
+
+}  // namespace
+
 void TSolver::FillBids() {
   if (!DealFile) return;
   TFillRecord& game = DealFile->CurrentGame;
@@ -402,7 +425,7 @@ void TSolver::FillBids() {
   else if (game.Result.isEmpty())
     actual = thisText;
   else
-    actual = ContractResultText(game.PlayContractCode, game.PlayDeclarer, game.TricksMade);
+    actual = ContractResultText(RecordedContractCode(game), RecordedDeclarer(game), game.TricksMade);
   ActualContrk->SetCaption(actual);
   const bool other = DealFile->GetOtherTableResult();
   if (other)

@@ -158,6 +158,14 @@ void TSolver::FormCreate() {
   // The controls made after the language change take their texts now.
   RetranslateUi();
   ApplyCommandStates();
+
+  // Without the solver the program can analyse nothing: the user is told why, in the
+  // language in force, and the window never shows, so no file is opened or converted.
+  // The program's start began mapping the library; a window made elsewhere maps it now.
+  if (WaitForSolverLibrary() != 0) {
+    Feedback().Information(SolverLibraryFailure());
+    StartupFailed = true;
+  }
 }
 
 void TSolver::FormShow() {
@@ -228,13 +236,16 @@ void TSolver::FormKeyPress(QChar Key) { EscapePressed = Key == QChar(27); }
 bool TSolver::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this) keysDown_.insert(static_cast<QKeyEvent*>(event)->key());
+    if (widget && widget->window() == this) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      keysDown_.insert(key->key(), key->modifiers());
+    }
   }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       const auto* key = static_cast<QKeyEvent*>(event);
-      keysDown_.insert(key->key());
+      keysDown_.insert(key->key(), key->modifiers());
       if (key->key() == Qt::Key_Escape)
         FormKeyPress(QChar(27));
       else if (!key->text().isEmpty())
@@ -262,9 +273,12 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Key preview: the play keys act on their release, once per press, and only for a
     // press this window had: Enter that closed a dialog must not play a card here.
-    if (widget && widget->window() == this && !key->isAutoRepeat() && keysDown_.remove(key->key()) &&
-        !QApplication::activePopupWidget() && FormKeyUp(key->key(), key->modifiers()))
-      return true;
+    if (widget && widget->window() == this && !key->isAutoRepeat() && keysDown_.contains(key->key())) {
+      // The modifiers of the press count: a user lets go of Ctrl as often before the
+      // key as after it.
+      const Qt::KeyboardModifiers held = keysDown_.take(key->key()) | key->modifiers();
+      if (!QApplication::activePopupWidget() && FormKeyUp(key->key(), held)) return true;
+    }
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == Table &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -292,32 +306,7 @@ void TSolver::showEvent(QShowEvent* event) {
     PrepareLaunch();
     FormShow();
     ApplyLaunchSwitches();
-    // The solver library sets itself up for a second as it is mapped: that happens
-    // once the window has painted, and the first solve waits for it.
-    QWidget* watched = centralWidget() ? centralWidget() : this;
-    watched->installEventFilter(new TFirstPaint(this, [this] { StartSolverLoad(); }));
-    watched->update();
   }
 }
 
 void TSolver::closeEvent(QCloseEvent* event) { event->accept(); }
-
-void TSolver::StartSolverLoad() {
-  QPointer<TSolver> window(this);
-  StartSolverLibraryLoad([window](int Result, const QString& Failure) {
-    if (Result == 0) return;
-    // Without the solver the program cannot analyse anything: the user is told
-    // why and the program ends.
-    QMetaObject::invokeMethod(
-        qApp,
-        [window, Failure] {
-          Feedback().Information(Failure);
-          if (window) {
-            window->StartupFailed = true;
-            window->close();
-          }
-          QCoreApplication::exit(1);
-        },
-        Qt::QueuedConnection);
-  });
-}

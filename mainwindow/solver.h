@@ -7,6 +7,7 @@
 #include "mainwindow/solver_ui.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -379,9 +380,12 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Connects the file commands of solver_files.cpp; once, after the menus exist.
   void ConnectFileCommands();
   void ConnectContractCommands();
-  // After a game of the file was rewritten: table Player built again, so that the
-  // statistics include it.
+  // After a play was stored: the bottom-player question, whose choice rebuilds table
+  // Player; however it ends, the game's row follows what was stored.
   void RebuildPlayerTable();
+  // Whether the open file has its Player table; says why the statistics windows have
+  // nothing to show, and how to build them, when it has not.
+  bool StatisticsBuilt();
   void PlaceHands();
   void ChooseBottomSeat();
   void ChooseTable();
@@ -394,8 +398,6 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   QString DDBiddingText() const;
   void ShowHtmlScores(const QString& Html);
   void FormShow();
-  // Maps the solver library in the background; a failure ends the program.
-  void StartSolverLoad();
   // The two notes of the first start, once.
   void FirstStartNotes();
   void FormDestroy();
@@ -454,9 +456,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Report windows open over this one (they may open inside one another).
   int reportsOpen_ = 0;
   bool shownOnce_ = false;
-  // Keys whose press reached this window: a release whose press went to a dialog
-  // (Enter that closed it) is the dialog's, not a play key.
-  QSet<int> keysDown_;
+  // Keys whose press reached this window, with the modifiers held as each went down:
+  // a release whose press went to a dialog (Enter that closed it) is the dialog's,
+  // not a play key, and Ctrl+. is Ctrl+. even when Ctrl comes up first.
+  QHash<int, Qt::KeyboardModifiers> keysDown_;
   bool westArea_ = false;
   int westExtra_ = 0;
   int laidOutZoom_ = 0;
