@@ -344,7 +344,7 @@ void TFillRecord::ReadDDTable() {
         const QString digits = down.trimmed().mid(1);
         const bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
                                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (number) Feedback().Information(QStringLiteral("Error: ") + OptimumResult);
+        if (number) Feedback().Information(QStringLiteral("Error: ") + QuotedFileText(OptimumResult));
       }
       rest.truncate(minus);
     }
@@ -408,7 +408,8 @@ void TFillRecord::ContractFromAuction(uint8_t& AContractCode, QString& ContractT
 
 void TFillRecord::NormalizeAuction() {
   if (!AuctionCalls.isEmpty() && !StartsWithSeatLetter(AuctionCalls[0]))
-    Feedback().Information(QStringLiteral("Invalid dealer: ") + AuctionCalls.join(QLatin1Char('\n')));
+    Feedback().Information(QStringLiteral("Invalid dealer: ") +
+                           QuotedFileText(AuctionCalls.join(QLatin1Char('\n')), 4));
   QStringList calls;
   for (int i = 0; i < AuctionCalls.size(); ++i) {
     const QString& call = AuctionCalls[i];

@@ -6,6 +6,7 @@
 #include "core/file_helpers.h"
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
@@ -96,7 +97,7 @@ QString NamesMessage(const QString& value) {
          QStringLiteral(
              "the entire name within double quotes. Edit the LIN file and place at least one name within") +
          kCRLF + QStringLiteral("double-quotes; e.g. ,\"Tamsk, R\",") + kCRLF + QStringLiteral("File: ") +
-         LinFileName + kCRLF + QStringLiteral("Names: ") + value;
+         LinFileName + kCRLF + QStringLiteral("Names: ") + QuotedFileText(value);
 }
 
 // One import over one text. All state lives here, so an import starts from nothing:
@@ -478,7 +479,7 @@ void LinImporter::ReadVulnerability(const QString& value) {
   else if (v == QLatin1String("B") || v == QLatin1String("A"))
     text = QStringLiteral("All");
   else if (v != QLatin1String("0") && v != QLatin1String("O"))
-    Report(kBadVul + value);
+    Report(kBadVul + QuotedFileText(value));
   rec_.VulCode = uint8_t(TextToVul(text));
   Tag(QStringLiteral("Vulnerable"), text);
 }
@@ -569,7 +570,7 @@ void LinImporter::ReadVG(const QString& value) {
   carryNS_ = ToIntOr(values.at(6), 0);
   teamEW_ = values.at(7);
   carryEW_ = ToIntOr(values.at(8), 0);
-  for (qsizetype k = 9; k < values.size(); ++k) Report(kUnknownVG + values.at(k));
+  for (qsizetype k = 9; k < values.size(); ++k) Report(kUnknownVG + QuotedFileText(values.at(k)));
 }
 
 void LinImporter::ReadNames(const QString& value) {

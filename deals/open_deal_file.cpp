@@ -117,6 +117,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   };
   bool ok = true;
   bool stopped = false;
+  QString problems;
   if (ARequest.SourceSurvey.Lines > 0) {
     for (const QString& name : DealFileIndexNames()) {
       Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
@@ -126,7 +127,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     ok = source.Open(ARequest.FileName, error);
     if (ok) {
       BeginBulkWrite();
-      ok = ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(source, ARequest, stopped)
+      ok = ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(source, ARequest, stopped, problems)
                                                         : ConvertLIN(source, ARequest, stopped);
     }
     if (!error.isEmpty() || !source.Error().isEmpty()) {
@@ -143,6 +144,11 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   }
   ok = ok && !WriteFailed() && Commit();
   EndBulkWrite();
+  // A text without a single deal (a file of another kind named ".pbn") is said in one
+  // message, its first problems under the finding; else the problems come first.
+  const bool noDeals = ok && !stopped && CountRows(QStringLiteral("Game")) == 0;
+  if (!problems.isEmpty() && !noDeals) Feedback().Information(problems);
+  const QString noDealsDetail = problems.isEmpty() ? QString() : QStringLiteral("\n\n") + problems;
   if (ok && stopped && replacing) {
     Feedback().Information(QStringLiteral("Converting %1 was stopped.\n\n%2 was left as it was.")
                                .arg(ARequest.FileName, FullName));
@@ -158,7 +164,8 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     // A source without a single deal is more likely a broken download than the
     // user's wish to empty the deal file converted before.
     Feedback().Information(QStringLiteral("No deals were found in %1.\n\n%2 was left as it was.")
-                               .arg(ARequest.FileName, FullName));
+                               .arg(ARequest.FileName, FullName) +
+                           noDealsDetail);
     DiscardReplacement();
     return;
   }
@@ -189,7 +196,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     // Nothing came in: no empty deal file is left beside the source. The LIN reader
     // has said so itself.
     if (!stopped && ARequest.FileKind == TOpenRequest::Kind::PBN) {
-      Feedback().Information(QStringLiteral("No deals were found in %1.").arg(ARequest.FileName));
+      Feedback().Information(QStringLiteral("No deals were found in %1.").arg(ARequest.FileName) + noDealsDetail);
     }
     DiscardNewFile();
   }
@@ -197,7 +204,8 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
 
 // The games of a conversion pass through a record of its own: the current game is the
 // one the window shows, never a scratch buffer of an import.
-bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped) {
+bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped,
+                            QString& AProblems) {
   TFillRecord buffer;
   TPBNReader reader(buffer, *this, &Progress());
   // Read as a stream: a list of lines, or the whole text, would cost several times
@@ -207,10 +215,7 @@ bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest,
   if (ok) {
     CheckDeclarers();
   }
-  const QString problems = reader.ProblemsMessage();
-  if (!problems.isEmpty()) {
-    Feedback().Information(problems);
-  }
+  AProblems = reader.ProblemsMessage();
   return ok;
 }
 
