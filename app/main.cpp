@@ -5,6 +5,7 @@
 #include "controls/qt_file_dialogs.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
+#include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/custom_dealer_hook.h"
@@ -78,9 +79,9 @@ int main(int argc, char* argv[]) {
   switch (instance.Start(QApplication::arguments().mid(1))) {
     case TSingleInstance::TOutcome::HandedOver: SetFeedback(nullptr); return 0;
     case TSingleInstance::TOutcome::NoAnswer: {
-      const QString text = QStringLiteral(
-          "Another copy of Quorbel is running but does not answer. This one ends; "
-          "close the other copy, or end it, and start Quorbel again.");
+      // Said in the user's language, read from the settings without opening them.
+      ApplyLanguage(StoredLanguage(platform::SettingsFolderPath()));
+      const QString text = Tr("texts.sb_noanswer");
       std::fprintf(stderr, "%s\n", qPrintable(text));
       feedback.Information(text, {});
       SetFeedback(nullptr);

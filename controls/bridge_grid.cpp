@@ -211,6 +211,11 @@ void TBridgeGrid::SetColor(TColor Value) {
   FHeader->viewport()->update();
 }
 
+void TBridgeGrid::SetCellPadding(int Value) {
+  FCellPadding = std::max(0, Value);
+  viewport()->update();
+}
+
 void TBridgeGrid::SetFixedColor(TColor Value) {
   FFixedColor = Value;
   FHeader->viewport()->update();
@@ -348,7 +353,7 @@ QString TBridgeGrid::CellToolTip(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount() || IsColumnHidden(ACol, ARow))
     return {};
   // The text room of PaintCell: the cell less its padding.
-  const QString shown = FittedCellText(ACol, ARow, columnWidth(ACol) - 6, viewport());
+  const QString shown = FittedCellText(ACol, ARow, columnWidth(ACol) - 2 * FCellPadding, viewport());
   return shown == Cells(ACol, ARow) ? QString() : Cells(ACol, ARow);
 }
 
@@ -371,7 +376,7 @@ void TBridgeGrid::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& 
   const TGridDrawState state = CellDrawState(ACol, ARow);
   // The text rectangle as the grid has always passed it: in from the cell's left and
   // right edges by the cell padding.
-  const QRect r = CellRect.adjusted(3, 0, -3, 0);
+  const QRect r = CellRect.adjusted(FCellPadding, 0, -FCellPadding, 0);
   FFormatOptions->RowsOverflow = RowsTooTall();
   if (r.width() > 0 && r.height() > 0 && ARow < RowCount() && !IsColumnHidden(ACol, ARow)) {
     DoGetCellFormat(ACol, ARow, state);

@@ -72,6 +72,10 @@ class TBridgeGrid : public QTableView {
 
   // ---- Look -----------------------------------------------------------------------
   TColor Color() const { return FColor; }
+  // The room left between a cell's edges and its text, on each side (3 by default;
+  // a grid of many narrow cells, such as a hand written as text, takes less).
+  int CellPadding() const { return FCellPadding; }
+  void SetCellPadding(int Value);
   void SetColor(TColor Value);
   TColor FixedColor() const { return FFixedColor; }
   void SetFixedColor(TColor Value);
@@ -204,6 +208,7 @@ class TBridgeGrid : public QTableView {
   int FFixedCols = 0;
   int FDefaultRowHeight = 20;
   TColor FColor = clWhite, FFixedColor = clBtnFace, FAlternateColor = clWhite;
+  int FCellPadding = 3;
   TFont FFont;
   bool FEditing = false, FRowHighlight = false;
   bool FRevertingCurrent = false;

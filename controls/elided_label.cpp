@@ -10,6 +10,8 @@ TElidedLabel::TElidedLabel(QWidget* AOwner, Qt::TextElideMode Mode) : QLabel(AOw
 }
 
 QString TElidedLabel::ShownText() const {
+  // A label that wraps its words shows its text whole, over as many lines as it needs.
+  if (wordWrap()) return text();
   const int room = contentsRect().width() - 2 * margin();
   return fontMetrics().elidedText(text(), FMode, std::max(0, room));
 }

@@ -1,5 +1,6 @@
 #include "core/file_helpers.h"
 
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "platform/code_page.h"
 #include "platform/special_folders.h"
@@ -136,14 +137,14 @@ bool LoadTextFileUTF8(QStringList& Strings, const QString& FileName, QString* Er
     return false;
   };
   const QFileInfo info(FileName);
-  if (FileName.isEmpty() || !info.exists()) return fail(QStringLiteral("File not found: ") + FileName);
-  if (info.isDir()) return fail(FileName + QStringLiteral(" is a folder, not a file."));
+  if (FileName.isEmpty() || !info.exists()) return fail(Tr("texts.fh_notfound").arg(FileName));
+  if (info.isDir()) return fail(Tr("texts.fh_folder").arg(FileName));
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
-    return fail(QStringLiteral("Cannot open ") + FileName + QStringLiteral(": ") + file.errorString());
+    return fail(Tr("texts.fh_cannotopen").arg(FileName, file.errorString()));
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    return fail(QStringLiteral("Cannot read ") + FileName + QStringLiteral(": ") + file.errorString());
+    return fail(Tr("texts.fh_cannotread").arg(FileName, file.errorString()));
   file.close();
   QByteArrayView view(bytes);
   const bool utf8Bom = view.startsWith("\xEF\xBB\xBF");
@@ -165,8 +166,7 @@ bool DeleteFileIfExists(const QString& FileName) {
   // exists() follows links; a dangling link is still a name to remove.
   if (FileName.isEmpty() || (!info.exists() && !info.isSymLink())) return true;
   if (QFile::remove(FileName)) return true;
-  Feedback().Information(QStringLiteral("Close ") + FileName +
-                         QStringLiteral(" which is open in another program."));
+  Feedback().Information(Tr("texts.fh_closeother").arg(FileName));
   return false;
 }
 
@@ -216,16 +216,16 @@ QString SpecialFolderPath(int Csidl) { return platform::StandardFolderPath(Csidl
 bool ReadSourceText(const QString& name, QString& text, QString& error) {
   const QFileInfo info(name);
   if (info.isDir()) {
-    error = name + QStringLiteral(" is a folder, not a file.");
+    error = Tr("texts.fh_folder").arg(name);
     return false;
   }
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("Cannot open ") + name + QStringLiteral(": ") + file.errorString();
+    error = Tr("texts.fh_cannotopen").arg(name, file.errorString());
     return false;
   }
   const auto readFailed = [&] {
-    error = QStringLiteral("Cannot read ") + name + QStringLiteral(": ") + file.errorString();
+    error = Tr("texts.fh_cannotread").arg(name, file.errorString());
     return false;
   };
   const auto decodeWhole = [&] {
@@ -326,10 +326,10 @@ bool TSourceLines::Open(const QString& FileName, QString& Error) {
     file_.reset();
     return false;
   };
-  if (QFileInfo(FileName).isDir()) return fail(FileName + QStringLiteral(" is a folder, not a file."));
+  if (QFileInfo(FileName).isDir()) return fail(Tr("texts.fh_folder").arg(FileName));
   file_ = std::make_unique<QFile>(FileName);
   if (!file_->open(QIODevice::ReadOnly))
-    return fail(QStringLiteral("Cannot open ") + FileName + QStringLiteral(": ") + file_->errorString());
+    return fail(Tr("texts.fh_cannotopen").arg(FileName, file_->errorString()));
   size_ = file_->size();
   if (!Fill()) return fail(error_);
   const QByteArrayView head(buffer_);
@@ -372,7 +372,7 @@ bool TSourceLines::Fill() {
   const qint64 got = file_->read(buffer_.data() + old, kSourceBlock);
   buffer_.resize(old + std::max<qint64>(0, got));
   if (got < 0 || file_->error() != QFileDevice::NoError) {
-    error_ = QStringLiteral("Cannot read ") + file_->fileName() + QStringLiteral(": ") + file_->errorString();
+    error_ = Tr("texts.fh_cannotread").arg(file_->fileName(), file_->errorString());
     eof_ = true;
     return false;
   }

@@ -1,6 +1,7 @@
 #include "core/html_table_reader.h"
 
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 
 tHTMLgrid HTMLGrid;
@@ -174,7 +175,7 @@ int ReadHTMLTable(const QString& Html) {
         } else if (!overflowSaid) {
           // One note per table: a wide or long table would otherwise ask for one OK per cell.
           overflowSaid = true;
-          Feedback().Information(QStringLiteral("Too many cols or rows"));
+          Feedback().Information(Tr("texts.ht_toomany"));
         }
         cellStart = -1;
         ++col;

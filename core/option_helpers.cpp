@@ -83,6 +83,18 @@ void AddRecentDealFile(const QString& FileName) {
 QString DeclarerCaption() {
   const int32_t seat = Options.BottomSeat;
   if (seat >= 0 && seat <= 3) return QStringLiteral("**") + TrSeatNames[size_t(seat)] + QStringLiteral("**");
-  if (seat == 4) return FixedPlayerName;
+  if (seat == 4) return BottomPlayerShown(FixedPlayerName);
   return TrDeclarer;
+}
+
+QString BottomPlayerShown(const QString& Name) {
+  if (Name.size() <= 4 || !Name.startsWith(QStringLiteral("**")) || !Name.endsWith(QStringLiteral("**")))
+    return Name;
+  const QString inner = Name.mid(2, Name.size() - 4);
+  if (inner.compare(QStringLiteral("Declarer"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("**") + TrDeclarer + QStringLiteral("**");
+  for (size_t seat = 0; seat < SeatNames.size(); ++seat)
+    if (inner.compare(SeatNames[seat], Qt::CaseInsensitive) == 0)
+      return QStringLiteral("**") + TrSeatNames[seat] + QStringLiteral("**");
+  return Name;
 }

@@ -33,4 +33,9 @@ void AddRecentDealFile(const QString& FileName);
 
 // "**North**" for bottom seats 0..3, the bottom player's name for 4, else TrDeclarer.
 QString DeclarerCaption();
+// The bottom player as the windows name him: the markers a deal file keeps for a fixed
+// seat or the declarer ("**South**", "**Declarer**", always in English there) in the
+// language in force, a player's name as it is.
+QString BottomPlayerShown(const QString& Name);
+// The translated word for the declarer; the language switch sets it.
 extern QString TrDeclarer;

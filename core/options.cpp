@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/screen_helpers.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "platform/special_folders.h"
 #include "platform/system_settings.h"
@@ -330,19 +331,21 @@ void ReportOnce(const QString& text) {
   Feedback().Information(text, QStringLiteral("Quorbel"));
 }
 
+// Why the folder could not be made; empty when it exists or was made.
 QString CannotMake(const QString& folder) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
   if (!error) return {};
-  return QStringLiteral("Cannot create the settings folder %1: %2.")
-      .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message()));
+  const QString why = QString::fromLocal8Bit(error.message());
+  return why.isEmpty() ? QStringLiteral("?") : why;
 }
 
+// Why nothing can be written in the folder; empty when a file can.
 QString CannotWrite(const QString& folder) {
   QTemporaryFile probe(folder + QStringLiteral("/.quorbel-XXXXXX"));
   if (probe.open()) return {};
-  return QStringLiteral("Cannot write in the settings folder %1: %2.")
-      .arg(QDir::toNativeSeparators(folder), probe.errorString());
+  const QString why = probe.errorString();
+  return why.isEmpty() ? QStringLiteral("?") : why;
 }
 
 QDateTime CurrentDateTime() { return QDateTime::currentDateTime(); }
@@ -399,6 +402,13 @@ void RegistryLanguage(const QString& Key, QString& Name) {
     }
 }
 
+TLang StoredLanguage(const QString& Folder) {
+  TIniStore ini(Folder + QStringLiteral("/Quorbel.ini"), false);
+  QString name = ini.ReadString(QStringLiteral("Options"), QStringLiteral("Language"), QStringLiteral("?"));
+  if (name.isEmpty() || name == QLatin1String("?")) RegistryLanguage(QStringLiteral("Software\\Quorbel\\Settings"), name);
+  return LanguageIndex(name);
+}
+
 void LoadSettings() {
   if (!OptionsINI) return;
   TIniStore& ini = *OptionsINI;
@@ -449,8 +459,7 @@ bool SaveSettings() {
   Options.NoMsg = noMsg.CommaText();
   for (const TOptionKey& key : OptionKeys()) SaveKey(ini, key);
   if (ini.UpdateFile()) return true;
-  ReportOnce(QStringLiteral("Cannot save the settings to %1: %2.")
-                 .arg(QDir::toNativeSeparators(ini.FullPath), ini.WriteError));
+  ReportOnce(Tr("texts.st_cannotsave").arg(QDir::toNativeSeparators(ini.FullPath), ini.WriteError));
   return false;
 }
 
@@ -459,23 +468,28 @@ bool SettingsWritable() { return writable; }
 void OpenSettings(const QString& Folder) {
   problemReported = false;
   SettingsFolder = Folder;
-  QString problem = CannotMake(Folder);
-  if (problem.isEmpty()) problem = CannotWrite(Folder);
+  const QString cannotMake = CannotMake(Folder);
+  const QString cannotWrite = cannotMake.isEmpty() ? CannotWrite(Folder) : QString();
   OptionsFileName = Folder + QStringLiteral("/Quorbel.ini");
   OptionsINI = std::make_unique<TIniStore>(OptionsFileName, false);
   const bool unreadable = !OptionsINI->LoadError.isEmpty();
-  if (unreadable)
-    problem = QStringLiteral("Cannot read the settings file %1: %2.")
-                  .arg(QDir::toNativeSeparators(OptionsFileName), OptionsINI->LoadError);
-  writable = problem.isEmpty();
+  writable = cannotMake.isEmpty() && cannotWrite.isEmpty() && !unreadable;
   LoadSettings();
   if (writable) return;
+  // Told in the language the settings name, before any window shows.
+  ApplyLanguage(CurrentLanguage);
+  const QString folder = QDir::toNativeSeparators(Folder);
+  QString problem = unreadable ? Tr("texts.st_cannotread").arg(QDir::toNativeSeparators(OptionsFileName),
+                                                               OptionsINI->LoadError)
+                    : !cannotMake.isEmpty() ? Tr("texts.st_cannotmake").arg(folder, cannotMake)
+                                            : Tr("texts.st_cannotwrite").arg(folder, cannotWrite);
+  problem += QLatin1Char('\n');
   if (unreadable)
-    problem += QStringLiteral("\nQuorbel starts with its default settings and leaves that file as it is.");
+    problem += Tr("texts.st_keepsfile");
   else if (!QFileInfo::exists(OptionsFileName))
-    problem += QStringLiteral("\nQuorbel starts with its default settings and cannot keep changes to them.");
+    problem += Tr("texts.st_nochanges");
   else
-    problem += QStringLiteral("\nChanges to the settings cannot be kept.");
+    problem += Tr("texts.st_changesnotkept");
   ReportOnce(problem);
 }
 

@@ -3,6 +3,7 @@
 // (options.cpp) that both loading and saving walk.
 #pragma once
 
+#include "core/bridge_types.h"
 #include "core/ini_store.h"
 #include "core/rect.h"
 
@@ -125,3 +126,6 @@ void ReadListEntry(const QString& Section, int32_t Index, QString& Entry);
 // section named by Key's last part of the system settings, else the desktop's language,
 // else English.
 void RegistryLanguage(const QString& Key, QString& Name);
+// The language the settings file in Folder names (or, without one, the installation's),
+// read without opening the settings: for what a copy says before it reads them.
+TLang StoredLanguage(const QString& Folder);

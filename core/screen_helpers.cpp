@@ -97,7 +97,7 @@ void ShowHelpTopic(const QString& HelpFile, int Context) {
   const QUrl page = platform::HelpTopicUrl(HelpFile, Context);
   if (page.isEmpty()) {
     // The pages stand in for the compiled file: the page looked for is what is missing.
-    Feedback().Information(QStringLiteral("Help File not found.\n\n") +
+    Feedback().Information(Tr("texts.sh_helpnotfound") + QStringLiteral("\n\n") +
                            QDir::toNativeSeparators(platform::HelpBookIndex(HelpFile)));
     return;
   }
@@ -128,8 +128,7 @@ bool SelectPDFPrinter() {
   const int chosen = ChoosePDFPrinter(names);
   platform::SetCurrentPrinterIndex(chosen >= 0 ? chosen : 0);
   if (chosen >= 0) return true;
-  Feedback().Information(
-      QStringLiteral("\"Microsoft Print to PDF\" or another PDF printer should be installed"));
+  Feedback().Information(Tr("texts.sh_nopdfprinter"));
   return false;
 }
 

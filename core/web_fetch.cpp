@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 
 #include <curl/curl.h>
@@ -82,7 +83,7 @@ TWebFetchResult FetchURL(const QString& URL, const TWebFetchLimits& Limits) {
   const QUrl url(URL.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
-    result.Reason = QStringLiteral("Only http and https addresses can be read.");
+    result.Reason = Tr("texts.wf_onlyhttp");
     return result;
   }
   const bool loopbackOnly = !loopbackOnlyHost.isEmpty();
@@ -97,7 +98,7 @@ TWebFetchResult FetchURL(const QString& URL, const TWebFetchLimits& Limits) {
   if (!easy || !multi) {
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
-    result.Reason = QStringLiteral("The web library could not start.");
+    result.Reason = Tr("texts.wf_nolibrary");
     return result;
   }
 
@@ -188,15 +189,15 @@ TWebFetchResult FetchURL(const QString& URL, const TWebFetchLimits& Limits) {
 
   if (stop) {
     result.Aborted = true;
-    result.Reason = QStringLiteral("The download was stopped.");
+    result.Reason = Tr("texts.sb_downloadstopped");
   } else if (transfer.RefusedAddress) {
     result.Reason = QStringLiteral("The address is not the test server.");
   } else if (transfer.OverCap || code == CURLE_FILESIZE_EXCEEDED) {
-    result.Reason = QStringLiteral("The page is larger than %1 MB.").arg(Mb(Limits.MaxBodyBytes));
+    result.Reason = Tr("texts.wf_toolarge").arg(Mb(Limits.MaxBodyBytes));
   } else if (code == CURLE_HTTP_RETURNED_ERROR || status >= 400) {
-    result.Reason = QStringLiteral("The server answered with status %1.").arg(status);
+    result.Reason = Tr("texts.wf_status").arg(status);
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    result.Reason = QStringLiteral("The server did not answer in time.");
+    result.Reason = Tr("texts.wf_timeout");
   } else if (code != CURLE_OK) {
     result.Reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
   } else {
@@ -231,7 +232,7 @@ QString DownloadURLText(const QString& URL, int32_t TimeoutSeconds, QString* Rea
 }
 
 QString CannotOpenURLText(const QString& URL, const QString& Reason) {
-  QString text = QStringLiteral("Cannot open URL: ") + URL;
+  QString text = Tr("texts.wf_cannotopen").arg(URL);
   if (!Reason.isEmpty()) text += u'\n' + Reason;
   return text;
 }
@@ -251,7 +252,7 @@ QString URLDecode(const QString& S) {
       const int hi = i + 1 < S.size() ? hexValue(S[i + 1]) : -1;
       const int lo = i + 2 < S.size() ? hexValue(S[i + 2]) : -1;
       if (hi < 0 || lo < 0)
-        Feedback().Information(QStringLiteral("Unknown error decoding URL"));
+        Feedback().Information(Tr("texts.wf_decodeerror"));
       else
         bytes.append(char(hi * 16 + lo));
       i += 2;

@@ -1,5 +1,7 @@
 #include "core/whole_file.h"
 
+#include "core/translations.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <QDir>
@@ -11,7 +13,7 @@ namespace {
 
 // A write cut short by a full disk or a size limit returns fewer bytes without an
 // error of its own; the system's error comes only with the next write.
-QString ShortWriteText() { return QStringLiteral("The disk is full, or the file may grow no further."); }
+QString ShortWriteText() { return Tr("texts.wh_diskfull"); }
 
 }  // namespace
 
@@ -89,11 +91,11 @@ bool SyncToDisk(const QString& FileName) {
 
 bool ReplaceWithWork(const QString& Work, const QString& Target, QString& ErrorText) {
   if (!SyncToDisk(Work)) {
-    ErrorText = QStringLiteral("The new file could not be put on the disk.");
+    ErrorText = Tr("texts.mg_notsynced");
     return false;
   }
   if (std::rename(QFile::encodeName(Work).constData(), QFile::encodeName(Target).constData()) != 0) {
-    ErrorText = QStringLiteral("The file could not take the place of ") + Target + u'.';
+    ErrorText = Tr("texts.wh_notreplaced").arg(Target);
     return false;
   }
   for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(Target + QLatin1String(suffix));

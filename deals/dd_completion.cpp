@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/progress_feedback.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
@@ -59,8 +60,7 @@ bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TT
                 QStringList& problems) {
   if (solved.code != 1) {
     const int m = solved.code < 0 ? -solved.code : solved.code;
-    problems << (m >= 1 && m <= 13 ? SolverErrorTexts[size_t(m)]
-                                   : QStringLiteral("Error calculating DD results"));
+    problems << (m >= 1 && m <= 13 ? SolverErrorTexts[size_t(m)] : Tr("texts.dd_calcerror"));
     return true;  // the games keep no table and are taken again next time
   }
   SqlQuery q(file.Connection);
@@ -106,7 +106,7 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
       check.Deal = deal;
       previousValid = check.CheckDeal();
       if (!previousValid) {
-        problems << QStringLiteral("# ") + id + QStringLiteral("\r\nDeal error:\r\n") + QuotedFileText(deal);
+        problems << QStringLiteral("# ") + id + QStringLiteral("\r\n") + Tr("texts.dd_dealerror") + QStringLiteral(":\r\n") + QuotedFileText(deal);
         if (!file.UpdateGameField(id, QStringLiteral("OptimumResultTable"), QStringLiteral("?")))
           return TCompletionResult::Failed;
         continue;
@@ -225,7 +225,7 @@ TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
       }
     }
     if (r != 1) {
-      problems << QStringLiteral("Error calculating DD results: # ") + row.id;
+      problems << Tr("texts.dd_calcerror") + QStringLiteral(": # ") + row.id;
       continue;
     }
     const QString contract = PickParContract(par.contracts, par.number);

@@ -1,6 +1,7 @@
 #include "deals/dd_play.h"
 
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
 
@@ -63,14 +64,14 @@ CardCode BestCard(const TPlayState& state, QString& error) {
   if (r != 1 || results.cards < 1) {
     const int m = r < 0 ? -r : r;
     error =
-        m >= 1 && m <= 13 && r != 1 ? SolverErrorTexts[size_t(m)] : QStringLiteral("the solver gave no card");
+        m >= 1 && m <= 13 && r != 1 ? SolverErrorTexts[size_t(m)] : Tr("texts.dp_nocard");
     return 0;
   }
   const int suit = 3 - results.suit[0];
   const CardCode card = MakeCard(results.rank[0], suit);
   const int seat = (state.leader + state.inTrick) & 3;
   if (suit < 0 || suit > 3 || !(state.hands[size_t(seat)][size_t(suit)] & (1u << results.rank[0]))) {
-    error = QStringLiteral("the solver named a card the seat does not hold");
+    error = Tr("texts.dp_notheld");
     return 0;
   }
   return card;

@@ -2,6 +2,7 @@
 
 #include "core/cards.h"
 #include "core/play_state.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/dd_batches.h"
 #include "deals/seat.h"
@@ -329,12 +330,12 @@ void ShowSolverError(int Code) {
   if (m >= 1 && m <= 13)
     Feedback().Information(SolverErrorTexts[m]);
   else
-    Feedback().Information(QStringLiteral("DD error ") + QString::number(Code));
+    Feedback().Information(Tr("texts.dd_error").arg(Code));
 }
 
 void CheckSolverResult(int Code) {
   if (Code == 1 || Code < 0) return;
-  Feedback().Information(QStringLiteral("Unknown error in DLL  ") + QString::number(Code));
+  Feedback().Information(Tr("texts.dd_unknown").arg(Code));
 }
 
 // ---- the position on the main table ----

@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "core/whole_file.h"
 #include "deals/game_record.h"
@@ -230,12 +231,11 @@ bool TBDB::OpenExisting() {
                     : protectedFile ? SqlDatabase::OpenMode::ReadOnly
                                     : SqlDatabase::OpenMode::ReadWrite;
   if (!Connection.Open(FullName, mode)) {
-    Feedback().Information(QStringLiteral("Unable to open %1:\n\n%2").arg(FullName, Connection.LastError()));
+    Feedback().Information(Tr("texts.db_unabletoopen").arg(FullName, Connection.LastError()));
     return false;
   }
   if (exists && !Connection.IsDatabase()) {
-    Feedback().Information(QStringLiteral("%1 is not a deal file: it is no SQLite database.\n\n%2")
-                               .arg(FullName, Connection.LastError()));
+    Feedback().Information(Tr("texts.db_nosqlite").arg(FullName, Connection.LastError()));
     return false;
   }
   const bool hasGame = TableExists(kGame);
@@ -246,8 +246,7 @@ bool TBDB::OpenExisting() {
     StatementQuery.Close();
     // Another program's database: creating our tables in it would change that file.
     if (!empty) {
-      Feedback().Information(
-          QStringLiteral("%1 is not a deal file: it holds no tables Game and Data.").arg(FullName));
+      Feedback().Information(Tr("texts.db_notables").arg(FullName));
       return false;
     }
   }
@@ -255,14 +254,12 @@ bool TBDB::OpenExisting() {
   if ((hasGame && !HasColumns(kGame, {QStringLiteral("ID"), QStringLiteral("Deal")})) ||
       (hasData &&
        !HasColumns(kData, {QStringLiteral("ID"), QStringLiteral("Key"), QStringLiteral("Value")}))) {
-    Feedback().Information(
-        QStringLiteral("%1 is not a deal file: its tables Game and Data are not those of deals.")
-            .arg(FullName));
+    Feedback().Information(Tr("texts.db_othertables").arg(FullName));
     return false;
   }
   if (Connection.IsReadOnly()) {
     if (!hasGame || !hasData) {
-      Feedback().Information(QStringLiteral("%1 is write-protected and holds no deal tables.").arg(FullName));
+      Feedback().Information(Tr("texts.db_protectednotables").arg(FullName));
       return false;
     }
     // Nothing may be written, so the file is read as it is.
@@ -271,14 +268,12 @@ bool TBDB::OpenExisting() {
   }
   valid_ = true;  // the upgrade's own writes and deletions need it
   if ((hasGame || hasData) && !UpgradeFile()) {
-    Feedback().Information(
-        QStringLiteral("%1 could not be brought up to date:\n\n%2").arg(FullName, Connection.LastError()));
+    Feedback().Information(Tr("texts.db_notupdated").arg(FullName, Connection.LastError()));
     Connection.Rollback();
   }
   if (!hasGame || !hasData) {
     if (!CreateTables()) {
-      Feedback().Information(
-          QStringLiteral("Unable to create the tables of %1:\n\n%2").arg(FullName, Connection.LastError()));
+      Feedback().Information(Tr("texts.db_notablescreated").arg(FullName, Connection.LastError()));
       Connection.Rollback();
       return false;
     }
@@ -312,8 +307,7 @@ bool TBDB::CreateNew() {
     target = workName_;
   }
   if (!Connection.Open(target, SqlDatabase::OpenMode::Create) || !CreateTables()) {
-    Feedback().Information(
-        QStringLiteral("Unable to create %1:\n\n%2").arg(FullName, Connection.LastError()));
+    Feedback().Information(Tr("texts.db_unabletocreate").arg(FullName, Connection.LastError()));
     Connection.Close();
     if (!workName_.isEmpty()) {
       DropWork(workName_);
@@ -356,7 +350,7 @@ bool TBDB::FinishReplacement() {
   // write) go with it: opened beside the new one they would be played back into it.
   QString error;
   while (!ReplaceWithWork(workName_, FullName, error)) {
-    if (!Feedback().RetryCancel(QStringLiteral("Close File: ") + FullName)) {
+    if (!Feedback().RetryCancel(Tr("texts.db_closefile").arg(FullName))) {
       // The connection goes back to the new file, so nothing written is lost yet.
       Connection.Open(workName_, SqlDatabase::OpenMode::ReadWrite);
       return false;
@@ -467,7 +461,7 @@ bool TBDB::Commit() {
     // A commit can fail for lack of disk space; the journal puts the file back.
     const QString error = Connection.LastError();
     Connection.Rollback();
-    Feedback().Information(QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(FullName, error));
+    Feedback().Information(Tr("texts.db_fileerror").arg(FullName, error));
     return false;
   }
   return true;
@@ -488,8 +482,7 @@ bool TBDB::FailWrite(const QString& AID, const QString& error) {
   writeFailed_ = true;
   sharedDeals_ = SharedDeals::Unknown;
   // Table operations concern no game: the file's name says more than an empty ID.
-  Feedback().Information(
-      QStringLiteral("File handling error of deal:\n%1\n\n%2").arg(AID.isEmpty() ? FullName : AID, error));
+  Feedback().Information(Tr("texts.db_fileerror").arg(AID.isEmpty() ? FullName : AID, error));
   return false;
 }
 
@@ -627,8 +620,7 @@ void TBDB::CheckDeclarers() {
   }
   StatementQuery.Close();
   if (!ids.isEmpty()) {
-    Feedback().Information(QStringLiteral("A Contract exists but no Declarer for these ID numbers:\n") +
-                           ids.join(QStringLiteral(", ")));
+    Feedback().Information(Tr("texts.db_nodeclarer").arg(ids.join(QStringLiteral(", "))));
   }
 }
 
@@ -653,8 +645,7 @@ int TBDB::CheckDuplicates() {
   WorkQuery.Close();
   const int n = static_cast<int>(Notes.size());
   if (n > 0 &&
-      Feedback().YesNo(QString::number(n) + QStringLiteral(" duplicate deals in this SQL file.\n\n"
-                                                           "Do you want to delete those duplicates?"))) {
+      Feedback().YesNo(Tr("texts.db_duplicates").arg(n))) {
     DeleteGames(Notes);
   }
   return n;

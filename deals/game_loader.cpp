@@ -11,6 +11,7 @@
 #include "core/play_state.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
@@ -344,7 +345,7 @@ void TFillRecord::ReadDDTable() {
         const QString digits = down.trimmed().mid(1);
         const bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
                                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (number) Feedback().Information(QStringLiteral("Error: ") + QuotedFileText(OptimumResult));
+        if (number) Feedback().Information(Tr("texts.sb_error").arg(QuotedFileText(OptimumResult)));
       }
       rest.truncate(minus);
     }
@@ -408,8 +409,8 @@ void TFillRecord::ContractFromAuction(uint8_t& AContractCode, QString& ContractT
 
 void TFillRecord::NormalizeAuction() {
   if (!AuctionCalls.isEmpty() && !StartsWithSeatLetter(AuctionCalls[0]))
-    Feedback().Information(QStringLiteral("Invalid dealer: ") +
-                           QuotedFileText(AuctionCalls.join(QLatin1Char('\n')), 4));
+    Feedback().Information(
+        Tr("texts.sb_invaliddealer").arg(QuotedFileText(AuctionCalls.join(QLatin1Char('\n')), 4)));
   QStringList calls;
   for (int i = 0; i < AuctionCalls.size(); ++i) {
     const QString& call = AuctionCalls[i];

@@ -4,6 +4,7 @@
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "deals/dd_batches.h"
 #include "deals/dds_binding.h"
 #include "deals/game_record.h"
@@ -67,7 +68,7 @@ TLeadsResult ClassifyLeads(TBridgeINI& File) {
     q.Close();
   }
   if (ids.isEmpty()) return TLeadsResult::Done;
-  Progress().Start(int(ids.size()), QStringLiteral("Calculating DD Leads"));
+  Progress().Start(int(ids.size()), Tr("texts.sb_calcleads"));
   Progress().SetProgress(0);
   TFillRecord g;
   std::vector<TPending> batch;

@@ -7,6 +7,7 @@
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
 #include "deals/deal_db.h"
@@ -28,9 +29,11 @@ void ResetLinImportGlobals() { LinFileName.clear(); }
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-const QString kIllegalCard = QStringLiteral("Illegal card");
-const QString kBadVul = QStringLiteral("Bad Vulnerability: ");
-const QString kUnknownVG = QStringLiteral("Unknown VG data: ");
+// The problems of a text, in the language in force when they are found.
+QString IllegalCard() { return Tr("texts.lin_illegalcard"); }
+QString BadVul(const QString& value) { return Tr("texts.lin_badvul").arg(value); }
+QString UnknownVG(const QString& value) { return Tr("texts.lin_unknownvg").arg(value); }
+QString FileLine() { return Tr("texts.lin_file").arg(LinFileName); }
 const int kShownProblems = 5;
 
 // A commentary line kept as a PBN file keeps its comments: a brace comment, or a
@@ -91,13 +94,9 @@ int ToIntOr(const QString& text, int fallback) {
 }
 
 QString NamesMessage(const QString& value) {
-  return QStringLiteral(
-             "Comma problem with player names. If a player's name includes a comma, you must enclose") +
-         kCRLF +
-         QStringLiteral(
-             "the entire name within double quotes. Edit the LIN file and place at least one name within") +
-         kCRLF + QStringLiteral("double-quotes; e.g. ,\"Tamsk, R\",") + kCRLF + QStringLiteral("File: ") +
-         LinFileName + kCRLF + QStringLiteral("Names: ") + QuotedFileText(value);
+  QString text = Tr("texts.lin_commanames");
+  text.replace(QLatin1Char('\n'), kCRLF);
+  return text + kCRLF + FileLine() + kCRLF + Tr("texts.lin_names").arg(QuotedFileText(value));
 }
 
 // One import over one text. All state lives here, so an import starts from nothing:
@@ -276,12 +275,10 @@ TLinImportResult LinImporter::Run(const std::function<bool(QString&)>& next,
     result_.WriteFailed = true;
   }
   if (boardCount_ == 0 && !result_.WriteFailed && !result_.Stopped) {
-    Report(QStringLiteral("No deal found in the LIN text.") +
-           (LinFileName.isEmpty() ? QString() : kCRLF + QStringLiteral("File: ") + LinFileName));
+    Report(Tr("texts.lin_nodeal") + (LinFileName.isEmpty() ? QString() : kCRLF + FileLine()));
   }
   if (result_.Problems.size() > kShownProblems) {
-    Feedback().Information(QString::number(result_.Problems.size() - kShownProblems) +
-                           QStringLiteral(" further problems in the LIN text were not shown."));
+    Feedback().Information(Tr("texts.lin_notshown").arg(result_.Problems.size() - kShownProblems));
   }
   return result_;
 }
@@ -479,7 +476,7 @@ void LinImporter::ReadVulnerability(const QString& value) {
   else if (v == QLatin1String("B") || v == QLatin1String("A"))
     text = QStringLiteral("All");
   else if (v != QLatin1String("0") && v != QLatin1String("O"))
-    Report(kBadVul + QuotedFileText(value));
+    Report(BadVul(QuotedFileText(value)));
   rec_.VulCode = uint8_t(TextToVul(text));
   Tag(QStringLiteral("Vulnerable"), text);
 }
@@ -570,7 +567,7 @@ void LinImporter::ReadVG(const QString& value) {
   carryNS_ = ToIntOr(values.at(6), 0);
   teamEW_ = values.at(7);
   carryEW_ = ToIntOr(values.at(8), 0);
-  for (qsizetype k = 9; k < values.size(); ++k) Report(kUnknownVG + QuotedFileText(values.at(k)));
+  for (qsizetype k = 9; k < values.size(); ++k) Report(UnknownVG(QuotedFileText(values.at(k))));
 }
 
 void LinImporter::ReadNames(const QString& value) {
@@ -890,10 +887,10 @@ int ConvertLINPlay(int AClaimedTricks, TFillRecord& ARecord, QStringList* AProbl
       if (suit >= 0 && rank > 0) {
         card = MakeCard(rank, suit);
       } else if (AProblems) {
-        AProblems->append(kIllegalCard);
-        if (AProblems->size() <= kShownProblems) Feedback().Information(kIllegalCard);
+        AProblems->append(IllegalCard());
+        if (AProblems->size() <= kShownProblems) Feedback().Information(IllegalCard());
       } else {
-        Feedback().Information(kIllegalCard);
+        Feedback().Information(IllegalCard());
       }
     }
     if (card)

@@ -4,6 +4,7 @@
 #include "core/comma_list.h"
 #include "core/date_helpers.h"
 #include "core/file_helpers.h"
+#include "core/translations.h"
 #include "deals/deal_list.h"
 #include "deals/lin_import.h"
 #include "deals/open_request.h"
@@ -131,8 +132,8 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
                                                         : ConvertLIN(source, ARequest, stopped);
     }
     if (!error.isEmpty() || !source.Error().isEmpty()) {
-      Feedback().Information(QStringLiteral("Unable to read %1:\n\n%2")
-                                 .arg(ARequest.FileName, error.isEmpty() ? source.Error() : error));
+      Feedback().Information(
+          Tr("texts.db_unabletoread").arg(ARequest.FileName, error.isEmpty() ? source.Error() : error));
       ok = false;
     }
     if (ok) {
@@ -150,21 +151,18 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   if (!problems.isEmpty() && !noDeals) Feedback().Information(problems);
   const QString noDealsDetail = problems.isEmpty() ? QString() : QStringLiteral("\n\n") + problems;
   if (ok && stopped && replacing) {
-    Feedback().Information(QStringLiteral("Converting %1 was stopped.\n\n%2 was left as it was.")
-                               .arg(ARequest.FileName, FullName));
+    Feedback().Information(Tr("texts.db_convertstopped").arg(ARequest.FileName, FullName));
     DiscardReplacement();
     return;
   }
   if (ok && stopped) {
-    Feedback().Information(QStringLiteral("Converting %1 was stopped after %2 games.")
-                               .arg(ARequest.FileName)
-                               .arg(CountRows(QStringLiteral("Game"))));
+    Feedback().Information(Tr("texts.db_convertstoppedafter")
+                               .arg(ARequest.FileName, QString::number(CountRows(QStringLiteral("Game")))));
   }
   if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
     // A source without a single deal is more likely a broken download than the
     // user's wish to empty the deal file converted before.
-    Feedback().Information(QStringLiteral("No deals were found in %1.\n\n%2 was left as it was.")
-                               .arg(ARequest.FileName, FullName) +
+    Feedback().Information(Tr("texts.db_nodealsleft").arg(ARequest.FileName, FullName) +
                            noDealsDetail);
     DiscardReplacement();
     return;
@@ -175,8 +173,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   if (!ok) {
     if (ReplacementPending()) {
       DiscardReplacement();
-      Feedback().Information(QStringLiteral("%1 could not be converted.\n\n%2 was left as it was.")
-                                 .arg(ARequest.FileName, FullName));
+      Feedback().Information(Tr("texts.db_notconvertedleft").arg(ARequest.FileName, FullName));
       return;
     }
     Rollback();
@@ -185,10 +182,10 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
       Commit();
     }
     if (CountRows(QStringLiteral("Game")) > 0) {
-      Feedback().Information(QStringLiteral("%1 could not be converted completely.").arg(ARequest.FileName));
+      Feedback().Information(Tr("texts.db_notconvertedcompletely").arg(ARequest.FileName));
       return;
     }
-    Feedback().Information(QStringLiteral("%1 could not be converted.").arg(ARequest.FileName));
+    Feedback().Information(Tr("texts.db_notconverted").arg(ARequest.FileName));
     DiscardNewFile();
     return;
   }
@@ -196,7 +193,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     // Nothing came in: no empty deal file is left beside the source. The LIN reader
     // has said so itself.
     if (!stopped && ARequest.FileKind == TOpenRequest::Kind::PBN) {
-      Feedback().Information(QStringLiteral("No deals were found in %1.").arg(ARequest.FileName) + noDealsDetail);
+      Feedback().Information(Tr("texts.db_nodeals").arg(ARequest.FileName) + noDealsDetail);
     }
     DiscardNewFile();
   }
@@ -417,8 +414,7 @@ void TBridgeINI::GetPlayerNames(const QString& AID, tPlayerNames& ANames) {
 void TBridgeINI::FileCaption(QString& AText) const { AText = QFileInfo(FullName).completeBaseName(); }
 
 void TBridgeINI::ReportErrors(QStringList* AList) {
-  QString text = QString::number(Errors.size()) + QStringLiteral(" errors found in ") + BareName +
-                 QStringLiteral("\n\n");
+  QString text = Tr("texts.db_errorsfound").arg(QString::number(Errors.size()), BareName) + QStringLiteral("\n\n");
   for (int i = 0; i < std::min<int>(4, int(Errors.size())); ++i) {
     text += Errors.at(i) + QLatin1Char('\n');
   }

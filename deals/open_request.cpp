@@ -2,6 +2,7 @@
 
 #include "core/file_helpers.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 
 #include <QFileInfo>
 
@@ -17,13 +18,13 @@ TOpenRequest TOpenRequest::Check(const QString& AFileName, Source ASource) {
     request.FileKind = Kind::LIN;
   }
   if (request.FileKind == Kind::Other) {
-    request.Refusal = QStringLiteral("Only .PBN, .LIN and .SQL files can be read.");
+    request.Refusal = Tr("texts.sb_readabletypes");
   } else if (request.FileKind != Kind::SQL) {
     // The source is read before the deal file of its name is created, so that a
     // missing or unreadable source leaves an earlier conversion as it was.
     QString error;
     if (!QFileInfo::exists(AFileName)) {
-      request.Refusal = QStringLiteral("File not found:  ") + AFileName;
+      request.Refusal = Tr("texts.db_filenotfound").arg(AFileName);
     } else {
       // A pass over the whole file before the conversion shows its progress.
       Progress().SetBusy(true);
@@ -31,7 +32,7 @@ TOpenRequest TOpenRequest::Check(const QString& AFileName, Source ASource) {
                             ? TSourceLines::SurveyFile(AFileName, request.SourceSurvey, error)
                             : ReadSourceText(AFileName, request.SourceText, error);
       Progress().SetBusy(false);
-      if (!read) request.Refusal = QStringLiteral("Unable to read %1:\n\n%2").arg(AFileName, error);
+      if (!read) request.Refusal = Tr("texts.db_unabletoread").arg(AFileName, error);
     }
   }
   return request;

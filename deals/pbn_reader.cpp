@@ -20,16 +20,17 @@
 
 namespace {
 
-const QString kUnknownLine = QStringLiteral("Unknown line format ");
-const QString kMissingQuote = QStringLiteral("Missing \" in tag ");
-const QString kNoSpace = QStringLiteral("No space after tag ");
-const QString kIllegalKey = QStringLiteral("Illegal Key");
-const QString kNoInheritance = QStringLiteral("Can not use # feature");
-const QString kBadScore = QStringLiteral("Non-numeric score ");
-const QString kBadContract = QStringLiteral("Illegal Contract ");
-const QString kOptimumRow = QStringLiteral("Optimum Result Table needs 3 values per line ");
-const QString kPlayCard = QStringLiteral("Play card error ");
-const QString kMissingBrace = QStringLiteral("Missing } in comment ");
+// The problems of a file, in the language in force when they are found.
+QString UnknownLine() { return Tr("texts.pbn_unknownline") + QLatin1Char(' '); }
+QString MissingQuote() { return Tr("texts.pbn_missingquote") + QLatin1Char(' '); }
+QString NoSpace() { return Tr("texts.pbn_nospace") + QLatin1Char(' '); }
+QString IllegalKey() { return Tr("texts.pbn_illegalkey"); }
+QString NoInheritance() { return Tr("texts.pbn_noinheritance"); }
+QString BadScore() { return Tr("texts.pbn_badscore") + QLatin1Char(' '); }
+QString BadContract() { return Tr("texts.pbn_badcontract") + QLatin1Char(' '); }
+QString OptimumRow() { return Tr("texts.pbn_optimumrow") + QLatin1Char(' '); }
+QString PlayCard() { return Tr("texts.pbn_playcard") + QLatin1Char(' '); }
+QString MissingBrace() { return Tr("texts.pbn_missingbrace") + QLatin1Char(' '); }
 
 const QString kCRLF = QStringLiteral("\r\n");
 
@@ -328,7 +329,7 @@ void TPBNReader::OpenBraceComment(const QString& text) {
     savedState_ = state_;
     state_ = stBrace;
   } else {
-    Report(kMissingBrace);
+    Report(MissingBrace());
   }
 }
 
@@ -343,7 +344,7 @@ int TPBNReader::TagLine(int pos) {
   if (c == QLatin1Char('%') || c == QLatin1Char(';') || c == QLatin1Char('{')) return pos;
   const int open = line_.indexOf(QLatin1Char('['), pos);
   if (open < 0) {
-    if (!QStringView(line_).mid(lineStart_).startsWith(QLatin1Char('*'))) Report(kUnknownLine);
+    if (!QStringView(line_).mid(lineStart_).startsWith(QLatin1Char('*'))) Report(UnknownLine());
     return n;
   }
   int end = n;
@@ -364,12 +365,12 @@ void TPBNReader::ReadTag(const QString& text, int open, int* end) {
       state_ = stTagContinued;
       return;
     case TagPairScan::MissingQuote:
-      Report(kMissingQuote);
+      Report(MissingQuote());
       cutLine_ = index_;
       break;
-    case TagPairScan::NoSpace: Report(kNoSpace); break;
-    case TagPairScan::IllegalKey: Report(kIllegalKey); break;
-    case TagPairScan::NoBlank: Report(kUnknownLine); break;
+    case TagPairScan::NoSpace: Report(NoSpace()); break;
+    case TagPairScan::IllegalKey: Report(IllegalKey()); break;
+    case TagPairScan::NoBlank: Report(UnknownLine()); break;
   }
   state_ = stTags;
 }
@@ -391,14 +392,14 @@ int TPBNReader::ContinueTag(int pos) {
     // Still not closed after its quotes: nothing more can make it a tag.
     pendingTag_.clear();
     state_ = stTags;
-    Report(kUnknownLine);
+    Report(UnknownLine());
   }
   return close + 1;
 }
 
 // A blank line or the next tag came before the pending tag's "]".
 void TPBNReader::AbandonPendingTag() {
-  Report(kUnknownLine, pendingTag_, pendingLine_);
+  Report(UnknownLine(), pendingTag_, pendingLine_);
   cutLine_ = pendingLine_;
   pendingTag_.clear();
   state_ = stTags;
@@ -421,7 +422,7 @@ void TPBNReader::TagPair(QString name, QString value) {
   }
   if (RefusesInheritance(name)) {
     if (value.startsWith(QLatin1Char('#'))) {
-      Report(kNoInheritance);
+      Report(NoInheritance());
       return;
     }
   } else {
@@ -473,11 +474,11 @@ void TPBNReader::ConvertTag(QString& name, QString& value) {
   if (IsScoreTagName(name)) {
     bool ok = true;
     value = ConvertScoreValue(name, value, &ok);
-    if (!ok) Report(kBadScore);
+    if (!ok) Report(BadScore());
   } else if (name == QLatin1String("Contract")) {
     bool illegal = false;
     value = ConvertContractValue(value, &illegal);
-    if (illegal) Report(kBadContract);
+    if (illegal) Report(BadContract());
   } else if (name == QLatin1String("OptimumResult") && value.startsWith(QLatin1String("0P"))) {
     // A passed par as exports write it ("0Pass"): the par is a pass.
     value.remove(0, 1);
@@ -665,7 +666,7 @@ void TPBNReader::PlayEnd(bool) {
   if (entries < 49 && !section_.last().startsWith(QLatin1Char('*'))) section_.append(QStringLiteral("*"));
   for (int k = 1; k < section_.size(); ++k) {
     if (!IsPlayEntry(section_.at(k))) {
-      Report(kPlayCard);
+      Report(PlayCard());
       section_ = QStringList{section_.first(), QStringLiteral("*")};
       break;
     }
@@ -688,7 +689,7 @@ void TPBNReader::OptimumPlayRow(const QString& text) {
 void TPBNReader::OptimumResultRow(const QString& text) {
   int seat = 0, strain = 0, tricks = 0;
   if (!ParseOptimumRow(text, &seat, &strain, &tricks)) {
-    Report(kOptimumRow);
+    Report(OptimumRow());
     state_ = stTags;
     section_.clear();
     return;
@@ -822,9 +823,8 @@ void TPBNReader::Report(const QString& message) { Report(message, line_.mid(line
 void TPBNReader::Report(const QString& message, const QString& lineText, qsizetype lineIndex) {
   // The line as one short line of text: a binary file read as PBN has lines of
   // thousands of bytes that are no text.
-  errors_.append(errorFileName_ + kCRLF + kCRLF + QStringLiteral("Board ") + boardText_ + kCRLF + message +
-                 kCRLF + QuotedFileText(lineText, 1) + kCRLF + QStringLiteral("Look near line ") +
-                 QString::number(lineIndex + 1));
+  errors_.append(errorFileName_ + kCRLF + kCRLF + Tr("texts.sb_board") + QLatin1Char(' ') + boardText_ + kCRLF +
+                 message + kCRLF + QuotedFileText(lineText, 1) + kCRLF + Tr("texts.pbn_lookline").arg(lineIndex + 1));
   lastErrorLine_ = lineIndex;
   lastErrorIndex_ = errors_.size() - 1;
 }
@@ -841,7 +841,7 @@ QString TPBNReader::ProblemsMessage() const {
   }
   QString text = header + shown.join(kCRLF + kCRLF);
   if (errors_.size() > MaxProblemsShown) {
-    text += kCRLF + kCRLF + QStringLiteral("... and %1 more.").arg(errors_.size() - MaxProblemsShown);
+    text += kCRLF + kCRLF + Tr("texts.pbn_andmore").arg(errors_.size() - MaxProblemsShown);
   }
   return text;
 }

@@ -235,7 +235,7 @@ bool ComputeFilterCodes(TFillRecord& g, QStringList* Problems) {
     g.SetFilterCode(tfcDecVul, 2 * IsVulnerable(TVul(g.VulCode), dec) +
                                    IsVulnerable(TVul(g.VulCode), SeatAfter(uint8_t(dec))));
     if (g.ContractBid > BidHighest || g.ContractBid < BidLowest) {
-      if (Problems) *Problems << QStringLiteral("final contract error: # ") + g.ID;
+      if (Problems) *Problems << Tr("texts.pt_contracterror").arg(g.ID);
       g.SetFilterCode(tfcContract, 0);
     } else {
       g.SetFilterCode(tfcContract, ContractCategory(g.ContractBid));
@@ -296,7 +296,7 @@ bool ComputeFilterCodes(TFillRecord& g, QStringList* Problems) {
 
   // Without the game's own table and par there is nothing to compare against.
   if (HasDDTable(g) && HasPar(g)) {
-    if (!ClassifyDDBidding(g) && Problems) *Problems << QStringLiteral("Shouldn't get here. Deal #: ") + g.ID;
+    if (!ClassifyDDBidding(g) && Problems) *Problems << Tr("texts.pt_ddbiddingerror").arg(g.ID);
   } else {
     g.DDBiddingClass = -1;
   }

@@ -3,6 +3,7 @@
 #include "core/bridge_types.h"
 #include "core/file_helpers.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 #include "core/whole_file.h"
 #include "deals/deal_db.h"
@@ -59,7 +60,7 @@ bool ListGames(SqlDatabase& out, const QList<int64_t>& ids, int64_t base) {
 // second connection, which sees no uncommitted change.
 bool CommitSource(TBridgeINI& db, QString& error) {
   if (db.Connection.InTransaction() && !db.Commit()) {
-    error = QStringLiteral("The changes of the open deal file could not be stored.");
+    error = Tr("texts.sb_changesnotstored");
     return false;
   }
   return true;
@@ -234,7 +235,7 @@ TWriteOutcome SaveAsCSV(TBridgeINI& DealFile, const QString& AFileName, int ASco
 
 TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int AScope, const QStringList& AIDs) {
   if (MapsOntoFile(AFileName, DealFile.FullName)) {
-    return Failure(QStringLiteral("It is the open deal file itself."));
+    return Failure(Tr("texts.sb_isopenfile"));
   }
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
   QString error;
@@ -256,7 +257,7 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
   QString why;
   if (ok && !ReplaceWithWork(work, AFileName, why)) {
     ok = false;
-    error = QStringLiteral("The new file could not take the place of the old one.");
+    error = Tr("texts.mg_notreplaced");
   }
   if (!ok) {
     DropWork(work);
@@ -271,7 +272,7 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
 TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int AScope,
                            const QStringList& AIDs) {
   if (MapsOntoFile(AFileName, DealFile.FullName)) {
-    return Failure(QStringLiteral("It is the open deal file itself."));
+    return Failure(Tr("texts.sb_isopenfile"));
   }
   const QList<int64_t> ids = ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs);
   QString error;
@@ -291,13 +292,13 @@ TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int A
     }
     columns.Close();
     if (count == 0) {
-      return Failure(QStringLiteral("It is not a deal file."));
+      return Failure(Tr("texts.sb_notadealfile"));
     }
     if (count < tpDDLead) {
       probe.Close();
       TBDB upgrade(AFileName, false);
       if (!upgrade.IsValid()) {
-        return Failure(QStringLiteral("It is not a deal file."));
+        return Failure(Tr("texts.sb_notadealfile"));
       }
     }
   }
@@ -323,7 +324,7 @@ int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, c
                 const QStringList& AIDs, const QString& APrefix, const QString& AExt) {
   if (ScopeGameIDs(DealFile, AScope, DealFile.CurrentGame.ID, AIDs).isEmpty()) {
     // A file of no games would be reported as written, and read back as nothing.
-    Feedback().Information(QStringLiteral("There are no games to save."));
+    Feedback().Information(Tr("texts.sb_nogamestosave"));
     return 2;
   }
   QString proposed = AFileName;
@@ -332,11 +333,11 @@ int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, c
   }
   DealFile.SaveAsName = proposed;
   const QString defaultExt = AExt.toLower();
-  QString filter = QStringLiteral("SQL Bridge data file|*.sql");
+  QString filter = Tr("texts.sb_filtersqldata") + QStringLiteral("|*.sql");
   if (defaultExt == QStringLiteral(".pbn")) {
-    filter = QStringLiteral("PBN Bridge text file|*.pbn");
+    filter = Tr("texts.sb_filterpbntext") + QStringLiteral("|*.pbn");
   } else if (defaultExt == QStringLiteral(".csv")) {
-    filter = QStringLiteral("CSV Spreadsheet file|*.csv");
+    filter = Tr("texts.sb_filtercsvfile") + QStringLiteral("|*.csv");
   }
   QString name, ext;
   bool append = false, existed = false;
@@ -356,7 +357,7 @@ int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, c
     // Also "Club.SQL" for an open "Club.sql": on a file system that ignores case it
     // is that file.
     if (MapsOntoFile(name, DealFile.FullName)) {
-      Feedback().Information(QStringLiteral("%1 is the open deal file. Choose another name.").arg(name));
+      Feedback().Information(Tr("texts.sb_openfilename").arg(name));
       continue;
     }
     existed = QFileInfo::exists(name);
@@ -381,13 +382,13 @@ int SaveDealsAs(TBridgeINI& DealFile, TSaveTargetChooser& ADialog, int AScope, c
   } else {
     outcome = SaveAsSQL(DealFile, name, AScope, AIDs);
   }
-  const QString kept = existed ? QStringLiteral("\n\n%1 was left as it was.").arg(name) : QString();
+  const QString kept = existed ? QStringLiteral("\n\n") + Tr("texts.sb_leftasitwas").arg(name) : QString();
   if (outcome.kind == TWriteOutcome::Stopped) {
-    Feedback().Information(QStringLiteral("Writing %1 was stopped; nothing was written.").arg(name) + kept);
+    Feedback().Information(Tr("texts.sb_writingstopped").arg(name) + kept);
     return 2;
   }
   if (outcome.kind == TWriteOutcome::Failed) {
-    Feedback().Information(QStringLiteral("Unable to write %1:\n\n%2").arg(name, outcome.error) + kept);
+    Feedback().Information(Tr("texts.sb_unabletowrite").arg(name, outcome.error) + kept);
     return 0;
   }
   DataFolder = QFileInfo(name).absolutePath();

@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/html_table_reader.h"
 #include "core/scoring.h"
+#include "core/translations.h"
 #include "core/user_feedback.h"
 
 #include <algorithm>
@@ -97,8 +98,7 @@ void TFillRecord::ReadTotalScoreTable(const QString& Text) {
       // table loads them all: one message per table, not one box per game.
       if (Text != reportedTotalTable_) {
         reportedTotalTable_ = Text;
-        Feedback().Information(
-            "Error: TotalScoreTable does not have a column for \"PairID\" or \"PlayerID\"");
+        Feedback().Information(Tr("texts.dd_totaltable"));
       }
       WorkList1.clear();
       return;

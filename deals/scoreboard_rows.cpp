@@ -2,6 +2,7 @@
 
 #include "deals/results_link.h"
 
+#include "core/translations.h"
 #include "deals/deal_db.h"
 #include "deals/sqlite_db.h"
 
@@ -457,11 +458,11 @@ int64_t CountGames(SqlDatabase& db, bool& ok) {
 bool BackupAndDeleteGames(TBDB& AFile, const QString& ABackupName, const QStringList& AIDs, QString& AError) {
   AError.clear();
   if (!AFile.IsValid() || AFile.IsReadOnly()) {
-    AError = QStringLiteral("The deal file cannot be changed.");
+    AError = Tr("texts.sr_cannotchange");
     return false;
   }
   if (QFileInfo::exists(ABackupName)) {
-    AError = QStringLiteral("The backup file exists already: ") + ABackupName;
+    AError = Tr("texts.sr_backupexists").arg(ABackupName);
     return false;
   }
   // Statements on a row keep a read lock the backup would wait for.
@@ -471,7 +472,7 @@ bool BackupAndDeleteGames(TBDB& AFile, const QString& ABackupName, const QString
   bool ok = false;
   const int64_t games = CountGames(AFile.Connection, ok);
   if (!ok || !AFile.Backup(ABackupName)) {
-    AError = QStringLiteral("The backup copy could not be written: ") + ABackupName +
+    AError = Tr("texts.sr_backupnotwritten").arg(ABackupName) +
              (AFile.Connection.LastError().isEmpty() ? QString()
                                                      : QStringLiteral("\n") + AFile.Connection.LastError());
     return false;
@@ -481,13 +482,13 @@ bool BackupAndDeleteGames(TBDB& AFile, const QString& ABackupName, const QString
     bool read = false;
     const int64_t copied = copy.IsOpen() ? CountGames(copy, read) : -1;
     if (!read || copied != games) {
-      AError = QStringLiteral("The backup copy could not be read back complete: ") + ABackupName;
+      AError = Tr("texts.sr_backupincomplete").arg(ABackupName);
       return false;
     }
   }
   if (!AFile.DeleteGames(AIDs)) {
     AFile.Rollback();
-    AError = QStringLiteral("The deals could not be deleted; the file is unchanged.");
+    AError = Tr("texts.sr_notdeleted");
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/translations.h"
 #include "deals/deal_db.h"
 #include "deals/deal_file_globals.h"
 #include "deals/game_record.h"
@@ -49,14 +50,14 @@ TSortedCopyOutcome CopySortedByDate(TBridgeINI& DealFile, const QString& ATarget
     return outcome;
   };
   if (!DealFile.IsValid()) {
-    return fail(QStringLiteral("No deal file is open."));
+    return fail(Tr("texts.sb_nodealfileopen"));
   }
   if (MapsOntoFile(ATargetName, DealFile.FullName)) {
-    return fail(QStringLiteral("It is the open deal file itself."));
+    return fail(Tr("texts.sb_isopenfile"));
   }
   // The copy reads the file through a second connection, which sees committed rows only.
   if (DealFile.Connection.InTransaction() && !DealFile.Commit()) {
-    return fail(QStringLiteral("The changes of the open deal file could not be stored."));
+    return fail(Tr("texts.sb_changesnotstored"));
   }
   const bool withPlayer = DealFile.TableExists(QStringLiteral("Player"));
   const QString ptType = DealFile.ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString());
@@ -141,15 +142,15 @@ TSortedCopyOutcome CopySortedByDate(TBridgeINI& DealFile, const QString& ATarget
   Progress().Finish();
   if (ok && !SyncFile(work)) {
     ok = false;
-    error = QStringLiteral("The new file could not be written to the disk.");
+    error = Tr("texts.mg_notsynced");
   }
   if (ok && !ReplaceWithWorkFile(work, ATargetName)) {
     ok = false;
-    error = QStringLiteral("The new file could not take the place of the old one.");
+    error = Tr("texts.mg_notreplaced");
   }
   if (!ok) {
     DropWorkFile(work);
-    return fail(error.isEmpty() ? QStringLiteral("The copy could not be written.") : error);
+    return fail(error.isEmpty() ? Tr("texts.sb_copynotwritten") : error);
   }
   return outcome;
 }

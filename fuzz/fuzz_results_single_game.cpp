@@ -1,8 +1,10 @@
 // A single game of the results service: a hand-viewer address (key form or LIN form)
 // written as a game of a deal file kept open for the whole run, once with the score
-// a recap row knows and once without.
+// a recap row knows and once without; then the same text pasted into the download
+// window's address box, normalized and, when it is an address, imported as one game.
 #include "deals/open_deal_file.h"
 #include "fuzz/fuzz_support.h"
+#include "sources/online_addresses.h"
 #include "sources/results_import.h"
 
 #include <QStringList>
@@ -29,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.Commit();
   }
   fuzz::EmptyScratchDealFile();
+  QString error;
+  const QString address = NormalizedPastedAddress(text, error);
+  if (!address.isEmpty()) {
+    TResultsImport imported;
+    WriteResultsGames(fuzz::ScratchDealFile(), TResultsMode::SingleGame, {}, {}, address,
+                      QStringLiteral("https://results.example"), date, imported);
+    fuzz::EmptyScratchDealFile();
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/file_helpers.h"
 #include "core/user_feedback.h"
 #include "deals/deal_file_globals.h"
+#include "deals/deal_notes.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 
@@ -32,6 +33,15 @@ constexpr int kMostGames = 200;
 
 std::unique_ptr<QTemporaryDir> folder;
 TBridgeINI* scratch = nullptr;
+
+// What the comment view makes of a game's HTML comment: the style sheet its CSS value
+// names (in the file's folder, where the input itself lies) and the comment's lines.
+void ShowComment(TBridgeINI& file, const QString& id) {
+  const QString comment = file.ReadData(id, QStringLiteral("_Quorbel"), QString());
+  if (comment.isEmpty() || comment == QStringLiteral("?")) return;
+  const TCommentStyle style = ReadCommentStyle(file.FullName, file.ReadData(id, QStringLiteral("CSS"), QString()));
+  CommentPage(CommentHeadContent(style.Text), CommentHtmlBody(CommentLines(comment)));
+}
 
 }  // namespace
 
@@ -87,6 +97,7 @@ void LoadEveryGame(TBridgeINI& file, int mostGames) {
     file.GetTeamNames();
     file.LoadNotes();
     file.LoadPlayNotes();
+    ShowComment(file, id);
   }
 }
 
@@ -104,7 +115,9 @@ void OpenAndLoadEveryGame(const QString& path) {
 TBridgeINI& ScratchDealFile() {
   if (!scratch) {
     scratch = new TBridgeINI(FreshPath(QStringLiteral("scratch.sql")), false);
-    if (!scratch->IsValid() || !scratch->BeginBulkWrite()) qFatal("no scratch deal file");
+    if (!scratch->IsValid() || !scratch->BeginBulkWrite() ||
+        !scratch->Connection.ExecuteDirect(QStringLiteral("PRAGMA temp_store=MEMORY")))
+      qFatal("no scratch deal file");
   }
   DealFile = scratch;
   return *scratch;

@@ -4,6 +4,7 @@
 #include "controls/form_texts.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -79,7 +80,7 @@ void TPlayerTableForm::showEvent(QShowEvent* event) {
   QPalette p = palette();
   p.setColor(QPalette::Window, ToQColor(CurrentPanelColor));
   setPalette(p);
-  FCaptionPlayer = FixedPlayerName;
+  FCaptionPlayer = BottomPlayerShown(FixedPlayerName);
   SetCaption();
   SetLabelId("texts.sb_calcdd");
   PBar->SetBackColor(0xFFFFFF);
@@ -139,7 +140,7 @@ bool TPlayerTableForm::SetupScoreboard() {
   }
   if (go) {
     Options.FixedPlayer = player;
-    SetLabelId("texts.sb_player", player);
+    SetLabelId("texts.sb_player", BottomPlayerShown(player));
     TeamIMPs(FFile);
     HideAllCards();
     // The bottom player is stored with the new table, in one commit: a stopped or

@@ -297,14 +297,19 @@ void TSolver::DupBoard() {
     l->setFont(f);
   }
   const int width = std::max(1, ScaleForZoom(1, MainZoom));
+  // The bars stand top, right, bottom and left as the seats sit round the table on
+  // the screen, so each one takes the seat shown at its side.
+  auto seatAt = [this](int position) { return (position + ShownBottomSeat + 2) & 3; };
   if (ShownBottomSeat == North || ShownBottomSeat == South) {
     c.TableNum->setText(QStringLiteral(" # ") + game.ID);
     c.TheBoardNo->setText(game.Board);
     c.TheVul->setText(vulText);
     c.TheDealer->setText(dealer);
-    for (int seat = 0; seat < 4; ++seat)
-      paint(c.Vul[size_t(seat)], seat % 2 == 0 ? nsVul : ewVul,
+    for (int position = 0; position < 4; ++position) {
+      const int seat = seatAt(position);
+      paint(c.Vul[size_t(position)], seat % 2 == 0 ? nsVul : ewVul,
             seat == game.DealerSeat ? Qt::black : Qt::white, width);
+    }
     sideways->hide();
     upright->show();
   } else {
@@ -312,9 +317,11 @@ void TSolver::DupBoard() {
     c.TheBoardNo1->setText(game.Board);
     c.TheDealer1->setText(dealer);
     c.TheVul1->setText(vulText);
-    for (int seat = 0; seat < 4; ++seat)
-      paint(c.Vul1[size_t(seat)], seat % 2 == 0 ? nsVul : ewVul,
+    for (int position = 0; position < 4; ++position) {
+      const int seat = seatAt(position);
+      paint(c.Vul1[size_t(position)], seat % 2 == 0 ? nsVul : ewVul,
             seat == game.DealerSeat ? Qt::white : Qt::black, seat == game.DealerSeat ? 1 : 0);
+    }
     upright->hide();
     sideways->show();
   }
@@ -351,6 +358,7 @@ void TSolver::ShowNoDeal() {
     name->clear();
     name->hide();
   }
+  c.ClaimMsg->hide();
   followsRecord_ = trickRecordUsable_ = false;
   ApplyCommandStates();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/screen_pdf.h"
 
+#include "core/translations.h"
 #include "core/whole_file.h"
 
 #include <QBuffer>
@@ -11,7 +12,7 @@
 bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::PageSizeId PageSize,
                     QString& Reason) {
   if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0) {
-    Reason = QStringLiteral("There is no picture of the window to print.");
+    Reason = Tr("texts.sp_nopicture");
     return false;
   }
   // The page is made in memory and written in one piece, so that a short write (a full
@@ -29,7 +30,7 @@ bool WriteScreenPdf(const QImage& Picture, const QString& FileName, QPageSize::P
         QPageLayout(QPageSize(PageSize), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      Reason = QStringLiteral("The PDF output could not start.");
+      Reason = Tr("texts.sp_nostart");
       return false;
     }
     const double margin = 0.75 * writer.resolution();

@@ -5,11 +5,13 @@
 #include "controls/panel_card.h"
 #include "controls/table_layout.h"
 #include "core/cards.h"
+#include "core/color.h"
 #include "core/options.h"
 #include "core/play_state.h"
 #include "core/screen_helpers.h"
 
 #include <QDebug>
+#include <QPalette>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -27,6 +29,12 @@ int Zoom() { return CardDeck ? CardDeck->ScreenPct() : 0; }
 
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr TColor kNotBestTint = 0xDDDDFB;  // pink: the card gives away a trick
+// The room a hand grid leaves between a cell's edges and its text, on each side: the
+// cells are many and narrow. The painter starts a left-aligned text two pixels in.
+constexpr int kHandCellPadding = 1;
+constexpr int kHandCellRoom = 2 * kHandCellPadding + 2;
+// A side hand of thirteen cards in one suit fits its panel well before this.
+constexpr int kHandGridMostPointsLess = 6;
 
 }  // namespace
 
@@ -161,8 +169,13 @@ void TSeatView::ShowCardFaces() {
 
 void TSeatView::ShowCardBacks() {
   if (TBridgeGrid* grid = SeatGrids[Model.Position & 3]) grid->hide();
-  if (DeckStyle() == 0 && Model.FaceUp) {
-    ShowHandGrid();
+  if (DeckStyle() == 0) {
+    // A hand shown as text has no card backs: face down it is simply not there.
+    if (Model.FaceUp)
+      ShowHandGrid();
+    else
+      HideHandControls();
+    if (HandPanel) HandPanel->update();
     return;
   }
   const QSize size = CardSize();
@@ -197,6 +210,7 @@ void TSeatView::ShowHandGrid() {
   if (!grid || !Model.FaceUp) return;
   HideHandControls();
   grid->setProperty("Tag", int(Model.Seat));
+  grid->SetCellPadding(kHandCellPadding);
   const bool counts = Model.Seat == SeatToPlay;
   const int longest = Model.LongestSuit();
   const int columnWidth = ScaleForZoom(HandGridColumnWidth(longest, counts), Zoom());
@@ -207,7 +221,6 @@ void TSeatView::ShowHandGrid() {
   grid->SetColCount(columns + 1);
   grid->SetRowCount(4);
   grid->SetColWidths(0, suitWidth);
-  for (int c = 1; c <= columns; ++c) grid->SetColWidths(c, columnWidth);
   for (int suit = 0; suit < 4; ++suit) {
     const int row = 3 - suit;
     grid->SetCells(0, row, QStringLiteral("!") + StrainLetters[size_t(suit)]);
@@ -234,17 +247,43 @@ void TSeatView::ShowHandGrid() {
   }
   // The grid fits the longest suit; the left one is as wide as its own panel.
   const QRect panel = HandPanel ? HandPanel->rect() : QRect();
+  const int room = (Model.Position & 3) == 3 ? std::max(0, panel.width() - 2) : panel.width();
+  const int cardColumns = std::max(longest, 1);
+  // The widths above suit a bare rank and a short count in the design's font; a
+  // count such as "⁻¹" behind a rank, or a larger zoom, needs more. Each card
+  // column takes the room its widest text needs as painted, and a hand that then
+  // outgrows its panel (a long suit at the side) is written a point smaller until
+  // every card shows.
+  const int perColumn = (room - suitWidth) / cardColumns;
+  int need = 0;
+  for (int less = 0;; ++less) {
+    grid->setProperty(kHandGridPointsLess, less);
+    grid->MeasureColumns();
+    const std::vector<int>& widths = grid->FormatOptions().ContentWidths;
+    need = 0;
+    for (int c = 1; c <= longest && c < int(widths.size()); ++c)
+      need = std::max(need, widths[size_t(c)] + kHandCellRoom);
+    // A panel not laid out yet has no room to fit into.
+    if (need <= perColumn || perColumn <= 0 || less >= kHandGridMostPointsLess) break;
+  }
+  const int width = std::max(need, std::min(columnWidth, perColumn));
+  for (int c = 1; c <= columns; ++c) grid->SetColWidths(c, width);
   const int rowHeight = ScaleForZoom(20, Zoom());
   grid->SetDefaultRowHeight(rowHeight);
-  const int height = 4 * rowHeight + 4;
-  const int wanted = suitWidth + longest * columnWidth + 4;
+  // Exactly the four rows and the suit's columns: the grid shows nothing of its own
+  // below or beside them, and what a wide panel leaves over is the hand's colour.
+  const int height = 4 * rowHeight;
+  const int wanted = suitWidth + longest * width;
+  QPalette palette = grid->viewport()->palette();
+  palette.setColor(QPalette::Base, ToQColor(grid->Color()));
+  grid->viewport()->setPalette(palette);
   const int top = std::max(0, (panel.height() - height) / 2);
   switch (Model.Position & 3) {
-    case 3: grid->setGeometry(2, top, std::max(0, panel.width() - 2), height); break;
-    case 1: grid->setGeometry(0, top, std::min(wanted, panel.width()), height); break;
+    case 3: grid->setGeometry(2, top, room, height); break;
+    case 1: grid->setGeometry(0, top, std::min(wanted, room), height); break;
     default: {
-      const int width = std::min(wanted, panel.width());
-      grid->setGeometry((panel.width() - width) / 2, top, width, height);
+      const int shown = std::min(wanted, room);
+      grid->setGeometry((panel.width() - shown) / 2, top, shown, height);
     }
   }
   grid->show();

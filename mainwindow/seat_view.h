@@ -23,6 +23,9 @@ class TPanelCard;
 // The hand grids of card style 0 by display position (0 top .. 3 left); set by
 // the main window, null before.
 extern std::array<TBridgeGrid*, 4> SeatGrids;
+// The property of a hand grid that says how many points smaller than the usual
+// size its cards are written, so that a long suit fits the hand's panel.
+inline constexpr char kHandGridPointsLess[] = "PointsLess";
 // How a played card reaches the table: 0 jumps there, any other value slides it
 // in 20 steps over 200 ms (never in style 0, where hands are text).
 extern int32_t PlayDelay;

@@ -228,13 +228,16 @@ void TSolver::FormKeyPress(QChar Key) { EscapePressed = Key == QChar(27); }
 bool TSolver::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this) keysDown_.insert(static_cast<QKeyEvent*>(event)->key());
+    if (widget && widget->window() == this) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      keysDown_.insert(key->key(), key->modifiers());
+    }
   }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->window() == this) {
       const auto* key = static_cast<QKeyEvent*>(event);
-      keysDown_.insert(key->key());
+      keysDown_.insert(key->key(), key->modifiers());
       if (key->key() == Qt::Key_Escape)
         FormKeyPress(QChar(27));
       else if (!key->text().isEmpty())
@@ -262,9 +265,12 @@ bool TSolver::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // Key preview: the play keys act on their release, once per press, and only for a
     // press this window had: Enter that closed a dialog must not play a card here.
-    if (widget && widget->window() == this && !key->isAutoRepeat() && keysDown_.remove(key->key()) &&
-        !QApplication::activePopupWidget() && FormKeyUp(key->key(), key->modifiers()))
-      return true;
+    if (widget && widget->window() == this && !key->isAutoRepeat() && keysDown_.contains(key->key())) {
+      // The modifiers of the press count: a user lets go of Ctrl as often before the
+      // key as after it.
+      const Qt::KeyboardModifiers held = keysDown_.take(key->key()) | key->modifiers();
+      if (!QApplication::activePopupWidget() && FormKeyUp(key->key(), held)) return true;
+    }
   }
   if (event->type() == QEvent::MouseButtonRelease && watched == Table &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)

@@ -7,6 +7,7 @@
 #include "mainwindow/solver_ui.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <array>
@@ -461,9 +462,10 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Report windows open over this one (they may open inside one another).
   int reportsOpen_ = 0;
   bool shownOnce_ = false;
-  // Keys whose press reached this window: a release whose press went to a dialog
-  // (Enter that closed it) is the dialog's, not a play key.
-  QSet<int> keysDown_;
+  // Keys whose press reached this window, with the modifiers held as each went down:
+  // a release whose press went to a dialog (Enter that closed it) is the dialog's,
+  // not a play key, and Ctrl+. is Ctrl+. even when Ctrl comes up first.
+  QHash<int, Qt::KeyboardModifiers> keysDown_;
   bool westArea_ = false;
   int westExtra_ = 0;
   int laidOutZoom_ = 0;

@@ -11,6 +11,7 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "core/translations.h"
+#include "deals/deal_file_globals.h"
 #include "deals/game_record.h"
 #include "mainwindow/score_html.h"
 #include "mainwindow/solver.h"
@@ -256,7 +257,10 @@ void TSolver::RetranslateDesign() {
     if (!t.isEmpty()) a->setText(t);
   }
   // The button names what it does now: with the table up, taking it down.
-  if (!Controls.DDPanel->isHidden()) Controls.ShowDDTableBut->SetCaption(Tr("texts.sb_ddtablehide"));
+  if (!Controls.DDPanel->isHidden())
+    Controls.ShowDDTableBut->SetCaption(Tr("texts.sb_ddtablehide"));
+  else if (DealFile)
+    Controls.ShowDDTableBut->SetCaption(Tr("texts.sb_ddtableshow"));
   Controls.DateLabel->setToolTip(Tr("texts.sb_zoom") + QStringLiteral(" %1 %").arg(MainZoom + 100));
   FitScoreLabels();
 }

@@ -4,6 +4,7 @@
 #include "controls/card_deck.h"
 #include "controls/form_texts.h"
 #include "core/bridge_types.h"
+#include "core/option_helpers.h"
 #include "core/options.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
@@ -117,6 +118,7 @@ void TSolver::LanguageChange() {
   TrConvertingSQL = Tr("Solver.ConvertLabel");
   TrSeatNames = {Tr("texts.snorth"), Tr("texts.seast"), Tr("texts.ssouth"), Tr("texts.swest")};
   TrSeatLetters = {Tr("texts.sb_n"), Tr("texts.sb_e"), Tr("texts.sb_s"), Tr("texts.sb_w")};
+  TrDeclarer = Tr("texts.sdeclarer");
   TrVulNames = {Tr("texts.snone"), Tr("texts.sn_s"), Tr("texts.se_w"), Tr("texts.sboth")};
   TrStrainNames = {Tr("texts.s_club"), Tr("texts.s_diamond"), Tr("texts.s_heart"), Tr("texts.s_spade"),
                    Tr("texts.s_nt")};

@@ -31,6 +31,9 @@
 
 namespace {
 
+// The par panel's designed height.
+constexpr int kParPanelHeight = 70;
+
 // The file panel's deal buttons are half as wide as the panel: a caption such as
 // "Donne précédente" goes on two lines, which their designed height cannot hold. Both
 // take the height of two lines, and what stands below them in the panel moves down
@@ -311,15 +314,28 @@ void TSolver::FitParLines() {
   const int zoom = MainZoom;
   const int line = std::max(ScaleForZoom(15, zoom), score->fontMetrics().height());
   const int bevel = ScaleForZoom(3, zoom);
+  // A verdict longer than the line (as some languages word it) goes on to a second one.
+  const bool twoLines = bidding->fontMetrics().horizontalAdvance(bidding->text()) > bidding->width();
+  bidding->setWordWrap(twoLines);
   int top = button->y() + button->height() + ScaleForZoom(1, zoom);
   for (QWidget* w :
        {static_cast<QWidget*>(ParContract), static_cast<QWidget*>(score), static_cast<QWidget*>(bidding)}) {
-    w->setGeometry(w->x(), top, w->width(), line);
-    top += line;
+    const int height =
+        w == bidding && twoLines
+            ? std::max(2 * line, bidding->fontMetrics()
+                                     .boundingRect(QRect(0, 0, bidding->width(), 10 * line),
+                                                   Qt::TextWordWrap | int(bidding->alignment()), bidding->text())
+                                     .height())
+            : line;
+    w->setGeometry(w->x(), top, w->width(), height);
+    top += height;
   }
-  const int extra = top + bevel - par->height();
-  if (extra <= 0) return;
-  par->resize(par->width(), par->height() + extra);
+  // The panel is as tall as its lines need, never less than designed; what it gains
+  // or gives back the right column takes at its top.
+  const int wanted = std::max(ScaleForZoom(kParPanelHeight, zoom), top + bevel);
+  const int extra = wanted - par->height();
+  if (extra == 0) return;
+  par->resize(par->width(), wanted);
   brp->setGeometry(brp->x(), brp->y() - extra, brp->width(), brp->height() + extra);
 }
 

@@ -104,9 +104,9 @@ void TSolver::ShowDDTable() {
 void TSolver::ClearDDPanel() {
   Controls.DDPanel->hide();
   if (auto* button = Controls.ShowDDTableBut) {
-    button->SetCaption(Tr("Solver.ShowDDTableBut"));
+    button->SetCaption(Tr("texts.sb_ddtableshow"));
     TFont font = button->Font();
-    font.setBold(false);
+    font.setBold(true);
     font.setItalic(false);
     button->SetFont(font);
   }
@@ -192,11 +192,15 @@ void TSolver::FillDDGrid(TBridgeGrid* Grid) {
     Grid->SetCells(1, row, ns);
     Grid->SetCells(2, row, ew);
   }
+  // A file without the table (a deal made by hand, a completion stopped early) would
+  // show a grid of blanks, or of noughts, as if nothing could be made: the title
+  // says that this deal has no table instead.
+  if (auto* title = Controls.Label7)
+    title->setText(known ? Tr("Solver.Label7") : Tr("texts.sb_noddtable"));
   Grid->SetColWidths(0, ScaleForZoom(40, MainZoom));
   const int rest = (Grid->width() - ScaleForZoom(42, MainZoom)) / 2;
   Grid->SetColWidths(1, rest);
   Grid->SetColWidths(2, rest);
-  Grid->FitColumns(true);
   SizeDDPanel();
   Grid->ClearSelection();
 }
@@ -215,6 +219,16 @@ void TSolver::SizeDDPanel() {
   if (label) label->move(label->x(), 0);
   grid->setGeometry(grid->x(), labelHeight + ScaleForZoom(2, MainZoom), grid->width(), height);
   grid->SetDefaultRowHeight(std::max(1, (height - 1) / 6 - 1));
+  // The grid's width follows the zoom, its columns' widths would not: they fill it
+  // exactly again, the strain column at its natural width and the two sides sharing
+  // the rest.
+  if (grid->ColCount() != 3) return;
+  grid->FitColumns(true);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int sides = grid->viewport()->width() - grid->columnWidth(0);
+  grid->setColumnWidth(1, sides / 2);
+  grid->setColumnWidth(2, sides - sides / 2);
 }
 
 double ZoomedPoints(int Points) { return Points * (100.0 + (Solver ? Solver->MainZoom : 0)) / 100.0; }

@@ -87,8 +87,8 @@ void TSolver::BeforeEachPlay() {
   EnableCards();
 
   TFillRecord* game = DealFile && dealShown_ ? &DealFile->CurrentGame : nullptr;
-  // Off the record no claim holds; the check of the record shows it again where it does.
-  Controls.ClaimMsg->hide();
+  // "Claim accepted" stays while the cards after the claim are played (by hand or
+  // automatically); the next check of the record takes it down.
   const bool actual = game && game->FollowsRecordedPlay() && ValidPlay();
   followsRecord_ = actual;
   ApplyCommandStates();

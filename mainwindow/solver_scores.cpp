@@ -22,6 +22,8 @@
 
 #include <QTextBrowser>
 
+#include <algorithm>
+
 int ScoreSortKind(int ColumnCode) {
   switch (ColumnCode) {
     case tcMP_NS:
@@ -137,6 +139,8 @@ void TSolver::ScoreGridHeaderClick(bool IsColumn, int Index) {
   ScoreGrid->SortType = uint8_t(ScoreSortKind(object ? int(object->Column) : int(tcEnd)));
   ScoreGrid->FormatOptions().SortKind = ScoreGrid->SortType;
   ScoreGrid->SortColumn(Index, -1, 0);
+  // The sorted title now carries the sort mark: its column makes room for it.
+  ScoreGrid->FitColumns(true);
 }
 
 QString TSolver::FixedScoreRowText() const {
@@ -144,6 +148,11 @@ QString TSolver::FixedScoreRowText() const {
     return QString();
   return DealFile->CurrentGame.BoardScoreRows.at(FixedScoreRow - 1);
 }
+
+namespace {
+// The smallest type a hand's cards are written in to fit their panel.
+constexpr int kHandGridLeastPoints = 6;
+}  // namespace
 
 void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatOptions& Format) {
   Format.TextKind = ACol == 0 ? 1 : 0;
@@ -160,6 +169,7 @@ void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatO
   const int longest = seat->LongestSuit();
   int points = longest >= 8 ? 10 : 13;
   if (longest > 8 && text.startsWith(QLatin1Char('Q'))) --points;
+  points = std::max(kHandGridLeastPoints, points - Grid.property(kHandGridPointsLess).toInt());
   Format.Font.setPointSizeF(ZoomedPoints(points));
   if (!DealFile || seatIndex != SeatToPlay || !Options.DDCardsOn) return;
   const TFillRecord& game = DealFile->CurrentGame;

@@ -48,8 +48,10 @@ QString PageName(int page, const QString& points = {}) {
   // From the table itself: the window may take a new language before the main window
   // has refilled its copies of the page names.
   QString name = Tr(ids[size_t(page)]);
-  // The hand-points pages name the point count chosen.
-  if (!points.isEmpty() && (page == 7 || page == 9 || page == 12)) name.replace(Tr("texts.sb_hcp"), points);
+  // The hand-points pages name the point count chosen. The word stands capitalised
+  // alone ("Hp") and in lower case inside a page name ("Åbners hp").
+  if (!points.isEmpty() && (page == 7 || page == 9 || page == 12))
+    name.replace(Tr("texts.sb_hcp"), points, Qt::CaseInsensitive);
   return name;
 }
 

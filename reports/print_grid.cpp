@@ -132,7 +132,7 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
 bool PrintWorksheetToPdf(const Worksheet& Sheet, const QString& FileName, const QString& Title,
                          QString* ErrorText) {
   const auto fail = [&](const QString& why) {
-    if (ErrorText) *ErrorText = QStringLiteral("%1 was not printed: %2").arg(FileName, why);
+    if (ErrorText) *ErrorText = Tr("texts.pg_notprinted").arg(FileName, why);
     return false;
   };
   QByteArray bytes;

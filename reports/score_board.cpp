@@ -210,7 +210,7 @@ void TScoreBoard::SetCaptions() {
   SBMenu->actions().last()->setText(Tr("texts.sb_show"));
   All->setText(Tr("texts.sb_all"));
   PDFCopy->setText(Tr("ScoreBoard.PDFCopy"));
-  Fixed->setText(FixedPlayerName.isEmpty() ? Tr("GetDDOptions.BP") : FixedPlayerName);
+  Fixed->setText(FixedPlayerName.isEmpty() ? Tr("GetDDOptions.BP") : BottomPlayerShown(FixedPlayerName));
   Grid->setToolTip(Tr("ScoreBoard.Grid.Hint"));
   const QFontMetrics titleMetrics(Grid->Column(0).Column.Title.Font);
   for (int i = 0; i < Grid->ColumnCount(); ++i) {
@@ -257,7 +257,7 @@ void TScoreBoard::showEvent(QShowEvent* event) {
 
 void TScoreBoard::SetWindowCaption() {
   setWindowTitle(Options.ShowBottomOnly
-                     ? Tr("texts.sb_showing") + QLatin1Char(' ') + FixedPlayerName +
+                     ? Tr("texts.sb_showing") + QLatin1Char(' ') + BottomPlayerShown(FixedPlayerName) +
                            QStringLiteral("  -   ") + FileCaptionOf(file_)
                      : Tr("texts.sb_showingall") + QStringLiteral("  -   ") + FileCaptionOf(file_));
 }

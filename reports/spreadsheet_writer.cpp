@@ -1,6 +1,7 @@
 #include "reports/spreadsheet_writer.h"
 
 #include "core/whole_file.h"
+#include "core/translations.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,7 @@ SpreadsheetFormat SpreadsheetFormatOf(const QString& FileName) {
 bool SaveWorksheet(const Worksheet& Sheet, const QString& FileName, QString* ErrorText) {
   QString error;
   const auto fail = [&](const QString& why) {
-    if (ErrorText) *ErrorText = QStringLiteral("%1 was not saved: %2").arg(FileName, why);
+    if (ErrorText) *ErrorText = Tr("texts.sb_notsaved").arg(FileName, why);
     return false;
   };
   QByteArray bytes;
@@ -27,7 +28,7 @@ bool SaveWorksheet(const Worksheet& Sheet, const QString& FileName, QString* Err
     case SpreadsheetFormat::Ods:
       if (!OdsBytes(Sheet, bytes, error)) return fail(error);
       break;
-    case SpreadsheetFormat::Unknown: return fail(QStringLiteral("only .xlsx and .ods files can be written."));
+    case SpreadsheetFormat::Unknown: return fail(Tr("texts.sb_spreadsheettypes"));
   }
   if (!SaveBytesWhole(bytes, FileName, error)) return fail(error);
   return true;

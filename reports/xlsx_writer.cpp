@@ -3,6 +3,8 @@
 // SaveWorksheet then puts them beside the target and renames.
 #include <xlsxwriter.h>
 
+#include "core/translations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -96,7 +98,7 @@ class Formats {
 };
 
 QString CellName(int row, int column) {
-  return QStringLiteral("row %1, column %2").arg(row + 1).arg(column + 1);
+  return Tr("texts.xw_cell").arg(row + 1).arg(column + 1);
 }
 
 bool WriteCells(lxw_workbook* book, lxw_worksheet* sheet, const Worksheet& source, QString& error) {
@@ -130,9 +132,7 @@ bool WriteCells(lxw_workbook* book, lxw_worksheet* sheet, const Worksheet& sourc
     lxw_format* format = formats.ForCell(cell);
     const QString text = SpreadsheetText(cell.Text());
     if (text.size() > kMaxCellText) {
-      error = QStringLiteral("%1: the text is longer than the %2 characters a cell can hold.")
-                  .arg(CellName(row, column))
-                  .arg(kMaxCellText);
+      error = Tr("texts.xw_celltext").arg(CellName(row, column), QString::number(kMaxCellText));
       return false;
     }
     lxw_error result;
@@ -173,11 +173,9 @@ bool WriteCells(lxw_workbook* book, lxw_worksheet* sheet, const Worksheet& sourc
 
 bool XlsxBytes(const Worksheet& Sheet, QByteArray& Bytes, QString& ErrorText) {
   if (Sheet.RowCount() > kMaxRows || Sheet.ColumnCount() > kMaxColumns) {
-    ErrorText = QStringLiteral("the sheet has %1 rows and %2 columns; a .xlsx file holds at most %3 and %4.")
-                    .arg(Sheet.RowCount())
-                    .arg(Sheet.ColumnCount())
-                    .arg(kMaxRows)
-                    .arg(kMaxColumns);
+    ErrorText = Tr("texts.xw_toolarge")
+                    .arg(QString::number(Sheet.RowCount()), QString::number(Sheet.ColumnCount()),
+                         QString::number(kMaxRows), QString::number(kMaxColumns));
     return false;
   }
   QTemporaryFile work(QDir::tempPath() + QStringLiteral("/quorbel-XXXXXX.xlsx"));
@@ -191,12 +189,12 @@ bool XlsxBytes(const Worksheet& Sheet, QByteArray& Bytes, QString& ErrorText) {
   lxw_workbook_options options{};
   lxw_workbook* book = workbook_new_opt(path.constData(), &options);
   if (!book) {
-    ErrorText = QStringLiteral("the spreadsheet library could not start a workbook.");
+    ErrorText = Tr("texts.xw_nobook");
     return false;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   bool ok = sheet && WriteCells(book, sheet, Sheet, ErrorText);
-  if (!sheet) ErrorText = QStringLiteral("the spreadsheet library could not add a worksheet.");
+  if (!sheet) ErrorText = Tr("texts.xw_nosheet");
   // Closing frees the workbook whatever happened, and only then is the file whole.
   const lxw_error closed = workbook_close(book);
   if (ok && closed != LXW_NO_ERROR) {

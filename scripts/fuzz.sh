@@ -11,7 +11,8 @@
 # runs found (build/fuzz/corpus/TARGET), with the target's dictionary of fuzz/dict/. A
 # finding (crash, sanitizer report, leak, timeout) is written to build/fuzz/findings/TARGET/
 # and makes the script fail; the log of each run is build/fuzz/logs/TARGET.log.
-# Environment: JOBS (build jobs, default 4), CXX_FUZZ (default clang++), CC_FUZZ (clang).
+# Environment: JOBS (build jobs, default 4), CXX_FUZZ (default clang++), CC_FUZZ (clang),
+# FUZZ_LAUNCHER (compiler launcher, default ccache when there is one; empty for none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +20,12 @@ root=$PWD
 build=build/fuzz
 cxx=${CXX_FUZZ:-clang++}
 cc=${CC_FUZZ:-clang}
-# Readers fed from memory first, then the files opened whole from the disk (a new
-# deal file per input: a few dozen inputs a second at most).
+# Readers fed from memory first, then those that write games into the deal file kept
+# open for the run or merge a file from the disk into it, then the files opened whole
+# from the disk (a new deal file per input: a few dozen inputs a second at most).
 all_targets=(pbn_reader lin_import html_table hands_page results_recap results_hand_records
   results_single_game hand_viewer team_match pasted_deal settings po_catalogue version_page
-  pbn_open lin_open deal_file)
+  player_table merge_file hands_page_import results_import pbn_open lin_open deal_file)
 
 # A compiler that merely exists is not enough: Debian ships libFuzzer's runtime in a
 # package of its own, and without it the link fails.
@@ -51,8 +53,10 @@ build() {
   # Two runs started side by side share this build: one builds, the other waits.
   exec 9>"$build/.build-lock"
   flock 9
+  local launcher=${FUZZ_LAUNCHER-$(command -v ccache || true)}
   CC=$cc CXX=$cxx cmake -S . -B "$build" -G Ninja -DQUORBEL_FUZZ=ON -DQUORBEL_SANITIZE=ON \
     -DQUORBEL_TESTS=OFF -DQUORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" \
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" >/dev/null
   cmake --build "$build" --target fuzz_targets -j "${JOBS:-4}"
   flock -u 9
@@ -61,8 +65,11 @@ build() {
 # The dictionary of a target: the markers its reader looks for.
 dictionary() {
   case $1 in
-    pbn_reader | pbn_open | lin_import | lin_open | html_table | deal_file) echo fuzz/dict/files.dict ;;
-    results_recap | results_hand_records) echo fuzz/dict/results.dict ;;
+    pbn_reader | pbn_open | lin_import | lin_open | html_table | deal_file | player_table | merge_file)
+      echo fuzz/dict/files.dict
+      ;;
+    results_recap | results_hand_records | results_import) echo fuzz/dict/results.dict ;;
+    hands_page_import) echo fuzz/dict/hands_page.dict ;;
     results_single_game | hand_viewer) echo fuzz/dict/hand_viewer.dict ;;
     *) echo "fuzz/dict/$1.dict" ;;
   esac
@@ -74,21 +81,26 @@ seeds() {
   rm -rf "$dir"
   mkdir -p "$dir"
   case $target in
-    pbn_reader | pbn_open) cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* "$dir" ;;
+    pbn_reader | pbn_open | player_table)
+      cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* fuzz/seeds/comments/* "$dir"
+      # Score tables, where the players' names come from first.
+      [ "$target" = player_table ] && cp tests/fixtures/layout/traveller.pbn tests/fixtures/writer/writer_rules.pbn "$dir"
+      ;;
     lin_import | lin_open) cp tests/fixtures/lin/*.lin tests/fixtures/open/*.LIN "$dir" ;;
     html_table) cp tests/fixtures/html/*.html tests/fixtures/score_tables/*.html "$dir" ;;
-    hands_page) cp tests/fixtures/online/*.html "$dir" ;;
+    hands_page | hands_page_import) cp tests/fixtures/online/*.html "$dir" ;;
+    results_import) cp fuzz/seeds/results_recap/* fuzz/seeds/results_hand_records/* "$dir" ;;
     results_recap | results_hand_records | team_match | version_page) cp fuzz/seeds/"$target"/* "$dir" ;;
     results_single_game | hand_viewer) cp fuzz/seeds/hand_viewer/* "$dir" ;;
-    pasted_deal) cp tests/fixtures/paste/* "$dir" ;;
-    settings) cp tests/fixtures/settings/*.ini "$dir" ;;
+    pasted_deal) cp tests/fixtures/paste/* fuzz/seeds/pasted_deal/* "$dir" ;;
+    settings) cp tests/fixtures/settings/*.ini fuzz/seeds/settings/* "$dir" ;;
     po_catalogue)
       cp tests/fixtures/languages/*.po "$dir"
       for po in languages/*.po; do cp "$po" "$dir/shipped.$(basename "$po")"; done
       ;;
-    deal_file)
+    deal_file | merge_file)
       "$build/fuzz/make_deal_file_seeds" "$dir" tests/fixtures/pbn/*.pbn tests/fixtures/open/* \
-        tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt >/dev/null
+        tests/fixtures/lin/*.lin tests/fixtures/deal_db/old_layout.txt fuzz/seeds/comments/* >/dev/null
       ;;
     *)
       echo "Unknown target: $target" >&2
@@ -98,6 +110,18 @@ seeds() {
   # Inputs found worth keeping become fixtures of a target's own.
   [ -d "tests/fixtures/fuzz/$target" ] && cp tests/fixtures/fuzz/"$target"/* "$dir"
   echo "$dir"
+}
+
+# The CPU seconds (user and system) the script's finished children have used, into the
+# variable named $1: on a shared machine the executions a CPU second tell a target's
+# speed, the executions a second of the clock mostly how busy the machine was. times
+# runs in this shell itself: in a pipe or $(...) it would count a subshell's children.
+cpu_seconds() {
+  times >"$build/.times"
+  printf -v "$1" '%s' "$(awk 'NR == 2 {
+    n = split($1 " " $2, t, /[ ms]+/); s = 0
+    for (i = 1; i + 1 <= n; i += 2) s += t[i] * 60 + t[i + 1]
+    print s }' "$build/.times")"
 }
 
 run() {
@@ -119,6 +143,8 @@ run() {
     seed=$(seeds "$target")
     mkdir -p "$corpus" "$findings"
     echo "== $target for ${seconds}s"
+    local before after
+    cpu_seconds before
     if "$build/fuzz/fuzz_$target" "$corpus" "$seed" -dict="$(dictionary "$target")" -max_total_time="$seconds" \
       -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1; then
       echo "   no finding"
@@ -126,13 +152,16 @@ run() {
       echo "   FINDING, see $log and $findings/"
       status=1
     fi
-    local runs cov time rate
+    local runs cov time rate cpu per_cpu
+    cpu_seconds after
+    cpu=$(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.0f", b - a }')
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
-    echo "   executions: ${runs:-?} in ${time:-?}s (${rate:-?}/s)  coverage: ${cov:-?}" \
-      " corpus: $(find "$corpus" -type f | wc -l) inputs"
+    per_cpu=$(awk -v r="${runs:-0}" -v c="$cpu" 'BEGIN { if (c > 0) printf "%.0f", r / c; else print "?" }')
+    echo "   executions: ${runs:-?} in ${time:-?}s (${rate:-?}/s), ${cpu} CPU seconds (${per_cpu}/CPU s)" \
+      " coverage: ${cov:-?}  corpus: $(find "$corpus" -type f | wc -l) inputs"
   done
   return $status
 }

@@ -565,7 +565,7 @@ void TBBOForm::ACBLLiveBtnClick(int Mode) {
   QString error;
   const QString address = NormalizedPastedAddress(URLEdit->text(), error);
   if (address.isEmpty()) {
-    Feedback().Information(error.isEmpty() ? QStringLiteral("URL must start with https:") : error);
+    Feedback().Information(error.isEmpty() ? Tr("texts.sb_httpsonly") : error);
     return;
   }
   const QString target = QDir(DataFolder).filePath(QStringLiteral("ACBLLiveTest.sql"));

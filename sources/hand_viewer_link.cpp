@@ -32,7 +32,7 @@ bool TakeComment(QString& text, QStringList& notes, QStringList& problems) {
   if (text.isEmpty() || (text[0] != u'(' && text[0] != u'{')) return false;
   const qsizetype end = text.indexOf(text[0] == u'(' ? u')' : u'}', 1);
   if (end < 0) {
-    problems << QStringLiteral("Unknown BBO comment: ") + text;
+    problems << Tr("texts.hv_unknowncomment").arg(text);
     text.remove(0, 1);
     return false;
   }

@@ -14,11 +14,7 @@
 
 #include <memory>
 
-namespace {
-
-bool WriteGames(const std::vector<THistoryGame>& games, const QString& file) {
-  TBridgeINI db(file, false);
-  if (!db.IsValid()) return false;
+bool WriteHistoryGames(TBridgeINI& db, const std::vector<THistoryGame>& games) {
   TFillRecord record;
   if (!db.BeginImport(record)) return false;
   for (const THistoryGame& game : games) {
@@ -29,6 +25,13 @@ bool WriteGames(const std::vector<THistoryGame>& games, const QString& file) {
   }
   if (!games.empty() && !db.WriteGame(games.back().ID, record, true)) return false;
   return !db.WriteFailed() && db.Commit();
+}
+
+namespace {
+
+bool WriteGames(const std::vector<THistoryGame>& games, const QString& file) {
+  TBridgeINI db(file, false);
+  return db.IsValid() && WriteHistoryGames(db, games);
 }
 
 }  // namespace

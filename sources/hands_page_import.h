@@ -6,6 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+class TBridgeINI;
+struct THistoryGame;
 
 struct THandsPageImport {
   bool Ok = false;
@@ -16,6 +20,10 @@ struct THandsPageImport {
 };
 
 THandsPageImport ImportHandsPage(const QString& PageText, const QString& Target);
+
+// The games of a page written into the open deal file db under their own IDs, with
+// their Data rows, and committed. False when a write failed (the caller drops the file).
+bool WriteHistoryGames(TBridgeINI& db, const std::vector<THistoryGame>& games);
 
 // The saved page PageFile into the new deal file Target, which then replaces the
 // open deal file (DealFile). When the page cannot be read or imported the open file

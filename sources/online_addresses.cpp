@@ -1,5 +1,6 @@
 #include "sources/online_addresses.h"
 
+#include "core/translations.h"
 #include "core/web_fetch.h"
 
 #include <QUrl>
@@ -21,7 +22,7 @@ QString NormalizedPastedAddress(const QString& Text, QString& Error) {
   QString scheme = colon < 0 ? QString() : address.left(colon).toLower();
   if (scheme == u"http") scheme = QStringLiteral("https");
   if (scheme != u"https" || !address.mid(colon + 1).startsWith(QLatin1String("//"))) {
-    Error = QStringLiteral("URL must start with https:");
+    Error = Tr("texts.sb_httpsonly");
     return {};
   }
   QString rest = address.mid(colon + 3);
@@ -31,7 +32,7 @@ QString NormalizedPastedAddress(const QString& Text, QString& Error) {
     if (at >= 0 && at < hostEnd) hostEnd = at;
   }
   if (hostEnd == 0) {
-    Error = QStringLiteral("URL must start with https:");
+    Error = Tr("texts.sb_httpsonly");
     return {};
   }
   return scheme + QLatin1String("://") + rest.left(hostEnd).toLower() + rest.mid(hostEnd);

@@ -15,5 +15,5 @@ QString HandHistoryRequestURL(const QString& Base, const QString& User, int64_t 
 
 // A pasted results-service address: trimmed of blanks and control characters, the
 // scheme and host lower-cased (the path keeps its case), "http:" made "https:".
-// Empty, with Error "URL must start with https:", for any other scheme.
+// Empty, with Error the translated "URL must start with https:", for any other scheme.
 QString NormalizedPastedAddress(const QString& Text, QString& Error);

@@ -109,7 +109,7 @@ int ImportHandViewerLink(TBDB& AFile, TFillRecord& ARecord, const QString& GameI
   const TViewerGame game = ReadHandViewerLink(text);
   Problems << game.Problems;
   if (!game.Valid) {
-    Problems << QStringLiteral("Invalid URL");
+    Problems << Tr("texts.sb_invalidurl");
     return 0;
   }
   if (!game.LINText.isEmpty()) {
@@ -125,7 +125,7 @@ int ImportHandViewerLink(TBDB& AFile, TFillRecord& ARecord, const QString& GameI
         for (int id = lin.FirstID.toInt(); id <= lin.LastID.toInt(); ++id) ids << QString::number(id);
         AFile.DeleteGames(ids);
       }
-      Problems << QStringLiteral("Game %1: the link holds no single game.").arg(GameID);
+      Problems << Tr("texts.ri_nosinglegame").arg(GameID);
       return 0;
     }
     // The caller's tags go on top of the game the LIN reader wrote.
@@ -223,12 +223,6 @@ TFetched Fetch(const QString& url) {
 // Read when the message is made, so that it follows the language in force.
 QString NoWebFileText() { return Tr("texts.sb_nowebfile"); }
 
-// The boards' pages of a recap, fetched before anything is written.
-struct TRecapBoard {
-  bool Found = false;
-  TBoardPage Page;
-};
-
 class TResultsWriter {
  public:
   TResultsWriter(TBridgeINI& db, QStringList& problems, const QString& date, const QString& base)
@@ -324,6 +318,26 @@ class TResultsWriter {
 
 }  // namespace
 
+bool WriteResultsGames(TBridgeINI& db, TResultsMode Mode, const TResultsPage& Page,
+                       const std::vector<TRecapBoard>& Boards, const QString& URL, const QString& ServiceBase,
+                       const QString& ImportDate, TResultsImport& Result) {
+  TResultsWriter writer(db, Result.Problems, ImportDate, ServiceBase);
+  bool read = writer.Begin();
+  if (read) {
+    if (Mode == TResultsMode::Recap)
+      writer.Recap(Page, Boards);
+    else if (Mode == TResultsMode::HandRecords)
+      writer.HandRecords(Page);
+    else
+      read = writer.Single(URL);
+  }
+  const bool ok = read && writer.Finish();
+  if (!read && Result.Message.isEmpty()) Result.Message = Tr("texts.sb_invalidurl");
+  if (!ok) db.Rollback();
+  Result.Games = ok ? db.CountRows(QStringLiteral("Game")) : 0;
+  return ok;
+}
+
 TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QString& Target,
                               const QString& ServiceBase, const QString& ImportDate) {
   TResultsImport result;
@@ -375,22 +389,7 @@ TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QStri
       Target,
       [&](const QString& work) {
         TBridgeINI db(work, false);
-        if (!db.IsValid()) return false;
-        TResultsWriter writer(db, result.Problems, ImportDate, ServiceBase);
-        bool read = writer.Begin();
-        if (read) {
-          if (Mode == TResultsMode::Recap)
-            writer.Recap(page, boards);
-          else if (Mode == TResultsMode::HandRecords)
-            writer.HandRecords(page);
-          else
-            read = writer.Single(URL);
-        }
-        const bool ok = read && writer.Finish();
-        if (!read && result.Message.isEmpty()) result.Message = Tr("texts.sb_invalidurl");
-        if (!ok) db.Rollback();
-        result.Games = ok ? db.CountRows(QStringLiteral("Game")) : 0;
-        return ok;
+        return db.IsValid() && WriteResultsGames(db, Mode, page, boards, URL, ServiceBase, ImportDate, result);
       },
       why);
   if (!written) {

@@ -6,11 +6,15 @@
 // download leaves the target as it was and says why.
 #pragma once
 
+#include "sources/results_page.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class TBDB;
+class TBridgeINI;
 class TFillRecord;
 
 enum class TResultsMode : int { Recap = 0, HandRecords = 1, SingleGame = 2 };
@@ -28,6 +32,20 @@ struct TResultsImport {
 // ImportDate is the Date of a single game from a hand-viewer address.
 TResultsImport ImportACBLLive(TResultsMode Mode, const QString& URL, const QString& Target,
                               const QString& ServiceBase, const QString& ImportDate);
+
+// The board page of each recap row, fetched before anything is written.
+struct TRecapBoard {
+  bool Found = false;
+  TBoardPage Page;
+};
+
+// What the pages gave (Mode 0: Page's rows with Boards beside them; 1: Page's hands;
+// 2: the hand-viewer address URL) written as the games of the open deal file db and
+// committed; a failure rolls back and sets Result.Message when nothing else has.
+// Result.Games is the file's number of games afterwards.
+bool WriteResultsGames(TBridgeINI& db, TResultsMode Mode, const TResultsPage& Page,
+                       const std::vector<TRecapBoard>& Boards, const QString& URL, const QString& ServiceBase,
+                       const QString& ImportDate, TResultsImport& Result);
 
 // One game of a hand-viewer address written under GameID through AFile's buffered
 // writer (the caller writes the buffered game and commits). NSScore is the score

@@ -3,6 +3,7 @@
 #include "core/bids.h"
 #include "core/scoring.h"
 #include "core/text_helpers.h"
+#include "core/translations.h"
 #include "core/web_fetch.h"
 
 #include <QDate>
@@ -292,7 +293,7 @@ TResultsPage ReadRecapPage(const QString& PageText) {
     row.Board = TextOfTag(boardCell).trimmed().toInt(&ok);
     if (!ok) {
       page.Status = 3;
-      page.Problem = QStringLiteral("'%1' is not a valid integer value").arg(TextOfTag(boardCell));
+      page.Problem = Tr("texts.rp_notinteger").arg(TextOfTag(boardCell));
       page.Rows.clear();
       return page;
     }
@@ -310,7 +311,7 @@ TResultsPage ReadRecapPage(const QString& PageText) {
       if (row.ScoreNS == std::numeric_limits<int32_t>::min()) ok = false;
       if (!ok) {
         page.Status = 3;
-        page.Problem = QStringLiteral("'%1' is not a valid integer value").arg(row.Score);
+        page.Problem = Tr("texts.rp_notinteger").arg(row.Score);
         page.Rows.clear();
         return page;
       }

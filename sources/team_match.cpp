@@ -209,8 +209,7 @@ class TTeamPageParser {
     const QString contractCell = cells.size() == 7 ? cells[4] : cells[3];
     const bool passed = contractCell.startsWith(u'P') || contractCell == u"A==";
     if (!passed && !ReadTeamContractCell(contractCell, contract, declarer, tricks)) {
-      result_.Problems
-          << QStringLiteral("Board %1: the contract \"%2\" cannot be read.").arg(board, contractCell);
+      result_.Problems << Tr("texts.tm_badcontract").arg(board, contractCell);
       return;
     }
     bool ok = false;

@@ -7,13 +7,18 @@
 #include "controls/tab_strip.h"
 #include "core/bridge_types.h"
 #include "core/options.h"
+#include "core/progress_feedback.h"
 #include "core/recording_feedback.h"
+#include "core/scripted_file_dialogs.h"
 #include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/deal_list.h"
 #include "deals/filter_storage.h"
+#include "deals/lead_classes.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
+#include "deals/save_deals.h"
+#include "deals/sqlite_db.h"
 #include "mainwindow/about_dialog.h"
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/comment_form.h"
@@ -33,6 +38,7 @@
 #include "sources/alert_form.h"
 #include "sources/cust_dealer.h"
 #include "sources/download_window.h"
+#include "controls/panel_button.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -45,8 +51,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -267,6 +276,8 @@ class EveryLanguage : public ::testing::TestWithParam<std::string> {
     }
     list_ = new TDealList;
     ASSERT_TRUE(list_->LoadAllGames(DealFile->Connection));
+    // The declarer drawn at the bottom: the windows name that seat with a word.
+    Options.BottomSeat = 5;
   }
   static void TearDownTestSuite() {
     if (main_) main_->LanguageClick(0);
@@ -390,3 +401,282 @@ TEST_P(EveryLanguage, NoTextStaysEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryLanguage, ::testing::ValuesIn(WindowNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+
+namespace {
+
+// A progress that keeps every caption it was given; Esc is pressed for the user at a
+// chosen position.
+class CaptionProgress final : public ProgressFeedback {
+ public:
+  CaptionProgress() : previous_(&Progress()) { SetProgressFeedback(this); }
+  ~CaptionProgress() override { SetProgressFeedback(previous_ == this ? nullptr : previous_); }
+  void Start(int, const QString& caption) override {
+    if (!caption.isEmpty()) captions << caption;
+  }
+  void SetProgress(int value) override {
+    if (escapeAt >= 0 && value >= escapeAt) EscapePressed = true;
+  }
+  void Finish() override {}
+  void ProcessEvents() override {}
+  void SetBusy(bool) override {}
+  int escapeAt = -1;
+  QStringList captions;
+
+ private:
+  ProgressFeedback* previous_;
+};
+
+// What one run of a case showed the user: its messages, then its progress captions.
+struct TShown {
+  QStringList Texts;
+};
+
+// The folder the message cases write into, made anew for each run.
+struct TMessageRun {
+  TSolver* Main;
+  QString Folder;
+  RecordingFeedback* Feedback;
+  ScriptedFileDialogs* Dialogs;
+  CaptionProgress* Captions;
+  TFixture* Fixture;
+  QStringList* Captioned;  // texts of windows that put words of their own together
+};
+
+struct TMessageCase {
+  const char* Name;
+  std::function<void(TMessageRun&)> Run;
+};
+
+// Triggers a command of Window's menus, as the user does: only when it is enabled.
+void TriggerCommand(QWidget* Window, const char* ObjectName) {
+  QAction* a = Window->findChild<QAction*>(QLatin1String(ObjectName));
+  ASSERT_NE(a, nullptr) << ObjectName;
+  ASSERT_TRUE(a->isEnabled()) << ObjectName;
+  a->trigger();
+  QApplication::processEvents();
+}
+
+QString WriteTextFile(const QString& Name, const QByteArray& Bytes) {
+  QFile f(Name);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Bytes);
+  return Name;
+}
+
+// The messages and progress captions the user meets, each reached as the user reaches
+// it where a command leads there, else through the routine behind the command.
+const std::vector<TMessageCase>& MessageCases() {
+  static const std::vector<TMessageCase> cases{
+      {"save_onto_the_open_file",
+       [](TMessageRun& r) {
+         r.Dialogs->QueueSave(DealFile->FullName);
+         TriggerCommand(r.Main, "MenuItem16");
+       }},
+      {"append_to_a_file_that_holds_no_deals",
+       [](TMessageRun& r) {
+         r.Dialogs->QueueSave(WriteTextFile(r.Folder + QStringLiteral("/notes.sql"), "no deals"));
+         r.Feedback->Script({false, true});  // not replaced: appended to
+         TriggerCommand(r.Main, "MenuItem16");
+       }},
+      {"save_stopped_with_esc",
+       [](TMessageRun& r) {
+         r.Dialogs->QueueSave(r.Folder + QStringLiteral("/all.csv"));
+         r.Captions->escapeAt = 1;
+         TriggerCommand(r.Main, "SavetoCSV");
+       }},
+      {"save_of_no_games",
+       [](TMessageRun&) {
+         struct : TSaveTargetChooser {
+           QString ChooseFile(const QString&, const QString&, const QString&, const QString&) override {
+             return {};
+           }
+         } chooser;
+         SaveDealsAs(*DealFile, chooser, ssListedGames, QString(), {}, QStringLiteral("DD"),
+                     QStringLiteral(".sql"));
+       }},
+      {"leads_classified",
+       [](TMessageRun&) {
+         ASSERT_TRUE(DealFile->Connection.Execute(QStringLiteral("UPDATE Game SET Lead = ''")));
+         ClassifyLeads(*DealFile);
+       }},
+      {"address_of_another_scheme",
+       [](TMessageRun& r) {
+         TBBOForm form(r.Main);
+         form.show();
+         auto* edit = form.findChild<QLineEdit*>(QStringLiteral("URLEdit"));
+         ASSERT_NE(edit, nullptr);
+         edit->setText(QStringLiteral("ftp://results.example/recap"));
+         auto* button = form.findChild<QAbstractButton*>(QStringLiteral("ACBLRecapScores"));
+         ASSERT_NE(button, nullptr);
+         ASSERT_TRUE(button->isEnabled());
+         button->click();
+       }},
+      {"bottom_seat_named_for_the_declarer",
+       [](TMessageRun& r) {
+         // The options dialog as its command opens it, with the declarer drawn at the bottom.
+         TGetDDOptions options(r.Main);
+         options.show();
+         auto* label = options.findChild<QLabel*>(QStringLiteral("BottomPlayer"));
+         ASSERT_NE(label, nullptr);
+         *r.Captioned << label->text();
+       }},
+      {"bottom_player_kept_as_a_seat",
+       [](TMessageRun& r) {
+         // The file keeps a fixed seat under its English marker.
+         const QString kept = FixedPlayerName;
+         Options.BottomSeat = 4;
+         FixedPlayerName = QStringLiteral("**South**");
+         TGetDDOptions options(r.Main);
+         options.show();
+         auto* label = options.findChild<QLabel*>(QStringLiteral("BottomPlayer"));
+         ASSERT_NE(label, nullptr);
+         *r.Captioned << label->text();
+         Options.BottomSeat = 5;
+         FixedPlayerName = kept;
+       }},
+      {"spreadsheet_of_another_type",
+       [](TMessageRun& r) {
+         TPrintForm form(*r.Fixture->File, *r.Fixture->List, 25, r.Main);
+         form.show();
+         r.Dialogs->QueueSave(r.Folder + QStringLiteral("/deals.txt"));
+         TriggerCommand(&form, "CopyToXLS");
+       }},
+  };
+  return cases;
+}
+
+// The English pieces of a text: its lines and the parts a caption joins with a dash or a
+// colon, with the file names taken out.
+QStringList EnglishPieces(const QString& Text) {
+  static const QRegularExpression path(QStringLiteral("(/[^\\s:/]+)+/?"));
+  static const QRegularExpression joints(QStringLiteral("[\\r\\n]+|\\s+-\\s+|:\\s+"));
+  QStringList pieces;
+  for (QString line : Text.split(joints, Qt::SkipEmptyParts)) {
+    for (const QString& piece : line.split(path, Qt::SkipEmptyParts)) {
+      const QString trimmed = piece.trimmed();
+      if (HasWords(Residue(trimmed, SameInEveryLanguage()))) pieces << trimmed;
+    }
+  }
+  return pieces;
+}
+
+class EveryLanguageMessage : public EveryLanguage {
+ protected:
+  // Runs the case in the language in force on a fresh folder; what it showed.
+  QStringList Shown(const TMessageCase& Case) {
+    QTemporaryDir folder;
+    std::mt19937 rng(7);
+    TFixture fixture{main_, DealFile, list_, &rng};
+    RecordingFeedback feedback;
+    ScriptedFileDialogs dialogs;
+    SetFileDialogs(&dialogs);
+    CaptionProgress captions;
+    EscapePressed = false;
+    QStringList captioned;
+    TMessageRun run{main_, folder.path(), &feedback, &dialogs, &captions, &fixture, &captioned};
+    Case.Run(run);
+    SetFileDialogs(nullptr);
+    EscapePressed = false;
+    QStringList shown = feedback.texts();
+    shown << captions.captions << captioned;
+    return shown;
+  }
+};
+
+}  // namespace
+
+// Messages, progress captions and captions put together from words of the program: no
+// English sentence or word is left in them in any language of the catalogues, also
+// where a translated message carries a reason or a word made elsewhere.
+TEST_P(EveryLanguageMessage, NoMessageStaysEnglish) {
+  const TMessageCase* entry = nullptr;
+  for (const TMessageCase& c : MessageCases())
+    if (GetParam() == c.Name) entry = &c;
+  ASSERT_NE(entry, nullptr);
+  Choose("MenuItem32");
+  const QStringList english = Shown(*entry);
+  ASSERT_FALSE(english.isEmpty()) << "the case showed nothing";
+  QStringList pieces;
+  for (const QString& text : english) pieces << EnglishPieces(text);
+  ASSERT_FALSE(pieces.isEmpty());
+  QStringList report;
+  for (const TLanguageMenuItem& language : CatalogueLanguages()) {
+    Choose(language.ObjectName);
+    const QString code = LanguageCodes[size_t(language.Language)];
+    const QStringList shown = Shown(*entry);
+    EXPECT_EQ(shown.size(), english.size()) << code.toStdString() << ": " << shown.join(u'|').toStdString();
+    const std::set<QString> kept = KeptEnglish();
+    for (const QString& piece : pieces) {
+      if (kept.count(piece)) continue;
+      const QRegularExpression whole(QStringLiteral("(?<!\\p{L})") + QRegularExpression::escape(piece) +
+                                     QStringLiteral("(?!\\p{L})"));
+      for (const QString& text : shown)
+        if (text.contains(whole)) report << code + QStringLiteral(": \"") + piece + QStringLiteral("\" in \"") + text + u'"';
+    }
+  }
+  Choose("MenuItem32");
+  EXPECT_TRUE(report.isEmpty()) << report.size() << " English pieces in " << GetParam() << ":\n"
+                                << report.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, EveryLanguageMessage, ::testing::ValuesIn([] {
+                           std::vector<std::string> names;
+                           for (const TMessageCase& c : MessageCases()) names.emplace_back(c.Name);
+                           return names;
+                         }()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A second copy whose first copy does not answer tells the user so in the language of
+// the settings, which it reads without opening them.
+TEST(EveryLanguageSecondCopy, SaysTheFirstDoesNotAnswerInTheLanguageOfTheSettings) {
+  const QString catalogues = QStringLiteral(QUORBEL_FIXTURES "/../../languages");
+  struct TRun {
+    TLang Language;
+    std::unique_ptr<QTemporaryDir> Home;
+    std::unique_ptr<QLockFile> Lock;
+    std::unique_ptr<QLocalServer> Hung;
+    std::unique_ptr<QProcess> Copy;
+  };
+  std::vector<TRun> runs;
+  for (const TLanguageMenuItem& item : LanguageMenuItems()) {
+    TRun r;
+    r.Language = item.Language;
+    r.Home = std::make_unique<QTemporaryDir>();
+    const QDir home(r.Home->path());
+    for (const char* sub : {"config/Quorbel", "data/Quorbel/languages", "run"}) ASSERT_TRUE(home.mkpath(sub));
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteTextFile(home.filePath("config/Quorbel/Quorbel.ini"),
+                  "[Options]\r\nLanguage=" + LanguageNames[size_t(item.Language)].toUtf8() + "\r\n");
+    for (const QString& po : QDir(catalogues).entryList({QStringLiteral("*.po")}))
+      ASSERT_TRUE(QFile::copy(catalogues + u'/' + po, home.filePath("data/Quorbel/languages/" + po)));
+    // The first copy holds the lock and takes connections, but never answers.
+    r.Lock = std::make_unique<QLockFile>(home.filePath("run/quorbel.lock"));
+    ASSERT_TRUE(r.Lock->tryLock(0));
+    r.Hung = std::make_unique<QLocalServer>();
+    ASSERT_TRUE(r.Hung->listen(home.filePath("run/quorbel.socket")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUORBEL_DIALOG_LOG", home.filePath("dialogs.log"));
+    r.Copy = std::make_unique<QProcess>();
+    r.Copy->setProcessEnvironment(env);
+    r.Copy->start(QUORBEL_BINARY, {home.filePath("some.pbn")});
+    ASSERT_TRUE(r.Copy->waitForStarted(10000));
+    runs.push_back(std::move(r));
+  }
+  for (TRun& r : runs) {
+    const QString name = LanguageNames[size_t(r.Language)];
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(r.Copy->waitForFinished(60000));
+    EXPECT_EQ(r.Copy->exitCode(), 1);
+    QFile log(QDir(r.Home->path()).filePath("dialogs.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    ApplyLanguage(r.Language, {catalogues});
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).trimmed(), QStringLiteral("information\t") + Tr("texts.sb_noanswer"));
+  }
+  ApplyLanguage(0);
+}

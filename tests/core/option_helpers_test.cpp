@@ -135,3 +135,28 @@ TEST(DeclarerCaption, NamesTheBottomSeat) {
   FixedPlayerName.clear();
   Options = TOption{};
 }
+
+// A deal file keeps a fixed seat or the declarer as the bottom player under an English
+// marker; the windows show it in the language in force.
+TEST(DeclarerCaption, NamesTheStoredSeatMarkersInTheLanguageInForce) {
+  const auto seats = TrSeatNames;
+  const QString declarer = TrDeclarer;
+  TrSeatNames = {"Nord", "Ost", "Süd", "West"};
+  TrDeclarer = "Alleinspieler";
+  Options.BottomSeat = 4;
+  struct Case {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"**South**", "**Süd**"},     {"**north**", "**Nord**"},  {"**Declarer**", "**Alleinspieler**"},
+               {"**Zoë**", "**Zoë**"},       {"South", "South"},        {"****", "****"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    FixedPlayerName = QString::fromUtf8(c.stored);
+    EXPECT_EQ(DeclarerCaption(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(BottomPlayerShown(FixedPlayerName), QString::fromUtf8(c.shown));
+  }
+  TrSeatNames = seats;
+  TrDeclarer = declarer;
+  FixedPlayerName.clear();
+  Options = TOption{};
+}

@@ -9,9 +9,11 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -224,6 +226,84 @@ TEST_F(Translations, ShippedCataloguesKeepMarksAndHaveNothingFuzzy) {
         EXPECT_FALSE(line.contains("fuzzy")) << line.toStdString();
       }
   }
+}
+
+// A pair is named with the seat letters of the same catalogue, in either order ("N-S",
+// Chinese "南北"): the par line and the result line stand side by side on one screen.
+TEST_F(Translations, PairNamesAreMadeOfTheCataloguesSeatLetters) {
+  const auto bare = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[-/ ]"))); };
+  struct Pair {
+    const char* id;
+    const char* first;
+    const char* second;
+  } pairs[] = {{"texts.sn_s", "texts.sb_n", "texts.sb_s"}, {"texts.se_w", "texts.sb_e", "texts.sb_w"}};
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  int catalogues = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    ++catalogues;
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(path));
+    for (const Pair& p : pairs) {
+      const QString pair = bare(c.Lookup(p.id)), a = c.Lookup(p.first), b = c.Lookup(p.second);
+      EXPECT_TRUE(pair == a + b || pair == b + a)
+          << p.id << " \"" << c.Lookup(p.id).toStdString() << "\" beside the seat letters \"" << a.toStdString()
+          << "\" and \"" << b.toStdString() << "\"";
+    }
+    // The North-South scores of the hand records name the pair the same way.
+    const QString ns = bare(c.Lookup("texts.sn_s"));
+    for (const char* id : {"PrintForm.LabScore", "PrintForm.LabParScore"}) {
+      EXPECT_TRUE(bare(c.Lookup(id)).contains(ns)) << id << ": " << c.Lookup(id).toStdString();
+    }
+  }
+  EXPECT_GE(catalogues, 20);
+}
+
+// Each catalogue names double-dummy analysis with one term of its bridge players
+// wherever the English spells it out, and with no other language's term anywhere.
+TEST_F(Translations, EachCatalogueHasOneDoubleDummyTerm) {
+  static const std::map<QString, QString> terms{
+      {"bg", "открити карти"},      {"cn", "双明手"},           {"cz", "otevřenými kartami"},
+      {"da", "double[- ]dummy"},    {"de", "double[- ]dummy"},  {"es", "doble muerto"},
+      {"fi", "avoimin kortein"},    {"fr", "double mort"},      {"gb", "double[- ]dummy"},
+      {"he", "קלפים ה?פתוחים"},     {"hu", "nyílt lapos"},      {"it", "doppio morto"},
+      {"nl", "double[- ]dummy"},    {"no", "double[- ]dummy"},  {"pl", "widne karty"},
+      {"pt", "duplo morto"},        {"ro", "cărțile la vedere"}, {"rs", "otvorenim kartama"},
+      {"ru", "в открытую"},         {"sv", "dubbeldummy"},
+  };
+  const auto pattern = [](const QString& term) {
+    return QRegularExpression(term, QRegularExpression::CaseInsensitiveOption);
+  };
+  const QRegularExpression spelledOut = pattern(QStringLiteral("double[- ]dummy"));
+  std::map<QString, QRegularExpression> patterns;
+  for (const auto& [code, term] : terms) patterns.emplace(term, pattern(term));
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  int catalogues = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString code = QFileInfo(path).completeBaseName().section(u'.', 1);
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_TRUE(terms.count(code)) << "no double-dummy term for " << code.toStdString();
+    ++catalogues;
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(path));
+    const QRegularExpression& own = patterns.at(terms.at(code));
+    for (const TTextEntry& e : EnglishTexts()) {
+      const QString english = QString::fromUtf8(e.English), text = c.Lookup(e.Id);
+      // The name of a web page's column of problems, not the term.
+      if (english.contains(QStringLiteral("Double Dummy Corner"))) continue;
+      if (english.contains(spelledOut)) {
+        EXPECT_TRUE(text.contains(own)) << e.Id << ": " << text.toStdString();
+      }
+      for (const auto& [term, other] : patterns) {
+        if (term != terms.at(code)) {
+          EXPECT_FALSE(text.contains(other)) << e.Id << " (\"" << term.toStdString() << "\"): " << text.toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GE(catalogues, 20);
 }
 
 TEST_F(Translations, MarksAreFoundAsTheProgramFillsThem) {

@@ -3,6 +3,7 @@
 // batches were solved. The window then shows the file's first deal, every game solved
 // keeps its table, and opening the file again solves only the deals left, its bar
 // counting those.
+#include "controls/bridge_grid.h"
 #include "controls/color_progress.h"
 #include "controls/panel_button.h"
 #include "core/options.h"
@@ -146,6 +147,19 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
   auto* parScore = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("ParNSScore")));
   ASSERT_NE(parScore, nullptr);
   EXPECT_EQ(parScore->text(), QStringLiteral("-"));
+  // Its double-dummy table says that the deal has none, rather than show a grid of
+  // blanks under "Maximum DD tricks"; the button takes it down again.
+  auto* ddButton = qobject_cast<TPanelButton*>(ControlNamed(*window, QStringLiteral("ShowDDTableBut")));
+  ASSERT_TRUE(ddButton && ddButton->isEnabled());
+  QTest::mouseClick(ddButton, Qt::LeftButton);
+  auto* ddGrid = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("DDGrid")));
+  auto* ddTitle = qobject_cast<QLabel*>(ControlNamed(*window, QStringLiteral("Label7")));
+  ASSERT_TRUE(ddGrid && ddTitle);
+  ASSERT_TRUE(ddGrid->isVisible());
+  EXPECT_EQ(ddTitle->text(), QStringLiteral("No DD table for this deal"));
+  EXPECT_EQ(ddGrid->Cells(1, 1).trimmed(), QString());
+  QTest::mouseClick(ddButton, Qt::LeftButton);
+  EXPECT_FALSE(ddGrid->isVisible());
 
   // Opening the file again asks for the bottom player again; this run solves only
   // the deals left and builds the table.

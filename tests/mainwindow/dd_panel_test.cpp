@@ -183,18 +183,23 @@ TEST_F(DDPanelTest, TheButtonShowsTheTableAndTakesItDownAgain) {
   emit Button()->clicked();
   EXPECT_FALSE(ControlNamed(*window, "DDPanel")->isVisible());
   EXPECT_FALSE(window->DDTableShown);
-  EXPECT_EQ(Button()->Caption(), "DD Table");
+  // Taken down, the button offers the table again, in bold.
+  EXPECT_EQ(Button()->Caption(), "Show DD Table");
+  EXPECT_TRUE(Button()->Font().bold());
+  EXPECT_FALSE(Button()->Font().italic());
 }
 
 TEST_F(DDPanelTest, TheTableStaysUpForTheNextDealWithoutInventedValues) {
   emit Button()->clicked();
   ASSERT_TRUE(window->ShowGame(QStringLiteral("2")));
   EXPECT_TRUE(ControlNamed(*window, "DDPanel")->isVisible());
-  // Board 2 has no double-dummy table nor par: blanks and "-", never zeros.
+  // Board 2 has no double-dummy table nor par: blanks and "-", never zeros, under a
+  // title that says so.
   for (int r = 1; r <= 5; ++r) {
     EXPECT_EQ(Grid()->Cells(1, r), "  ");
     EXPECT_EQ(Grid()->Cells(2, r), "  ");
   }
+  EXPECT_EQ(LabelText("Label7"), "No DD table for this deal");
   EXPECT_EQ(LabelText("ParNSScore"), "-");
 }
 

@@ -345,7 +345,7 @@ TEST_F(SolverLanguageTest, TheDealShownIsDrawnAgainInTheNewLanguage) {
       {"auction title", window->BidGrid->Cells(1, 0), "Nord"},
       {"double-dummy result", label("DDResultLab"), "DD-Ergebnis"},
       // No player is followed, so the score is the bottom seat's.
-      {"the score panel's side", label("Label3"), QString::fromUtf8("Ergebnis Süd")},
+      {"the score panel's side", label("Label3"), QString::fromUtf8("Punkte Süd")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected) << c.what;
   Options = saved;

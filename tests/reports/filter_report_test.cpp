@@ -447,6 +447,45 @@ TEST_F(FilterReportTest, TakesTheLanguageChosenWhileOpen) {
   report.close();
 }
 
+// The point count chosen names the three hand-points pages in every language, also
+// where the page names write the word for high-card points in lower case.
+TEST_F(FilterReportTest, HandPointsPagesNameThePointCountChosen) {
+  const QStringList folders{QStringLiteral(QUORBEL_FIXTURES "/../../languages")};
+  struct Case {
+    const char* name;
+    TLang language;
+  } cases[] = {{"English", 0}, {"Danish", 1}, {"Norwegian", 2}, {"Swedish", 4}, {"Hungarian", 22}, {"German", 5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ApplyLanguage(k.language, folders);
+    FreeFilterLists();
+    FillCategoryLabelLists([](const QString& english) { return TrEnglish(english); });
+    PointsShown = 3;
+    TFilterReport report(*file_);
+    report.show();
+    QApplication::processEvents();
+    for (QAction* item : {report.KR, report.TotPts}) {
+      ASSERT_TRUE(item->isEnabled());
+      item->trigger();
+      QApplication::processEvents();
+      ASSERT_TRUE(item->isChecked());
+      // Pages 0 to 8 are the first strip's tabs, the others the second's.
+      for (const auto& [strip, tab] : {std::pair{report.Tab1, 7}, std::pair{report.Tab2, 0}, std::pair{report.Tab2, 3}}) {
+        ASSERT_NE(strip->GetTabData(tab), nullptr);
+        const QString caption = strip->GetTabData(tab)->Caption;
+        EXPECT_TRUE(caption.contains(Tr(item == report.KR ? "texts.sb_kr" : "texts.sb_totpts")))
+            << caption.toStdString();
+        EXPECT_FALSE(caption.contains(Tr("texts.sb_hcp"), Qt::CaseInsensitive)) << caption.toStdString();
+      }
+    }
+    report.close();
+  }
+  ApplyLanguage(0);
+  FreeFilterLists();
+  FillCategoryLabelLists([](const QString& english) { return TrEnglish(english); });
+  PointsShown = 1;
+}
+
 namespace {
 
 // The box drawn in check cell (ACol, ARow): the bounds of its non-white pixels inside

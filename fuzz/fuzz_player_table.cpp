@@ -1,0 +1,82 @@
+// The statistics of a file from anyone: its games read into the deal file kept open
+// for the run as a PBN file is, then what a user does next, in order. The names of the
+// file's players are gathered for the bottom-player question (from its score tables,
+// else its seat columns) and one of them, or a seat, or the declarer, becomes the
+// bottom player; table Player is built for that player, every game's category codes
+// with it; the filter report counts every category, once without a filter and once
+// with a category row and a partner or opponent of the data marked.
+#include "core/bridge_types.h"
+#include "core/progress_feedback.h"
+#include "deals/deal_file_globals.h"
+#include "deals/filter_report_model.h"
+#include "deals/filter_storage.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "deals/pbn_reader.h"
+#include "deals/player_names.h"
+#include "deals/player_table.h"
+#include "fuzz/fuzz_support.h"
+
+#include <QStringList>
+
+namespace {
+
+// The bottom player an input gets: a name of its own data most often, as a user picks
+// one from the question's list, else one of the other forms the question stores.
+QString BottomPlayer(const TFillRecord& names, size_t size) {
+  switch (size % 4) {
+    case 1: return QStringLiteral("**S**");
+    case 2: return DeclarerAsBottom;
+    default: break;
+  }
+  if (names.Participants.IsEmpty()) return QStringLiteral("Me");
+  return NameOfEntry(names.Participants.Text(int(size % size_t(names.Participants.Count()))));
+}
+
+void MarkSomeRows(size_t size) {
+  ToggleMark(int(size % 8), 0, true);
+  ToggleMark(tfcContract, int(size % 5), false);
+  for (int code : {tfcPartners, tfcOpponents}) {
+    const auto& list = FilterStorage[size_t(code)];
+    if (list && !list->empty()) ToggleNamedRow(code, list->front()->Label, code == tfcPartners);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::Start(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TBridgeINI& file = fuzz::ScratchDealFile();
+  QStringList lines = fuzz::FileLines(data, size);
+  {
+    TFillRecord buffer;
+    TPBNReader reader(buffer, file);
+    reader.Run(lines);
+  }
+  EscapePressed = false;
+  // Without a game there are neither names nor statistics.
+  if (file.Commit() && file.CountRows(QStringLiteral("Game")) > 0) {
+    TFillRecord names;
+    GatherPlayerNames(file, names);
+    const QString saved = FixedPlayerName;
+    FixedPlayerName = BottomPlayer(names, size);
+    if (BuildPlayerTable(file) == TBuildResult::Done) {
+      SetupStorage();
+      const int scoring = int(size % 3);
+      if (RecalculateStatistics(file.Connection, size % 2 == 0, {}, scoring)) {
+        MarkSomeRows(size);
+        RecalculateStatistics(file.Connection, size % 2 == 0, BuildFilterWhere(), scoring);
+      }
+      FreeFilterLists();
+    }
+    FixedPlayerName = saved;
+  }
+  // The third game without a whole deal stops the build as Esc would.
+  EscapePressed = false;
+  fuzz::EmptyScratchDealFile();
+  return 0;
+}

@@ -1,0 +1,473 @@
+// The table as a user sees it: the hands written as text with the double-dummy
+// counts of the seat to play, long suits at the sides, hidden hands, the board
+// symbol of a turned table, the play keys, the claim, the double-dummy table and
+// the par panel, at the zooms and window sizes a user picks.
+#include "mainwindow/window_on_file.h"
+
+#include "controls/bridge_cell_painter.h"
+#include "controls/bridge_grid.h"
+#include "controls/color_panel.h"
+#include "controls/elided_label.h"
+#include "controls/format_options.h"
+#include "controls/panel_button.h"
+#include "controls/panel_card.h"
+#include "core/options.h"
+#include "core/play_state.h"
+#include "deals/deal_file_globals.h"
+#include "deals/game_record.h"
+#include "deals/open_deal_file.h"
+#include "deals/seat.h"
+#include "mainwindow/seat_view.h"
+#include "mainwindow/window_lookup.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// South plays four spades; the play is recorded for three tricks, then claimed.
+// South's player comes first in the list of players: the one a user takes here.
+const char* kClaimed =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
+    "[South \"Abel\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 4S Pass\nPass Pass\n"
+    "[Play \"W\"]\nHQ HK H3 H2\nSK S4 S6 SJ\nDA D2 D3 D8\n*\n";
+
+// The same deal stopped in two spades and played to its last card, with its
+// double-dummy table and par: four spades was there.
+const char* kPlayedOut =
+    "[Event \"Club night\"]\n[Board \"1\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
+    "[South \"Abel\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"2S\"]\n[Result \"9\"]\n"
+    "[Auction \"N\"]\n1C Pass 1H Pass\n1S Pass 2S Pass\nPass Pass\n"
+    "[Play \"W\"]\n"
+    "HQ HK H3 H2\nSK S4 S6 SJ\nDA D2 D3 D8\nD4 D6 DJ DK\nS3 SA C2 S2\nS5 SQ C4 S9\nH7 H5 H4 HA\n"
+    "D7 DT D5 DQ\nC5 H9 HT HJ\nD9 S7 H8 H6\nCK CA C9 C6\nS8 C8 CJ C7\nST C3 CQ CT\n"
+    "[OptimumScore \"NS 420\"]\n[OptimumResult \"4S NS\"]\n"
+    "[OptimumResultTable \"Declarer;Denomination\\2R;Result\\2R\"]\n"
+    "N NT  6\nN  S 10\nN  H 11\nN  D  3\nN  C 12\n"
+    "S NT  6\nS  S  9\nS  H 11\nS  D  3\nS  C 12\n"
+    "E NT  4\nE  S  3\nE  H  2\nE  D 10\nE  C  0\n"
+    "W NT  5\nW  S  3\nW  H  2\nW  D 10\nW  C  1\n";
+
+// Every hand a single long suit: North thirteen diamonds, East twelve hearts, South
+// twelve clubs, West thirteen spades. North plays seven diamonds; East leads.
+const char* kLongSuits =
+    "[Event \"Club night\"]\n[Board \"3\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
+    "[South \"Abel\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
+    "[Deal \"N:..AKQJT98765432. .KQJT98765432..A .A..KQJT98765432 AKQJT98765432...\"]\n"
+    "[Declarer \"N\"]\n[Contract \"7D\"]\n[Result \"13\"]\n";
+
+// The same cards without a double-dummy table or par in the file, as a deal made by
+// hand comes. West's player comes first in the list of players.
+const char* kNoTable =
+    "[Event \"Club night\"]\n[Board \"4\"]\n[West \"Aaron\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
+    "[South \"Sam\"]\n[Dealer \"W\"]\n[Vulnerable \"EW\"]\n"
+    "[Deal \"N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5\"]\n"
+    "[Declarer \"S\"]\n[Contract \"4S\"]\n[Result \"10\"]\n";
+
+class TableOnScreen : public MainWindowOnFile {
+ protected:
+  void SetUp() override {
+    MainWindowOnFile::SetUp();
+    // Every catalogue where the program looks for it first.
+    oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    const QString languages = dir.filePath(QStringLiteral("data/Quorbel/languages"));
+    ASSERT_TRUE(QDir().mkpath(languages));
+    const QDir catalogues(QStringLiteral(QUORBEL_FIXTURES "/../../languages"));
+    for (const QString& po : catalogues.entryList({QStringLiteral("quorbel.*.po")}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(catalogues.filePath(po), languages + u'/' + po));
+    // A new user's settings: hands as text, the counts on, all four hands shown.
+    Options.Zooming = true;
+    Options.DDCardsOn = true;
+    Options.Show4Hands = true;
+    Options.AutoPlay = false;
+    Options.SlidingCards = false;
+    Options.BottomSeat = South;
+    window->SetCardStyle(0);
+  }
+  void TearDown() override {
+    if (window && french) Choose(QStringLiteral("MenuItem32"));
+    MainWindowOnFile::TearDown();
+    qputenv("XDG_DATA_HOME", oldData);
+  }
+
+  // The PBN text as a file of the test's folder, opened from the File menu.
+  void Open(const char* Pbn, const char* Name = "table.pbn") {
+    const QString file = dir.filePath(QLatin1String(Name));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Pbn);
+    f.close();
+    if (!window->isVisible()) ShowWindow();
+    OpenChoosingFirstPlayer(file);
+    ASSERT_NE(DealFile, nullptr);
+    ASSERT_TRUE(WaitForNumbers());
+  }
+
+  void Choose(const QString& Item) {
+    auto* action = window->findChild<QAction*>(Item);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+  }
+  void French() {
+    french = true;
+    Choose(QStringLiteral("MenuItem34"));
+  }
+
+  // Ctrl+0, then Ctrl+plus or Ctrl+minus until the zoom is reached, as a user zooms.
+  void ZoomTo(int Zoom) {
+    Key(Qt::Key_0, Qt::ControlModifier);
+    for (int z = 0; z != Zoom; z += Zoom > 0 ? 10 : -10)
+      Key(Zoom > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+    ASSERT_EQ(window->MainZoom, Zoom);
+    ASSERT_TRUE(WaitForNumbers());
+  }
+
+  // The client area at Size, or the smallest the zoom allows, as a user drags it.
+  void SizeClient(QSize Size) {
+    QWidget* client = window->centralWidget();
+    const QSize chrome = window->size() - client->size();
+    const QSize size = Size.expandedTo(client->minimumSize());
+    window->resize(size + chrome);
+    client->resize(size);
+    window->FormResize();
+    ASSERT_TRUE(WaitForNumbers());
+  }
+
+  bool WaitForNumbers() {
+    if (!window->SolvePending()) return true;
+    QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+    return solved.wait(20000);
+  }
+
+  // Ctrl and a key as a keyboard gives them when the user lets go of Ctrl a moment
+  // before the key: Ctrl down, the key down, Ctrl up, the key up (without Ctrl then).
+  void CtrlKey(Qt::Key Key) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyPress(target, Qt::Key_Control, Qt::NoModifier);
+    QTest::keyPress(target, Key, Qt::ControlModifier);
+    QTest::keyRelease(target, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(target, Key, Qt::NoModifier);
+  }
+
+  TPanelButton* Button(const char* Name) const {
+    return qobject_cast<TPanelButton*>(ControlNamed(*window, QLatin1String(Name)));
+  }
+  QLabel* Label(const char* Name) const { return qobject_cast<QLabel*>(ControlNamed(*window, QLatin1String(Name))); }
+
+  bool french = false;
+  QByteArray oldData;
+};
+
+// Every card of every hand shown as text reads whole in its hand: its cell is inside
+// the grid and the grid inside its panel, and the cell's text is painted without an
+// ellipsis in the font it is painted in. Returns the number of cards that carried a
+// count.
+int ExpectHandsReadWhole(const std::string& Where) {
+  int counted = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    const TSeat& model = *Seats[size_t(seat)];
+    TBridgeGrid* grid = SeatGrids[size_t(model.Position & 3)];
+    if (!model.FaceUp) continue;
+    SCOPED_TRACE(Where + " seat " + std::to_string(seat));
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(grid->parentWidget()->rect().contains(grid->geometry()));
+    const int room = grid->viewport()->width();
+    for (int row = 0; row < 4; ++row) {
+      const int length = model.Suits[size_t(3 - row)].Length;
+      for (int col = 1; col <= length; ++col) {
+        const QString text = grid->Cells(col, row);
+        SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col) + " \"" + text.toStdString() +
+                     "\"");
+        EXPECT_FALSE(text.isEmpty());
+        if (text.isEmpty()) continue;
+        if (text.size() > 1 && text != QStringLiteral("10")) ++counted;
+        EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col), room);
+        // The text room the grid paints a cell's text in.
+        EXPECT_EQ(
+            grid->FittedCellText(col, row, grid->columnWidth(col) - 2 * grid->CellPadding(), grid->viewport()),
+            text);
+      }
+    }
+    // Nothing of the grid shows below its four rows.
+    EXPECT_LE(grid->viewport()->height(), grid->rowViewportPosition(3) + grid->rowHeight(3));
+  }
+  return counted;
+}
+
+}  // namespace
+
+TEST_F(TableOnScreen, EveryRankOfTheHandToPlayReadsWholeWithItsCountAtEveryZoom) {
+  Open(kClaimed);
+  ASSERT_EQ(SeatToPlay, West);
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+      SizeClient(size);
+      const std::string where = "zoom " + std::to_string(zoom) + " " + std::to_string(size.width());
+      // West leads: each of its thirteen cards carries its count.
+      EXPECT_EQ(ExpectHandsReadWhole(where), 13) << where;
+    }
+  }
+}
+
+TEST_F(TableOnScreen, LongSuitsAtTheSidesShowEveryCardAndHiddenHandsShowNothing) {
+  Open(kLongSuits);
+  ASSERT_EQ(SeatToPlay, East);
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+      SizeClient(size);
+      const std::string where = "zoom " + std::to_string(zoom) + " " + std::to_string(size.width());
+      EXPECT_EQ(ExpectHandsReadWhole(where), 13) << where;
+    }
+  }
+  // Only the declarer's side shows now (dummy once the lead is made): the hands not
+  // shown leave their places empty, no rows of card backs.
+  QAction* hide = CommandNamed(*window, QStringLiteral("HideshowOppsCards"));
+  ASSERT_TRUE(hide && hide->isEnabled());
+  Key(Qt::Key_F6);
+  ASSERT_FALSE(Options.Show4Hands);
+  ASSERT_TRUE(WaitForNumbers());
+  int hidden = 0;
+  for (int seat = 0; seat < 4; ++seat) {
+    SCOPED_TRACE(seat);
+    const TSeat& model = *Seats[size_t(seat)];
+    TBridgeGrid* grid = SeatGrids[size_t(model.Position & 3)];
+    if (model.FaceUp) {
+      EXPECT_TRUE(grid->isVisible());
+      continue;
+    }
+    ++hidden;
+    EXPECT_FALSE(grid->isVisible());
+    for (int i = 1; i <= 13; ++i) EXPECT_FALSE(SeatViews[size_t(seat)]->Cards[size_t(i)]->isVisible()) << i;
+  }
+  EXPECT_EQ(hidden, 3);  // before the lead North's dummy waits face down too
+  ExpectHandsReadWhole("four hands off");
+}
+
+TEST_F(TableOnScreen, CtrlPeriodPlaysTheWholeTrickAsTheActualTrickButtonDoes) {
+  Open(kClaimed);
+  ASSERT_EQ(CardsPlayed, 0);
+  ASSERT_TRUE(Button("ButActualTrick")->isEnabled());
+  CtrlKey(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 4);
+  ASSERT_TRUE(WaitForNumbers());
+  // Inside a trick it plays the trick's rest.
+  Key(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 5);
+  ASSERT_TRUE(WaitForNumbers());
+  CtrlKey(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 8);
+}
+
+TEST_F(TableOnScreen, ClaimAcceptedStaysWhileTheProgramPlaysOn) {
+  Options.AutoPlay = true;
+  Open(kClaimed);
+  ASSERT_EQ(window->ShownBottomSeat, South);
+  QLabel* claim = Label("ClaimMsg");
+  ASSERT_NE(claim, nullptr);
+  // The recorded tricks; a new trick waits for a click on the table, and West, an
+  // opponent of the bottom player, then leads by itself.
+  CtrlKey(Qt::Key_Period);
+  ASSERT_EQ(CardsPlayed, 4);
+  QTest::mouseClick(window->Table, Qt::LeftButton);
+  ASSERT_TRUE(WaitForNumbers());
+  CtrlKey(Qt::Key_Period);
+  ASSERT_EQ(CardsPlayed, 8);
+  QTest::mouseClick(window->Table, Qt::LeftButton);
+  ASSERT_TRUE(WaitForNumbers());
+  ASSERT_EQ(CardsPlayed, 9);
+  CtrlKey(Qt::Key_Period);
+  ASSERT_TRUE(WaitForNumbers());
+  // The record ends with West to lead: the claim shows.
+  ASSERT_EQ(SeatToPlay, West);
+  ASSERT_EQ(CardsPlayed, 12);
+  EXPECT_TRUE(claim->isVisible());
+  // West leads on by itself after the click on the table; the claim stays.
+  QTest::mouseClick(window->Table, Qt::LeftButton);
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 13);
+  EXPECT_TRUE(claim->isVisible());
+  // The user plays North's card; East follows by itself.
+  ASSERT_EQ(SeatToPlay, North);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 15);
+  EXPECT_TRUE(claim->isVisible());
+  // The deal from its start checks the record again.
+  Key(Qt::Key_Home);
+  ASSERT_TRUE(WaitForNumbers());
+  EXPECT_EQ(CardsPlayed, 0);
+  EXPECT_FALSE(claim->isVisible());
+}
+
+TEST_F(TableOnScreen, AfterTheLastCardDDPlayAndDDCardsAreOff) {
+  Open(kPlayedOut);
+  TPanelButton* play = Button("ButDDPlay");
+  TPanelButton* cards = Button("ButDDCards");
+  ASSERT_TRUE(play && cards);
+  EXPECT_TRUE(play->isEnabled());
+  EXPECT_TRUE(cards->isEnabled());
+  TPanelButton* actualTrick = Button("ButActualTrick");
+  for (int trick = 0; trick < 13; ++trick) {
+    ASSERT_TRUE(actualTrick->isEnabled()) << trick;
+    QTest::mouseClick(actualTrick, Qt::LeftButton);
+    ASSERT_TRUE(WaitForNumbers());
+    if (trick < 12) {
+      EXPECT_TRUE(play->isEnabled()) << trick;
+      EXPECT_TRUE(cards->isEnabled()) << trick;
+    }
+  }
+  ASSERT_EQ(CardsPlayed, 52);
+  EXPECT_FALSE(play->isEnabled());
+  EXPECT_FALSE(cards->isEnabled());
+  // Its keys do nothing either.
+  Key(Qt::Key_B);
+  EXPECT_EQ(CardsPlayed, 52);
+}
+
+// With West at the bottom the board lies sideways: North sits on the left and South
+// on the right, so North-South's vulnerability is drawn on those two sides.
+TEST_F(TableOnScreen, TheBoardsVulnerabilityTurnsWithTheTable) {
+  Open(kNoTable);  // East-West vulnerable, dealer West; West's player followed
+  ASSERT_EQ(window->ShownBottomSeat, West);
+  QWidget* board = ControlNamed(*window, QStringLiteral("DupBdHorz"));
+  ASSERT_TRUE(board && board->isVisible());
+  auto colourOf = [&](const char* name) {
+    QWidget* bar = ControlNamed(*window, QLatin1String(name));
+    EXPECT_NE(bar, nullptr) << name;
+    if (!bar) return QColor();
+    const QImage image = bar->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+  };
+  const QColor red(0xFF, 0, 0), grey(0x80, 0x80, 0x80);
+  // Top and bottom: East and West, vulnerable; left and right: North and South.
+  EXPECT_EQ(colourOf("NVul"), red);
+  EXPECT_EQ(colourOf("SVul"), red);
+  EXPECT_EQ(colourOf("WVul"), grey);
+  EXPECT_EQ(colourOf("EVul"), grey);
+}
+
+// The double-dummy table fills its grid exactly at every zoom and size, every
+// number whole; a card played takes it down and the button offers it again.
+TEST_F(TableOnScreen, TheDDTableFitsItsGridAndItsButtonSaysShowAfterACard) {
+  Open(kPlayedOut);
+  TPanelButton* button = Button("ShowDDTableBut");
+  ASSERT_TRUE(button && button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  auto* grid = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("DDGrid")));
+  ASSERT_TRUE(grid && grid->isVisible());
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+      SizeClient(size);
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " " + std::to_string(size.width()));
+      ASSERT_TRUE(grid->isVisible());
+      EXPECT_EQ(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width());
+      for (int row = 1; row < 6; ++row)
+        for (int col = 1; col < 3; ++col)
+          EXPECT_EQ(grid->FittedCellText(col, row, grid->columnWidth(col) - 6, grid->viewport()),
+                    grid->Cells(col, row));
+      EXPECT_EQ(button->Caption(), QStringLiteral("Hide DD Table"));
+    }
+  }
+  Key(Qt::Key_Period);
+  EXPECT_EQ(CardsPlayed, 1);
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_EQ(button->Caption(), QStringLiteral("Show DD Table"));
+  EXPECT_TRUE(button->Font().bold());
+  EXPECT_FALSE(button->Font().italic());
+}
+
+TEST_F(TableOnScreen, TheSortMarkStandsClearOfTheSortedTitle) {
+  const QString file = CopyIn(QStringLiteral(QUORBEL_FIXTURES "/layout/traveller.pbn"));
+  ASSERT_FALSE(file.isEmpty());
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  ShowWindow();
+  OpenChoosingFirstPlayer(file);
+  ASSERT_NE(DealFile, nullptr);
+  auto* grid = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("ScoreGrid")));
+  ASSERT_TRUE(grid && grid->isVisible());
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (int col = 0; col < grid->ColCount(); ++col) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " column " + std::to_string(col));
+      const QRect title(grid->horizontalHeader()->sectionViewportPosition(col), 0, grid->columnWidth(col),
+                        grid->horizontalHeader()->height());
+      QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, title.center());
+      ASSERT_EQ(grid->FormatOptions().SortedColumn, col);
+      grid->DoGetCellFormat(col, 0, 0);
+      const int width = CellTextWidth(grid->FormatOptions().Font, grid->Cells(col, 0), QStringLiteral(";"),
+                                      grid->viewport());
+      // The title is centred in the cell's text room; the mark starts 8 pixels in from
+      // its right edge.
+      const int room = grid->columnWidth(col) - 6;
+      EXPECT_LE((room + width) / 2, room - 8 - 1) << grid->Cells(col, 0).toStdString();
+    }
+  }
+}
+
+// The verdict stands whole in the par panel: on one line, or on two.
+void ExpectVerdictReadsWhole(const QLabel& Verdict, const QWidget& Par) {
+  const QString text = Verdict.text();
+  const QFontMetrics metrics(Verdict.font(), &Verdict);
+  if (Verdict.wordWrap()) {
+    const QRect used =
+        metrics.boundingRect(QRect(0, 0, Verdict.width(), 1000), Qt::TextWordWrap | int(Verdict.alignment()), text);
+    EXPECT_LE(used.width(), Verdict.width());
+    EXPECT_LE(used.height(), Verdict.height());
+  } else {
+    EXPECT_LE(metrics.horizontalAdvance(text), Verdict.width());
+  }
+  EXPECT_TRUE(Par.rect().contains(Verdict.geometry()));
+  // And it is painted so: no ellipsis.
+  if (const auto* elided = dynamic_cast<const TElidedLabel*>(&Verdict)) EXPECT_FALSE(elided->Elided());
+}
+
+TEST_F(TableOnScreen, TheFrenchBiddingVerdictReadsWhole) {
+  Open(kPlayedOut);
+  French();
+  QLabel* verdict = Label("DDBidding");
+  QWidget* par = ControlNamed(*window, QStringLiteral("ParPanel"));
+  ASSERT_TRUE(verdict && par);
+  // Two spades where more made: we missed it.
+  ASSERT_TRUE(verdict->text().startsWith(QStringLiteral("Nous avons manqué"))) << verdict->text().toStdString();
+  const QString verdictOfTheDeal = verdict->text();
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+      SizeClient(size);
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " " + std::to_string(size.width()));
+      ASSERT_EQ(verdict->text(), verdictOfTheDeal);
+      ExpectVerdictReadsWhole(*verdict, *par);
+      // Every other verdict of the language as well.
+      for (const QString& text : DDBiddingLabels) {
+        if (text.isEmpty()) continue;
+        SCOPED_TRACE(text.toStdString());
+        verdict->setText(text);
+        window->FormResize();
+        ExpectVerdictReadsWhole(*verdict, *par);
+      }
+      verdict->setText(verdictOfTheDeal);
+      window->FormResize();
+    }
+  }
+}
