@@ -145,9 +145,19 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   }
   ok = ok && !WriteFailed() && Commit();
   EndBulkWrite();
-  // A text without a single deal (a file of another kind named ".pbn") is said in one
-  // message, its first problems under the finding; else the problems come first.
-  const bool noDeals = ok && !stopped && CountRows(QStringLiteral("Game")) == 0;
+  // A text without a single deal (a file of another kind named ".pbn", whose stray
+  // brackets and quotes read as a few tags) is said in one message, its first problems
+  // under the finding; else the problems come first.
+  const auto withoutDeals = [this, &ARequest] {
+    if (CountRows(QStringLiteral("Game")) == 0) return true;
+    if (ARequest.FileKind != TOpenRequest::Kind::PBN) return false;
+    SqlQuery q(Connection);
+    const bool none = q.Open(QStringLiteral("SELECT count(*) FROM Game WHERE length(Deal) > 1")) && !q.Eof() &&
+                      q.Integer(0) == 0;
+    q.Close();
+    return none;
+  };
+  const bool noDeals = ok && !stopped && withoutDeals();
   if (!problems.isEmpty() && !noDeals) Feedback().Information(problems);
   const QString noDealsDetail = problems.isEmpty() ? QString() : QStringLiteral("\n\n") + problems;
   if (ok && stopped && replacing) {
@@ -159,7 +169,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     Feedback().Information(Tr("texts.db_convertstoppedafter")
                                .arg(ARequest.FileName, QString::number(CountRows(QStringLiteral("Game")))));
   }
-  if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
+  if (ok && replacing && noDeals) {
     // A source without a single deal is more likely a broken download than the
     // user's wish to empty the deal file converted before.
     Feedback().Information(Tr("texts.db_nodealsleft").arg(ARequest.FileName, FullName) +
@@ -189,9 +199,9 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     DiscardNewFile();
     return;
   }
-  if (!replacing && CountRows(QStringLiteral("Game")) == 0) {
-    // Nothing came in: no empty deal file is left beside the source. The LIN reader
-    // has said so itself.
+  if (!replacing && (noDeals || CountRows(QStringLiteral("Game")) == 0)) {
+    // Nothing came in: no deal file without deals is left beside the source. The LIN
+    // reader has said so itself.
     if (!stopped && ARequest.FileKind == TOpenRequest::Kind::PBN) {
       Feedback().Information(Tr("texts.db_nodeals").arg(ARequest.FileName) + noDealsDetail);
     }

@@ -3,6 +3,7 @@
 // text, and the deal file keeps no game that later steps would trip on.
 #include "controls/message_box_feedback.h"
 #include "controls/panel_button.h"
+#include "core/translations.h"
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
@@ -49,7 +50,8 @@ QByteArray CutInADeal() {
   return text;
 }
 
-// Bytes of a program or a picture: every value, runs without a line break.
+// Bytes of a program or a picture: every value, runs without a line break; the odd "["
+// and quote among them read as a tag or two.
 QByteArray Binary() {
   QByteArray bytes;
   std::mt19937 random(7);
@@ -102,10 +104,6 @@ TEST_F(BadInputMessages, AFileOfBytesNamedPBNIsToldInOneShortMessageInsideTheScr
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   poll->start();
-  // What the reading made of the bytes (tags from a stray "[" and a quote) has no
-  // bottom player to choose.
-  WhenModal<TGetFixedPlayer>(window.get(),
-                             [](TGetFixedPlayer* dialog) { QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton); });
   dialogs.QueueOpen({name});
   Key(Qt::Key_B, Qt::ControlModifier);
   poll->stop();
@@ -113,7 +111,7 @@ TEST_F(BadInputMessages, AFileOfBytesNamedPBNIsToldInOneShortMessageInsideTheScr
 
   ASSERT_EQ(seen.size(), 1) << (seen.isEmpty() ? std::string() : seen.last().text.toStdString());
   const QString& text = seen.first().text;
-  EXPECT_TRUE(text.contains(QStringLiteral("picture.pbn"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(Tr("texts.db_nodeals").arg(name))) << text.toStdString();
   const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
   EXPECT_LE(lines.size(), 40) << text.toStdString();
   for (const QString& line : lines) {
@@ -123,6 +121,10 @@ TEST_F(BadInputMessages, AFileOfBytesNamedPBNIsToldInOneShortMessageInsideTheScr
   EXPECT_TRUE(screen.contains(seen.first().frame))
       << seen.first().frame.width() << "x" << seen.first().frame.height() << " on " << screen.width() << "x"
       << screen.height();
+  // The few tags the stray brackets and quotes made hold no deal: nothing is opened, no
+  // bottom player asked for, and no deal file is left beside the bytes.
+  EXPECT_EQ(DealFile, nullptr);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("picture.sql"))));
 }
 
 TEST_F(BadInputMessages, APBNCutInADealIsToldOnceAndKeepsNoGameWithoutADeal) {

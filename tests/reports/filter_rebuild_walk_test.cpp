@@ -4,8 +4,11 @@
 #include "controls/bridge_grid.h"
 #include "controls/panel_button.h"
 #include "deals/deal_file_globals.h"
+#include "deals/filter_report_model.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
+#include "deals/report_state.h"
+#include "deals/seat.h"
 #include "deals/sqlite_db.h"
 #include "mainwindow/form_switch.h"
 #include "mainwindow/window_lookup.h"
@@ -41,15 +44,26 @@ QByteArray ClubNight() {
 
 class FilterRebuildWalk : public MainWindowOnFile {
  protected:
+  // The report's choices outlive a window, as they do for the user: the next tests find
+  // them as they were.
   void SetUp() override {
     MainWindowOnFile::SetUp();
+    savedPoints_ = PointsShown;
+    savedState_ = ReportState();
+    savedMarks_ = PageHasFilter;
     RegisterFilterReport();
   }
   void TearDown() override {
     RegisterSwitchForm(FilterReportForm, {});
     MainWindowOnFile::TearDown();
     FreeFilterLists();
+    PointsShown = savedPoints_;
+    ReportState() = savedState_;
+    PageHasFilter = savedMarks_;
   }
+  int32_t savedPoints_ = 0;
+  TReportState savedState_;
+  std::array<bool, FilterPageCount> savedMarks_{};
   QAction* Command(const char* Name) { return CommandNamed(*window, QString::fromLatin1(Name)); }
   static void ClickRow(TFilterReport* Report, const QString& Label) {
     TBridgeGrid& grid = *Report->Grid;
