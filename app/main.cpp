@@ -6,6 +6,7 @@
 #include "core/bridge_types.h"
 #include "core/options.h"
 #include "core/translations.h"
+#include "deals/dds_binding.h"
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/custom_dealer_hook.h"
@@ -89,6 +90,9 @@ int main(int argc, char* argv[]) {
     }
     case TSingleInstance::TOutcome::First: break;
   }
+  // The solver library takes a second to set itself up as it is mapped: that runs
+  // while the window is built, and the window waits for it before it shows.
+  StartSolverLibraryLoad();
 
   if (!PrepareSettingsFolder(platform::SettingsFolderPath(), feedback)) {
     SetFeedback(nullptr);

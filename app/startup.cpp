@@ -58,6 +58,8 @@ void TDialogLog::Append(const char* kind, QString text) {
 
 void TDialogLog::Information(const QString& text, const QString&) { Append("information", text); }
 
+void TDialogLog::Warning(const QString& text, const QString&) { Append("warning", text); }
+
 bool TDialogLog::YesNo(const QString& text, const QString&) {
   Append("yesno", text);
   return false;

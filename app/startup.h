@@ -23,13 +23,14 @@ QString NoDisplayHint();
 bool PrepareSettingsFolder(const QString& Folder, UserFeedback& Feedback);
 
 // Dialogs for scripted runs: with QUORBEL_DIALOG_LOG naming a file, every message is
-// appended to it as one line ("information", "yesno" or "retrycancel", a tab, the text
-// with line breaks as "\n") instead of being shown, and every question is answered No /
+// appended to it as one line ("information", "warning", "yesno" or "retrycancel", a tab,
+// the text with line breaks as "\n") instead of being shown, and every question is answered No /
 // Cancel, so that nothing destructive happens unasked.
 class TDialogLog final : public UserFeedback {
  public:
   explicit TDialogLog(const QString& FileName) : fileName_(FileName) {}
   void Information(const QString& text, const QString& caption) override;
+  void Warning(const QString& text, const QString& caption) override;
   bool YesNo(const QString& text, const QString& caption) override;
   bool RetryCancel(const QString& text, const QString& caption) override;
 

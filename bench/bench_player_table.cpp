@@ -4,7 +4,7 @@
 // one run (their ratio is a counter); and building the Player table of 10,000 and
 // 100,000 games whose tables and par are present (one table and par written into
 // every game: the build's speed does not depend on their values), with its commit
-// and compaction.
+// and compaction; and bringing one game's row up to date after its contract changed.
 //
 // Run one size per process to read its own peak memory, e.g.
 //   bench_player_table --benchmark_filter='BM_BuildPlayerTable/100000'
@@ -176,6 +176,34 @@ void BM_BuildPlayerTable(benchmark::State& state) {
   state.counters["build_added_MB"] = StatusMegabytes("VmHWM") - base;
 }
 BENCHMARK(BM_BuildPlayerTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What "Change Contract" > "Save in File" adds to its four column writes in a file of
+// 10,000 and 100,000 games with its Player table: one game's Player row brought up to
+// date and the commit of both, games spread over the file in turn.
+void BM_UpdatePlayerRow(benchmark::State& state) {
+  const int64_t games = state.range(0);
+  QTemporaryDir dir;
+  const QString sql = ConvertedCorpus(state, games, dir);
+  if (sql.isEmpty()) return;
+  RecordingFeedback feedback;
+  auto file = std::make_unique<TBridgeINI>(sql, false);
+  if (!file->Connection.Execute(QStringLiteral("UPDATE Game SET OptimumResultTable='675A8559346749855834', "
+                                               "OptimumResult='4S N', OptimumScore='NS 420', Lead='1'")) ||
+      !file->Commit())
+    return state.SkipWithError("cannot prepare the deal file");
+  FixedPlayerName = QStringLiteral("**South**");
+  if (BuildPlayerTable(*file) != TBuildResult::Done) return state.SkipWithError("build failed");
+  int64_t id = 1;
+  for (auto _ : state) {
+    id = (id * 7919) % games + 1;
+    const QString game = QString::number(id);
+    if (!file->UpdateGameField(game, QStringLiteral("Result"), QString::number(7 + id % 6)) ||
+        !UpdatePlayerRow(*file, game) || !file->Commit())
+      return state.SkipWithError("update failed");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UpdatePlayerRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

@@ -11,6 +11,10 @@ void MessageBoxFeedback::Information(const QString& text, const QString& caption
   QMessageBox::information(parent_, Title(caption), text, QMessageBox::Ok);
 }
 
+void MessageBoxFeedback::Warning(const QString& text, const QString& caption) {
+  QMessageBox::warning(parent_, Title(caption), text, QMessageBox::Ok);
+}
+
 bool MessageBoxFeedback::YesNo(const QString& text, const QString& caption) {
   return QMessageBox::question(parent_, Title(caption), text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;

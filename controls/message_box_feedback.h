@@ -11,6 +11,7 @@ class MessageBoxFeedback final : public UserFeedback {
   void setParent(QWidget* parent) { parent_ = parent; }
 
   void Information(const QString& text, const QString& caption) override;
+  void Warning(const QString& text, const QString& caption) override;
   bool YesNo(const QString& text, const QString& caption) override;
   bool RetryCancel(const QString& text, const QString& caption) override;
 

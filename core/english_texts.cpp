@@ -43,8 +43,23 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sbscreens",
        "Most Quorbel Windows may be repositioned or resized by dragging a corner, and Quorbel will "
        "remember."},
-      {"texts.sb_secondcopy", "Another copy of Quorbel is running. This one is being terminated now."},
+      // Said by the copy that runs: the new one has already ended.
+      {"texts.sb_secondcopy",
+       "Quorbel was started again while this copy is running. The new copy has ended and this one goes "
+       "on; a file it was given is not opened: open it here from the File menu."},
       {"texts.sb_noanswer", "Another copy of Quorbel is running but does not answer. This one ends; close the other copy, or end it, and start Quorbel again."},
+      // The solver library at start-up: %1 its file name.
+      {"texts.sdds_notloaded", "%1 not found / not loaded\nProgram will be terminated"},
+      // %1 what the system's loader said, in its own words.
+      {"texts.sdds_loadersays", "The system says: %1"},
+      // %1 the file name, %2 where the file that was found lies, %3 the functions it lacks.
+      {"texts.sdds_nofunctions",
+       "Double Dummy functions not found! The file %1 found at %2 is not the double-dummy solver "
+       "library: it lacks %3.\nProgram will be terminated"},
+      // %1 the file name, %2 the folders searched, in order, %3 the package.
+      {"texts.sdds_where",
+       "Quorbel looks for %1 in these folders, in this order: %2. The package %3 provides it: install it "
+       "with your system's package manager (for example: sudo apt install %3) and start Quorbel again."},
       {"texts.sb_id", "#"},
       {"texts.sb_date", "Date"},
       {"texts.sb_board", "Board"},
@@ -470,6 +485,8 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_ddprogress", "%1 of %2 deals done, about %3 left"},
       {"texts.sb_playertablefailed", "The Player table could not be built; the deals are shown without statistics."},
       {"texts.sb_playertablenotrebuilt", "The Player table could not be rebuilt."},
+      {"texts.sb_contractnotsaved", "The contract could not be stored: the deal file is as it was."},
+      {"texts.sb_nostatistics", "This file has no statistics yet. They are built for a bottom player: choose one with \"Change Bottom Player\" in Options, or build them with \"Recalculate DD results\" in Help."},
       {"texts.sb_dealer", "Dealer"},
       {"texts.sb_vul", "Vulnerable"},
       {"texts.s_pdfcreated", "PDF file created"},
@@ -821,8 +838,8 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.mg_merging", "Merging %1"},
       {"texts.mg_notmerged", "%1: not merged, %2."},
       {"texts.mg_leftasitwas", "%1: not merged, the deal file was left as it was (%2)."},
-      {"texts.mg_merged", "%1: %2 games merged, %3 duplicates skipped."},
-      {"texts.mg_mergedstopped", "%1: %2 games merged, %3 duplicates skipped; stopped with Esc after %4 of its %5 games."},
+      {"texts.mg_mergedgames", "%1: %2 games merged."},
+      {"texts.mg_mergedgamesstopped", "%1: %2 of its %3 games merged, then stopped with Esc."},
       {"texts.mg_nofiles", "No files were chosen."},
       {"texts.mg_targetlisted", "%1 is one of the files to merge."},
       {"texts.mg_basenotread", "%1 could not be read (%2)."},

@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <variant>
@@ -207,6 +208,17 @@ TRect ScreenRect() {
   const int32_t top = (screen.height() - h) / 2;
   return {100, top, 100 + w, top + h};
 }
+
+}  // namespace
+
+TRect DefaultWindowRect(const char* Key) {
+  for (const TOptionKey& key : OptionKeys())
+    if (key.Kind == TKind::Rect && std::strcmp(key.Key, Key) == 0)
+      return key.DefaultKind == TDefault::ScreenRect ? ScreenRect() : key.DefaultRect;
+  return {};
+}
+
+namespace {
 
 void LoadKey(TIniStore& ini, const TOptionKey& key, const QString& dataFolderBefore) {
   if (key.ReadAs == kNotRead) return;

@@ -117,6 +117,9 @@ void CloseSettings();
 bool SettingsWritable();
 
 void LoadSettings();
+// The place a window of section [Windows] takes until the user has moved it: the
+// default of its Key ("FixedPlayer", "Options"...); an empty rectangle for another key.
+TRect DefaultWindowRect(const char* Key);
 // Writes every option; false when nothing could be written. A failure is told once per
 // run; the old file stays as it was.
 bool SaveSettings();

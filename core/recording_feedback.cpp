@@ -18,6 +18,10 @@ void RecordingFeedback::Information(const QString& text, const QString& caption)
   messages_.append({Kind::Information, text, caption});
 }
 
+void RecordingFeedback::Warning(const QString& text, const QString& caption) {
+  messages_.append({Kind::Warning, text, caption});
+}
+
 bool RecordingFeedback::YesNo(const QString& text, const QString& caption) {
   messages_.append({Kind::YesNo, text, caption});
   return NextAnswer();

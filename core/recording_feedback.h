@@ -8,7 +8,7 @@
 
 class RecordingFeedback final : public UserFeedback {
  public:
-  enum class Kind { Information, YesNo, RetryCancel };
+  enum class Kind { Information, YesNo, RetryCancel, Warning };
   struct Message {
     Kind kind;
     QString text;
@@ -31,6 +31,7 @@ class RecordingFeedback final : public UserFeedback {
   void clear() { messages_.clear(); }
 
   void Information(const QString& text, const QString& caption) override;
+  void Warning(const QString& text, const QString& caption) override;
   bool YesNo(const QString& text, const QString& caption) override;
   bool RetryCancel(const QString& text, const QString& caption) override;
 

@@ -9,6 +9,9 @@ class LogFeedback final : public UserFeedback {
   void Information(const QString& text, const QString& caption) override {
     qWarning().noquote() << caption << text;
   }
+  void Warning(const QString& text, const QString& caption) override {
+    qWarning().noquote() << caption << text << "(warning)";
+  }
   bool YesNo(const QString& text, const QString& caption) override {
     qWarning().noquote() << caption << text << "(answered No)";
     return false;

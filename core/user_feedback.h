@@ -9,6 +9,9 @@ class UserFeedback {
   virtual ~UserFeedback() = default;
   // A modal note with an OK button.
   virtual void Information(const QString& text, const QString& caption = {}) = 0;
+  // A modal warning with an OK button: the user's input was refused. Shown as a note
+  // where no warning of its own is made.
+  virtual void Warning(const QString& text, const QString& caption = {}) { Information(text, caption); }
   // True for Yes.
   virtual bool YesNo(const QString& text, const QString& caption = {}) = 0;
   // True for Retry.

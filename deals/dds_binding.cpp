@@ -8,6 +8,10 @@
 #include "deals/seat.h"
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <QDir>
+#include <QRegularExpression>
 
 #include <condition_variable>
 #include <cstdio>
@@ -112,25 +116,56 @@ void EndBeforeSolverTeardown(int status, void*) {
   std::_Exit(status);
 }
 
+// What a failed load found; the text for the user is made from it when it is shown,
+// in the language in force then.
+struct TLoadFailure {
+  bool Failed = false;
+  bool MissingFunctions = false;  // the file mapped, but it is not the solver library
+  QString File;                   // the name asked for
+  QString Path;                   // where the file that mapped lies
+  QString Reason;                 // the loader's own words, or the functions missing
+};
+
+// The folders the system's loader searches for the library, in its order: those of
+// LD_LIBRARY_PATH, then the one the build found the library in.
+QStringList SolverFolders() {
+  QStringList folders;
+  const QString path = qEnvironmentVariable("LD_LIBRARY_PATH");
+  for (const QString& folder : path.split(QRegularExpression(QStringLiteral("[:;]")), Qt::SkipEmptyParts))
+    if (!folders.contains(folder)) folders << folder;
+  const QString system = QStringLiteral(QUORBEL_SOLVER_FOLDER);
+  if (!folders.contains(system)) folders << system;
+  return folders;
+}
+
+QString MappedPath(void* handle) {
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return QString();
+  return QString::fromLocal8Bit(map->l_name);
+}
+
 // Maps the library unless it already is (a program linked with it) and takes the
 // entry points; says nothing to the user, Failure tells what went wrong.
-int TakeEntryPoints(const char* fileName, TSymbolLookup lookup, QString& Failure) {
+int TakeEntryPoints(const char* fileName, TSymbolLookup lookup, TLoadFailure& Failure) {
   TrumpFilter.fill(0);
   if (!lookup) lookup = DefaultLookup;
   if (SolverEntryPoints.Handle) dlclose(SolverEntryPoints.Handle);
   SolverEntryPoints = TSolverEntryPoints{};
+  Failure = TLoadFailure{};
+  Failure.File = QString::fromUtf8(fileName ? fileName : "");
 
-  const QString name = QString::fromUtf8(fileName ? fileName : "");
   void* handle = nullptr;
   if (fileName && *fileName) {
     handle = dlopen(fileName, RTLD_NOW | RTLD_NOLOAD);
     if (!handle) {
       static const bool queued = on_exit(EndBeforeSolverTeardown, nullptr) == 0;
       if (queued) handle = dlopen(fileName, RTLD_NOW | RTLD_NODELETE);
+      if (!handle)
+        if (const char* said = dlerror()) Failure.Reason = QString::fromLocal8Bit(said);
     }
   }
   if (!handle) {
-    Failure = name + QStringLiteral(" not found / not loaded\nProgram will be terminated");
+    Failure.Failed = true;
     return -1;
   }
 
@@ -149,10 +184,16 @@ int TakeEntryPoints(const char* fileName, TSymbolLookup lookup, QString& Failure
   Fetch(e.DealerPar, handle, lookup, "DealerPar");
   Fetch(e.SolveBoardBin, handle, lookup, "SolveBoardBin");
 
-  if (!e.CalcDDtablePBN || !e.DealerPar || !e.CalcAllTablesPBN) {
+  QStringList missing;
+  if (!e.CalcDDtablePBN) missing << QStringLiteral("CalcDDtablePBN");
+  if (!e.DealerPar) missing << QStringLiteral("DealerPar");
+  if (!e.CalcAllTablesPBN) missing << QStringLiteral("CalcAllTablesPBN");
+  if (!missing.isEmpty()) {
+    Failure.Failed = true;
+    Failure.MissingFunctions = true;
+    Failure.Path = MappedPath(handle);
+    Failure.Reason = missing.join(QStringLiteral(", "));
     dlclose(handle);
-    Failure = QStringLiteral("Double Dummy functions not found! The ") + name +
-              QStringLiteral(" routine must be in the same folder as your .exe file");
     return -1;
   }
   SolverEntryPoints = e;
@@ -165,6 +206,7 @@ std::mutex loadMutex;
 std::condition_variable loadFinished;
 TLoadState loadState = TLoadState::NotStarted;
 int loadResult = -1;
+TLoadFailure lastFailure;
 // Never destroyed: a program that ends without waiting for the load must not
 // end in the destructor of a thread still joinable.
 std::thread* loader = nullptr;
@@ -181,9 +223,10 @@ bool ClaimLoad() {
   return false;
 }
 
-void FinishLoad(int result) {
+void FinishLoad(int result, const TLoadFailure& failure) {
   std::lock_guard<std::mutex> guard(loadMutex);
   loadResult = result;
+  lastFailure = failure;
   loadState = TLoadState::Done;
   loadFinished.notify_all();
 }
@@ -207,40 +250,58 @@ int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup) {
     std::lock_guard<std::mutex> guard(loadMutex);
     loadState = TLoadState::Running;
   }
-  QString failure;
+  TLoadFailure failure;
   const int r = TakeEntryPoints(fileName, lookup, failure);
-  FinishLoad(r);
-  if (r != 0) Feedback().Information(failure);
+  FinishLoad(r, failure);
+  if (r != 0) Feedback().Information(SolverLibraryFailure());
   return r;
 }
 
-void StartSolverLibraryLoad(std::function<void(int, const QString&)> Finished) {
+void StartSolverLibraryLoad() {
   {
     std::lock_guard<std::mutex> guard(loadMutex);
     if (loadState != TLoadState::NotStarted) return;
     loadState = TLoadState::Running;
   }
-  loader = new std::thread([Finished = std::move(Finished)] {
-    QString failure;
+  loader = new std::thread([] {
+    TLoadFailure failure;
     const int r = TakeEntryPoints(SolverLibraryFile, nullptr, failure);
-    // Before the load counts as done: a caller that waited for it and then went
-    // away is not called after it has gone.
-    if (Finished) Finished(r, failure);
-    FinishLoad(r);
+    FinishLoad(r, failure);
   });
 }
 
 int WaitForSolverLibrary() {
   if (ClaimLoad()) {
     // Nobody started it: this caller loads it now.
-    QString failure;
+    TLoadFailure failure;
     const int r = TakeEntryPoints(SolverLibraryFile, nullptr, failure);
-    FinishLoad(r);
+    FinishLoad(r, failure);
     return r;
   }
   JoinLoader();
   std::lock_guard<std::mutex> guard(loadMutex);
   return loadResult;
+}
+
+QString SolverLibraryFailure() {
+  TLoadFailure f;
+  {
+    std::lock_guard<std::mutex> guard(loadMutex);
+    if (loadState != TLoadState::Done || !lastFailure.Failed) return QString();
+    f = lastFailure;
+  }
+  QStringList parts;
+  if (f.MissingFunctions) {
+    parts << Tr(QStringLiteral("texts.sdds_nofunctions"))
+                 .arg(f.File, QDir::toNativeSeparators(f.Path.isEmpty() ? f.File : f.Path), f.Reason);
+  } else {
+    parts << Tr(QStringLiteral("texts.sdds_notloaded")).arg(f.File);
+    if (!f.Reason.isEmpty()) parts << Tr(QStringLiteral("texts.sdds_loadersays")).arg(f.Reason);
+  }
+  parts << Tr(QStringLiteral("texts.sdds_where"))
+               .arg(f.File, SolverFolders().join(QStringLiteral(", ")),
+                    QStringLiteral(QUORBEL_SOLVER_PACKAGE));
+  return parts.join(QStringLiteral("\n\n"));
 }
 
 namespace {

@@ -4,9 +4,11 @@
 // error codes.
 //
 // The library sets up its working memory for every core as it is mapped, which
-// takes a second: the program maps it in the background once its window shows
-// (StartSolverLibraryLoad), and every call into it waits for that load first
-// (WaitForSolverLibrary). A program linked with it takes the copy already mapped.
+// takes a second: the program starts mapping it on a thread of its own as soon as
+// it knows it is the one copy that runs (StartSolverLibraryLoad), builds its window
+// meanwhile, and waits for the result before the window shows (WaitForSolverLibrary);
+// every call into the library waits for it too. A program linked with it takes the
+// copy already mapped.
 //
 // Every call goes through SolverEntryPoints and is guarded: nothing the library
 // throws gets past this module, a failure becomes a result code. Tests may put
@@ -86,16 +88,20 @@ extern TSolverEntryPoints SolverEntryPoints;
 extern const std::array<QString, 14> SolverErrorTexts;
 
 // 0 on success; -1 after telling the user (the program then ends). Loads on the
-// caller's thread.
+// caller's thread unless a load has started; then waits for that one.
 int LoadSolverLibrary();
-// Maps the library on a thread of its own; Finished runs on that thread with the
-// result (0 or -1) and, after a failure, the message for the user. Does nothing
-// once a load has started.
-void StartSolverLibraryLoad(std::function<void(int Result, const QString& Failure)> Finished = {});
+// Maps the library on a thread of its own. Does nothing once a load has started.
+void StartSolverLibraryLoad();
 // Waits for the load started before (or loads on the caller's thread when none
-// was); 0 when the entry points are there. Every call into the library comes
-// after this.
+// was); 0 when the entry points are there. Says nothing to the user: whoever comes
+// first in a program that cannot go on without the library shows
+// SolverLibraryFailure. Every call into the library comes after this.
 int WaitForSolverLibrary();
+// What the user is told after the last load failed, in the language in force: the
+// file asked for, what the system's loader said or which functions were missing,
+// where the program looks for the library and which package provides it. Empty
+// while no load has failed.
+QString SolverLibraryFailure();
 // The same on any file name and symbol lookup (dlsym by default).
 using TSymbolLookup = void* (*)(void* handle, const char* name);
 int LoadSolverLibraryFrom(const char* fileName, TSymbolLookup lookup = nullptr);

@@ -164,21 +164,14 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   QString values;
   for (int k = tpEvent; k <= tpDDLead; ++k)
     values += QLatin1Char(',') + SourceColumn(gameColumns, QStringLiteral("s."), TagNames[size_t(k)]);
-  const auto col = [&](const char* alias, const char* name) {
-    return SourceColumn(gameColumns, QLatin1String(alias), QLatin1String(name));
-  };
-  // A game is a duplicate when one with its Deal, Date and South is in the target already
-  // or comes before it in this step; games without a deal never are.
+  // Every game is appended: one that is in the target already, or twice in the source,
+  // is found by the duplicate check when the merged file is opened, which asks whether
+  // to delete it. Nothing is dropped on the way unasked.
   const QString chooseSQL =
       QStringLiteral(
           "INSERT INTO temp.MergeOrder (NewID, OldID) SELECT ?1 + row_number() OVER (ORDER BY s.ID), s.ID "
-          "FROM %1.Game s WHERE s.ID BETWEEN ?2 AND ?3 AND MergeGo(s.ID, 1) AND NOT (coalesce(trim(%2),'') "
-          "NOT IN ('','?') AND ("
-          "EXISTS (SELECT 1 FROM main.Game g WHERE g.Deal=%2 AND g.Date IS %3 AND g.South IS %4) OR "
-          "EXISTS (SELECT 1 FROM %1.Game t WHERE t.ID BETWEEN ?2 AND s.ID - 1 AND %5=%2 AND %6 IS %3 AND "
-          "%7 IS %4)))")
-          .arg(kSource, col("s.", "Deal"), col("s.", "Date"), col("s.", "South"), col("t.", "Deal"),
-               col("t.", "Date"), col("t.", "South"));
+          "FROM %1.Game s WHERE s.ID BETWEEN ?2 AND ?3 AND MergeGo(s.ID, 1)")
+          .arg(kSource);
   // CROSS JOIN keeps MergeOrder the outer loop, so the gate sees the games in NewID order
   // and a stop leaves the first ones; their Data and Player rows follow them (?2 is the
   // last NewID copied).
@@ -251,7 +244,6 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
                                   : to - from + 1;
     next += copied;
     outcome.Merged += copied;
-    outcome.Duplicates += int(considered) - copied;
     Progress().SetProgress(int(from + considered));
     if (!stopped) {
       Progress().ProcessEvents();
@@ -269,7 +261,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   if (!ok) {
     outcome.Failed = true;
     outcome.Why = db.LastError();
-    outcome.Merged = outcome.Duplicates = 0;
+    outcome.Merged = 0;
     outcome.Stopped = false;
     db.Rollback();
     // The rollback brought the Player table back.
@@ -290,14 +282,11 @@ QString MergeReport(const QList<TMergeOutcome>& AOutcomes) {
       lines << Tr("texts.mg_leftasitwas").arg(name, o.Why);
     } else {
       // Whole sentences, so that each language orders and ends them as it writes.
-      const QString games = QString::number(o.Merged), duplicates = QString::number(o.Duplicates);
-      if (o.Stopped) {
-        lines << Tr("texts.mg_mergedstopped")
-                     .arg(name, games, duplicates, QString::number(o.Merged + o.Duplicates),
-                          QString::number(o.Games));
-      } else {
-        lines << Tr("texts.mg_merged").arg(name, games, duplicates);
-      }
+      const QString games = QString::number(o.Merged);
+      if (o.Stopped)
+        lines << Tr("texts.mg_mergedgamesstopped").arg(name, games, QString::number(o.Games));
+      else
+        lines << Tr("texts.mg_mergedgames").arg(name, games);
     }
   }
   return lines.join(QLatin1Char('\n'));

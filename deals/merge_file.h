@@ -1,6 +1,7 @@
-// Merging deal files: the games of another deal file appended to the open one, games
-// already there (same Deal, Date and South) skipped and counted. The source is only read:
-// opened read-only, never upgraded, a column it lacks read as "?".
+// Merging deal files: every game of another deal file appended to the open one. Games
+// held twice are left to the duplicate check of the merged file, which asks the user.
+// The source is only read: opened read-only, never upgraded, a column it lacks read
+// as "?".
 #pragma once
 
 #include <QList>
@@ -11,8 +12,7 @@ class TBridgeINI;
 struct TMergeOutcome {
   QString FileName;
   int Games = 0;         // games of the source
-  int Merged = 0;        // games appended
-  int Duplicates = 0;    // games skipped as already present; Merged + Duplicates = Games unless Stopped
+  int Merged = 0;        // games appended; all of them unless Stopped
   bool Skipped = false;  // the source was not merged at all: Why says why
   bool Stopped = false;  // Esc: the games merged so far stay
   bool Failed = false;   // a write failed: the target is as it was before this source
@@ -27,6 +27,6 @@ struct TMergeOutcome {
 // progress through the progress feedback in force.
 TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName);
 
-// The closing message of a merge: per source the games merged and the duplicates
-// skipped, or why it was skipped, stopped or failed.
+// The closing message of a merge: per source the games merged, or why it was
+// skipped, stopped or failed.
 QString MergeReport(const QList<TMergeOutcome>& AOutcomes);

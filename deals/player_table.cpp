@@ -406,6 +406,37 @@ bool CompleteByeRows(TBridgeINI& file) {
          q.Exec(QStringLiteral("UPDATE Game SET ScorePercentage=?1 WHERE upper(Score)='BYE'"), {average});
 }
 
+// The Player row of a loaded game with a whole deal, in the table's column order.
+QStringList PlayerRowValues(TFillRecord& g, const QString& id, QStringList& problems) {
+  const bool found = ComputeFilterCodes(g, &problems);
+  const RowValues r = ComputeRow(g, found);
+  QString codes(FilterCodeCount, QLatin1Char('-'));
+  for (int k = 0; k < FilterCodeCount; ++k) codes[k] = g.FilterCodes[size_t(k)];
+  return {id,
+          g.BottomName,
+          g.PartnerName,
+          g.LHOName,
+          g.RHOName,
+          r.fpResult,
+          r.fpScore,
+          r.fpIMPs,
+          r.fpParScore,
+          r.fpVsPar,
+          g.DDBidding < 0 ? QStringLiteral("-1") : QString::asprintf("%2.2d", g.DDBidding),
+          r.ddPlay,
+          QString::number(r.fp),
+          codes,
+          r.decAdv};
+}
+
+QString PlayerInsertStatement() {
+  QString insert = QStringLiteral("INSERT OR REPLACE INTO Player (") +
+                   QStringList(PlayerColumnNames.begin(), PlayerColumnNames.end()).join(QLatin1Char(',')) +
+                   QStringLiteral(") VALUES (?1");
+  for (int i = 2; i <= int(PlayerColumnNames.size()); ++i) insert += QStringLiteral(",?%1").arg(i);
+  return insert + QLatin1Char(')');
+}
+
 }  // namespace
 
 int BottomSeatChoice(const QString& FixedPlayer) {
@@ -451,11 +482,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   Progress().SetProgress(0);
   SqlQuery ids(File.Connection);
   SqlQuery writer(File.Connection);
-  QString insert = QStringLiteral("INSERT OR REPLACE INTO Player (") +
-                   QStringList(PlayerColumnNames.begin(), PlayerColumnNames.end()).join(QLatin1Char(',')) +
-                   QStringLiteral(") VALUES (?1");
-  for (int i = 2; i <= int(PlayerColumnNames.size()); ++i) insert += QStringLiteral(",?%1").arg(i);
-  insert += QLatin1Char(')');
+  const QString insert = PlayerInsertStatement();
   bool ok =
       writer.Prepare(insert) && ids.Open(QStringLiteral("SELECT ID FROM Game WHERE ID>0 ORDER BY ID ASC"));
   bool bye = false;
@@ -481,26 +508,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
       continue;
     }
     if (g.Score.compare(QStringLiteral("bye"), Qt::CaseInsensitive) == 0) bye = true;
-    const bool found = ComputeFilterCodes(g, &problems);
-    const RowValues r = ComputeRow(g, found);
-    QString codes(FilterCodeCount, QLatin1Char('-'));
-    for (int k = 0; k < FilterCodeCount; ++k) codes[k] = g.FilterCodes[size_t(k)];
-    const QStringList values = {
-        id,
-        g.BottomName,
-        g.PartnerName,
-        g.LHOName,
-        g.RHOName,
-        r.fpResult,
-        r.fpScore,
-        r.fpIMPs,
-        r.fpParScore,
-        r.fpVsPar,
-        g.DDBidding < 0 ? QStringLiteral("-1") : QString::asprintf("%2.2d", g.DDBidding),
-        r.ddPlay,
-        QString::number(r.fp),
-        codes,
-        r.decAdv};
+    const QStringList values = PlayerRowValues(g, id, problems);
     ok = writer.Prepare(insert) && writer.BindAll(values) && writer.Exec();
   }
   ids.Close();
@@ -527,4 +535,37 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   const QStringList report = invalid + problems;
   if (!report.isEmpty()) Feedback().Information(report.join(QLatin1Char('\n')));
   return TBuildResult::Done;
+}
+
+bool UpdatePlayerRow(TBridgeINI& File, const QString& AID) {
+  if (!File.IsValid() || File.IsReadOnly()) return false;
+  if (!File.TableExists(QStringLiteral("Player"))) return true;
+  // Only a row the table holds is brought up to date: a first row in an empty or
+  // partial table would pass for statistics of the whole file.
+  {
+    SqlQuery probe(File.Connection);
+    if (!probe.Open(QStringLiteral("SELECT 1 FROM Player WHERE IDNo=?1"), {AID})) return false;
+    const bool held = !probe.Eof();
+    probe.Close();
+    if (!held) return true;
+  }
+  TFillRecord g;
+  g.UsePlayerTable = false;
+  File.LoadGame(AID, g, false);
+  if (!g.DealValid) return true;
+  // A full build names these problems; one game's row is written as the build would.
+  QStringList problems;
+  const QStringList values = PlayerRowValues(g, AID, problems);
+  SqlQuery writer(File.Connection);
+  if (!writer.Prepare(PlayerInsertStatement()) || !writer.BindAll(values) || !writer.Exec()) return false;
+  writer.Close();
+  // A bye that got a score changes the average every other bye is given.
+  SqlQuery byes(File.Connection);
+  const bool anyBye =
+      byes.Open(QStringLiteral("SELECT 1 FROM Player WHERE FPScore='Bye' LIMIT 1")) && !byes.Eof();
+  byes.Close();
+  if (anyBye && !CompleteByeRows(File)) return false;
+  // The filter report's lists were counted from the rows as they were.
+  FreeFilterLists();
+  return true;
 }

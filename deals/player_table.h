@@ -35,3 +35,10 @@ enum class TBuildResult { Done, Aborted, Failed };
 // reads through the new table. The games are read into a record of the build's own:
 // the file's current game record keeps the game it held.
 TBuildResult BuildPlayerTable(TBridgeINI& File);
+
+// Brings the Player row of game AID up to date for FixedPlayerName after the game's
+// Game row changed, as a build would write it; the caller commits. A file without a
+// Player table, a game without a row (a stopped build, a deal that is not whole) is
+// left alone: the whole table is built when a bottom player is chosen. False when a
+// read or write failed.
+bool UpdatePlayerRow(TBridgeINI& File, const QString& AID);

@@ -2,6 +2,7 @@
 
 #include "controls/bridge_grid.h"
 #include "controls/form_texts.h"
+#include "controls/frame_placement.h"
 #include "controls/panel_button.h"
 #include "controls/tick_boxes.h"
 #include "core/bridge_types.h"
@@ -92,9 +93,13 @@ TGetFixedPlayer::TGetFixedPlayer(TBridgeINI& File, QWidget* AOwner) : QDialog(AO
     }
     if (g->SortDescending) Result = -Result;
   };
-  NameGrid->OnGetCellFormat = [](QObject*, int ACol, int ARow, TGridDrawState, TFormatOptions& F) {
+  // The row chosen shows in the selection's colour, with or without the keyboard in the
+  // list: it is the player the button takes.
+  NameGrid->OnGetCellFormat = [](QObject*, int ACol, int ARow, TGridDrawState AState, TFormatOptions& F) {
     if (ACol == 1) F.HorzAlign = 2;
-    if (ARow > 0 && !(F.CellState & gdSelected)) F.CellColor = clWhite;
+    if (ARow == 0) return;
+    F.HighlightSelection = true;
+    F.CellColor = (AState & gdSelected) ? clSelection : clWhite;
   };
   NameGrid->OnSelection = [this](TBridgeGrid*, int, int ARow) { SelectedRow = ARow; };
   NameGrid->viewport()->installEventFilter(this);
@@ -170,7 +175,10 @@ void TGetFixedPlayer::FormResize() {
   const int from = FCurrentZoom;
   if (FZoomPending) {
     FZoomPending = false;
+    // A zoom kept from a larger screen is lowered, for this showing, to one at which
+    // the dialog fits this one.
     FCurrentZoom = Options.BPZoom;
+    while (FCurrentZoom > -40 && !FitsScreen(FCurrentZoom)) FCurrentZoom -= 10;
   }
   // The size before the new zoom's smallest one can change it.
   const bool zooming = from != FCurrentZoom && isVisible();
@@ -180,7 +188,7 @@ void TGetFixedPlayer::FormResize() {
   }
   // Never lower than three times the top of the name box plus its height, nor
   // narrower than the design: the name list, the seats and the name box side by side.
-  const QSize smallest(Scaled(934), 3 * Scaled(33) + Scaled(222));
+  const QSize smallest = SmallestSize(FCurrentZoom);
   setMinimumSize(smallest);
   QSize wanted = size().expandedTo(smallest);
   if (zooming) {
@@ -199,7 +207,26 @@ void TGetFixedPlayer::FormResize() {
     FZoomSetSize = size();
     ScaleTickBoxes(*BSeat, double(ScreenDPI + FCurrentZoom) / ScreenDPI);
   }
+  // A window grown by the zoom keys stays whole on its screen, title bar included:
+  // it grows to the right and down, and would push its buttons off the edge.
+  if (zooming) KeepFrameOnScreen(*this);
   PlaceControls();
+}
+
+QSize TGetFixedPlayer::SmallestSize(int Zoom) const {
+  auto s = [Zoom](int v) {
+    return int(std::lround(v * double(ScreenDPI + Zoom) / std::max(1, int(ScreenDPI))));
+  };
+  return QSize(s(934), 3 * s(33) + s(222));
+}
+
+bool TGetFixedPlayer::FitsScreen(int Zoom) const {
+  const QScreen* screen = this->screen();
+  if (!screen) return true;
+  const QMargins frame = EstimatedFrameMargins(*this);
+  const QSize outer = SmallestSize(Zoom).grownBy(frame);
+  const QSize room = screen->availableGeometry().size();
+  return outer.width() <= room.width() && outer.height() <= room.height();
 }
 
 void TGetFixedPlayer::PlaceControls() {
@@ -211,6 +238,9 @@ void TGetFixedPlayer::PlaceControls() {
   else
     font.setPixelSize(s(QApplication::font(this).pixelSize()));
   setFont(font);
+  // The seat items have a style sheet of their own (their circles' size), which stops
+  // the window's font from reaching them: they are given it.
+  for (QRadioButton* item : FSeatItems) item->setFont(font);
   FLabel1->setFont(BoldTahoma(s(17)));
   FLabel3->setFont(BoldTahoma(s(21)));
   for (TPanelButton* b : {CancelBtn, SelectPlayerBtn, ChangeNameBtn}) {
@@ -269,7 +299,8 @@ int TGetFixedPlayer::SeatItem() const {
 }
 
 void TGetFixedPlayer::SetSeatItem(int AItem) {
-  if (AItem >= 0 && AItem < 6 && FSeatItems[AItem]->isEnabled()) FSeatItems[AItem]->setChecked(true);
+  // Enabled as the dialog will be: the list is built while the dialog is disabled.
+  if (AItem >= 0 && AItem < 6 && FSeatItems[AItem]->isEnabledTo(this)) FSeatItems[AItem]->setChecked(true);
 }
 
 void TGetFixedPlayer::showEvent(QShowEvent* event) {
@@ -285,17 +316,24 @@ void TGetFixedPlayer::showEvent(QShowEvent* event) {
   FZoomPending = true;
   FUserSize = QSize();
   FormResize();
-  // Where and how large the user left it, on the screen.
-  RectToControl(Options.FixedPlayerRect.ToQRect(), *this);
-  KeepOnScreen(*this, screen());
+  // Where and how large the user left it. The window's own rectangle, not its frame's:
+  // the frame is not known before the window manager has framed the window, and a
+  // frame's corner given to it then comes back a title bar higher at every opening.
+  // Until the user has placed it, it opens over the window that asked for it.
+  QRect wanted = Options.FixedPlayerRect.ToQRect();
+  if (Options.FixedPlayerRect == DefaultWindowRect("FixedPlayer")) {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect over = owner ? owner->geometry() : (screen() ? screen()->availableGeometry() : QRect());
+    wanted.setSize(size());
+    if (over.isValid()) wanted.moveCenter(over.center());
+  }
+  setGeometry(wanted);
+  // Whole on the screen, title bar included, with or without a window manager.
+  KeepFrameOnScreen(*this);
 }
 
 void TGetFixedPlayer::done(int Result) {
-  if (Result != 2) {
-    QRect bounds;
-    ControlToRect(*this, bounds);
-    Options.FixedPlayerRect = TRect::FromQRect(bounds);
-  }
+  if (Result != 2) Options.FixedPlayerRect = TRect::FromQRect(geometry());
   QDialog::done(Result);
 }
 
@@ -348,6 +386,13 @@ void TGetFixedPlayer::SetupNameGrid() {
       }
     }
     NameGrid->SetCurrentCell(0, SelectedRow);
+    // A seat or the declarer followed instead of a name shows as the choice in force.
+    if (!chooseNow) {
+      if (FixedPlayerName.compare(DeclarerAsBottom, Qt::CaseInsensitive) == 0)
+        SetSeatItem(5);
+      else if (FixedPlayerName.size() > 4 && FixedPlayerName.startsWith(QStringLiteral("**")))
+        SetSeatItem(SeatFromText(FixedPlayerName.mid(2, 1)));
+    }
     PaintForm();
     setEnabled(true);
     QApplication::restoreOverrideCursor();
@@ -408,7 +453,16 @@ void TGetFixedPlayer::ChangeNameBtnClick() {
 void TGetFixedPlayer::keyPressEvent(QKeyEvent* event) {
   // The zoom keys act when pressed, as in the main window: by the key's release Ctrl
   // may already be up.
-  if (ZoomingKey(event->key(), event->modifiers(), Options.BPZoom)) {
+  // From the zoom the dialog shows, which a small screen may have lowered.
+  int32_t zoom = FCurrentZoom;
+  if (ZoomingKey(event->key(), event->modifiers(), zoom)) {
+    // A zoom at which even the dialog's smallest size would not fit on the screen is
+    // not taken: its buttons would be out of reach.
+    if (zoom > FCurrentZoom && !FitsScreen(zoom)) {
+      WarningBeep();
+      return;
+    }
+    Options.BPZoom = zoom;
     FZoomPending = true;
     FormResize();
     return;

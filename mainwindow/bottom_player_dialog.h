@@ -36,8 +36,9 @@ class TGetFixedPlayer : public QDialog {
   // Ends the dialog; every ending but Cancel (2) keeps the window's place and size.
   void done(int Result) override;
   // Lays the dialog out at the bottom-player zoom (Options.BPZoom, changed by Ctrl
-  // with +, - or 0 while zooming is on): the window grows and shrinks with it, and
-  // never gets lower than its controls need.
+  // with +, - or 0 while zooming is on): the window grows and shrinks with it, never
+  // gets lower than its controls need, and stays whole on its screen; a zoom at which
+  // it would not fit there is refused.
   void FormResize();
   int CurrentZoom() const { return FCurrentZoom; }
 
@@ -82,4 +83,8 @@ class TGetFixedPlayer : public QDialog {
   // The window's own colour, that of the colour scheme's table, once the list is built.
   void PaintForm();
   int Scaled(int Value) const;
+  // The smallest the window may be at Zoom.
+  QSize SmallestSize(int Zoom) const;
+  // Whether the window at its smallest, frame included, fits its screen at Zoom.
+  bool FitsScreen(int Zoom) const;
 };

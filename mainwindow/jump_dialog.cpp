@@ -156,7 +156,7 @@ void TJumpForm::OKBtnClick() {
     if (id < first || id > last) {
       QString text = Tr("texts.sb_idoutsiderange");
       text.replace(QStringLiteral("LLL"), FFile.FirstID).replace(QStringLiteral("HHH"), FFile.LastID);
-      Feedback().Information(text);
+      Feedback().Warning(text);
       return;
     }
     chosen = FirstGameFrom(id);

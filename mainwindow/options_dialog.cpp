@@ -41,6 +41,12 @@ const char* const kSchemeIds[7] = {"texts.sb_gray", "texts.sb_green", "texts.sb_
 
 QString FormText(const char* Control) { return Tr(QStringLiteral("GetDDOptions.") + QLatin1String(Control)); }
 
+void ZoomsToDesignSize(TOption& O) {
+  for (int32_t* zoom : {&O.MainZoom, &O.OptZoom, &O.ScoreBoardZoom, &O.TeamZoom, &O.ContractZoom,
+                        &O.FilterZoom, &O.DownloadZoom, &O.AboutZoom, &O.BPZoom, &O.NotesZoom})
+    *zoom = 0;
+}
+
 TColor SwatchColor(int Scheme, int Swatch) {
   switch (Swatch) {
     case 0: return SchemeTableColor(Scheme);
@@ -137,6 +143,8 @@ TGetDDOptions::TGetDDOptions(QWidget* parent) : QDialog(parent) {
   top->addWidget(schemes, 0, Qt::AlignTop);
 
   connect(colors_, &QButtonGroup::idClicked, this, [this](int id) { PaintDialog(id); });
+  // A user's tick, not the dialog filling it from the options.
+  connect(Box(QStringLiteral("CB10")), &QCheckBox::clicked, this, &TGetDDOptions::ZoomingChanged);
   connect(OKBtn, &QAbstractButton::clicked, this, &TGetDDOptions::OKbtnClick);
   connect(CancelBtn, &QAbstractButton::clicked, this, &TGetDDOptions::CancelBtnClick);
   connect(ChangeBottomBtn, &QAbstractButton::clicked, this, &TGetDDOptions::ChangeBottomClick);
@@ -171,6 +179,7 @@ void TGetDDOptions::FormShow() {
   PaintDialog(edit_.BackgroundColor);
   zoom_ = 0;
   FormResize();
+  // The place is that of the frame, as kept at the last close.
   const QRect saved = Options.OptionsRect.ToQRect();
   if (saved.isValid()) move(saved.topLeft());
   KeepOnScreen(*this);
@@ -225,12 +234,17 @@ void TGetDDOptions::ControlsTo(TOption& Copy) const {
   Copy.DDCardsOn = Copy.ShowDDBidding;
   Copy.CardStyle = std::max(0, cardStyle_->checkedId());
   Copy.BackgroundColor = std::max(0, colors_->checkedId());
-  // Zooming switched off puts every window back to its design size.
-  if (!Copy.Zooming)
-    for (int32_t* zoom :
-         {&Copy.MainZoom, &Copy.OptZoom, &Copy.ScoreBoardZoom, &Copy.TeamZoom, &Copy.ContractZoom,
-          &Copy.FilterZoom, &Copy.DownloadZoom, &Copy.AboutZoom, &Copy.BPZoom, &Copy.NotesZoom})
-      *zoom = 0;
+  // Zooming off means every window at its design size, whatever the file held.
+  if (!Copy.Zooming) ZoomsToDesignSize(Copy);
+}
+
+void TGetDDOptions::ZoomingChanged(bool On) {
+  for (TOption* o : {&Options, &edit_}) {
+    o->Zooming = On;
+    // Zooming switched off puts every window back to its design size.
+    if (!On) ZoomsToDesignSize(*o);
+  }
+  FormResize();
 }
 
 TOption TGetDDOptions::Edited() const {
@@ -241,7 +255,7 @@ TOption TGetDDOptions::Edited() const {
 
 void TGetDDOptions::OKbtnClick() {
   ControlsTo(edit_);
-  edit_.OptionsRect = TRect::FromQRect(geometry());
+  edit_.OptionsRect = TRect::FromQRect(QRect(pos(), size()));
   Options = edit_;
   SaveSettings();
   done(kOK);
@@ -268,7 +282,9 @@ void TGetDDOptions::ChangeBottomClick() {
 }
 
 void TGetDDOptions::done(int result) {
-  // Even the dialog's place stays as it was unless OK takes the whole copy.
+  // However it closes, the dialog opens here next time: the frame's corner and the
+  // window's size, as the main window keeps its own.
+  Options.OptionsRect = edit_.OptionsRect = TRect::FromQRect(QRect(pos(), size()));
   ApplyZoom(*this, zoom_, 0);
   QDialog::done(result);
 }
@@ -298,7 +314,8 @@ void TGetDDOptions::keyReleaseEvent(QKeyEvent* event) {
   if ((event->modifiers() & Qt::ControlModifier) && edit_.Zooming) {
     int32_t zoom = edit_.OptZoom;
     if (ZoomKey(event->key(), event->modifiers(), zoom)) {
-      edit_.OptZoom = zoom;
+      // The dialog's zoom is kept at once, like every window's.
+      edit_.OptZoom = Options.OptZoom = zoom;
       FormResize();
       return;
     }

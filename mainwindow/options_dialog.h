@@ -1,7 +1,9 @@
 // The options dialog: play and display switches, the card style, the colour scheme and
-// the bottom player of the open deal file. It edits a copy of the options; only OK
-// copies the copy out and saves it, so Cancel and Esc leave the options, and the
-// settings file, exactly as they were.
+// the bottom player of the open deal file. It edits a copy of the options, which only
+// OK copies out and saves; Cancel and Esc leave the switches, the card style and the
+// scheme as they were. Three things take effect at once and stay whatever closes the
+// dialog: switching zooming on or off (off puts every window's zoom back to 0), the
+// dialog's own zoom keys, and the dialog's place.
 #pragma once
 
 #include "core/options.h"
@@ -67,6 +69,8 @@ class TGetDDOptions : public QDialog {
 
  private:
   void ControlsTo(TOption& Copy) const;
+  // The zooming box changed: in force at once, in the options and in the copy.
+  void ZoomingChanged(bool On);
   void PaintDialog(int Scheme);
   void FormResize();
 

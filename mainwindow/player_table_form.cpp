@@ -125,9 +125,9 @@ bool TPlayerTableForm::SetupScoreboard() {
   ProgramPhase = 5;
   const QString player = FixedPlayerName;
   const QString earlier = FFile.ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString());
-  // Each step keeps what it finished; Esc skips the steps after it. A failed
-  // completion or classification leaves games to be taken again at the next build,
-  // which the table itself does not need.
+  // Each step keeps what it finished; Esc skips the steps after it but the team
+  // IMPs. A failed completion or classification leaves games to be taken again at
+  // the next build, which the table itself does not need.
   bool failed = false;
   TimeLeft->show();
   const TCompletionResult completed = CompleteDDResults(FFile);
@@ -138,10 +138,12 @@ bool TPlayerTableForm::SetupScoreboard() {
     SetLabelId("texts.sb_calcleads");
     go = ClassifyLeads(FFile) != TLeadsResult::Aborted && !EscapePressed;
   }
+  SetLabelId("texts.sb_player", BottomPlayerShown(player));
+  // Esc stops the classification and the table, not the team IMPs: they are the
+  // games' own results, whoever the statistics follow.
+  TeamIMPs(FFile);
   if (go) {
     Options.FixedPlayer = player;
-    SetLabelId("texts.sb_player", BottomPlayerShown(player));
-    TeamIMPs(FFile);
     HideAllCards();
     // The bottom player is stored with the new table, in one commit: a stopped or
     // failed build leaves the file with its earlier table and bottom player.

@@ -420,6 +420,21 @@ void TSolver::ShowActualContract() {
   }
 }
 
+namespace {
+
+// The contract and declarer the file holds, read from the tags as loading reads them:
+// a contract stored from "Change Contract" is the deal's own at once, while the
+// recorded play still belongs to the contract it was played in.
+int RecordedContractCode(const TFillRecord& Game) {
+  return NoValue(Game.Contract) ? Game.PlayContractCode : TextToBid(Game.Contract);
+}
+
+int RecordedDeclarer(const TFillRecord& Game) {
+  return NoValue(Game.Declarer) ? int(Game.PlayDeclarer) : int(SeatFromText(Game.Declarer));
+}
+
+}  // namespace
+
 void TSolver::FillBids() {
   if (!DealFile) return;
   TFillRecord& game = DealFile->CurrentGame;
@@ -431,7 +446,7 @@ void TSolver::FillBids() {
   else if (game.Result.isEmpty())
     actual = thisText;
   else
-    actual = ContractResultText(game.PlayContractCode, game.PlayDeclarer, game.TricksMade);
+    actual = ContractResultText(RecordedContractCode(game), RecordedDeclarer(game), game.TricksMade);
   ActualContrk->SetCaption(actual);
   const bool other = DealFile->GetOtherTableResult();
   if (other)

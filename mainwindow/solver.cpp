@@ -158,6 +158,14 @@ void TSolver::FormCreate() {
   // The controls made after the language change take their texts now.
   RetranslateUi();
   ApplyCommandStates();
+
+  // Without the solver the program can analyse nothing: the user is told why, in the
+  // language in force, and the window never shows, so no file is opened or converted.
+  // The program's start began mapping the library; a window made elsewhere maps it now.
+  if (WaitForSolverLibrary() != 0) {
+    Feedback().Information(SolverLibraryFailure());
+    StartupFailed = true;
+  }
 }
 
 void TSolver::FormShow() {
@@ -298,32 +306,7 @@ void TSolver::showEvent(QShowEvent* event) {
     PrepareLaunch();
     FormShow();
     ApplyLaunchSwitches();
-    // The solver library sets itself up for a second as it is mapped: that happens
-    // once the window has painted, and the first solve waits for it.
-    QWidget* watched = centralWidget() ? centralWidget() : this;
-    watched->installEventFilter(new TFirstPaint(this, [this] { StartSolverLoad(); }));
-    watched->update();
   }
 }
 
 void TSolver::closeEvent(QCloseEvent* event) { event->accept(); }
-
-void TSolver::StartSolverLoad() {
-  QPointer<TSolver> window(this);
-  StartSolverLibraryLoad([window](int Result, const QString& Failure) {
-    if (Result == 0) return;
-    // Without the solver the program cannot analyse anything: the user is told
-    // why and the program ends.
-    QMetaObject::invokeMethod(
-        qApp,
-        [window, Failure] {
-          Feedback().Information(Failure);
-          if (window) {
-            window->StartupFailed = true;
-            window->close();
-          }
-          QCoreApplication::exit(1);
-        },
-        Qt::QueuedConnection);
-  });
-}

@@ -387,9 +387,12 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Connects the file commands of solver_files.cpp; once, after the menus exist.
   void ConnectFileCommands();
   void ConnectContractCommands();
-  // After a game of the file was rewritten: table Player built again, so that the
-  // statistics include it.
+  // After a play was stored: the bottom-player question, whose choice rebuilds table
+  // Player; however it ends, the game's row follows what was stored.
   void RebuildPlayerTable();
+  // Whether the open file has its Player table; says why the statistics windows have
+  // nothing to show, and how to build them, when it has not.
+  bool StatisticsBuilt();
   void PlaceHands();
   void ChooseBottomSeat();
   void ChooseTable();
@@ -402,8 +405,6 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   QString DDBiddingText() const;
   void ShowHtmlScores(const QString& Html);
   void FormShow();
-  // Maps the solver library in the background; a failure ends the program.
-  void StartSolverLoad();
   // The two notes of the first start, once.
   void FirstStartNotes();
   void FormDestroy();

@@ -9,13 +9,17 @@
 #include "core/user_feedback.h"
 #include "deals/dd_play.h"
 #include "deals/open_deal_file.h"
+#include "deals/player_table.h"
 #include "mainwindow/new_contract.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/solver_p.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMenu>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -30,6 +34,24 @@ QString OverwritePlaysText() {
              : t;
 }
 
+// FinishDoubleDummy off the window's thread: one solve of an early position can take
+// the library a while, and the window keeps drawing meanwhile; it takes no input, the
+// command being under way.
+TDDFinish FinishWhileDrawing(const TFillRecord& Game, const std::vector<CardCode>& Played) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The worker gets copies: the window's own answers change the record meanwhile.
+  std::future<TDDFinish> done =
+      std::async(std::launch::async, [hands = Game.CardMasks, strain = int(Game.Strain),
+                                      declarer = int(Game.DeclarerSeat), Played] {
+        return FinishDoubleDummy(hands, strain, declarer, Played);
+      });
+  using namespace std::chrono_literals;
+  while (done.wait_for(15ms) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QApplication::restoreOverrideCursor();
+  return done.get();
+}
+
 }  // namespace
 
 void TSolver::ConnectContractCommands() {
@@ -42,7 +64,17 @@ void TSolver::ConnectContractCommands() {
 }
 
 void TSolver::RebuildPlayerTable() {
-  if (DealFile && AskBottomPlayer) AskBottomPlayer(*this);
+  if (!DealFile) return;
+  const QString id = DealFile->CurrentGame.ID;
+  if (AskBottomPlayer) AskBottomPlayer(*this);
+  if (!DealFile) return;
+  EscapePressed = false;
+  // However the question ended (a choice built, Cancel, Esc, a build stopped or
+  // failed), the game's row follows what was stored, for the bottom player in force.
+  if (!UpdatePlayerRow(*DealFile, id) || !DealFile->Commit()) {
+    DealFile->Rollback();
+    Feedback().Information(Tr("texts.sb_playertablenotrebuilt"));
+  }
 }
 
 void TSolver::ChangeContractClick() {
@@ -78,14 +110,22 @@ void TSolver::ChangeContractClick() {
     game.ScoreNSValue = NSContractScore(code, TBidHandtype(declarer), ResultTricks,
                                         IsVulnerable(TVul(game.VulCode), declarer));
     game.Score = QString::number(game.ScoreNSValue);
-    // The stored auction stays as it was.
+    // The stored auction stays as it was. The game's Player row is written with the
+    // Game row and committed with it, for the bottom player in force: the statistics
+    // never show a contract the file no longer holds, and nobody is asked.
     const bool ok = DealFile->UpdateGameField(game.ID, QStringLiteral("Contract"), game.Contract) &&
                     DealFile->UpdateGameField(game.ID, QStringLiteral("Declarer"), game.Declarer) &&
                     DealFile->UpdateGameField(game.ID, QStringLiteral("Result"), game.Result) &&
                     DealFile->UpdateGameField(game.ID, QStringLiteral("Score"), game.Score) &&
-                    DealFile->Commit();
-    if (ok) RebuildPlayerTable();
-    if (!DealFile) return;
+                    UpdatePlayerRow(*DealFile, game.ID) && DealFile->Commit();
+    if (!ok) {
+      DealFile->Rollback();
+      Feedback().Information(Tr("texts.sb_contractnotsaved"));
+      ProcessDeal(false);
+      return;
+    }
+    // The result shown as the deal's own is the one now stored.
+    game.TricksMade = ResultTricks;
   }
   ProcessDeal(true);
 }
@@ -125,6 +165,20 @@ void TSolver::SavePlaysClick(int Tag) {
     // Entries after the last card played may still hold cards taken back.
     for (int k = 0; k < CardsPlayed && k < 52; ++k) history[size_t(k)] = game.PlayHistory[size_t(k)];
     declarerTricks = DeclarerTricks;
+    if (CardsPlayed < 52) {
+      // A play cut short is scored where it leads: the tricks taken plus the
+      // double-dummy tricks of the rest from the position reached, as the table shows
+      // them. The tricks taken alone would score the contract down by every trick not
+      // played, and that score would go into every statistic.
+      std::vector<CardCode> played;
+      for (int k = 0; k < CardsPlayed; ++k) played.push_back(history[size_t(k)].Card);
+      const TDDFinish finish = FinishWhileDrawing(game, played);
+      if (finish.declarerTricks < 0) {
+        Feedback().Information(Tr("texts.sb_ddplayfailed").arg(CardsPlayed).arg(finish.error));
+        return;
+      }
+      declarerTricks = finish.declarerTricks;
+    }
   }
   // The record is loaded afresh from the file below.
   game.PlayHistory = history;
@@ -135,8 +189,13 @@ void TSolver::SavePlaysClick(int Tag) {
                                       IsVulnerable(TVul(game.VulCode), game.DeclarerSeat));
   game.Score = QString::number(game.ScoreNSValue);
   game.Declarer = SeatLetters[game.DeclarerSeat & 3];
-  // With its doubling: compared without it, a doubled contract would lose its "X".
-  if (ContractToText(code) != game.Contract) {
+  // The contracts themselves are compared, level, strain and doubling: their texts
+  // differ for one contract ("1NT" stored, "1N" read). The same contract keeps the
+  // text and the auction the file holds.
+  const QString stored = DealFile->ReadGameField(game.ID, QStringLiteral("Contract"), QString());
+  if (TextToBid(stored) == code) {
+    game.Contract = stored;
+  } else {
     // The recorded auction does not lead to the contract played.
     game.Contract = ContractToText(code);
     game.Auction.clear();

@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 std::array<QString, 25> LanguageCaptions;
 std::array<QString, 15> ScoreBoardTitles;
@@ -53,7 +56,71 @@ QIcon LanguageFlag(TLang Language) {
   return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
+namespace {
+
+// The menu bar draws an item with an icon as the icon alone: the Language menu, which
+// shows the flag of the language in force, would lose its name. This style draws
+// such an item as the icon followed by its caption, and makes room for both.
+class TFlagMenuBarStyle : public QProxyStyle {
+ public:
+  QSize sizeFromContents(ContentsType Type, const QStyleOption* Option, const QSize& Size,
+                         const QWidget* Widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+    if (Type != CT_MenuBarItem || !item || item->icon.isNull() || item->text.isEmpty())
+      return QProxyStyle::sizeFromContents(Type, Option, Size, Widget);
+    const QSize icon = IconSize(*item, Widget);
+    const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
+    const QSize both(icon.width() + Gap(Widget) + text.width(), std::max(icon.height(), text.height()));
+    return QProxyStyle::sizeFromContents(Type, Option, both, Widget);
+  }
+
+  void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                   const QWidget* Widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(Option);
+    if (Element != CE_MenuBarItem || !item || item->icon.isNull() || item->text.isEmpty()) {
+      QProxyStyle::drawControl(Element, Option, Painter, Widget);
+      return;
+    }
+    // The item's ground and highlight as the style draws them, then icon and caption.
+    QStyleOptionMenuItem bare = *item;
+    bare.icon = QIcon();
+    bare.text.clear();
+    QProxyStyle::drawControl(Element, &bare, Painter, Widget);
+    const bool enabled = item->state & State_Enabled;
+    const bool active = (item->state & State_Selected) && (item->state & State_Sunken);
+    const QSize icon = IconSize(*item, Widget);
+    const QSize text = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
+    const int width = icon.width() + Gap(Widget) + text.width();
+    const QRect r = item->rect;
+    const int left = r.left() + std::max(0, (r.width() - width) / 2);
+    const QPixmap flag = item->icon.pixmap(icon, Painter->device()->devicePixelRatioF(),
+                                           enabled ? QIcon::Normal : QIcon::Disabled);
+    Painter->drawPixmap(QPoint(left, r.top() + (r.height() - icon.height()) / 2), flag);
+    int alignment = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    if (!styleHint(SH_UnderlineShortcut, item, Widget)) alignment |= Qt::TextHideMnemonic;
+    const QRect textRect(left + icon.width() + Gap(Widget), r.top(), text.width(), r.height());
+    drawItemText(Painter, textRect, alignment, item->palette, enabled, item->text,
+                 active && enabled ? QPalette::HighlightedText : QPalette::ButtonText);
+  }
+
+ private:
+  // The flag at its own size (16 by 11), no higher than the caption.
+  static QSize IconSize(const QStyleOptionMenuItem& Item, const QWidget*) {
+    const QList<QSize> sizes = Item.icon.availableSizes();
+    QSize size = sizes.isEmpty() ? QSize(16, 11) : sizes.first();
+    const int high = Item.fontMetrics.height();
+    if (size.height() > high) size = size.scaled(size.width(), high, Qt::KeepAspectRatio);
+    return size;
+  }
+  static int Gap(const QWidget* Widget) { return Widget ? Widget->fontMetrics().horizontalAdvance(u' ') : 4; }
+};
+
+}  // namespace
+
 void TSolver::CreateLanguageMenu() {
+  auto* flagStyle = new TFlagMenuBarStyle;
+  flagStyle->setParent(menuBar());
+  menuBar()->setStyle(flagStyle);
   auto* menu = menuBar()->addMenu(Tr("Solver.miLanguage"));
   menu->setObjectName(QStringLiteral("miLanguage"));
   Menus.miLanguage = menu;
@@ -79,6 +146,8 @@ void TSolver::ShowLanguageChoice() {
   // The first language change comes before the menus are made.
   QMenu* menu = Menus.miLanguage;
   if (!menu) return;
+  // The menu shows the flag of the language in force beside its name.
+  menu->menuAction()->setIcon(LanguageFlag(CurrentLanguage));
   // A language without an item (Icelandic, say) leaves every item unticked.
   // With a flag beside it the style shows the tick as a frame round the flag; the bold
   // caption makes the choice plain whatever the style.

@@ -59,21 +59,16 @@ bool TSolver::MergeSelectedFiles(const QStringList& Names) {
     Feedback().Information(Tr("texts.sb_unabletomerge").arg(target, outcome.error) + kept);
     return false;
   }
-  QString message;
   if (outcome.kind == TMergeFilesOutcome::Stopped)
-    message = Tr("texts.sb_mergestopped").arg(outcome.filesMerged).arg(outcome.files).arg(target);
-  int duplicates = 0;
-  for (const TMergeOutcome& one : outcome.outcomes) duplicates += one.Duplicates;
-  if (duplicates > 0) {
-    if (!message.isEmpty()) message += QStringLiteral("\n\n");
-    message += MergeReport(outcome.outcomes);
-  }
-  if (!message.isEmpty()) Feedback().Information(message);
+    Feedback().Information(Tr("texts.sb_mergestopped").arg(outcome.filesMerged).arg(outcome.files).arg(target) +
+                           QStringLiteral("\n\n") + MergeReport(outcome.outcomes));
   // The merged file replaces the open one; the opening steps are the caller's.
   if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
   CommentDealID.clear();
   CloseDealFile();
-  auto* merged = new TBridgeINI(target, false);
+  // Opened with the duplicate check: games the files had in common, or one file held
+  // twice, are counted and the user decides whether they go.
+  auto* merged = new TBridgeINI(target, true);
   if (!merged->IsValid()) {
     delete merged;
     LastShownID.clear();

@@ -127,7 +127,16 @@ void TSolver::JumptodealClick() {
   NextDealClick(nullptr);
 }
 
+bool TSolver::StatisticsBuilt() {
+  if (!DealFile || DealFile->HasRows(QStringLiteral("Player"))) return true;
+  // Stopped while they were built, or never asked for (a file opened without the
+  // question): an empty window would not say why nor what to do.
+  Feedback().Information(Tr("texts.sb_nostatistics"));
+  return false;
+}
+
 void TSolver::ScoreBoardClick() {
+  if (!StatisticsBuilt()) return;
   NextForm = ScoreBoardForm;
   SwitchForm();
 }
@@ -138,6 +147,7 @@ void TSolver::TeamScores1Click() {
 }
 
 void TSolver::FilterDeals1Click() {
+  if (!StatisticsBuilt()) return;
   NextForm = FilterReportForm;
   SwitchForm();
 }

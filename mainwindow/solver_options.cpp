@@ -25,7 +25,12 @@ void TSolver::Options1Click() {
     TGetDDOptions dialog(this);
     result = dialog.exec();
   }
-  if (result != TGetDDOptions::kOK) return;
+  if (result != TGetDDOptions::kOK) {
+    // Zooming switched off in the dialog stays off whatever closed it, and puts this
+    // window back to its design size at once, as it does every other window.
+    if (Options.MainZoom != MainZoom) SetMainZoom(Options.MainZoom);
+    return;
+  }
   if (cardStyle_ != Options.CardStyle) SetCardStyle(Options.CardStyle);
   PlayDelay = Options.SlidingCards ? 1 : 0;
   SetColors();

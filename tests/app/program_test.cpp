@@ -120,7 +120,8 @@ TEST_F(Program, FirstStartSecondCopyAndSigterm) {
       << dialogs.at(1).toStdString();
   EXPECT_TRUE(dialogs.at(2).startsWith("information\tMost Quorbel Windows")) << dialogs.at(2).toStdString();
   EXPECT_EQ(dialogs.at(3),
-            "information\tAnother copy of Quorbel is running. This one is being terminated now.");
+            "information\tQuorbel was started again while this copy is running. The new copy has ended and "
+            "this one goes on; a file it was given is not opened: open it here from the File menu.");
 
   ::kill(pid_t(first.processId()), SIGTERM);
   ASSERT_TRUE(first.waitForFinished(60000));
@@ -255,7 +256,59 @@ TEST_F(Program, TheLanguageOfTheCommandLineSpeaksFromTheFirstMessage) {
 
 }  // namespace
 
-// A deal shown: the solver library is mapped once the window has painted, its
+// A start that finds no working solver library, as "Open with" starts the program
+// with a file and as a start without one: the one message says what is wrong, where the
+// library is looked for and which package brings it; the program ends with 1 before
+// its window, its first-start notes or the file. No deal file is made.
+TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
+  struct TCase {
+    const char* name;
+    bool emptyFile;  // else a library of that name without the solver's functions
+    bool withFile;
+    const char* says;
+  };
+  const TCase cases[] = {
+      {"empty library, a file given", true, true,
+       "libdds.so.0 not found / not loaded\\nProgram will be terminated"},
+      {"empty library, no file", true, false,
+       "libdds.so.0 not found / not loaded\\nProgram will be terminated"},
+      {"not the solver, a file given", false, true,
+       "Double Dummy functions not found! The file libdds.so.0 found at "},
+  };
+  // The settings folder is there, so nothing is said about making it; the first-start
+  // notes would still come with the window.
+  ASSERT_TRUE(QDir(home.path()).mkpath("config/Quorbel"));
+  const QString path = env.value("LD_LIBRARY_PATH");
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = home.filePath(QStringLiteral("lib%1").arg(++n));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString library = folder + "/libdds.so.0";
+    if (c.emptyFile) {
+      QFile empty(library);
+      ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    } else {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_NOT_A_SOLVER), library));
+    }
+    env.insert("LD_LIBRARY_PATH", path.isEmpty() ? folder : folder + ":" + path);
+    QFile::remove(home.filePath("dialogs.log"));
+    const QString pbn = home.filePath(QStringLiteral("data/match%1.pbn").arg(n));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"), pbn));
+    EXPECT_EQ(Run(c.withFile ? QStringList{pbn} : QStringList{}), 1) << stderrText.toStdString();
+    const QStringList dialogs = Dialogs();
+    ASSERT_EQ(dialogs.size(), 1) << dialogs.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.at(0).startsWith(QStringLiteral("information\t") + QString::fromUtf8(c.says)))
+        << dialogs.at(0).toStdString();
+    // Where it looked, first the folder put first, and what to install.
+    EXPECT_TRUE(dialogs.at(0).contains("in these folders, in this order: " + folder + ", "))
+        << dialogs.at(0).toStdString();
+    EXPECT_TRUE(dialogs.at(0).contains("sudo apt install libdds0")) << dialogs.at(0).toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/match%1.sql").arg(n))));
+  }
+}
+
+// A deal shown: the solver library is mapped on a thread of its own at the start, its
 // memory is returned at the close, and the program still ends with 0 (the library's
 // own clean-up at exit, run in its order, crashed a program that mapped it late).
 TEST_F(Program, DealShownThenClosedEndsWithZero) {

@@ -4,6 +4,9 @@
 #include "core/recording_feedback.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +16,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSemaphore>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 
@@ -187,6 +192,78 @@ TEST(SingleInstance, FirstCopyAfterTheOtherEnded) {
   stale.close();
   TSingleInstance next(dir.path());
   EXPECT_EQ(next.Start({}), TSingleInstance::TOutcome::First);
+}
+
+// A second copy's message may reach the first in several pieces: the length alone,
+// then the arguments in two parts. The first copy waits for the whole, then answers.
+TEST(SingleInstance, AMessageInPiecesIsReadWholeAndAnswered) {
+  QTemporaryDir dir;
+  FirstCopy first(dir.path());
+  ASSERT_EQ(first.Outcome(), TSingleInstance::TOutcome::First);
+  const QStringList args{QStringLiteral("/home/a/club night.pbn"), QStringLiteral("--language=fr")};
+  QByteArray payload;
+  for (const QString& arg : args) payload += arg.toUtf8() + '\0';
+  QByteArray length(4, '\0');
+  qToBigEndian<quint32>(quint32(payload.size()), length.data());
+  const qsizetype half = payload.size() / 2;
+  QLocalSocket socket;
+  socket.connectToServer(dir.filePath("quorbel.socket"));
+  ASSERT_TRUE(socket.waitForConnected(2000));
+  for (const QByteArray& piece : {length, payload.left(half), payload.mid(half)}) {
+    // Each piece on its own: written out, and given time to arrive alone.
+    EXPECT_EQ(socket.bytesAvailable(), 0) << "answered before the message was whole";
+    socket.write(piece);
+    ASSERT_TRUE(socket.waitForBytesWritten(2000));
+    socket.waitForReadyRead(200);
+  }
+  QElapsedTimer t;
+  t.start();
+  while (socket.bytesAvailable() < 1 && t.elapsed() < 5000) socket.waitForReadyRead(100);
+  char answer = 0;
+  ASSERT_TRUE(socket.getChar(&answer));
+  EXPECT_EQ(answer, 'Q');
+  t.restart();
+  while (first.Received().isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+  EXPECT_EQ(first.Received(), QList<QStringList>{args});
+}
+
+// A first copy that was killed leaves its lock file and its socket file behind, the
+// socket bound to nobody. The next copy takes both over: it is first, and a copy after
+// it hands its arguments to it.
+TEST(SingleInstance, TheSocketOfAKilledCopyIsTakenOver) {
+  QTemporaryDir dir;
+  // The lock of a process that has ended.
+  QProcess gone;
+  gone.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(gone.waitForStarted(5000));
+  const qint64 pid = gone.processId();  // 0 once it has ended
+  ASSERT_TRUE(gone.waitForFinished(5000));
+  {
+    QFile lock(dir.filePath("quorbel.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\nquorbel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  // A socket file bound and never unlinked, as a killed process leaves it.
+  const QByteArray socketPath = QFile::encodeName(dir.filePath("quorbel.socket"));
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+  }
+  ASSERT_TRUE(QFileInfo(QString::fromLocal8Bit(socketPath)).exists());
+  FirstCopy next(dir.path());
+  ASSERT_EQ(next.Outcome(), TSingleInstance::TOutcome::First);
+  TSingleInstance later(dir.path());
+  EXPECT_EQ(later.Start({"x.pbn"}), TSingleInstance::TOutcome::HandedOver);
+  QElapsedTimer t;
+  t.start();
+  while (next.Received().isEmpty() && t.elapsed() < 5000) QThread::msleep(10);
+  EXPECT_EQ(next.Received(), QList<QStringList>{QStringList{"x.pbn"}});
 }
 
 TEST(SingleInstance, OversizedOrGarbledMessagesAreDropped) {

@@ -95,6 +95,30 @@ TEST_F(DDPlay, EveryCardIsLegalAndTheTricksAreTheTablesForEachDeclarerAndStrain)
   }
 }
 
+// A play cut short goes on double dummy from where it stopped: along a double-dummy
+// play the declaring side's tricks stay the table's at every card; after a card that
+// gives a trick away they drop by it; with all 52 cards they are the tricks taken.
+TEST_F(DDPlay, AFinishFromAnyPointGivesTheTricksTheRestCanBring) {
+  const char* text = "N:KQT2.AT.J6542.85 973.K652.AT.KJ72 A85.QJ9843.KQ.QT J64.7.9873.A9643";
+  TFillRecord game;
+  ASSERT_TRUE(game.ParseDeal(QLatin1String(text)));
+  const int strain = 4, declarer = 0;
+  RecordingProgress progress;
+  const TDDPlayOutcome play = PlayDoubleDummy(game.CardMasks, strain, declarer);
+  ASSERT_EQ(play.kind, TDDPlayOutcome::Complete);
+  for (int cut : {0, 1, 3, 4, 27, 51, 52}) {
+    SCOPED_TRACE(cut);
+    const std::vector<CardCode> played(play.cards.begin(), play.cards.begin() + cut);
+    const TDDFinish finish = FinishDoubleDummy(game.CardMasks, strain, declarer, played);
+    EXPECT_TRUE(finish.error.isEmpty()) << finish.error.toStdString();
+    EXPECT_EQ(finish.declarerTricks, play.declarerTricks);
+  }
+  // A card not held ends with the reason, and no tricks.
+  const TDDFinish wrong = FinishDoubleDummy(game.CardMasks, strain, declarer, {play.cards[1]});
+  EXPECT_EQ(wrong.declarerTricks, -1);
+  EXPECT_FALSE(wrong.error.isEmpty());
+}
+
 TEST_F(DDPlay, EscStopsBeforeTheLastCard) {
   TFillRecord game;
   ASSERT_TRUE(game.ParseDeal(

@@ -153,11 +153,32 @@ TEST_F(Solver, StartUpReportsWhatIsMissing) {
   EXPECT_EQ(SolverEntryPoints.CalcAllTablesPBN, nullptr);
   EXPECT_EQ(LoadSolverLibraryFrom(SolverLibraryFile, HideDealerPar), -1);
   EXPECT_EQ(SolverEntryPoints.DealerPar, nullptr);
-  EXPECT_EQ(feedback.texts(),
-            QStringList({"libnotthere.so.0 not found / not loaded\nProgram will be terminated",
-                         " not found / not loaded\nProgram will be terminated",
-                         "Double Dummy functions not found! The libdds.so.0 routine must be in the same "
-                         "folder as your .exe file"}));
+  const QStringList texts = feedback.texts();
+  ASSERT_EQ(texts.size(), 3);
+  // What was asked for and what the system's loader said of it; where the library is
+  // looked for, the system's folder last, and the package that brings it.
+  EXPECT_TRUE(
+      texts[0].startsWith("libnotthere.so.0 not found / not loaded\nProgram will be terminated\n\n"
+                          "The system says: libnotthere.so.0: "))
+      << texts[0].toStdString();
+  EXPECT_TRUE(
+      texts[1].startsWith(" not found / not loaded\nProgram will be terminated\n\nQuorbel looks for "))
+      << texts[1].toStdString();
+  EXPECT_TRUE(texts[2].startsWith("Double Dummy functions not found! The file libdds.so.0 found at /"))
+      << texts[2].toStdString();
+  EXPECT_TRUE(
+      texts[2].contains("is not the double-dummy solver library: it lacks DealerPar.\n"
+                        "Program will be terminated\n\n"))
+      << texts[2].toStdString();
+  for (const QString& text : texts) {
+    EXPECT_TRUE(text.contains("in these folders, in this order: ")) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(". The package libdds0 provides it: install it with your system's package manager "
+                      "(for example: sudo apt install libdds0)"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(".exe")) << text.toStdString();
+  }
+  EXPECT_EQ(SolverLibraryFailure(), texts[2]);
 
   // SolveBoard is not required at start-up; without it a solve fails like a fault.
   feedback.clear();

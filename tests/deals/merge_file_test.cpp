@@ -1,5 +1,5 @@
-// Merging deal files: every game once (duplicates of Deal, Date and South skipped and
-// counted, games without a deal always merged), sources only read, a source that is no
+// Merging deal files: every game appended (games held twice are left to the duplicate
+// check of the merged file, which asks the user), sources only read, a source that is no
 // deal file or is the target skipped by name, Esc keeping what was merged, and a write
 // failing halfway leaving the target as it was.
 #include "deals/merge_file.h"
@@ -66,27 +66,28 @@ class MergeFileTest : public ::testing::Test {
   std::unique_ptr<TBridgeINI> target_;
 };
 
-TEST_F(MergeFileTest, OverlappingFilesKeepEveryGameOnce) {
+TEST_F(MergeFileTest, OverlappingFilesAreAppendedWholeAndTheDuplicateCheckAsks) {
   const QByteArray source = FileBytes(overlap_);
   const TMergeOutcome first = MergeFile(*target_, overlap_);
   EXPECT_FALSE(first.Skipped || first.Failed || first.Stopped) << first.Why.toStdString();
   EXPECT_EQ(first.Games, 5);
-  EXPECT_EQ(first.Merged, 3);      // a new game and the two without a deal
-  EXPECT_EQ(first.Duplicates, 2);  // game 2 of the target, and the new game's twin
-  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 6);
-  EXPECT_EQ(StoredColumn(*target_, 4, QStringLiteral("Board")), QStringLiteral("7"));
-  EXPECT_EQ(StoredData(*target_, 4, QStringLiteral("Stage")), QStringLiteral("Semi"));
-  EXPECT_EQ(StoredColumn(*target_, 5, QStringLiteral("Board")), QStringLiteral("9"));
-  EXPECT_EQ(StoredData(*target_, 6, QStringLiteral("Remark")), QStringLiteral("no deal 2"));
-  // Merged again, only the games without a deal come in again.
-  const TMergeOutcome second = MergeFile(*target_, overlap_);
-  EXPECT_EQ(second.Merged, 2);
-  EXPECT_EQ(second.Duplicates, 3);
+  EXPECT_EQ(first.Merged, 5);  // game 2 of the target and the new game's twin too
   EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 8);
+  EXPECT_EQ(StoredColumn(*target_, 5, QStringLiteral("Board")), QStringLiteral("7"));
+  EXPECT_EQ(StoredData(*target_, 5, QStringLiteral("Stage")), QStringLiteral("Semi"));
   EXPECT_EQ(FileBytes(overlap_), source);  // the source was only read
-  const QString report = MergeReport({first, second});
-  EXPECT_TRUE(report.contains(QStringLiteral("overlap.sql: 3 games merged, 2 duplicates skipped.")))
-      << report.toStdString();
+  const QString report = MergeReport({first});
+  EXPECT_TRUE(report.contains(QStringLiteral("overlap.sql: 5 games merged."))) << report.toStdString();
+  // Opened again with its check, the merged file names its two duplicates; the answer
+  // decides.
+  const QString name = target_->FullName;
+  target_.reset();
+  feedback_.Script({true});
+  target_ = std::make_unique<TBridgeINI>(name, true);
+  ASSERT_EQ(feedback_.texts().size(), 1);
+  EXPECT_TRUE(feedback_.texts().first().startsWith(QStringLiteral("2 duplicate deals in this SQL file.")))
+      << feedback_.texts().first().toStdString();
+  EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 6);
 }
 
 TEST_F(MergeFileTest, PlayerRowsStayOnlyForTheSameBottomPlayer) {
@@ -162,14 +163,12 @@ TEST_F(MergeFileTest, TheReportIsWrittenInTheLanguageInForce) {
   TMergeOutcome merged;
   merged.FileName = dir_.filePath(QStringLiteral("club.sql"));
   merged.Games = 10;
-  merged.Merged = 3;
-  merged.Duplicates = 1;
+  merged.Merged = 4;
   merged.Stopped = true;
   const QString report = MergeReport({notDeals, merged});
   ApplyLanguage(0);
   EXPECT_EQ(report, QStringLiteral("notes.sql : non fusionné, ce n’est pas un fichier de donnes.\n"
-                                   "club.sql : 3 donnes fusionnées, 1 doublons ignorés ; arrêt par Échap "
-                                   "après 4 de ses 10 donnes."));
+                                   "club.sql : 4 de ses 10 donnes fusionnées, puis arrêt par Échap."));
 }
 
 TEST_F(MergeFileTest, AnOlderSourceIsReadAsItIsWithQuestionMarksForMissingColumns) {
@@ -219,7 +218,6 @@ TEST_F(MergeFileTest, EscInsideAStepStopsAfterTheGameInHand) {
     EXPECT_TRUE(outcome.Stopped);
     EXPECT_GE(outcome.Merged, escapeAt);
     EXPECT_LT(outcome.Merged, escapeAt + 1000);
-    EXPECT_EQ(outcome.Duplicates, 0);
     EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), 3 + outcome.Merged);
     SqlQuery check(target_->Connection);
     ASSERT_TRUE(check.Open(QStringLiteral(

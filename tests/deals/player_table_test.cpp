@@ -292,6 +292,33 @@ TEST_F(PlayerTable, EscKeepsTheEarlierTableAndDealList) {
   EXPECT_EQ(Rows(), before);
 }
 
+// One game's row brought up to date after its contract and result changed is the row a
+// whole build writes, and no other row moves; a file without the table, and a game
+// without a row, are left alone.
+TEST_F(PlayerTable, OneGamesRowFollowsItsChangeAsAWholeBuildWritesIt) {
+  ASSERT_EQ(UpdatePlayerRow(*file_, QStringLiteral("1")), true);
+  EXPECT_FALSE(file_->TableExists(QStringLiteral("Player")));
+  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  const auto before = Rows();
+  ASSERT_TRUE(file_->UpdateGameField(QStringLiteral("1"), QStringLiteral("Contract"), QStringLiteral("2S")));
+  ASSERT_TRUE(file_->UpdateGameField(QStringLiteral("1"), QStringLiteral("Declarer"), QStringLiteral("E")));
+  ASSERT_TRUE(file_->UpdateGameField(QStringLiteral("1"), QStringLiteral("Result"), QStringLiteral("7")));
+  ASSERT_TRUE(file_->UpdateGameField(QStringLiteral("1"), QStringLiteral("Score"), QStringLiteral("-90")));
+  ASSERT_TRUE(UpdatePlayerRow(*file_, QStringLiteral("1")));
+  ASSERT_TRUE(UpdatePlayerRow(*file_, QStringLiteral("8")));  // no whole deal: no row
+  ASSERT_TRUE(file_->Commit());
+  const auto updated = Rows();
+  EXPECT_NE(updated.at(QStringLiteral("1")), before.at(QStringLiteral("1")));
+  for (const auto& [id, row] : before) {
+    if (id != QStringLiteral("1")) {
+      EXPECT_EQ(updated.at(id), row) << id.toStdString();
+    }
+  }
+  EXPECT_EQ(updated.count(QStringLiteral("8")), 0u);
+  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  EXPECT_EQ(Rows(), updated);
+}
+
 // A club file whose games 2, 3 and 4 hold no whole deal: a record without a deal, one
 // hand given and two hands given, as files of other programs hold them.
 class PlayerTableOnInvalidGames : public PlayerTable {

@@ -1,6 +1,6 @@
 // "Change Contract" and "Save play in SQL": the dialog offers only results of 0 to 13
 // tricks and keeps a stored result beyond its nine choices as it is; saving writes the
-// Game row and has table Player rebuilt; a play is stored only when all 52 cards were
+// Game row, a saved play then asks for the bottom player; a play is stored only when all 52 cards were
 // played, and a play of no card is refused.
 #include "common/fixtures.h"
 #include "controls/panel_button.h"
@@ -176,7 +176,7 @@ class ContractAndPlay : public ::testing::Test {
   int rebuilt_ = 0;
 };
 
-TEST_F(ContractAndPlay, SaveInFileStoresContractDeclarerResultAndScoreAndRebuildsThePlayerTable) {
+TEST_F(ContractAndPlay, SaveInFileStoresContractDeclarerResultAndScoreWithoutAskingForThePlayer) {
   Show(1);  // 3NT by South, 9 tricks
   const QString auction = StoredColumn(*DealFile, 1, QStringLiteral("Auction"));
   WhenDialogShows([](TNewContract& d) {
@@ -192,7 +192,7 @@ TEST_F(ContractAndPlay, SaveInFileStoresContractDeclarerResultAndScoreAndRebuild
   EXPECT_EQ(StoredColumn(*DealFile, 1, QStringLiteral("Result")), QStringLiteral("10"));
   EXPECT_EQ(StoredColumn(*DealFile, 1, QStringLiteral("Score")), QStringLiteral("420"));
   EXPECT_EQ(StoredColumn(*DealFile, 1, QStringLiteral("Auction")), auction);
-  EXPECT_EQ(rebuilt_, 1);
+  EXPECT_EQ(rebuilt_, 0);
   EXPECT_EQ(window_->ResultTricks, 10);
 }
 

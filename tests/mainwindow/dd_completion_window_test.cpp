@@ -179,6 +179,73 @@ TEST_F(DDCompletionWindow, EscAfterTwoBatchesKeepsThemShowsTheDealAndTheNextRunS
   EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
 }
 
+// Esc while the deals are solved stops the leads and the Player table, not the IMPs of
+// the team games: the two tables of a deal get them all the same. The scoreboard then
+// says why it has nothing to show instead of opening empty.
+TEST_F(DDCompletionWindow, EscKeepsTheTeamIMPsAndTheScoreboardSaysWhyItIsEmpty) {
+  {
+    QFile f(pbn);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    // The other table's players sit there.
+    for (const auto& [score, south] : {std::pair{"430", "Sue"}, std::pair{"-50", "Sam"}})
+      f.write(QStringLiteral("[Event \"Teams\"]\n[Board \"99\"]\n[West \"Wes\"]\n[North \"Ann\"]\n"
+                             "[East \"Bob\"]\n[South \"%2\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                             "[Deal \"N:AK32.KQ4.A52.J73 QJ9.AJ5.KJ4.K652 T87.T98.QT98.AQ8 654.7632.763.T94\"]\n"
+                             "[Scoring \"IMP\"]\n[Declarer \"N\"]\n[Contract \"3NT\"]\n[Result \"10\"]\n"
+                             "[Score \"%1\"]\n\n")
+                  .arg(QLatin1String(score), QLatin1String(south))
+                  .toLatin1());
+  }
+  QString sql;
+  const QString first = QString::number(kGames + 1), second = QString::number(kGames + 2);
+  {
+    TBridgeINI converted(pbn, false);
+    ASSERT_TRUE(converted.IsValid());
+    sql = converted.FullName;
+    // No IMPs yet and no other table found: what the completion fills in.
+    SqlQuery q(converted.Connection);
+    ASSERT_TRUE(q.Exec(QStringLiteral("UPDATE Game SET ScoreIMP='?', Inc='?' WHERE ID IN (?1, ?2)"),
+                       {first, second}));
+    ASSERT_TRUE(converted.Commit());
+  }
+  // No bottom player from before: the question waits for the user's choice.
+  Options.FixedPlayer.clear();
+  FixedPlayerName.clear();
+  bool escSent = false;
+  OpenChoosingFirstPlayer(sql, [&](TPlayerTableForm* form) {
+    QObject::connect(form, &TPlayerTableForm::ProgressChanged, form, [&, form](int, int) {
+      if (escSent) return;
+      escSent = true;
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+      QTest::keyClick(target, Qt::Key_Escape);
+    });
+  });
+  ASSERT_TRUE(escSent);
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(DealFile->CountRows(QStringLiteral("Player")), 0);
+  {
+    // Read back as another program reads the file.
+    SqlDatabase other(sql, SqlDatabase::OpenMode::ReadOnly);
+    SqlQuery q(other);
+    ASSERT_TRUE(q.Open(QStringLiteral("SELECT ID, Inc, ScoreIMP FROM Game WHERE ID IN (?1, ?2) ORDER BY ID"),
+                       {first, second}));
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Text(1), second);
+    EXPECT_EQ(q.Text(2), QStringLiteral("10"));  // 430 against -50: 480, 10 IMPs
+    q.Next();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Text(1), first);
+    EXPECT_EQ(q.Text(2), QStringLiteral("-10"));
+  }
+
+  QAction* scoreboard = CommandNamed(*window, QStringLiteral("Scoreboard1"));
+  ASSERT_NE(scoreboard, nullptr);
+  ASSERT_TRUE(scoreboard->isEnabled());
+  feedback.clear();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(feedback.texts(), QStringList{Tr("texts.sb_nostatistics")});
+}
+
 TEST_F(DDCompletionWindow, AFailedBuildIsReportedAndNeverClosesAsDone) {
   // A write-protected deal file: nothing can be stored, so the table cannot be built.
   {

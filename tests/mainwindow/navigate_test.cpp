@@ -10,6 +10,7 @@
 #include "mainwindow/jump_dialog.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QValidator>
 
@@ -227,6 +229,29 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"", "2024.02", nullptr, "2024.02 is an illegal date"},
                       JumpCase{"12", "", nullptr, "Outside the 1 to 5 range in this file."},
                       JumpCase{"12", "2024.02.01", nullptr, "Outside the 1 to 5 range in this file."}));
+
+// A number outside the file's IDs, typed as the user types it into the dialog that
+// Jump to Deal opens: a warning, not a note, and the dialog stays for another number.
+TEST_F(NavigateTest, ANumberOutsideTheFilesRangeIsWarnedAbout) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  QAction* jump = Command("Jumptodeal");
+  ASSERT_TRUE(jump);
+  ASSERT_TRUE(jump->isEnabled());
+  bool stayedOpen = false;
+  WhenModal<TJumpForm>(window.get(), [&stayedOpen](TJumpForm* dialog) {
+    QTest::keyClicks(dialog->IDEdit, QStringLiteral("12"));
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    stayedOpen = dialog->isVisible();
+    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+  });
+  jump->trigger();
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(feedback.messages().size(), 1);
+  EXPECT_EQ(feedback.messages().at(0).kind, RecordingFeedback::Kind::Warning);
+  EXPECT_EQ(feedback.messages().at(0).text, "Outside the 1 to 5 range in this file.");
+  EXPECT_EQ(Shown(), "1");
+}
 
 TEST_F(NavigateTest, JumpDialogEditsTakeOnlyWhatTheirValueCanHold) {
   TJumpForm jump(*DealFile, window.get());

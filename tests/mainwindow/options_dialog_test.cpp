@@ -1,6 +1,7 @@
-// The options dialog edits a copy: Cancel and Esc leave the options and the settings
-// file as they were, whatever was changed; OK takes every control and the main window
-// applies it at once.
+// The options dialog edits a copy: Cancel and Esc leave the switches, the card style,
+// the scheme and the settings file as they were; OK takes every control and the main
+// window applies it at once. The zooming box, the dialog's zoom keys and its place take
+// effect when used, whatever closes the dialog.
 #include "mainwindow/options_dialog.h"
 #include "common/file_size_limit.h"
 #include "common/fixtures.h"
@@ -12,6 +13,7 @@
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
 #include "mainwindow/solver.h"
+#include "mainwindow/window_on_file.h"
 #include "platform/system_settings.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +95,13 @@ class OptionsDialogTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(OptionsDialogTest, CancelAndEscAfterChangingEveryControlChangeNothing) {
+// Cancel and Esc leave the switches, the card style and the scheme as they were and
+// write nothing; the dialog's zoom keys and the zooming box took effect when used and
+// stay so.
+TEST_F(OptionsDialogTest, CancelAndEscKeepOnlyWhatTookEffectAtOnce) {
   for (const bool esc : {false, true}) {
     SCOPED_TRACE(esc ? "Esc" : "Cancel");
+    const TOption old = Options;
     TGetDDOptions dialog(window.get());
     dialog.show();
     ChangeEverything(dialog);
@@ -108,13 +114,71 @@ TEST_F(OptionsDialogTest, CancelAndEscAfterChangingEveryControlChangeNothing) {
       dialog.CancelBtn->click();
     EXPECT_EQ(dialog.result(), esc ? TGetDDOptions::kEsc : TGetDDOptions::kCancel);
     EXPECT_EQ(Saved(), before);  // nothing written
-    EXPECT_TRUE(Options.Zooming);
-    EXPECT_EQ(Options.MainZoom, 10);
-    EXPECT_EQ(Options.OptZoom, 20);
-    EXPECT_EQ(Options.AboutZoom, -10);
-    ASSERT_TRUE(SaveSettings());
-    EXPECT_EQ(Saved(), before);  // and nothing changed in memory
+    EXPECT_EQ(Options.NonDDPlayRed, old.NonDDPlayRed);
+    EXPECT_EQ(Options.DisplayHCP, old.DisplayHCP);
+    EXPECT_EQ(Options.WestArea, old.WestArea);
+    EXPECT_EQ(Options.CardStyle, old.CardStyle);
+    EXPECT_EQ(Options.BackgroundColor, old.BackgroundColor);
+    // Zooming went off when its box was cleared, every window back to its design size.
+    EXPECT_FALSE(Options.Zooming);
+    for (const char* key :
+         {"Main", "Opt", "ScoreBoard", "Team", "Contract", "Filter", "Download", "About", "BP", "Notes"})
+      EXPECT_EQ(Options.Zoom(QString::fromLatin1(key)), 0) << key;
+    Options = old;
   }
+}
+
+// As a user meets it: Options from the main window, the zooming box cleared, Cancel.
+// Zooming stays off, every zoom at 0, the main window back at its design size; the
+// next opening shows the box clear.
+TEST_F(OptionsDialogTest, ZoomingClearedThenCancelStaysOff) {
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  ASSERT_EQ(window->MainZoom, 10);
+  QAction* command = nullptr;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (a->objectName() == QLatin1String("Options")) command = a;
+  ASSERT_TRUE(command);
+  ASSERT_TRUE(command->isEnabled());
+  WhenModal<TGetDDOptions>(window.get(), [](TGetDDOptions* d) {
+    QCheckBox* zooming = d->Box(QStringLiteral("CB10"));
+    ASSERT_TRUE(zooming->isChecked());
+    Click(zooming);
+    EXPECT_FALSE(zooming->isChecked());
+    EXPECT_FALSE(Options.Zooming);  // at once
+    Click(d->CancelBtn);
+  });
+  command->trigger();
+  EXPECT_FALSE(Options.Zooming);
+  for (const char* key :
+       {"Main", "Opt", "ScoreBoard", "Team", "Contract", "Filter", "Download", "About", "BP", "Notes"})
+    EXPECT_EQ(Options.Zoom(QString::fromLatin1(key)), 0) << key;
+  EXPECT_EQ(window->MainZoom, 0);
+  bool shownClear = false;
+  WhenModal<TGetDDOptions>(window.get(), [&shownClear](TGetDDOptions* d) {
+    shownClear = !d->Box(QStringLiteral("CB10"))->isChecked();
+    Key(d, Qt::Key_Escape, Qt::NoModifier);
+  });
+  command->trigger();
+  EXPECT_TRUE(shownClear);
+}
+
+// The dialog's zoom keys are kept at once, and its place whatever closes it.
+TEST_F(OptionsDialogTest, ZoomKeysAndPlaceAreKeptAfterEsc) {
+  TGetDDOptions dialog(window.get());
+  dialog.show();
+  ASSERT_EQ(Options.OptZoom, 20);
+  Key(&dialog, Qt::Key_Plus, Qt::ControlModifier, QStringLiteral("+"));
+  EXPECT_EQ(Options.OptZoom, 30);
+  dialog.move(dialog.pos() + QPoint(37, 23));
+  const QPoint place = dialog.pos();
+  Key(&dialog, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_EQ(dialog.result(), TGetDDOptions::kEsc);
+  EXPECT_EQ(Options.OptZoom, 30);
+  EXPECT_EQ(Options.OptionsRect.ToQRect().topLeft(), place);
+  dialog.show();
+  EXPECT_EQ(dialog.pos(), place);
+  dialog.CancelBtn->click();
 }
 
 TEST_F(OptionsDialogTest, OkTakesEveryControlAndSavesAtOnce) {

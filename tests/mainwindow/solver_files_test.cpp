@@ -200,8 +200,11 @@ TEST_F(SolverFiles, MergeDialogListsProposesRefusesAListedFileAndMerges) {
   EXPECT_EQ(Hash(files[1]), second);
   ASSERT_NE(DealFile, nullptr);
   EXPECT_EQ(DealFile->FullName, dir_.filePath(QStringLiteral("Club 2023-0.sql")));
-  // The second file's two games are the first's too (same deal, date and South): skipped.
-  EXPECT_EQ(DealFile->CountRows(QStringLiteral("Game")), 3);
+  // The second file's two games are the first's too (same deal, date and South): both
+  // are merged and the merged file's duplicate check asks about them (the answer No).
+  EXPECT_TRUE(feedback_.texts().last().startsWith(QStringLiteral("2 duplicate deals in this SQL file.")))
+      << feedback_.texts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(DealFile->CountRows(QStringLiteral("Game")), 5);
 }
 
 TEST_F(SolverFiles, OnlyDealFilesMayBeMerged) {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -300,6 +301,53 @@ TEST_F(SolverLanguageTest, ChooseFromTheLanguageMenu) {
   window->LanguageClick(12);
   EXPECT_TRUE(ticked().isEmpty());
   EXPECT_TRUE(feedback.texts().isEmpty());
+}
+
+// Whether Picture holds Flag, pixel for pixel, somewhere inside Where.
+static bool DrawnWithin(const QImage& Picture, const QImage& Flag, const QRect& Where) {
+  const QImage picture = Picture.convertToFormat(QImage::Format_RGB32);
+  const QImage flag = Flag.convertToFormat(QImage::Format_RGB32);
+  for (int y = Where.top(); y + flag.height() <= Where.bottom() + 1; ++y)
+    for (int x = Where.left(); x + flag.width() <= Where.right() + 1; ++x) {
+      bool same = true;
+      for (int fy = 0; fy < flag.height() && same; ++fy)
+        for (int fx = 0; fx < flag.width() && same; ++fx)
+          same = picture.pixel(x + fx, y + fy) == flag.pixel(fx, fy);
+      if (same) return true;
+    }
+  return false;
+}
+
+// The Language menu shows the flag of the language in force beside its name, and
+// changes it with the language chosen there.
+TEST_F(SolverLanguageTest, TheLanguageMenuShowsTheFlagOfTheLanguageInForce) {
+  if (LanguageFlag(3).isNull() || LanguageFlag(0).isNull()) GTEST_SKIP() << "no flag pictures installed";
+  window->show();
+  QMenuBar* bar = window->menuBar();
+  auto* menu = bar->findChild<QMenu*>("miLanguage", Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(menu);
+  auto flagShown = [&](TLang language) {
+    const QRect item = bar->actionGeometry(menu->menuAction());
+    const QImage flag = LanguageFlag(language).pixmap(QSize(16, 11)).toImage();
+    return DrawnWithin(bar->grab().toImage(), flag, item);
+  };
+  auto captionRoom = [&] {
+    return bar->actionGeometry(menu->menuAction()).width() >=
+           16 + bar->fontMetrics().horizontalAdvance(QString(menu->title()).remove(u'&'));
+  };
+  EXPECT_TRUE(flagShown(0));
+  EXPECT_TRUE(captionRoom());
+  QAction* french = menu->findChild<QAction*>("MenuItem34");
+  ASSERT_TRUE(french);
+  ASSERT_TRUE(french->isEnabled());
+  UseShippedCatalogue("fr");
+  french->trigger();
+  ASSERT_EQ(CurrentLanguage, 3);
+  EXPECT_TRUE(flagShown(3));
+  EXPECT_FALSE(flagShown(0));
+  EXPECT_TRUE(captionRoom());  // the name in French beside the flag
+  if (const QString shot = qEnvironmentVariable("QUORBEL_SCREENSHOT"); !shot.isEmpty())
+    bar->grab().save(shot);
 }
 
 // A language chosen with a deal on the table redraws that deal at once: the seat

@@ -439,7 +439,9 @@ void ExpectVerdictReadsWhole(const QLabel& Verdict, const QWidget& Par) {
   }
   EXPECT_TRUE(Par.rect().contains(Verdict.geometry()));
   // And it is painted so: no ellipsis.
-  if (const auto* elided = dynamic_cast<const TElidedLabel*>(&Verdict)) EXPECT_FALSE(elided->Elided());
+  if (const auto* elided = dynamic_cast<const TElidedLabel*>(&Verdict)) {
+    EXPECT_FALSE(elided->Elided());
+  }
 }
 
 TEST_F(TableOnScreen, TheFrenchBiddingVerdictReadsWhole) {
