@@ -91,7 +91,8 @@ int main(int argc, char* argv[]) {
     case TSingleInstance::TOutcome::First: break;
   }
   // The solver library takes a second to set itself up as it is mapped: that runs
-  // while the window is built, and the window waits for it before it shows.
+  // while the window is built and shown. The window waits for it only when the file
+  // the loader will map lacks what the program needs, to say so before it shows.
   StartSolverLibraryLoad();
 
   if (!PrepareSettingsFolder(platform::SettingsFolderPath(), feedback)) {
