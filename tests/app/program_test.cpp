@@ -296,6 +296,7 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
     const QString pbn = home.filePath(QStringLiteral("data/match%1.pbn").arg(n));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"), pbn));
     EXPECT_EQ(Run(c.withFile ? QStringList{pbn} : QStringList{}), 1) << stderrText.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/match%1.sql").arg(n))));
     const QStringList dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1) << dialogs.join('\n').toStdString();
     EXPECT_TRUE(dialogs.at(0).startsWith(QStringLiteral("information\t") + QString::fromUtf8(c.says)))
@@ -304,7 +305,6 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
     EXPECT_TRUE(dialogs.at(0).contains("in these folders, in this order: " + folder + ", "))
         << dialogs.at(0).toStdString();
     EXPECT_TRUE(dialogs.at(0).contains("sudo apt install libdds0")) << dialogs.at(0).toStdString();
-    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/match%1.sql").arg(n))));
   }
 }
 
