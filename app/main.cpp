@@ -155,6 +155,10 @@ int main(int argc, char* argv[]) {
       if (terminated) {
         solver.close();
         status = 0;
+      } else if (solver.StartupFailed) {
+        // The solver library failed to load while the window came up (its file looked
+        // right): the user has been told, and the window has closed.
+        status = 1;
       } else {
         mainLoopRunning = true;
         status = app.exec();

@@ -308,6 +308,25 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
   }
 }
 
+// A solver library whose file looks right (the name, a library for this machine, the
+// functions) but that the loader cannot load, a library it needs being missing: the
+// window, which does not wait for the load of such a file, comes up; the message
+// that says what the loader found follows once, and the program ends with 1.
+TEST_F(Program, ASolverLibraryThatLooksRightButDoesNotLoadIsToldAndEnds) {
+  ASSERT_TRUE(QDir(home.path()).mkpath("config/Quorbel"));
+  const QString folder = home.filePath("lib");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_SOLVER_LACKING_A_LIBRARY), folder + "/libdds.so.0"));
+  const QString path = env.value("LD_LIBRARY_PATH");
+  env.insert("LD_LIBRARY_PATH", path.isEmpty() ? folder : folder + ":" + path);
+  EXPECT_EQ(Run(), 1) << stderrText.toStdString();
+  const QStringList dialogs = Dialogs();
+  const QStringList told = dialogs.filter("information\tlibdds.so.0 not found / not loaded");
+  ASSERT_EQ(told.size(), 1) << dialogs.join('\n').toStdString();
+  EXPECT_TRUE(told.at(0).contains("The system says: libneeded_elsewhere.so")) << told.at(0).toStdString();
+  EXPECT_TRUE(told.at(0).contains("in these folders, in this order: " + folder + ", ")) << told.at(0).toStdString();
+}
+
 // A deal shown: the solver library is mapped on a thread of its own at the start, its
 // memory is returned at the close, and the program still ends with 0 (the library's
 // own clean-up at exit, run in its order, crashed a program that mapped it late).
