@@ -61,6 +61,8 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
     for (int c = 0; c < Sheet.ColumnCount(); ++c) {
       const int w = ScreenToPrinter(Sheet.ColumnWidth(c));
       const WorksheetCell* cell = Sheet.CellAt(r, c);
+      // The page mark tells where a page starts; it is no text of the page.
+      if (cell && c == 0 && cell->Text() == QStringLiteral(".")) cell = nullptr;
       if (cell) {
         QFont font(HandRecordFontFamily());
         font.setPointSize(8);

@@ -325,6 +325,9 @@ TEST_F(PrintFormTest, EveryOptionCombinationPrintsEveryDealTwoToAPage) {
         ids << m.captured(1);
       EXPECT_EQ(ids, QStringList({QString::number(2 * p + 1), QString::number(2 * p + 2)}))
           << "page " << p + 1;
+      // The mark that starts a page is not printed.
+      EXPECT_FALSE(pages.at(p).contains(QRegularExpression(QStringLiteral("(^|\\n)\\.\\s"))))
+          << "page " << p + 1;
     }
     form.close();
   }
