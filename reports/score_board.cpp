@@ -776,7 +776,7 @@ bool TScoreBoard::PrintToPdf(const QString& FileName, const QPageLayout& Layout,
     writer.setCreator(QStringLiteral("Quorbel"));
     writer.setPageLayout(Layout);
     if (!RenderTo(writer, Resolution)) {
-      ErrorText = QStringLiteral("the page could not be drawn.");
+      ErrorText = Tr("texts.sh_pagenotdrawn");
       return false;
     }
   }
