@@ -13,7 +13,6 @@
 #include "mainwindow/download_hook.h"
 #include "mainwindow/form_switch.h"
 #include "mainwindow/open_hooks.h"
-#include "mainwindow/player_table_form.h"
 #include "mainwindow/report_hooks.h"
 #include "mainwindow/solver.h"
 #include "platform/system_settings.h"
@@ -25,7 +24,6 @@
 #include "sources/cust_dealer.h"
 #include "sources/download_window.h"
 #include "sources/hands_page_import.h"
-#include "sources/team_match.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,21 +112,7 @@ int main(int argc, char* argv[]) {
   };
   TotalScoresForDealHook = ShowTotScoreTableForDeal;
   RegisterScoreBoard();
-  // The team score card, shown by the main window's window switch. It completes a
-  // match from the online service before showing it and has the Player table
-  // rebuilt when games were added.
-  RegisterSwitchForm(TeamScoreCardForm, [](QWidget* main) {
-    NextForm = MainForm;
-    TTeamScoreCard card(main);
-    if (DealFile)
-      card.CurrentID = DealFile->CurrentID.isEmpty() ? DealFile->CurrentGame.ID : DealFile->CurrentID;
-    card.Complete = [](TBridgeINI& file) { return CompleteTeamMatch(file, Options.BBOWebUtilBase); };
-    card.GamesAdded = [main](TBridgeINI& file) {
-      TPlayerTableForm form(file, main);
-      form.exec();
-    };
-    card.exec();
-  });
+  RegisterTeamScoreCard();
   RegisterFilterReport();
 
   ImportBBOddbHook = [](const QString& source, const QString& target) {

@@ -566,6 +566,9 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_match", "Match"},
       {"texts.sb_selectmatch", "Select match"},
       {"texts.sb_nomatches", "No team matches found in this SQL file."},
+      {"texts.sb_unpaired",
+       "The tables of this event cannot be paired into team matches by the names of their teams, so no "
+       "score sheet is shown for them."},
       {"texts.sb_nowebfile", "Web file not downloaded."},
       {"texts.sb_urltimeout",
        "If you have received closed room results before, BBO's server is too busy right now; please try "

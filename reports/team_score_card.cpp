@@ -16,10 +16,13 @@
 #include "core/whole_file.h"
 #include "deals/deal_file_globals.h"
 #include "deals/open_deal_file.h"
+#include "mainwindow/form_switch.h"
+#include "mainwindow/player_table_form.h"
 #include "sources/team_match.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,10 +32,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -53,10 +60,10 @@ QLabel* Panel(const QString& text, QWidget* parent, bool bold = true) {
   return label;
 }
 
-void Paint(QWidget* w, TColor color) {
+void Paint(QWidget* w, TColor color, QColor text = Qt::black) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, ToQColor(color));
-  p.setColor(QPalette::WindowText, Qt::black);
+  p.setColor(QPalette::WindowText, text);
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }
@@ -220,6 +227,7 @@ TTeamScoreCard::TTeamScoreCard(QWidget* AOwner) : QDialog(AOwner) {
     if (ACol == 0 || totals) {
       F.CellColor = TableColorCopy;
       F.Font.setBold(true);
+      F.Font.Color = clWhite;
     } else if (ACol == 13) {
       F.CellColor = SchemePanelColor(Options.BackgroundColor);
     } else {
@@ -280,7 +288,9 @@ void TTeamScoreCard::changeEvent(QEvent* event) {
     // The rows are read again from the file only; the match page is not fetched again.
     TBridgeINI* db = Db();
     if (isVisible() && db && !Sheet.MatchKey.isEmpty()) {
-      Sheet.Fill(*db, Sheet.MatchKey);
+      const QString key = Sheet.MatchKey;
+      Sheet.Fill(*db, Sheet.Match);
+      Sheet.MatchKey = key;
       ShowSheet();
       Team1->setText(Caption(Sheet.TeamNames[0], Sheet.Team1IMPs, false));
       Team2->setText(Caption(Sheet.TeamNames[1], Sheet.Team2IMPs, false));
@@ -301,7 +311,9 @@ void TTeamScoreCard::showEvent(QShowEvent* event) {
   PanelColorCopy = SchemeGridColor(scheme);
   TableColorCopy = SchemeTableColor(scheme);
   Paint(MatchTitle, SchemePanelColor(scheme));
-  for (QWidget* w : findChildren<QLabel*>()) Paint(w, TableColorCopy);
+  // Every scheme's table colour is dark: the titles on it are white, as the main
+  // window's score titles are.
+  for (QWidget* w : findChildren<QLabel*>()) Paint(w, TableColorCopy, Qt::white);
   Paint(MatchTitle, SchemePanelColor(scheme));
   Paint(Team1, FormColorCopy);
   Paint(Team2, PanelColorCopy);
@@ -332,14 +344,12 @@ void TTeamScoreCard::done(int r) {
 
 void TTeamScoreCard::SelectMatches() {
   Sheet.MatchKey.clear();
+  Sheet.Match = {};
   TBridgeINI* db = Db();
   if (db && CurrentID.isEmpty()) CurrentID = db->CurrentID;
-  MatchList = db ? TTeamScoreSheet::MatchList(*db) : QStringList();
-  QString shown;
-  if (db && !CurrentID.isEmpty())
-    shown = db->ReadGameField(CurrentID, QStringLiteral("Date"), QString()) +
-            QLatin1String(kMatchKeySeparator) +
-            db->ReadGameField(CurrentID, QStringLiteral("Event"), QString());
+  Matches = db ? TTeamScoreSheet::Matches(*db) : std::vector<TTeamMatch>();
+  MatchList.clear();
+  for (const TTeamMatch& m : Matches) MatchList << m.Key();
   SelectMatch->clear();
   auto* group = new QActionGroup(SelectMatch);
   for (int i = 0; i < MatchList.size(); ++i) {
@@ -352,9 +362,9 @@ void TTeamScoreCard::SelectMatches() {
   SelectMatch->menuAction()->setVisible(!MatchList.isEmpty());
   TeamGrid->SetRowCount(1);
   for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c) TeamGrid->SetCells(c, 0, QString());
-  int index = -1;
-  for (int i = 0; i < MatchList.size(); ++i)
-    if (MatchList[i].compare(shown, Qt::CaseInsensitive) == 0) index = i;
+  // The match of the deal shown: of an event of many tables, the pair of tables it
+  // was played at.
+  const int index = db ? TTeamScoreSheet::MatchOfGame(*db, Matches, CurrentID) : -1;
   if (index < 0) {
     Timer1->start();
     return;
@@ -369,8 +379,9 @@ void TTeamScoreCard::Timer1Timer() {
 }
 
 void TTeamScoreCard::MatchClick(int AIndex) {
-  if (AIndex < 0 || AIndex >= MatchList.size()) return;
+  if (AIndex < 0 || AIndex >= MatchList.size() || size_t(AIndex) >= Matches.size()) return;
   Sheet.MatchKey = MatchList[AIndex];
+  Sheet.Match = Matches[size_t(AIndex)];
   const QList<QAction*> items = SelectMatch->actions();
   if (AIndex < items.size()) items[AIndex]->setChecked(true);
   FillGrid();
@@ -388,11 +399,15 @@ void TTeamScoreCard::FillGrid() {
   TBridgeINI* db = Db();
   const QString key = Sheet.MatchKey;
   if (!db || key.isEmpty()) return;
+  const TTeamMatch match = Sheet.Match.Date.isEmpty() && Sheet.Match.Event.isEmpty()
+                               ? TTeamMatch::FromKey(key)
+                               : Sheet.Match;
   MatchTitle->setText(key);
-  const qsizetype sep = key.indexOf(QLatin1String(kMatchKeySeparator));
-  TeamMatchDate = sep < 0 ? key : key.left(sep);
-  TeamMatchEvent = sep < 0 ? QString() : key.mid(sep + qsizetype(strlen(kMatchKeySeparator)));
-  if (Complete) {
+  TeamMatchDate = match.Date;
+  TeamMatchEvent = match.Event;
+  // The online service completes a match of one table; an event of many tables is
+  // complete as it came.
+  if (Complete && !match.IsPair() && !match.Unpaired) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString title = MatchTitle->text();
     MatchTitle->setText(title + QStringLiteral("  -  ") + Tr("TeamScoreCard.Reading"));
@@ -421,11 +436,18 @@ void TTeamScoreCard::FillGrid() {
     }
   }
   Sheet.CurrentID = CurrentID;
-  Sheet.Fill(*db, key);
+  Sheet.Fill(*db, match);
+  Sheet.MatchKey = key;
   ShowSheet();
+  setWindowTitle(db->BareName);
+  if (match.Unpaired) {
+    Team1->clear();
+    Team2->clear();
+    Feedback().Information(Tr("texts.sb_unpaired"));
+    return;
+  }
   Team1->setText(Caption(Sheet.TeamNames[0], Sheet.Team1IMPs, false));
   Team2->setText(Caption(Sheet.TeamNames[1], Sheet.Team2IMPs, false));
-  setWindowTitle(db->BareName);
 }
 
 void TTeamScoreCard::ShowSheet() {
@@ -486,11 +508,131 @@ void TTeamScoreCard::Print1Click() {
   save.Request.Filter = Tr("texts.s_pdffiles") + QStringLiteral(" (*.pdf)");
   save.Request.DefaultSuffix = QStringLiteral("pdf");
   save.ReplaceQuestion = OverwriteQuestion;
-  save.Write = [this](const QString& name, QString& why) {
-    return TeamGrid->PrintAsPicture(this, name, why);
-  };
+  save.Write = [this](const QString& name, QString& why) { return PrintSheet(name, why); };
   save.Written = FileCreatedText;
   SaveAs(save);
+}
+
+bool TTeamScoreCard::PrintSheet(const QString& FileName, QString& ErrorText) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    // At the screen's resolution the fonts, given in points, keep their size beside
+    // the panels and cells, given in pixels; the page scales the whole alike, and its
+    // texts stay texts.
+    const int resolution = std::max(72, logicalDpiY());
+    writer.setResolution(resolution);
+    writer.setTitle(windowTitle());
+    writer.setCreator(QStringLiteral("Quorbel"));
+    const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    writer.setPageLayout(QPageLayout(QPageSize(inches ? QPageSize::Letter : QPageSize::A4),
+                                     QPageLayout::Landscape, QMarginsF(12.7, 12.7, 12.7, 12.7),
+                                     QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      ErrorText = QStringLiteral("the page could not be drawn.");
+      return false;
+    }
+    const QSize sheet = SheetPictureSize();
+    const QRect page = writer.pageLayout().paintRectPixels(resolution);
+    const double scale = std::min(double(page.width()) / std::max(1, sheet.width()),
+                                  double(page.height()) / std::max(1, sheet.height()));
+    painter.scale(scale, scale);
+    PaintSheet(painter);
+    if (!painter.end()) {
+      ErrorText = QStringLiteral("the page could not be drawn.");
+      return false;
+    }
+  }
+  return SaveBytesWhole(bytes, FileName, ErrorText);
+}
+
+std::array<int, TTeamScoreSheet::ColumnCount> TTeamScoreCard::PrintedColumns() const {
+  // The columns as the card sizes them, each wide enough for its texts (FormResize);
+  // the two game IDs are never shown.
+  std::array<int, TTeamScoreSheet::ColumnCount> w{};
+  for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c)
+    w[size_t(c)] = c == 11 || c == 12 ? 0 : TeamGrid->ColWidths(c);
+  return w;
+}
+
+QSize TTeamScoreCard::SheetPictureSize() const {
+  int width = 0;
+  for (int w : PrintedColumns()) width += w;
+  int height = MatchTitle->height() + Team1->height() + PanMid->height();
+  for (int r = 0; r < TeamGrid->RowCount(); ++r) height += TeamGrid->rowHeight(r);
+  return {width, height};
+}
+
+void TTeamScoreCard::PaintSheet(QPainter& Painter) {
+  // The sheet as the card shows it, whole: the match, the two teams, the rooms with
+  // their players, the captions over the IMP and par columns, then every row in every
+  // column, however far the window would have to scroll. The menu bar is the
+  // window's, not the sheet's.
+  const std::array<int, TTeamScoreSheet::ColumnCount> w = PrintedColumns();
+  const int width = SheetPictureSize().width();
+  const auto panel = [&Painter](const QRect& r, const QLabel* label) {
+    Painter.fillRect(r, label->palette().color(QPalette::Window));
+    qDrawShadePanel(&Painter, r, label->palette(), false, 1);
+    Painter.setPen(label->palette().color(QPalette::WindowText));
+    Painter.setFont(label->font());
+    Painter.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter, label->text());
+  };
+  int y = 0;
+  panel(QRect(0, y, width, MatchTitle->height()), MatchTitle);
+  y += MatchTitle->height();
+  const int roomOR = w[1] + w[2] + w[3] + w[4], roomCR = w[5] + w[6] + w[7] + w[8];
+  panel(QRect(0, y, w[0] + roomOR, Team1->height()), Team1);
+  panel(QRect(w[0] + roomOR, y, width - w[0] - roomOR, Team1->height()), Team2);
+  y += Team1->height();
+
+  const int mid = PanMid->height();
+  Painter.fillRect(QRect(0, y, width, mid), ToQColor(TableColorCopy));
+  panel(QRect(0, y, w[0], mid), qobject_cast<QLabel*>(PanelLeft));
+  int x = w[0];
+  for (int room = 0; room < 2; ++room) {
+    const int roomWidth = room == 0 ? roomOR : roomCR;
+    const QLabel* title = RoomTitles[size_t(room)];
+    panel(QRect(x, y, roomWidth, title->height()), title);
+    TBridgeGrid* names = room == 0 ? ORNames : CRNames;
+    int top = y + title->height();
+    for (int r = 0; r < 2; ++r) {
+      const int h = names->rowHeight(r);
+      names->PaintCell(Painter, 0, r, QRect(x, top, roomWidth / 2, h));
+      names->PaintCell(Painter, 1, r, QRect(x + roomWidth / 2, top, roomWidth - roomWidth / 2, h));
+      top += h;
+    }
+    x += roomWidth;
+  }
+  panel(QRect(x, y, w[9] + w[10], mid), IMPLab);
+  x += w[9] + w[10];
+  panel(QRect(x, y, width - x, mid), qobject_cast<QLabel*>(PanelPar));
+  y += mid;
+
+  // The cells as the grid paints them, with its lines between them.
+  QStyleOptionViewItem option;
+  option.initFrom(TeamGrid);
+  const QColor line = QColor::fromRgba(
+      QRgb(TeamGrid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, TeamGrid)));
+  for (int r = 0; r < TeamGrid->RowCount(); ++r) {
+    const int h = TeamGrid->rowHeight(r);
+    x = 0;
+    for (int c = 0; c < TTeamScoreSheet::ColumnCount; ++c) {
+      if (w[size_t(c)] <= 0) continue;
+      const QRect cell(x, y, w[size_t(c)], h);
+      Painter.save();
+      Painter.setClipRect(cell.adjusted(0, 0, -1, -1));
+      TeamGrid->PaintCell(Painter, c, r, cell.adjusted(0, 0, -1, -1));
+      Painter.restore();
+      Painter.setPen(line);
+      Painter.drawLine(cell.topRight(), cell.bottomRight());
+      Painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+      x += w[size_t(c)];
+    }
+    y += h;
+  }
 }
 
 void TTeamScoreCard::resizeEvent(QResizeEvent* event) {
@@ -657,14 +799,15 @@ void TTeamScoreCard::FitWindowToSheet() {
     const int row = std::max(1, TeamGrid->verticalHeader()->defaultSectionSize());
     h = besideH + std::max(1, (roomH - besideH) / row) * row;
   }
-  // A window the user made larger stays so.
-  const int w = std::max(width(), std::min(wantedW, roomW));
-  h = std::max(height(), h);
-  if (w == width() && h == height()) return;
+  // A window the user made larger stays so, within the screen: a size kept from a
+  // larger screen would leave the IMPs and the par column beyond its edge.
+  const int w = std::max(1, std::min(std::max(width(), std::min(wantedW, roomW)), roomW));
+  h = std::max(1, std::min(std::max(height(), h), roomH));
   const QRect outer = frameGeometry();
   const int left =
       std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - w - frameW));
   const int top = std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - h - frameH));
+  if (w == width() && h == height() && left == outer.left() && top == outer.top()) return;
   move(left, top);
   resize(w, h);
 }
@@ -712,4 +855,21 @@ void TTeamScoreCard::keyReleaseEvent(QKeyEvent* event) {
 bool TTeamScoreCard::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TeamGrid->viewport() && event->type() == QEvent::MouseButtonPress) CellClicked = true;
   return QDialog::eventFilter(watched, event);
+}
+
+void RegisterTeamScoreCard() {
+  // Shown by the main window's window switch. It completes a match from the online
+  // service before showing it and has the Player table rebuilt when games were added.
+  RegisterSwitchForm(TeamScoreCardForm, [](QWidget* main) {
+    NextForm = MainForm;
+    TTeamScoreCard card(main);
+    if (DealFile)
+      card.CurrentID = DealFile->CurrentID.isEmpty() ? DealFile->CurrentGame.ID : DealFile->CurrentID;
+    card.Complete = [](TBridgeINI& file) { return CompleteTeamMatch(file, Options.BBOWebUtilBase); };
+    card.GamesAdded = [main](TBridgeINI& file) {
+      TPlayerTableForm form(file, main);
+      form.exec();
+    };
+    card.exec();
+  });
 }

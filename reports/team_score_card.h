@@ -12,6 +12,7 @@
 #include <functional>
 
 class QLabel;
+class QPainter;
 class QMenu;
 class QAction;
 class QTimer;
@@ -45,8 +46,13 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
   void ParResultBtnClick(bool AKeepOpen);
   void CopytoCSV1Click();
   void Print1Click();
+  // The sheet as the card shows it, every row and column whole, to the PDF file
+  // FileName on one landscape page; written whole. False with ErrorText saying why.
+  bool PrintSheet(const QString& FileName, QString& ErrorText);
 
   TTeamScoreSheet Sheet;
+  // The matches of the menu, and their keys (the menu's captions).
+  std::vector<TTeamMatch> Matches;
   QStringList MatchList;
   TBridgeGrid* TeamGrid = nullptr;
   TBridgeGrid* ORNames = nullptr;
@@ -79,6 +85,11 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
   // name shows whole; on a smaller screen the sheet shows whole rows only.
   void FitWindowToSheet();
   void Timer1Timer();
+  // The printed sheet: its columns (those the card hides at 0), its size in the
+  // card's pixels, and its painting from (0, 0).
+  std::array<int, TTeamScoreSheet::ColumnCount> PrintedColumns() const;
+  QSize SheetPictureSize() const;
+  void PaintSheet(QPainter& Painter);
 
   // While the match page is fetched: the window stays painted, its commands wait,
   // and Esc stops the fetch.
@@ -105,3 +116,6 @@ class TTeamScoreCard : public QDialog, private ProgressFeedback {
   bool CellClicked = false;
   int AppliedZoom = 0;
 };
+
+// Makes the card the main window's window switch shows for the team scores.
+void RegisterTeamScoreCard();

@@ -14,16 +14,44 @@ class TBDB;
 // The separator of a match key: Date + it + Event.
 inline constexpr const char* kMatchKeySeparator = "   -   ";
 
+// One team match of a deal file. Mostly it is all games of one Event and Date. An
+// event that holds more than two tables of a board (an online team event of many
+// matches at once) is no one match: there each match is the pair of tables where the
+// same two teams meet, and Teams names them.
+struct TTeamMatch {
+  QString Date, Event;
+  // The two teams of a pair of tables: the team North-South in the Open room first.
+  // Empty for a match that is the whole Event and Date.
+  std::array<QString, 2> Teams;
+  // An event of many tables whose tables (some or all) name no two teams to pair
+  // them by: no sheet can be made of them.
+  bool Unpaired = false;
+  bool IsPair() const { return !Teams[0].isEmpty() || !Teams[1].isEmpty(); }
+  // "Date   -   Event", and "   -   Team1 - Team2" after it for a pair of tables.
+  QString Key() const;
+  // The match a key names: a key of a whole Event and Date only.
+  static TTeamMatch FromKey(const QString& AKey);
+};
+
 class TTeamScoreSheet {
  public:
   static constexpr int ColumnCount = 14;
   using TRow = std::array<QString, ColumnCount>;
 
-  // The file's IMP team matches, newest date first, at most 50: "Date   -   Event".
+  // The file's IMP team matches, newest date first, at most 50 events, each event of
+  // many tables in place by its matches (in the order of their first tables), then
+  // its tables that cannot be paired.
+  static std::vector<TTeamMatch> Matches(TBDB& AFile);
+  // Their keys.
   static QStringList MatchList(TBDB& AFile);
+  // The entry of AMatches that game AID belongs to; -1 when none.
+  static int MatchOfGame(TBDB& AFile, const std::vector<TTeamMatch>& AMatches, const QString& AID);
 
-  // Fills the sheet for MatchKey from AFile's games: the actual results of both rooms,
-  // the team of the followed player (FixedPlayerName) first.
+  // Fills the sheet for AMatch from AFile's games: the actual results of both rooms,
+  // the team of the followed player (FixedPlayerName) first; for a pair of tables,
+  // the team North-South in the Open room first. An unpaired match gets no rows.
+  void Fill(TBDB& AFile, const TTeamMatch& AMatch);
+  // The same for the match a key names.
   void Fill(TBDB& AFile, const QString& MatchKey);
   // Puts the par results into the Closed room (AKeepOpen) or the Open room.
   void ParResults(TBDB& AFile, bool AKeepOpen);
@@ -34,6 +62,7 @@ class TTeamScoreSheet {
   // "Date  -  Event.csv" without "*", "%", "$" or what no file name may hold.
   QString CsvFileName() const;
 
+  TTeamMatch Match;
   QString MatchKey, Date, Event;
   std::vector<TRow> Rows;  // the last row is the totals row once filled
   // Per room (0 Open, 1 Closed) the names cells: 0 North, 1 South, 2 East, 3 West,
