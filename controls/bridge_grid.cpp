@@ -5,6 +5,7 @@
 #include "controls/bridge_grid_header.h"
 #include "controls/bridge_grid_model.h"
 #include "controls/cell_sorter.h"
+#include "core/translations.h"
 #include "core/whole_file.h"
 
 #include <QApplication>
@@ -584,7 +585,7 @@ bool TBridgeGrid::PrintAsPicture(QWidget* AForm, const QString& FileName, QStrin
     const bool inches = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
     writer.setPageSize(QPageSize(inches ? QPageSize::Letter : QPageSize::A4));
     if (!PrintPicture(AForm, writer)) {
-      ErrorText = QStringLiteral("the page could not be drawn.");
+      ErrorText = Tr("texts.sh_pagenotdrawn");
       return false;
     }
   }

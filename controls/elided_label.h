@@ -12,7 +12,12 @@ class TElidedLabel : public QLabel {
  public:
   explicit TElidedLabel(QWidget* AOwner = nullptr, Qt::TextElideMode Mode = Qt::ElideMiddle);
 
-  // The text as the label paints it at its present width and font.
+  // A label in a box of fixed size lets its font shrink, down to Factor (0.5..1) of its
+  // size, before it cuts a text that is too wide; 1, the default, never shrinks.
+  void SetShrinkToFit(double Factor);
+  // The font the label paints its text in: its own, or smaller to fit.
+  QFont FittedFont() const;
+  // The text as the label paints it at its present width and fitted font.
   QString ShownText() const;
   // Whether the label shows less than its whole text.
   bool Elided() const { return ShownText() != text(); }
@@ -23,4 +28,5 @@ class TElidedLabel : public QLabel {
 
  private:
   Qt::TextElideMode FMode;
+  double FShrink = 1.0;
 };

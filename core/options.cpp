@@ -389,6 +389,19 @@ TRect& TOption::WindowRect(QStringView Key) {
   return field ? this->*field : scratch;
 }
 
+TRect TOption::DefaultWindowRect(QStringView Key) {
+  for (const TOptionKey& key : OptionKeys())
+    if (key.Kind == TKind::Rect && qstrcmp(key.Section, "Windows") == 0 &&
+        Key.compare(QLatin1String(key.Key), Qt::CaseInsensitive) == 0)
+      return key.DefaultKind == TDefault::ScreenRect ? ScreenRect() : key.DefaultRect;
+  return {};
+}
+
+bool TOption::IsDefaultWindowRect(QStringView Key) const {
+  const auto field = FindField<TRect TOption::*>("Windows", Key);
+  return field && this->*field == DefaultWindowRect(Key);
+}
+
 int32_t& TOption::Zoom(QStringView Key) {
   static int32_t scratch = 0;
   const auto field = FindField<int32_t TOption::*>("ScreenSize", Key);

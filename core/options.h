@@ -76,6 +76,11 @@ struct TOption {
   // window's zoom by its key in [ScreenSize] ("Main", "Opt" ...). An unknown key is a
   // programming error: it asserts, and in release reaches a scratch value.
   TRect& WindowRect(QStringView Key);
+  // The settings' default of a window's rectangle, and whether the window's rectangle is
+  // still that default: the window has never been placed on this desktop (a first
+  // start), as opposed to kept where it was left.
+  static TRect DefaultWindowRect(QStringView Key);
+  bool IsDefaultWindowRect(QStringView Key) const;
   int32_t& Zoom(QStringView Key);
 };
 

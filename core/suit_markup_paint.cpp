@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -75,13 +76,26 @@ int MarkupLine(QPainter* painter, const QPaintDevice* device, const QFont& font0
       if (font0.underline()) y -= s2;
       const QRect cell(x, y, width, std::max(0, bottom - s3 - y));
       if (painter->brush().style() != Qt::NoBrush) painter->fillRect(cell, painter->brush());
+      const QPoint at(x, y + symbolMetrics.ascent());
       painter->save();
-      painter->setClipRect(cell, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-      painter->setFont(font);
-      QPen pen = painter->pen();
-      pen.setColor(color);
-      painter->setPen(pen);
-      painter->drawText(QPoint(x, y + symbolMetrics.ascent()), symbol);
+      const QRect ink = symbolMetrics.tightBoundingRect(symbol).translated(at);
+      if (ink.top() >= cell.top() && ink.bottom() <= cell.bottom()) {
+        painter->setFont(font);
+        QPen pen = painter->pen();
+        pen.setColor(color);
+        painter->setPen(pen);
+        painter->drawText(at, symbol);
+      } else {
+        // Only the part inside its cell, cut without a clip: a clip set and undone
+        // around the symbol stays in force in a PDF page drawn from the window, and
+        // hid the rest of the line (the declarer and the result after a contract).
+        QPainterPath glyph;
+        glyph.addText(at, font, symbol);
+        QPainterPath inside;
+        inside.addRect(cell);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->fillPath(glyph.intersected(inside), color);
+      }
       painter->restore();
     }
     x += width;

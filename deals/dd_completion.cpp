@@ -60,7 +60,7 @@ bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TT
                 QStringList& problems) {
   if (solved.code != 1) {
     const int m = solved.code < 0 ? -solved.code : solved.code;
-    problems << (m >= 1 && m <= 13 ? SolverErrorTexts[size_t(m)] : Tr("texts.dd_calcerror"));
+    problems << (m >= 1 && m <= 13 ? SolverErrorText(m) : Tr("texts.dd_calcerror"));
     return true;  // the games keep no table and are taken again next time
   }
   SqlQuery q(file.Connection);

@@ -64,7 +64,7 @@ int SolveState(const TPlayState& state, TDDCardResults& results) {
 
 QString SolverFailure(int r) {
   const int m = r < 0 ? -r : r;
-  return m >= 1 && m <= 13 && r != 1 ? SolverErrorTexts[size_t(m)] : Tr("texts.dp_nocard");
+  return m >= 1 && m <= 13 && r != 1 ? SolverErrorText(m) : Tr("texts.dp_nocard");
 }
 
 // One card for the seat to play, or 0 with the reason in error.

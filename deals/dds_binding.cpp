@@ -47,21 +47,10 @@ void ResetSolverResults() {
   BatchDealInfo.fill(tDDParData{});
 }
 
-const std::array<QString, 14> SolverErrorTexts = {
-    QString(),
-    QStringLiteral("No valid card"),
-    QStringLiteral("Number of cards=0"),
-    QStringLiteral("target > Number of left cards"),
-    QStringLiteral("Duplicated cards"),
-    QStringLiteral("target < -1"),
-    QStringLiteral("target=0"),
-    QStringLiteral("target >13"),
-    QStringLiteral("solutions < 1"),
-    QStringLiteral("solutions > 3"),
-    QStringLiteral("No of cards > 52"),
-    QStringLiteral("Quorbel needs at least 512 MB RAM to solve this difficult hand"),
-    QStringLiteral("Suit or rank value out of range for Suit or Rank"),
-    QStringLiteral("Access error")};
+QString SolverErrorText(int Index) {
+  if (Index < 1 || Index > 13) return {};
+  return Tr(QStringLiteral("texts.dd_err%1").arg(Index));
+}
 
 namespace {
 
@@ -389,7 +378,7 @@ int CallDealerPar(TDDTableResult& Table, int Dealer, int Vulnerability) {
 void ShowSolverError(int Code) {
   const int m = Code < 0 ? -Code : Code;
   if (m >= 1 && m <= 13)
-    Feedback().Information(SolverErrorTexts[m]);
+    Feedback().Information(SolverErrorText(m));
   else
     Feedback().Information(Tr("texts.dd_error").arg(Code));
 }

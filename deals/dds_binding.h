@@ -84,8 +84,9 @@ extern std::array<tDDParData, SolverBatchSize> BatchDealInfo;
 void ResetSolverResults();
 // The library's entry points: set by LoadSolverLibrary, kept until the next load.
 extern TSolverEntryPoints SolverEntryPoints;
-// Texts of the library's codes -1..-13, index = the code's absolute value (0 unused).
-extern const std::array<QString, 14> SolverErrorTexts;
+// The text of the library's code -Index (1..13) in the language in force; empty
+// for any other index.
+QString SolverErrorText(int Index);
 
 // 0 on success; -1 after telling the user (the program then ends). Loads on the
 // caller's thread unless a load has started; then waits for that one.

@@ -7,6 +7,7 @@
 #include "deals/game_record.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
+#include "deals/sqlite_reason.h"
 
 #include <sqlite3.h>
 #include <QFileInfo>
@@ -111,7 +112,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
     return skip(Tr("texts.mg_notstored"));
   }
   if (!db.Attach(AFileName, kSource, true)) {
-    return skip(Tr("texts.mg_unreadable").arg(db.LastError()));
+    return skip(Tr("texts.mg_unreadable").arg(SqliteReason(db.LastErrorCode())));
   }
   const QSet<QString> gameColumns = Columns(db, QStringLiteral("Game"));
   const QSet<QString> dataColumns = Columns(db, QStringLiteral("Data"));
@@ -260,7 +261,7 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   }
   if (!ok) {
     outcome.Failed = true;
-    outcome.Why = db.LastError();
+    outcome.Why = SqliteReason(db.LastErrorCode());
     outcome.Merged = 0;
     outcome.Stopped = false;
     db.Rollback();

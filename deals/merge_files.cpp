@@ -5,6 +5,7 @@
 #include "core/translations.h"
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
+#include "deals/sqlite_reason.h"
 #include "deals/write_target.h"
 
 #include <QDir>
@@ -129,7 +130,9 @@ TMergeFilesOutcome MergeDealFiles(const QStringList& AFiles, const QString& ATar
     SqlDatabase base(AFiles.first(), SqlDatabase::OpenMode::ReadOnly);
     ok = base.IsOpen() && base.IsDatabase() && base.Backup(work);
     if (!ok) {
-      error = Tr("texts.mg_basenotread").arg(AFiles.first(), base.LastError());
+      error = base.LastErrorCode() != 0
+                  ? Tr("texts.mg_basenotread").arg(AFiles.first(), SqliteReason(base.LastErrorCode()))
+                  : Tr("texts.mg_basenodealfile").arg(AFiles.first());
     }
   }
   if (ok) {
@@ -167,7 +170,7 @@ TMergeFilesOutcome MergeDealFiles(const QStringList& AFiles, const QString& ATar
                             "('TOTALSCORETABLE','SCORETABLE','HTMLSCORES','_HEADER')")) &&
          merged->Commit() && merged->Connection.ExecuteDirect(QStringLiteral("VACUUM"));
     if (!ok && error.isEmpty()) {
-      error = merged->Connection.LastError();
+      error = Tr("texts.mg_notmergedwhy").arg(ATarget, SqliteReason(merged->Connection.LastErrorCode()));
     }
     if (!ok) {
       merged->Rollback();

@@ -626,7 +626,9 @@ void TPBNWriter::WriteGame(const TGame& game) {
       list[i] = std::move(keyed[i].second);
     }
   }
-  std::vector<TEntry> plain, tables;
+  // The data tags in their sorted order, the tables among them (a table is written
+  // as its section, the others as tag lines).
+  std::vector<std::pair<TEntry, bool>> data;
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& [name, value] = list[i];
     if ((i > 0 && list[i - 1].first == name) || NoValue(value) || IsHiddenKey(name)) {
@@ -637,19 +639,16 @@ void TPBNWriter::WriteGame(const TGame& game) {
     }
     const int kind = SectionTagKind(name);
     if (kind >= pbnOptimumPlayTable) {
-      tables.emplace_back(name, value);
+      data.push_back({{name, value}, true});
     } else if (name == QStringLiteral("OptimumResult")) {
-      plain.emplace_back(name, OptimumResultText(value));
+      data.push_back({{name, OptimumResultText(value)}, false});
     } else if (IsPrefixedScoreName(name) && (value.size() < 3 || !(value.startsWith(QStringLiteral("NS")) ||
                                                                    value.startsWith(QStringLiteral("EW"))))) {
-      plain.emplace_back(name, QStringLiteral("NS ") + value);
+      data.push_back({{name, QStringLiteral("NS ") + value}, false});
     } else {
-      plain.emplace_back(name, value);
+      data.push_back({{name, value}, false});
     }
   }
-  std::sort(tables.begin(), tables.end(), [](const TEntry& a, const TEntry& b) {
-    return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-  });
 
   // Header comments; the first game's lose the header lines of an earlier export.
   auto header = std::find_if(comments_.begin(), comments_.end(), [](const auto& entry) {
@@ -674,13 +673,14 @@ void TPBNWriter::WriteGame(const TGame& game) {
     }
     Tag(TagNames[size_t(k)], value);
   }
-  for (const auto& [name, value] : plain) {
-    Tag(name, value);
-  }
   Auction(game.tags[tpAuction], auctionNotes);
   Play(game.tags[tpPlay], playNotes);
-  for (const auto& [name, value] : tables) {
-    Table(name, value);
+  for (const auto& [entry, table] : data) {
+    if (table) {
+      Table(entry.first, entry.second);
+    } else {
+      Tag(entry.first, entry.second);
+    }
   }
   Line(QString());
 }

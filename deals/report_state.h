@@ -10,6 +10,8 @@ struct TReportState {
   int FilterPage = 0;
   // The scoreboard column sorted last (a second click on it turns the order), -1 none.
   int LastSortColumn = -1;
+  // The direction of that sort.
+  bool LastSortAscending = true;
 
   // A deal file was opened.
   void FileOpened() { FilterPage = 0; }

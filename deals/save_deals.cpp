@@ -11,6 +11,7 @@
 #include "deals/open_deal_file.h"
 #include "deals/pbn_writer.h"
 #include "deals/sqlite_db.h"
+#include "deals/sqlite_reason.h"
 #include "deals/write_target.h"
 
 #include <QDir>
@@ -249,8 +250,8 @@ TWriteOutcome SaveAsSQL(TBridgeINI& DealFile, const QString& AFileName, int ASco
     ok = out.IsOpen() && out.Attach(DealFile.FullName, kSource, true) && out.Execute(GameTableSQL()) &&
          out.Execute(DataTableSQL()) && ListGames(out, ids, 0) && CopyListedGames(out) &&
          out.Execute(DealFileIndexSQL().join(QLatin1Char(';'))) && out.Commit();
-    error = out.LastError();
     if (!ok) {
+      error = out.LastErrorCode() != 0 ? SqliteReason(out.LastErrorCode()) : QString();
       out.Rollback();
     }
   }
@@ -310,7 +311,7 @@ TWriteOutcome AppendToFile(TBridgeINI& DealFile, const QString& AFileName, int A
   last.Close();
   ok = ok && ListGames(out, ids, base) && CopyListedGames(out) && out.Commit();
   if (!ok) {
-    error = out.LastError();
+    error = SqliteReason(out.LastErrorCode());
     out.Rollback();
     return Failure(error);
   }

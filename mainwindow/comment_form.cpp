@@ -41,6 +41,8 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 constexpr int kRowHeight = 16;
 constexpr int kFontSize = 9;
+// Rows a first window has room for, whatever the first deal brings.
+constexpr int kRoomyRows = 8;
 
 TNotesTexts NotesTexts() {
   TNotesTexts texts;
@@ -380,7 +382,9 @@ void TCommentForm::showEvent(QShowEvent* Event) {
   resizeEvent(nullptr);
   if (loading_) {
     const TRect& rect = Options.WindowRect(u"Comments");
-    if (rect.Width() > 0 && rect.Height() > 0) {
+    // The settings' own default is no place the user chose: on this desktop it lies
+    // over the main window's auction and scores, so a first start goes beside it.
+    if (rect.Width() > 0 && rect.Height() > 0 && !Options.IsDefaultWindowRect(u"Comments")) {
       // Kept as the client area (see KeepBounds), so given back as one.
       setGeometry(rect.ToQRect());
       KeepOnScreen(*this, screen());
@@ -441,11 +445,13 @@ void TCommentForm::PlaceBesideOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   const QRect screen = AvailableScreen();
   if (!owner || screen.isEmpty()) return;
-  const QSize frame = FirstSize().grownBy(FrameMargins());
-  PlaceFrame(BesideRect(frame, owner->frameGeometry(), screen));
+  const QMargins margins = FrameMargins();
+  // Cut to the room beside the main window no smaller than the deal's rows need.
+  PlaceFrame(BesideOwnerRect(FirstSize().grownBy(margins), FirstSize(false).grownBy(margins),
+                             owner->frameGeometry(), screen, CompanionFrames(*owner, *this)));
 }
 
-QSize TCommentForm::FirstSize() const {
+QSize TCommentForm::FirstSize(bool Roomy) const {
   const QRect screen = AvailableScreen();
   const QMargins frame = FrameMargins();
   const int roomWide = screen.width() / 2;
@@ -464,43 +470,26 @@ QSize TCommentForm::FirstSize() const {
   }
   constexpr int cellPadding = 6 + 1;  // the text's inset on both sides and the grid line
   const int chrome = 2 * Memo->frameWidth();
-  const int leastWide = std::max(minimumWidth(), size().width());
+  // From what the rows need, not from the size the window happens to have before its
+  // first show: a window no larger than its rows finds room beside the main window.
+  const int leastWide = minimumWidth();
   int width = std::clamp(widest + cellPadding + chrome, leastWide, std::max(leastWide, roomWide));
   // High enough for every row under the bar; with an HTML comment the rows take half
   // the window and the page the other half.
   const int bar =
       MainMenu1->hasHeightForWidth() ? MainMenu1->heightForWidth(width) : MainMenu1->sizeHint().height();
   const int rows = Memo->RowCount() * Memo->DefaultRowHeight() + chrome;
-  const int wanted = bar + (HtmlMode ? 2 * std::max(rows, size().height() / 2) : rows);
-  const int leastHigh = std::max(minimumHeight(), size().height());
+  // Room for a few more rows than the first deal has (the next deal may have them), and
+  // with an HTML comment a page as high as the rows.
+  const int roomy = Roomy ? std::max(rows, kRoomyRows * Memo->DefaultRowHeight() + chrome) : rows;
+  const int wanted = bar + (HtmlMode ? 2 * roomy : roomy);
+  const int leastHigh = minimumHeight();
   const int height = std::clamp(wanted, leastHigh, std::max(leastHigh, roomHigh));
   // Rows past the screen's height scroll: the scroll bar takes its width beside them.
   if (height < wanted)
     width = std::max(width, std::min(roomWide, width + Memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent,
                                                                                   nullptr, Memo)));
   return QSize(width, height);
-}
-
-QRect TCommentForm::BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen) {
-  // Right of the owner when there is room, else left of it; with room on neither
-  // side, at the edge of the side with more room, over as little of the owner as
-  // can be.
-  constexpr int gap = 4;
-  const int width = std::min(Size.width(), Screen.width());
-  const int height = std::min(Size.height(), Screen.height());
-  const int roomRight = Screen.right() - Owner.right() - gap;
-  const int roomLeft = Owner.left() - Screen.left() - gap;
-  int x;
-  if (roomRight >= width)
-    x = Owner.right() + 1 + gap;
-  else if (roomLeft >= width)
-    x = Owner.left() - gap - width;
-  else if (roomRight >= roomLeft)
-    x = Screen.right() + 1 - width;
-  else
-    x = Screen.left();
-  const int y = std::clamp(Owner.top(), Screen.top(), Screen.bottom() + 1 - height);
-  return QRect(x, y, width, height);
 }
 
 void TCommentForm::KeepBounds() {

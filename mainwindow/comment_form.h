@@ -50,9 +50,6 @@ class TCommentForm : public QWidget {
   // Rows rejected by the last save and not yet fixed or let go.
   bool HasRejectedRows() const { return rejected_; }
 
-  // Where a window of Size goes beside Owner, both in screen coordinates, inside
-  // Screen (the screen's free area).
-  static QRect BesideRect(const QSize& Size, const QRect& Owner, const QRect& Screen);
   QStringList Rows() const;
   void SetRows(const QStringList& Rows);
 
@@ -100,7 +97,8 @@ class TCommentForm : public QWidget {
   // The first show without a kept rectangle: beside the main window, on the screen,
   // large enough for the rows and commands it opens with.
   void PlaceBesideOwner();
-  QSize FirstSize() const;
+  // Roomy: with room for a few rows more than the deal has.
+  QSize FirstSize(bool Roomy = true) const;
   // Every command of the bar stays in sight, whatever the language and the zoom make
   // of them.
   void KeepCommandsInSight();

@@ -84,6 +84,9 @@ void TSolver::CreateDesign() {
   }
   c.TheBoardNo = place(NewLabel(c.Dup, centred), "TheBoardNo");
   c.TheVul = place(NewLabel(c.Dup, centred), "TheVul");
+  // The vulnerability stands between the seats' bars, in a box of fixed size: a long
+  // word for it ("Ei kukaan") is set a little smaller rather than cut.
+  static_cast<TElidedLabel*>(c.TheVul)->SetShrinkToFit(0.7);
   c.TheDealer = place(NewLabel(c.Dup, centred), "TheDealer");
 
   c.DupBdHorz = place(new QWidget(client), "DupBdHorz");
@@ -95,6 +98,7 @@ void TSolver::CreateDesign() {
   }
   c.TheBoardNo1 = place(NewLabel(c.Dup1, centred), "TheBoardNo1");
   c.TheVul1 = place(NewLabel(c.Dup1, centred), "TheVul1");
+  static_cast<TElidedLabel*>(c.TheVul1)->SetShrinkToFit(0.7);
   c.TheDealer1 = place(NewLabel(c.Dup1, centred), "TheDealer1");
   c.DupBdHorz->hide();
 

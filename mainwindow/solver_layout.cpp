@@ -297,7 +297,16 @@ void TSolver::FitNameLabels() {
       block(RotatedLabels[p]);
     }
     const int needed = name->fontMetrics().horizontalAdvance(name->text()) + ScaleForZoom(6, zoom);
-    name->resize(std::max(least, std::min(needed, right - name->x() + 1)), name->height());
+    int width = std::max(least, std::min(needed, right - name->x() + 1));
+    // The right column grows upwards when its lines need more room (a verdict on two
+    // lines at the smallest client area): a name stops short of it, whatever the width
+    // of its hand's panel, so that the column's first line is not covered.
+    if (const QWidget* column = Controls.BRP; column && column->isVisibleTo(client)) {
+      const QRect r = column->geometry();
+      if (r.top() <= name->geometry().bottom() && r.bottom() >= name->y() && r.left() > name->x())
+        width = std::min(width, r.left() - gap - name->x() + 1);
+    }
+    name->resize(std::max(1, width), name->height());
   }
 }
 
@@ -315,7 +324,11 @@ void TSolver::FitParLines() {
   const int line = std::max(ScaleForZoom(15, zoom), score->fontMetrics().height());
   const int bevel = ScaleForZoom(3, zoom);
   // A verdict longer than the line (as some languages word it) goes on to a second one.
-  const bool twoLines = bidding->fontMetrics().horizontalAdvance(bidding->text()) > bidding->width();
+  // Judged as the label cuts it, to the fraction of a pixel: a verdict whose rounded
+  // width just fitted was still cut with an ellipsis.
+  const int room = bidding->contentsRect().width() - 2 * bidding->margin();
+  const bool twoLines =
+      bidding->fontMetrics().elidedText(bidding->text(), Qt::ElideRight, std::max(0, room)) != bidding->text();
   bidding->setWordWrap(twoLines);
   int top = button->y() + button->height() + ScaleForZoom(1, zoom);
   for (QWidget* w :

@@ -13,13 +13,13 @@ TPdfPrinter::~TPdfPrinter() {
 }
 
 bool TPdfPrinter::BeginDoc() {
-  lastError_.clear();
+  failure_ = TPdfFailure::None;
   if (Printing()) {
-    lastError_ = QStringLiteral("A document is already being printed.");
+    failure_ = TPdfFailure::AlreadyPrinting;
     return false;
   }
   if (fileName_.trimmed().isEmpty()) {
-    lastError_ = QStringLiteral("No file name was given for the PDF output.");
+    failure_ = TPdfFailure::NoFileName;
     return false;
   }
   auto writer = std::make_unique<QPdfWriter>(fileName_);
@@ -30,7 +30,7 @@ bool TPdfPrinter::BeginDoc() {
   auto painter = std::make_unique<QPainter>();
   // QPdfWriter opens its file only when painting begins.
   if (!painter->begin(writer.get())) {
-    lastError_ = QStringLiteral("Unable to write ") + fileName_;
+    failure_ = TPdfFailure::CannotWrite;
     return false;
   }
   writer_ = std::move(writer);
@@ -46,7 +46,7 @@ bool TPdfPrinter::EndDoc() {
   painter_.reset();
   writer_.reset();
   if (!ok || QFileInfo(fileName_).size() == 0) {
-    lastError_ = QStringLiteral("Unable to write ") + fileName_;
+    failure_ = TPdfFailure::CannotWrite;
     return false;
   }
   return true;

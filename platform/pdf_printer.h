@@ -12,6 +12,9 @@ class QPdfWriter;
 
 namespace platform {
 
+// Why the last BeginDoc or EndDoc failed; the windows' layers put it in words.
+enum class TPdfFailure { None, AlreadyPrinting, NoFileName, CannotWrite };
+
 class TPdfPrinter {
  public:
   static constexpr int kResolution = 600;
@@ -29,7 +32,7 @@ class TPdfPrinter {
   void SetOrientation(QPageLayout::Orientation Orientation) { orientation_ = Orientation; }
 
   // Starts a document on its first page. False when no file is named or the file
-  // cannot be written; LastError then says why and nothing is open.
+  // cannot be written; Failure then says why and nothing is open.
   bool BeginDoc();
   // False outside a document.
   bool NewPage();
@@ -42,7 +45,7 @@ class TPdfPrinter {
   // The printable area in dots.
   int PageWidth() const;
   int PageHeight() const;
-  QString LastError() const { return lastError_; }
+  TPdfFailure Failure() const { return failure_; }
 
  private:
   QString fileName_;
@@ -51,7 +54,7 @@ class TPdfPrinter {
   QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> painter_;
-  QString lastError_;
+  TPdfFailure failure_ = TPdfFailure::None;
 };
 
 }  // namespace platform

@@ -111,11 +111,12 @@ THandRecordWords THandRecordWords::Current() {
 }
 
 QString SuitCardsText(int RankMask) {
-  static const char kRanks[] = "23456789TJQKA";
+  // The ranks as the hands on the screen show them: the language's honour letters
+  // and ten.
   QString text;
   for (int rank = 14; rank >= 2; --rank)
     if (RankMask & (1 << rank)) {
-      text += QLatin1Char(kRanks[rank - 2]);
+      text += RankTextOf(rank, CurrentLanguage);
       text += QLatin1Char(' ');
     }
   return text;
@@ -248,19 +249,19 @@ int THandRecordLayout::FillEntireHand(TFillRecord& Game, const QStringList& Note
   const bool captions = options_.Names || options_.ShowHCP;
   const int E = captions ? 0 : 1;
   const int C = captions ? 1 : 0;
-  int P = T;
-  if (options_.Plays) {
-    P = FillPlay(Game, T);
-  } else {
-    TopRow = std::max(T - 1, 0);
-  }
-  const int U = TopRow;
+  const int P = options_.Plays ? FillPlay(Game, T) : T;
+  // The board data starts on the block's own row in every combination. The row above
+  // it carries the page-break mark in column 0, and the labels of the board data are
+  // the block's only texts in that column: moved up with the play's head (or with no
+  // play at all) they overwrote the mark, and the printed page ran on over the next
+  // deals and off the paper.
+  const int U = T;
   FillBoardInfo(Game, U);
   // The block stacks its parts from the rows used: the partner's hand starts on the
-  // block's upper row (one above the board data when the hands have no caption line),
+  // board data's row, its caption line (when the hands have one) in the row above;
   // the side hands' suit rows are the compass's rows and the bottom hand starts under
-  // it. With every combination this keeps the hands apart and on the sheet; where the
-  // play's and the hands' caption lines agree it is the classic layout.
+  // it. With every combination this keeps the hands apart and on the sheet; with every
+  // part shown it is the classic layout.
   const int partnerRow = std::max(U + E - 1, 0);
   HandsRow = partnerRow + 4 + 2 * C;
   FillCompass(Game, HandsRow, LayoutID);
@@ -312,7 +313,10 @@ int THandRecordLayout::FillPlay(TFillRecord& Game, int T) {
         cell.HAlign = HorizontalAlign::Center;
         cell.Font.Underline = Game.TrickLeaders[size_t(j)] == seat;
         const int suit = SuitFromLetter(card.left(1).toUpper());
-        const QString rank = card.mid(1, 1).toUpper();
+        // The rank as the hands show it: the language's honour letters and ten.
+        const QString letter = card.mid(1, 1).toUpper();
+        const int code = letter.isEmpty() ? -1 : int(QStringLiteral("23456789TJQKA").indexOf(letter.at(0)));
+        const QString rank = code < 0 ? letter : RankTextOf(code + 2, CurrentLanguage);
         if (suit == diamond || suit == heart) {
           sheet_.SetRuns(row, c, {{SuitSymbols[size_t(suit)], kRed}, {rank, QColor()}});
         } else {
@@ -415,9 +419,9 @@ void THandRecordLayout::FillCompass(const TFillRecord& Game, int R, const QStrin
 int THandRecordLayout::FillDDTable(const TFillRecord& Game, int R) {
   if (!options_.DD || Game.OptimumResultTable.isEmpty()) return R;
   const int H = R + 1;
-  const auto sideLabel = [](int A, int B) {
-    return TrSeatNames[size_t(A)].left(1) + TrSeatNames[size_t(B)].left(1);
-  };
+  // The language's seat letters: a seat name's first character is not always its
+  // letter (Polish, for one), and in a right-to-left language it is a direction mark.
+  const auto sideLabel = [](int A, int B) { return TrSeatLetters[size_t(A)] + TrSeatLetters[size_t(B)]; };
   for (const auto& [column, text] :
        {std::pair{16, sideLabel(North, South)}, std::pair{17, sideLabel(East, West)}}) {
     sheet_.SetText(H, column, text);

@@ -74,7 +74,8 @@ class THandRecordLayout {
 };
 
 // Helpers of the layout, public for their tests.
-// Rank characters of a hand's suit, highest first, each followed by a blank.
+// The ranks of a hand's suit, highest first, each followed by a blank, in the language
+// in force (its honour letters and ten).
 QString SuitCardsText(int RankMask);
 // A result or par text ("4S N", "3NT NS") with its strain as a symbol and its
 // declarer or side in the language in force. Rich text: a red diamond or heart.

@@ -39,10 +39,14 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
   QFont headFont(HandRecordFontFamily());
   headFont.setPointSize(12);
   headFont.setBold(true);
+  // The last row a page holds ends above a margin as deep as the top one.
+  const int pageBottom = Device.height() - top;
   int page = 0;
   int y = top;
   for (int r = 0; r < Sheet.RowCount(); ++r) {
-    if (r == 0 || Sheet.Text(r, 0) == QStringLiteral(".")) {
+    // A page starts at each mark, and also where a block too long for the rest of the
+    // page would run off the paper: its rows go on on the next page, none is lost.
+    if (r == 0 || Sheet.Text(r, 0) == QStringLiteral(".") || y + 2 * rowHeight > pageBottom) {
       if (r > 0) static_cast<QPagedPaintDevice&>(Device).newPage();
       ++page;
       painter.setFont(headFont);
@@ -57,6 +61,8 @@ bool PrintGrid(const Worksheet& Sheet, QPagedPaintDevice& Device, const QString&
     for (int c = 0; c < Sheet.ColumnCount(); ++c) {
       const int w = ScreenToPrinter(Sheet.ColumnWidth(c));
       const WorksheetCell* cell = Sheet.CellAt(r, c);
+      // The page mark tells where a page starts; it is no text of the page.
+      if (cell && c == 0 && cell->Text() == QStringLiteral(".")) cell = nullptr;
       if (cell) {
         QFont font(HandRecordFontFamily());
         font.setPointSize(8);

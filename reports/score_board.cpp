@@ -234,8 +234,11 @@ void TScoreBoard::showEvent(QShowEvent* event) {
   KeepOnScreen(*this);
   NextForm = MainForm;
   relayoutPending_ = false;
-  Grid->FormatOptions.SortedColumn = 0;
-  Grid->FormatOptions.SortAscending = true;
+  // The mark stands on the column the list is sorted by: the order is kept from the
+  // last showing, and so is the column that gave it.
+  const bool sorted = lastSortColumn_ >= 0 && file_.DealListSQL.OrderBy != TMainQuery::DefaultOrder();
+  Grid->FormatOptions.SortedColumn = sorted ? lastSortColumn_ : 0;
+  Grid->FormatOptions.SortAscending = sorted ? lastSortAscending_ : true;
   Grid->FormatOptions.ClearSelection();
   SetCaptions();
   anchorRowID_.clear();
@@ -587,6 +590,7 @@ void TScoreBoard::GridTitleClick(int c) {
                                       : QString::fromLatin1(kColumns[size_t(std::clamp(c, 0, 14))].field);
   setEnabled(false);
   lastSortColumn_ = c;
+  lastSortAscending_ = f.SortAscending;
   f.SortedColumn = c;
   const QString dir = f.SortAscending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
   // Ties keep ID order, so a sort lists the same rows the same way every time.
@@ -772,7 +776,7 @@ bool TScoreBoard::PrintToPdf(const QString& FileName, const QPageLayout& Layout,
     writer.setCreator(QStringLiteral("Quorbel"));
     writer.setPageLayout(Layout);
     if (!RenderTo(writer, Resolution)) {
-      ErrorText = QStringLiteral("the page could not be drawn.");
+      ErrorText = Tr("texts.sh_pagenotdrawn");
       return false;
     }
   }
@@ -852,6 +856,7 @@ void TScoreBoard::RemoveFiltersClick() {
   file_.DealListSQL.Reset();
   file_.DealListSQL.BottomOnly = bottomOnly;
   lastSortColumn_ = -1;
+  lastSortAscending_ = true;
   Grid->FormatOptions.SortedColumn = 0;
   Grid->FormatOptions.SortAscending = true;
   BottomPlayerClick();

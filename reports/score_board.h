@@ -103,6 +103,7 @@ class TScoreBoard : public QDialog {
   TScoreTotals totals_;
   QString anchorRowID_;
   int& lastSortColumn_ = ReportState().LastSortColumn;  // kept for the next showing
+  bool& lastSortAscending_ = ReportState().LastSortAscending;
   bool relayoutPending_ = false;
   int currentZoom_ = 0;  // the zoom offset the window is laid out for
   int totalsRowHeight_ = 22;

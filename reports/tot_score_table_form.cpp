@@ -4,6 +4,7 @@
 #include "controls/color_panel.h"
 #include "controls/control_font.h"
 #include "controls/format_options.h"
+#include "controls/frame_placement.h"
 #include "controls/grid_column.h"
 #include "core/bridge_types.h"
 #include "core/option_helpers.h"
@@ -88,6 +89,15 @@ void TTotScoreTableForm::DisplayTotalScoreTable() {
   Grid->SetRowHeights(0, 22);
   Grid->FormatOptions().SortedColumn = -1;
   Grid->SortDescending = 0;
+  // The rows come back in the order the user chose last, by the same column when the
+  // table has it: closing the window, or the next deal, does not undo a sort.
+  const int sorted = keptSortCode_ < 0 ? -1 : int(table_.Codes.indexOf(uint8_t(keptSortCode_)));
+  if (sorted >= 0) {
+    Grid->SortType = uint8_t(TotalScoreSortKind(keptSortCode_));
+    Grid->FormatOptions().SortKind = Grid->SortType;
+    Grid->SortDescending = keptSortDescending_ ? 1 : 0;
+    Grid->SortColumn(sorted, -1, 0);
+  }
   Grid->setUpdatesEnabled(true);
 }
 
@@ -123,6 +133,8 @@ void TTotScoreTableForm::GridHeaderClick(bool IsColumn, int Index) {
   Grid->SortType = uint8_t(TotalScoreSortKind(table_.Codes.at(Index)));
   Grid->FormatOptions().SortKind = Grid->SortType;
   Grid->FormatOptions().SortedColumn = Index;
+  keptSortCode_ = table_.Codes.at(Index);
+  keptSortDescending_ = Grid->SortDescending == 1;
   Grid->SortColumn(Index, -1, 0);
 }
 
@@ -130,35 +142,36 @@ void TTotScoreTableForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   DisplayTotalScoreTable();
   const TRect saved = Options.WindowRect(u"ScoreTable");
-  if (saved.Width() > 0 && saved.Height() > 0) {
+  // The settings' own default is no place the user chose: a first show goes beside the
+  // main window.
+  const bool kept = saved.Width() > 0 && saved.Height() > 0 && !Options.IsDefaultWindowRect(u"ScoreTable");
+  if (kept) {
     setGeometry(saved.ToQRect());
     KeepOnScreen(*this);
   }
-  PlaceBesideOwner();
+  // Zoomed first: the place beside the main window is found for the size it shows at.
   zoomPending_ = true;
   FormResize();
+  PlaceBesideOwner(!kept);
 }
 
-void TTotScoreTableForm::PlaceBesideOwner() {
+void TTotScoreTableForm::PlaceBesideOwner(bool FirstShow) {
   // The table accompanies the deal of the main window: over that window it would hide
-  // the deal, so it goes beside it where the screen has room, right first.
-  const QWidget* owner = parentWidget();
+  // the deal, the auction or the scores, so it goes beside it (right, left or below)
+  // where the screen has room, and stays whole on the screen.
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   if (!owner || !owner->isVisible()) return;
+  const QMargins margins = EstimatedFrameMargins(*this);
+  const QRect frame = geometry().marginsAdded(margins);
   const QRect main = owner->frameGeometry();
-  QRect table = frameGeometry();
-  if (!table.intersects(main)) return;
+  if (!FirstShow && !frame.intersects(main)) return;
   const QScreen* screen = owner->screen();
   if (!screen) return;
-  const QRect room = screen->availableGeometry();
-  if (main.right() + 1 + table.width() <= room.right() + 1)
-    table.moveLeft(main.right() + 1);
-  else if (main.left() - table.width() >= room.left())
-    table.moveRight(main.left() - 1);
-  else
-    return;
-  table.moveTop(
-      std::clamp(table.top(), room.top(), std::max(room.top(), room.bottom() + 1 - table.height())));
-  move(table.topLeft());
+  // Cut no smaller than the titles and a few rows.
+  const QSize least(std::min(frame.width(), 320), 22 + 3 * 17 + 4 * 4 + margins.top() + margins.bottom());
+  PlaceByFrame(*this, BesideOwnerRect(frame.size(), least, main, screen->availableGeometry(),
+                                      CompanionFrames(*owner, *this)));
+  KeepFrameOnScreen(*this);
 }
 
 void TTotScoreTableForm::StoreRect() { Options.WindowRect(u"ScoreTable") = TRect::FromQRect(geometry()); }

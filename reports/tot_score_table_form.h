@@ -38,10 +38,14 @@ class TTotScoreTableForm : public QWidget {
 
  private:
   void FormResize();
-  void PlaceBesideOwner();
+  // Beside the main window at the first show, and whenever a kept place lies over it.
+  void PlaceBesideOwner(bool FirstShow);
   void StoreRect();
 
   TTotalScoreTable table_;
+  // The column code and direction of the user's last sort, -1 none.
+  int keptSortCode_ = -1;
+  bool keptSortDescending_ = false;
   bool zoomPending_ = false;
   int appliedZoom_ = 0;
 };

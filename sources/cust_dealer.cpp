@@ -612,6 +612,11 @@ QWidget* TCustDealer::MakeBidPanel() {
   SaveLab = new QLabel(LeadPanel);
   SetTextId(SaveLab, "CustDealer.SaveLab");
   SaveLab->setObjectName(QStringLiteral("SaveLab"));
+  // Its room is kept while it is hidden: shown as the lead is chosen, it would push
+  // "Save Deal" down from under the pointer that is about to click it.
+  QSizePolicy saveLabPolicy = SaveLab->sizePolicy();
+  saveLabPolicy.setRetainSizeWhenHidden(true);
+  SaveLab->setSizePolicy(saveLabPolicy);
   lead->addWidget(SaveLab);
   SaveDealBtn1 = new TPanelButton(LeadPanel);
   SaveDealBtn1->setObjectName(QStringLiteral("SaveDealBtn1"));

@@ -9,12 +9,16 @@
 #include "core/options.h"
 #include "core/progress_feedback.h"
 #include "core/recording_feedback.h"
+#include "core/pdf_printer_error.h"
+#include "core/screen_helpers.h"
 #include "core/scripted_file_dialogs.h"
 #include "core/translations.h"
+#include "deals/dds_binding.h"
 #include "deals/deal_file_globals.h"
 #include "deals/deal_list.h"
 #include "deals/filter_storage.h"
 #include "deals/lead_classes.h"
+#include "deals/merge_files.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
 #include "deals/save_deals.h"
@@ -30,6 +34,7 @@
 #include "mainwindow/player_table_form.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/version_dialogs.h"
+#include "platform/pdf_printer.h"
 #include "reports/filter_report.h"
 #include "reports/print_form.h"
 #include "reports/score_board.h"
@@ -534,6 +539,41 @@ const std::vector<TMessageCase>& MessageCases() {
          *r.Captioned << label->text();
          Options.BottomSeat = 5;
          FixedPlayerName = kept;
+       }},
+      {"save_into_a_missing_folder",
+       [](TMessageRun& r) {
+         r.Dialogs->QueueSave(r.Folder + QStringLiteral("/gone/deal.sql"));
+         TriggerCommand(r.Main, "MenuItem16");
+       }},
+      {"solver_library_errors",
+       [](TMessageRun&) {
+         // Each code the library answers with, as the play and the tables report it.
+         for (int code = 1; code <= 13; ++code) ShowSolverError(-code);
+       }},
+      {"pdf_output_not_written",
+       [](TMessageRun& r) {
+         platform::TPdfPrinter unwritable(r.Folder + QStringLiteral("/gone/page.pdf"));
+         EXPECT_FALSE(unwritable.BeginDoc());
+         platform::TPdfPrinter unnamed;
+         EXPECT_FALSE(unnamed.BeginDoc());
+         *r.Captioned << PdfPrinterError(unwritable) << PdfPrinterError(unnamed);
+       }},
+      {"merge_refused_by_the_file",
+       [](TMessageRun& r) {
+         // A deal file another program gave a rule that refuses new games.
+         ASSERT_TRUE(DealFile->Commit());
+         const QString base = r.Folder + QStringLiteral("/base.sql"), more = r.Folder + QStringLiteral("/more.sql");
+         ASSERT_TRUE(QFile::copy(DealFile->FullName, base));
+         ASSERT_TRUE(QFile::copy(DealFile->FullName, more));
+         {
+           SqlDatabase db(base, SqlDatabase::OpenMode::ReadWrite);
+           ASSERT_TRUE(db.Execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Game BEGIN "
+                                                 "SELECT RAISE(ABORT, 'no games may be added here'); END")) &&
+                       db.Commit());
+         }
+         const TMergeFilesOutcome outcome = MergeDealFiles({base, more}, r.Folder + QStringLiteral("/merged.sql"));
+         ASSERT_EQ(outcome.kind, TMergeFilesOutcome::Failed);
+         *r.Captioned << Tr("texts.sb_unabletomerge").arg(QStringLiteral("merged.sql"), outcome.error);
        }},
       {"spreadsheet_of_another_type",
        [](TMessageRun& r) {

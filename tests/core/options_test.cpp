@@ -274,6 +274,19 @@ TEST_F(Settings, WindowRectAndZoomReachTheFieldsByKey) {
   EXPECT_TRUE(saved.contains("\r\nForm=1,2,3,4\r\n"));
 }
 
+// A window whose rectangle is still the default has never been placed by the user
+// (its first start); one moved, or kept from a file, has.
+TEST_F(Settings, AWindowRectStillTheDefaultIsKnownAsSuch) {
+  OpenSettings(folder_);
+  EXPECT_EQ(TOption::DefaultWindowRect(u"Comments"), (TRect{1142, 227, 1672, 775}));
+  EXPECT_EQ(TOption::DefaultWindowRect(u"scoreboard"), (TRect{100, 240, 1124, 840}));
+  EXPECT_TRUE(Options.IsDefaultWindowRect(u"Comments"));
+  EXPECT_TRUE(Options.IsDefaultWindowRect(u"ScoreBoard"));
+  Options.WindowRect(u"Comments") = TRect{10, 20, 410, 220};
+  EXPECT_FALSE(Options.IsDefaultWindowRect(u"Comments"));
+  EXPECT_TRUE(Options.IsDefaultWindowRect(u"ScoreTable"));
+}
+
 TEST_F(Settings, AFolderThatCannotBeMadeIsToldOnceAndNothingIsSaved) {
   WriteBytes(dir_.filePath("file"), "x");
   OpenSettings(dir_.filePath("file/Quorbel"));

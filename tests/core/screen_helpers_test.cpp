@@ -1,6 +1,7 @@
 #include "core/screen_helpers.h"
 
 #include "common/fixtures.h"
+#include "core/pdf_printer_error.h"
 #include "core/recording_feedback.h"
 #include "core/suit_markup_paint.h"
 #include "platform/help_viewer.h"
@@ -274,7 +275,7 @@ TEST(PdfPrinter, PrintsATestPageToAPdfFile) {
   const QString file = dir.filePath("test page.pdf");
   platform::TPdfPrinter printer(file);
   printer.SetTitle("Test page");
-  ASSERT_TRUE(printer.BeginDoc()) << printer.LastError().toStdString();
+  ASSERT_TRUE(printer.BeginDoc()) << PdfPrinterError(printer).toStdString();
   EXPECT_TRUE(printer.Printing());
   // A4 at 600 dots per inch.
   EXPECT_NEAR(printer.PageWidth(), 4960, 5);
@@ -303,14 +304,16 @@ TEST(PdfPrinter, UnwritableFileIsReportedAndLeavesNothingOpen) {
   QTemporaryDir dir;
   platform::TPdfPrinter printer(dir.filePath("no such folder/out.pdf"));
   EXPECT_FALSE(printer.BeginDoc());
-  EXPECT_FALSE(printer.LastError().isEmpty());
+  EXPECT_EQ(printer.Failure(), platform::TPdfFailure::CannotWrite);
+  EXPECT_TRUE(PdfPrinterError(printer).contains(printer.FileName())) << PdfPrinterError(printer).toStdString();
   EXPECT_FALSE(printer.Printing());
   EXPECT_FALSE(printer.NewPage());
   EXPECT_FALSE(printer.EndDoc());
 
   platform::TPdfPrinter unnamed;
   EXPECT_FALSE(unnamed.BeginDoc());
-  EXPECT_FALSE(unnamed.LastError().isEmpty());
+  EXPECT_EQ(unnamed.Failure(), platform::TPdfFailure::NoFileName);
+  EXPECT_FALSE(PdfPrinterError(unnamed).isEmpty());
 }
 
 TEST(PdfPrinter, DocumentLeftOpenIsFinishedOnDestruction) {

@@ -142,8 +142,8 @@ TEST_F(DDPlay, AStepThatPlaysNoCardEndsThePlayWithTheReason) {
     int goodSteps;
     QString error;
   } cases[] = {
-      {"library error on the lead", TBreak::ErrorCode, 0, SolverErrorTexts[12]},
-      {"library error mid-trick", TBreak::ErrorCode, 6, SolverErrorTexts[12]},
+      {"library error on the lead", TBreak::ErrorCode, 0, SolverErrorText(12)},
+      {"library error mid-trick", TBreak::ErrorCode, 6, SolverErrorText(12)},
       {"no card at the last card", TBreak::NoCard, 51, QStringLiteral("the solver gave no card")},
       {"a card no seat holds", TBreak::CardNotHeld, 20,
        QStringLiteral("the solver named a card the seat does not hold")},

@@ -347,6 +347,44 @@ TEST_F(PBNReaderTest, OtherTables) {
   EXPECT_EQ(Data(3, "OptimumPlayTable"), "S\\8R\r\nx\r\n");
 }
 
+// Data tags and tables read the same before the auction (as older exports and other
+// programs write them) and after the play (as this program writes them).
+TEST_F(PBNReaderTest, DataTagsAndTablesReadTheSameBeforeTheAuctionAndAfterThePlay) {
+  const QString head = QStringLiteral(
+                           "[Event \"E\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                           "[Deal \"%1\"]\n[Declarer \"S\"]\n[Contract \"2S\"]\n[Result \"8\"]\n")
+                           .arg(QLatin1String(kDeal));
+  const QString auction =
+      QStringLiteral("[Auction \"N\"]\nPass Pass 1S =1= Pass\n2S Pass Pass Pass\n[Note \"1:five\"]\n");
+  const QString play = QStringLiteral("[Play \"W\"]\nHA H2 H3 H4\n*\n");
+  const QString data = QStringLiteral(
+      "[NAGs \"$1\"]\n[Room \"Open\"]\n[Score \"NS 110\"]\n"
+      "[ScoreTable \"PairId_NS\\2R;Score\\6R\"]\n 1     NS 110\n 2     NS 140\n"
+      "[Stage \"Final\"]\n[Table \"3\"]\n");
+  const auto rows = [this] {
+    QStringList out;
+    SqlQuery game(db_->Connection);
+    EXPECT_TRUE(game.Open(QStringLiteral("SELECT * FROM Game WHERE ID=1")));
+    for (int c = 0; !game.Eof() && c < game.ColumnCount(); ++c) out << game.LongText(c);
+    SqlQuery data(db_->Connection);
+    EXPECT_TRUE(data.Open(QStringLiteral("SELECT Key, Value FROM Data WHERE ID=1 ORDER BY Key")));
+    for (; !data.Eof(); data.Next()) out << data.Text(0) + QLatin1Char('=') + data.LongText(1);
+    return out;
+  };
+  EXPECT_TRUE(Import(head + data + auction + play).isEmpty());
+  const QStringList before = rows();
+  EXPECT_TRUE(Import(head + auction + play + data).isEmpty());
+  const QStringList after = rows();
+  EXPECT_EQ(before, after);
+  EXPECT_TRUE(
+      after.contains(QStringLiteral("ScoreTable=PairId_NS\\2R;Score\\6R\r\n1 NS 110\r\n2 NS 140\r\n")))
+      << after.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(after.contains(QStringLiteral("Note1=five")));
+  EXPECT_EQ(Column(1, "Score"), "110");
+  EXPECT_EQ(Column(1, "Room"), "Open");
+  EXPECT_EQ(Column(1, "Play"), "W,HA,H2,H3,H4,*");
+}
+
 // --- comments ----------------------------------------------------------------------
 
 TEST_F(PBNReaderTest, BraceComments) {

@@ -108,12 +108,15 @@ TEST_F(PBNWriterTest, WritesTheExportFormatInTheStandardsOrder) {
   for (const QString& line : game) {
     if (line.startsWith(QLatin1Char('['))) tagNames << line.mid(1, line.indexOf(QLatin1Char(' ')) - 1);
   }
-  const QStringList expected = {"Event",     "Site",    "Date",         "Board",    "West",
-                                "North",     "East",    "South",        "Dealer",   "Vulnerable",
-                                "Deal",      "Scoring", "Declarer",     "Contract", "Result",
-                                "Annotator", "NAGs",    "OptimumScore", "Score",    "ScorePercentage",
-                                "Stage",     "Auction", "Note",         "Play",     "OptimumResultTable",
-                                "ScoreTable"};
+  const QStringList expected = {"Event",        "Site",     "Date",
+                                "Board",        "West",     "North",
+                                "East",         "South",    "Dealer",
+                                "Vulnerable",   "Deal",     "Scoring",
+                                "Declarer",     "Contract", "Result",
+                                "Auction",      "Note",     "Play",
+                                "Annotator",    "NAGs",     "OptimumResultTable",
+                                "OptimumScore", "Score",    "ScorePercentage",
+                                "ScoreTable",   "Stage"};
   EXPECT_EQ(tagNames, expected);
   EXPECT_TRUE(game.contains(QStringLiteral("[Event \"##Club \\\"Night\\\" \\ Pairs\"]")));
   EXPECT_TRUE(game.contains(QStringLiteral("[West \"O'Brien \\\"Bob\\\"\"]")));
@@ -143,6 +146,40 @@ TEST_F(PBNWriterTest, WritesTheExportFormatInTheStandardsOrder) {
   EXPECT_EQ(game.at(result + 1), QStringLiteral("{A brace comment on the result}"));
   EXPECT_TRUE(game.contains(QStringLiteral("; a semicolon comment")) ||
               Game(lines, 2).contains(QStringLiteral("; a semicolon comment")));
+}
+
+// Each game: the main tags, Result, the auction with its notes, the play with its
+// notes, then the data tags sorted by name with the tables among them, whatever order
+// the file they were read from had them in.
+TEST_F(PBNWriterTest, EveryGameWritesItsTagsInTheStandardsOrder) {
+  const QStringList lines = Export(ssWholeFile);
+  // The main tags a game writes (tags common to every game stand in the first only).
+  const QStringList main = {"Event", "Site",    "Date",     "Board",    "West",
+                            "North", "East",    "South",    "Dealer",   "Vulnerable",
+                            "Deal",  "Scoring", "Declarer", "Contract", "Result"};
+  struct Case {
+    int game;
+    QStringList after;  // the tags after Result, in order
+  } cases[] = {
+      {1,
+       {"Auction", "Note", "Play", "Annotator", "NAGs", "OptimumResultTable", "OptimumScore", "Score",
+        "ScorePercentage", "ScoreTable", "Stage"}},
+      {2, {"Auction", "Play", "NAGs", "Remark", "Score", "Stage"}},
+      {3, {"Auction", "Score"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    QStringList tagNames;
+    for (const QString& line : Game(lines, c.game))
+      if (line.startsWith(QLatin1Char('['))) tagNames << line.mid(1, line.indexOf(QLatin1Char(' ')) - 1);
+    const qsizetype result = tagNames.indexOf(QStringLiteral("Result"));
+    ASSERT_GE(result, 0) << tagNames.join(QLatin1Char(' ')).toStdString();
+    QStringList before = tagNames.mid(0, result + 1);
+    QStringList expectedBefore = main;
+    expectedBefore.removeIf([&](const QString& name) { return !before.contains(name); });
+    EXPECT_EQ(before, expectedBefore);
+    EXPECT_EQ(tagNames.mid(result + 1), c.after) << tagNames.join(QLatin1Char(' ')).toStdString();
+  }
 }
 
 TEST_F(PBNWriterTest, ValuesAreWrittenInTheFormsOtherProgramsRead) {
@@ -358,7 +395,7 @@ TEST_F(PBNWriterTest, WrittenLinesFollowTheWritersRules) {
     QList<QPair<QString, QString>> columns;  // Game column, stored value
     QList<QPair<QString, QString>> data;     // Data key, value
     QStringList lines;                       // consecutive lines of the game
-    bool playToEnd;                          // the lines run from the Play tag to the game's end
+    bool playToEnd;                          // the lines are the whole Play section
     QString absent;                          // no line begins so
   };
   const QString c49 = QStringLiteral("N,") + Cards(49).join(QLatin1Char(','));
@@ -417,7 +454,9 @@ TEST_F(PBNWriterTest, WrittenLinesFollowTheWritersRules) {
       ASSERT_GE(at, 0) << text.toStdString();
       EXPECT_EQ(game.mid(at, c.lines.size()), c.lines) << text.toStdString();
       if (c.playToEnd) {
-        EXPECT_EQ(at + c.lines.size(), game.size()) << text.toStdString();
+        // Only the data tags follow the play's lines.
+        for (const QString& line : game.mid(at + c.lines.size()))
+          EXPECT_TRUE(line.startsWith(QLatin1Char('['))) << text.toStdString();
       }
     }
     for (const QString& line : game) {

@@ -315,4 +315,52 @@ TEST(ScoreBoardReadAhead, GivesWhatTheFileHoldsNowThroughItsOwnConnection) {
             longest(QStringLiteral("Bottom")));
 }
 
+// Totals read ahead for one list are the totals of that list only: asked for another
+// (read ahead while every deal was listed, then read for the bottom player's deals
+// alone, or the other way round) the read ahead is let go and the list asked for is
+// read; the first list, asked again, is read afresh too.
+TEST(ScoreBoardReadAhead, TotalsReadAheadForOneListAreNeverGivenForAnother) {
+  QTemporaryDir dir;
+  SqlDatabase db(dir.filePath(QStringLiteral("other.sql")));
+  ASSERT_TRUE(db.Execute(GameTableSQL()));
+  ASSERT_TRUE(db.Execute(PlayerTableSQL()));
+  SqlQuery insert(db);
+  // Twelve IMP deals; the bottom player (FP above 0) plays every third one only.
+  for (int id = 1; id <= 12; ++id) {
+    ASSERT_TRUE(insert.Exec(QStringLiteral("INSERT INTO Game (ID, Board, Date, Scoring) VALUES (?1, ?1, "
+                                           "'2024.01.02', 'IMP')"),
+                            {QString::number(id)}));
+    ASSERT_TRUE(insert.Exec(QStringLiteral("INSERT INTO Player (IDNo, Bottom, FPResult, FPIMPs, FPVsPar, FP) "
+                                           "VALUES (?1, 'b', '3N', ?2, '1', ?3)"),
+                            {QString::number(id), QString::number(id), id % 3 == 0 ? QStringLiteral("2")
+                                                                                    : QStringLiteral("0")}));
+  }
+  ASSERT_TRUE(db.Commit());
+  TMainQuery all;
+  TMainQuery bottom;
+  bottom.BottomOnly = true;
+  // By hand: all twelve deals with IMPs 1 + 2 + ... + 12; the bottom player's four
+  // (3, 6, 9, 12).
+  struct Case {
+    const char* id;
+    const TMainQuery* ahead;
+    const TMainQuery* asked;
+    int64_t count;
+    double imps;
+  } cases[] = {{"all read ahead, bottom asked", &all, &bottom, 4, 30},
+               {"bottom read ahead, all asked", &bottom, &all, 12, 78}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    PrefetchScoreBoardReads(db, *c.ahead, false);
+    TScoreTotals totals;
+    ASSERT_TRUE(ReadScoreTotals(db, *c.asked, totals));
+    EXPECT_EQ(totals.c1, c.count);
+    EXPECT_EQ(totals.t1, c.imps);
+    TScoreTotals again;
+    ASSERT_TRUE(ReadScoreTotals(db, *c.ahead, again));
+    EXPECT_EQ(again.c1, 16 - c.count);
+    EXPECT_EQ(again.t1, 108 - c.imps);
+  }
+}
+
 }  // namespace

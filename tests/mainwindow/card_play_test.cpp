@@ -373,7 +373,7 @@ TEST_F(CardPlayTest, ASolverErrorIsShownOnceNotPerCard) {
   ASSERT_TRUE(WaitForNumbers());
   SolverEntryPoints.SolveBoard = saved;
   ASSERT_EQ(feedback.messages().size(), 1);
-  EXPECT_EQ(feedback.texts().first(), SolverErrorTexts[11]);
+  EXPECT_EQ(feedback.texts().first(), SolverErrorText(11));
   EXPECT_EQ(ResultText(), "0");
   for (int i = 1; i <= 13; ++i) EXPECT_EQ(SeatViews[SeatToPlay]->Cards[i]->DDTricks(), 99);
   // Play goes on by hand.

@@ -596,22 +596,75 @@ TEST_P(CommentFormFirstSize, ShowsEveryRowAndCommandWhole) {
 
 INSTANTIATE_TEST_SUITE_P(NotesZoom, CommentFormFirstSize, ::testing::Values(-20, 0, 40));
 
-// Where the window goes beside the main window, in screen coordinates.
+// At the first start the window opens beside the main window, not over its auction and
+// scores: here the main window leaves room below it only, less than the window would
+// like, and the window takes that room, inside the screen.
+TEST_F(CommentFormTest, FirstOpensBesideTheMainWindowInsideTheScreen) {
+  // A first start: the settings hold their default rectangle, no place of the user's.
+  Options.WindowRect(u"Comments") = TOption::DefaultWindowRect(u"Comments");
+  Write("2", "Note1", "Stayman, asks for a four-card major");
+  Write("2", "PlayNoteS3", "low from three small");
+  const QRect screen = window->screen()->availableGeometry();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->setGeometry(screen.left(), screen.top(), screen.width(), screen.height() - 170);
+  Settle(100);
+  const QRect main = window->frameGeometry();
+  ASSERT_LE(main.bottom(), screen.bottom() - 150) << "the main window leaves room below";
+  QAction* next = CommandNamed(*window, QStringLiteral("NextHand1"));
+  ASSERT_TRUE(next && next->isEnabled());
+  next->trigger();
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
+  ASSERT_TRUE(CommentForm->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(CommentForm));
+  Settle(100);
+  const QRect notes = CommentForm->frameGeometry();
+  EXPECT_FALSE(notes.intersects(window->frameGeometry()))
+      << notes.x() << "," << notes.y() << " " << notes.width() << "x" << notes.height();
+  EXPECT_TRUE(screen.contains(notes)) << notes.x() << "," << notes.y();
+  // The bar and the first rows show.
+  EXPECT_TRUE(CommentForm->MainMenu1->isVisible());
+  EXPECT_GE(CommentForm->Memo->viewport()->height(), 3 * CommentForm->Memo->DefaultRowHeight());
+}
+
+// Where a window goes beside the main window, in screen coordinates: whole where a side
+// has room for it (right, left, below; the second of two companions at the other end of
+// the side), cut to a side's room when none has room for it whole, in a corner away from
+// the auction and the scores when the main window fills the screen, and inside the
+// screen in every case.
 TEST(CommentFormPlace, BesideTheOwnerInsideTheScreen) {
   const QRect screen(0, 0, 1600, 1000);
+  const QSize least(400, 100);
   struct Case {
     const char* id;
     QRect owner;
+    QList<QRect> taken;
     QRect expected;
   } cases[] = {
-      {"room on the right", QRect(0, 100, 941, 633), QRect(945, 100, 460, 300)},
-      {"room only on the left", QRect(700, 50, 900, 633), QRect(236, 50, 460, 300)},
-      {"no room: the side with more", QRect(300, 0, 1200, 1000), QRect(0, 0, 460, 300)},
-      {"low owner: kept above the screen's bottom", QRect(0, 900, 941, 100), QRect(945, 700, 460, 300)},
+      {"room on the right", QRect(0, 100, 941, 633), {}, QRect(945, 100, 460, 300)},
+      {"room only on the left", QRect(700, 50, 900, 633), {}, QRect(236, 50, 460, 300)},
+      {"room only below", QRect(101, 219, 1190, 623), {}, QRect(101, 846, 460, 154)},
+      {"room below for the whole window", QRect(101, 100, 1190, 590), {}, QRect(101, 694, 460, 300)},
+      {"the right taken by a companion: its other end",
+       QRect(0, 100, 941, 633),
+       {QRect(945, 100, 460, 300)},
+       QRect(945, 433, 460, 300)},
+      {"no room: the bottom-left corner, off the auction and scores at the right",
+       QRect(0, 0, 1600, 1000),
+       {},
+       QRect(0, 700, 460, 300)},
+      {"no room, the corner taken: stacked on the companion there",
+       QRect(300, 0, 1200, 1000),
+       {QRect(0, 780, 500, 220)},
+       QRect(0, 476, 460, 300)},
+      {"low owner: kept above the screen's bottom", QRect(0, 900, 941, 100), {}, QRect(945, 700, 460, 300)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(TCommentForm::BesideRect(QSize(460, 300), c.owner, screen), c.expected);
+    const QRect place = BesideOwnerRect(QSize(460, 300), least, c.owner, screen, c.taken);
+    EXPECT_EQ(place, c.expected) << place.x() << "," << place.y() << " " << place.width() << "x"
+                                 << place.height();
+    EXPECT_TRUE(screen.contains(place));
   }
   // A kept place partly off the screen comes whole onto it.
   EXPECT_EQ(InsideScreenRect(QRect(1400, 900, 460, 300), screen), QRect(1140, 700, 460, 300));

@@ -290,7 +290,7 @@ TEST_F(ContractAndPlay, DDPlayStepThatPlaysNoCardStopsWithAMessageAndStoresNothi
   ASSERT_FALSE(feedback_.texts().isEmpty());
   const QString message = feedback_.texts().last();
   EXPECT_TRUE(message.contains(QStringLiteral("after 10 cards"))) << message.toStdString();
-  EXPECT_TRUE(message.contains(SolverErrorTexts[12])) << message.toStdString();
+  EXPECT_TRUE(message.contains(SolverErrorText(12))) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("nothing was saved")));
 }
 

@@ -189,7 +189,6 @@ TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   for (const QString& text : feedback.texts()) {
     EXPECT_FALSE(text.contains("not held")) << text.toStdString();
     EXPECT_FALSE(text.contains("card not found")) << text.toStdString();
-    EXPECT_EQ(std::find(SolverErrorTexts.begin() + 1, SolverErrorTexts.end(), text), SolverErrorTexts.end())
-        << text.toStdString();
+    for (int code = 1; code <= 13; ++code) EXPECT_NE(text, SolverErrorText(code)) << text.toStdString();
   }
 }

@@ -11,6 +11,7 @@
 #include "controls/format_options.h"
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
+#include "core/bridge_types.h"
 #include "core/options.h"
 #include "core/play_state.h"
 #include "deals/deal_file_globals.h"
@@ -470,6 +471,62 @@ TEST_F(TableOnScreen, TheFrenchBiddingVerdictReadsWhole) {
       }
       verdict->setText(verdictOfTheDeal);
       window->FormResize();
+    }
+  }
+}
+
+// The par panel's verdict and the vulnerability between the seats' bars read whole in
+// the languages whose words for them are long, at the smallest and a large client area:
+// every verdict of the language and every vulnerability.
+TEST_F(TableOnScreen, TheVerdictAndTheVulnerabilityReadWholeInLongerLanguages) {
+  Open(kPlayedOut);
+  QLabel* verdict = Label("DDBidding");
+  QWidget* par = ControlNamed(*window, QStringLiteral("ParPanel"));
+  auto* vulnerability = dynamic_cast<TElidedLabel*>(Label("TheVul"));
+  ASSERT_TRUE(verdict && par && vulnerability);
+  const struct {
+    const char* code;
+    const char* item;
+  } languages[] = {{"fi", "MenuItem33"}, {"cn", "MenuItem28"}, {"he", "MenuItem11"},
+                   {"pl", "MenuItem47"}, {"ru", "MenuItem42"}, {"hu", "MenuItem3"}};
+  french = true;  // a language to take back to English at the end
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.code);
+    Choose(QLatin1String(language.item));
+    const QString verdictOfTheDeal = verdict->text(), vulnerabilityOfTheDeal = vulnerability->text();
+    for (int zoom : {0, 40}) {
+      ZoomTo(zoom);
+      for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+        SizeClient(size);
+        SCOPED_TRACE("zoom " + std::to_string(zoom) + " " + std::to_string(size.width()));
+        for (const QString& text : DDBiddingLabels) {
+          if (text.isEmpty()) continue;
+          SCOPED_TRACE(text.toStdString());
+          verdict->setText(text);
+          window->FormResize();
+          ExpectVerdictReadsWhole(*verdict, *par);
+          // The column grown for a verdict on two lines stays clear of East's name (at
+          // the design's zoom; larger zooms overlap the hands and the column by design).
+          const QWidget* column = ControlNamed(*window, QStringLiteral("BRP"));
+          const QLabel* east = Label("RotatedEast");
+          ASSERT_TRUE(column && east);
+          if (zoom == 0 && east->isVisible()) {
+            const QRect e = east->geometry(), b = column->geometry();
+            EXPECT_FALSE(e.intersects(b)) << e.x() << "," << e.y() << " " << e.width() << "x" << e.height() << " / "
+                                          << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+          }
+        }
+        verdict->setText(verdictOfTheDeal);
+        for (const QString& text : TrVulNames) {
+          vulnerability->setText(text);
+          EXPECT_FALSE(vulnerability->Elided()) << text.toStdString() << " shows as "
+                                                << vulnerability->ShownText().toStdString();
+          const auto size = [](const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize(); };
+          EXPECT_GE(size(vulnerability->FittedFont()), 0.7 * size(vulnerability->font()));
+        }
+        vulnerability->setText(vulnerabilityOfTheDeal);
+        window->FormResize();
+      }
     }
   }
 }

@@ -454,7 +454,8 @@ TEST_F(FilterReportTest, HandPointsPagesNameThePointCountChosen) {
   struct Case {
     const char* name;
     TLang language;
-  } cases[] = {{"English", 0}, {"Danish", 1}, {"Norwegian", 2}, {"Swedish", 4}, {"Hungarian", 22}, {"German", 5}};
+  } cases[] = {{"English", 0},   {"Danish", 1},     {"Norwegian", 2}, {"Swedish", 4},
+               {"Hungarian", 22}, {"German", 5},     {"Bulgarian", 15}, {"Serbian", 20}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     ApplyLanguage(k.language, folders);

@@ -15,6 +15,9 @@
 #include "deals/deal_list.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
+#include "mainwindow/report_hooks.h"
+#include "mainwindow/solver.h"
+#include "mainwindow/window_lookup.h"
 #include "reports/print_grid.h"
 #include "reports/spreadsheet_writer.h"
 #include "reports/worksheet.h"
@@ -27,12 +30,16 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -254,6 +261,201 @@ TEST_F(PrintFormTest, PrintsTwoDealsAPageOnThePaperOfTheLocale) {
   feedback_.clear();
   form.PrintClick();
   EXPECT_TRUE(feedback_.texts().isEmpty());
+}
+
+// Every deal of the list is printed, two to a page, whichever parts the print options
+// leave out: six deals (played, unplayed, passed out, twice) make three pages, the
+// first two deals on page 1, the next two on page 2, the last two on page 3.
+TEST_F(PrintFormTest, EveryOptionCombinationPrintsEveryDealTwoToAPage) {
+  const QString source = dir_.filePath(QStringLiteral("six.pbn"));
+  {
+    QFile in(FixturePath(QStringLiteral("hand_records/three_deals.pbn")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray three = in.readAll();
+    QByteArray again = three;
+    for (int b = 1; b <= 3; ++b)
+      again.replace(QStringLiteral("[Board \"%1\"]").arg(b).toUtf8(),
+                    QStringLiteral("[Board \"%1\"]").arg(b + 3).toUtf8());
+    QFile out(source);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(three + "\n" + again);
+  }
+  file_ = std::make_unique<TBridgeINI>(source, false);
+  ASSERT_TRUE(file_->IsValid());
+  DealFile = file_.get();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  ASSERT_EQ(list_.Count(), 6);
+  const QString pdf = Path(QStringLiteral("six.pdf"));
+  // The parts that place a block's rows: board data, play, points and names; the
+  // auction and the double-dummy table lengthen it (the ID in the compass names the
+  // deal on the page). Colours change no row.
+  for (int bits = 0; bits < 32; ++bits) {
+    Options.PrintInfo = bits & 1;
+    Options.PrintPlays = bits & 2;
+    Options.PrintShowHCP = bits & 4;
+    Options.PrintNames = bits & 8;
+    Options.PrintBids = Options.PrintDD = bits & 16;
+    Options.PrintIDNo = Options.PrintFourColors = true;
+    SCOPED_TRACE(QStringLiteral("info %1 plays %2 points %3 names %4 auction and table %5")
+                     .arg(bits & 1)
+                     .arg((bits >> 1) & 1)
+                     .arg((bits >> 2) & 1)
+                     .arg((bits >> 3) & 1)
+                     .arg((bits >> 4) & 1)
+                     .toStdString());
+    file_->CurrentGame.ID = QStringLiteral("1");
+    TPrintForm form(*file_, list_, 25);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.Pages().LaidOut(), QStringList({"1", "2", "3", "4", "5", "6"}));
+    QFile::remove(pdf);
+    dialogs_.QueueSave(pdf);
+    feedback_.clear();
+    ASSERT_TRUE(form.Print->isEnabled());
+    form.Print->trigger();
+    ASSERT_EQ(feedback_.texts(), QStringList({QStringLiteral("PDF file created\r\n") + pdf}));
+    const QStringList pages =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+      QStringList ids;
+      for (const QRegularExpressionMatch& m :
+           QRegularExpression(QStringLiteral("#(\\d+)")).globalMatch(pages.at(p)))
+        ids << m.captured(1);
+      EXPECT_EQ(ids, QStringList({QString::number(2 * p + 1), QString::number(2 * p + 2)}))
+          << "page " << p + 1;
+      // The mark that starts a page is not printed.
+      EXPECT_FALSE(pages.at(p).contains(QRegularExpression(QStringLiteral("(^|\\n)\\.\\s"))))
+          << "page " << p + 1;
+    }
+    form.close();
+  }
+}
+
+// Two deals whose auctions carry many notes are longer than a page: the rows that do not
+// fit go on to the next page instead of off the paper, and every note prints.
+TEST_F(PrintFormTest, ABlockLongerThanThePageGoesOnToTheNextPage) {
+  const QString source = dir_.filePath(QStringLiteral("notes.pbn"));
+  {
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (int b = 1; b <= 2; ++b) {
+      f.write(
+          QStringLiteral("[Event \"Notes\"]\n[Board \"%1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                         "[Deal \"N:T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765 AKQJ.T98.765.432\"]\n"
+                         "[Declarer \"N\"]\n[Contract \"1NT\"]\n[Result \"7\"]\n[Auction \"N\"]\n"
+                         "1NT =1= Pass Pass Pass\n")
+              .arg(b)
+              .toUtf8());
+      for (int n = 1; n <= 40; ++n)
+        f.write(QStringLiteral("[Note \"%1:board %2 note %1\"]\n").arg(n).arg(b).toUtf8());
+      f.write("\n");
+    }
+  }
+  file_ = std::make_unique<TBridgeINI>(source, false);
+  ASSERT_TRUE(file_->IsValid());
+  DealFile = file_.get();
+  ASSERT_TRUE(list_.Load(file_->Connection, QLatin1String(kAllGames)));
+  file_->CurrentGame.ID = QStringLiteral("1");
+  TPrintForm form(*file_, list_, 25);
+  form.show();
+  QApplication::processEvents();
+  const QString pdf = Path(QStringLiteral("notes.pdf"));
+  dialogs_.QueueSave(pdf);
+  ASSERT_TRUE(form.Print->isEnabled());
+  form.Print->trigger();
+  ASSERT_EQ(feedback_.texts(), QStringList({QStringLiteral("PDF file created\r\n") + pdf}));
+  const QString text =
+      RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  for (int b = 1; b <= 2; ++b)
+    for (int n : {1, 20, 40}) {
+      const QString note = QStringLiteral("board %1 note %2").arg(b).arg(n);
+      EXPECT_TRUE(text.contains(note)) << note.toStdString();
+    }
+  EXPECT_GT(PdfInfo(pdf, QStringLiteral("Pages")).toInt(), 1);
+  form.close();
+}
+
+// Hand records in the language chosen in the main window: the double-dummy table's side
+// titles are the language's seat letters (not the first characters of the seat names)
+// and the ranks of the hands and of the play its honour letters, as the main window's
+// cards show them.
+TEST(PrintFormLanguage, HandRecordsUseTheLanguagesSeatAndCardLetters) {
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+  const QString catalogues = dir.filePath(QStringLiteral("data/Quorbel/languages"));
+  QDir().mkpath(catalogues);
+  const QDir source(QStringLiteral(QUORBEL_FIXTURES "/../../languages"));
+  for (const QString& po : source.entryList({QStringLiteral("*.po")}))
+    ASSERT_TRUE(QFile::copy(source.filePath(po), catalogues + u'/' + po));
+  const QString name = dir.filePath(QStringLiteral("three.pbn"));
+  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("hand_records/three_deals.pbn")), name));
+  Options.AskFileEXT = false;
+  Options.PrintInfo = Options.PrintBids = Options.PrintPlays = Options.PrintDD = Options.PrintShowHCP =
+      Options.PrintFourColors = Options.PrintNames = Options.PrintIDNo = true;
+  auto window = std::make_unique<TSolver>();
+  ASSERT_FALSE(window->StartupFailed);
+  ASSERT_TRUE(window->OpenDealFile(name));
+  RunPrintFormHook = [](QWidget* owner, int perPage) { RunPrintForm(owner, perPage); };
+  struct Case {
+    const char* language;  // the Language menu's item
+    QStringList sides;     // the double-dummy table's titles
+    const char* spades;    // North's spades of board 1: ace, king, queen, jack
+    const char* played;    // the heart queen of the third trick
+  } cases[] = {
+      {"MenuItem47", {"NS", "EW"}, "A K D W ", "\u2665D"},  // Polish
+      {"MenuItem11", {"NS", "EW"}, "A K Q J ", "\u2665Q"},  // Hebrew
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    QAction* language = window->menuBar()->findChild<QAction*>(QLatin1String(c.language));
+    ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(language->isEnabled());
+    language->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->ShowGame(QStringLiteral("1")));
+    QAction* print = CommandNamed(*window, QStringLiteral("PrintManyHands1"));
+    ASSERT_TRUE(print && print->isEnabled());
+    QStringList sides;
+    QStringList hands, plays;
+    bool seen = false;
+    // The formatter is modal: it is read while it shows, then closed with Esc.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* form = qobject_cast<TPrintForm*>(QApplication::activeModalWidget());
+      if (!form || !form->isVisible()) return;
+      poll.stop();
+      seen = true;
+      const Worksheet& sheet = form->Pages().Sheet();
+      for (int r = 0; r < 40; ++r) {
+        if (!sheet.Text(r, 16).isEmpty() && !sheet.Text(r, 17).isEmpty() && sheet.Text(r, 15).isEmpty())
+          sides = QStringList({sheet.Text(r, 16), sheet.Text(r, 17)});
+        for (int col : {2, 7, 11}) hands << sheet.Text(r, col);
+        for (int col : {15, 16, 17, 18}) plays << sheet.Text(r, col);
+      }
+      if (sides.isEmpty()) sides << QStringLiteral("none");
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(form, &esc);
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(form, &up);
+      if (form->isVisible()) form->reject();
+    });
+    poll.start(20);
+    print->trigger();
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(sides, c.sides);
+    EXPECT_TRUE(hands.contains(QLatin1String(c.spades))) << hands.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(plays.contains(QString::fromUtf8(c.played))) << plays.join(QLatin1Char('|')).toStdString();
+  }
+  RunPrintFormHook = nullptr;
+  window->LanguageClick(0);
+  window.reset();
+  qputenv("XDG_DATA_HOME", oldData);
 }
 
 // Long player names over the auction stay apart in the PDF: each runs on over the empty

@@ -21,6 +21,8 @@
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
+#include "deals/report_state.h"
+#include "deals/sqlite_db.h"
 #include "mainwindow/form_switch.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +161,96 @@ TEST_F(ScoreBoardTest, ReopenedItKeepsTheSortedColumnAndStaysOnTheScreen) {
   EXPECT_FALSE(board.Grid->FormatOptions.SortAscending) << "the second click on the column turns the order";
   board.close();
   Options.WindowRect(u"ScoreBoard") = before;
+}
+
+// Opened again after a sort, the list keeps its order and the sort mark stands on the
+// column that gave it, in its direction; after "Remove All Filters" both are back on "#".
+TEST_F(ScoreBoardTest, ReopenedTheSortMarkStaysOnTheColumnThatGaveTheOrder) {
+  const auto clickTitle = [](TScoreBoard& board, int column) {
+    QHeaderView* header = board.Grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+  };
+  const auto ids = [](TScoreBoard& board) {
+    QStringList out;
+    for (int r = 0; r < int(board.ListedCount()); ++r)
+      out << board.Grid->FieldText(r + 1, QStringLiteral("IDNo"));
+    return out;
+  };
+  struct Case {
+    const char* id;
+    int clicks;  // on the Board column
+    bool ascending;
+  } cases[] = {{"ascending", 1, true}, {"descending", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    file_->DealListSQL.Reset();
+    ReportState() = TReportState();
+    QStringList order;
+    {
+      TScoreBoard board(*file_);
+      board.resize(1200, 600);
+      board.show();
+      QApplication::processEvents();
+      for (int i = 0; i < c.clicks; ++i) clickTitle(board, 2);
+      ASSERT_EQ(board.Grid->FormatOptions.SortedColumn, 2);
+      ASSERT_EQ(board.Grid->FormatOptions.SortAscending, c.ascending);
+      order = ids(board);
+      board.close();
+    }
+    TScoreBoard board(*file_);
+    board.resize(1200, 600);
+    board.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ids(board), order) << "the order is kept";
+    EXPECT_EQ(board.Grid->FormatOptions.SortedColumn, 2) << "the mark with it";
+    EXPECT_EQ(board.Grid->FormatOptions.SortAscending, c.ascending);
+    ASSERT_TRUE(board.RemoveFilters->isEnabled());
+    board.RemoveFilters->trigger();
+    EXPECT_EQ(board.Grid->FormatOptions.SortedColumn, 0);
+    EXPECT_TRUE(board.Grid->FormatOptions.SortAscending);
+    board.close();
+    TScoreBoard again(*file_);
+    again.resize(1200, 600);
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.Grid->FormatOptions.SortedColumn, 0) << "no sort kept: the mark on the ID column";
+    again.close();
+  }
+}
+
+// The totals under the list are those of the list shown: read ahead while every deal
+// was listed, they are not shown for the bottom player's deals alone.
+TEST_F(ScoreBoardTest, TotalsAreThoseOfTheListShownAfterTheShowChoiceChanges) {
+  const auto count = [this](const char* where) {
+    SqlQuery q(file_->Connection);
+    EXPECT_TRUE(q.Open(QStringLiteral("SELECT COUNT(*) FROM Game INNER JOIN Player ON ID=IDNo WHERE ") +
+                       QLatin1String(where) +
+                       QStringLiteral(" AND SUBSTR(Scoring,1,1)='M' AND FPIMPs<>'-'")));
+    return QString::number(q.Eof() ? -1 : q.Integer(0));
+  };
+  const QString all = count("FP>='0'");
+  const QString bottom = count("FP>='1'");
+  ASSERT_NE(all, bottom) << "the fixture's bottom player plays some of the deals only";
+  Options.ShowBottomOnly = false;
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  EXPECT_EQ(board.ColTots->Cells(2, 0), all);
+  ASSERT_TRUE(board.Fixed->isEnabled());
+  board.Fixed->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(file_->DealListSQL.BottomOnly);
+  EXPECT_EQ(board.ColTots->Cells(2, 0), bottom);
+  ASSERT_TRUE(board.All->isEnabled());
+  board.All->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(board.ColTots->Cells(2, 0), all);
+  board.close();
+  Options.ShowBottomOnly = false;
 }
 
 TEST_F(ScoreBoardTest, ListsTotalsSortsAndHighlights) {
@@ -412,6 +504,72 @@ TEST_F(ScoreBoardTest, PrintCommandWritesALandscapePdfTheUserNamed) {
   EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()) << "landscape";
   EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << out.toStdString();
   EXPECT_EQ(board.height(), 600);
+}
+
+// The printed list's contract cells hold the whole result: after the suit symbol the
+// declarer and the tricks ("3NT S =", "4♠X W -2") read in the PDF's text and show on
+// the rendered page, not white on white.
+TEST_F(ScoreBoardTest, PrintedResultCellsShowTheWholeResult) {
+  TScoreBoard board(*file_);
+  board.resize(1200, 600);
+  board.show();
+  QApplication::processEvents();
+  ScriptedFileDialogs dialogs;
+  SetFileDialogs(&dialogs);
+  const QString pdf = dir_.filePath(QStringLiteral("results.pdf"));
+  dialogs.QueueSave(pdf);
+  ASSERT_TRUE(board.PDFCopy->isEnabled());
+  board.PDFCopy->trigger();
+  SetFileDialogs(nullptr);
+  ASSERT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+  const auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+  };
+  struct Word {
+    QRectF box;  // in points
+    QString text;
+  };
+  QList<Word> words;
+  static const QRegularExpression wordLine(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (const QRegularExpressionMatch& m : wordLine.globalMatch(
+           run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})))
+    words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                     m.captured(5)});
+  const QString page = dir_.filePath(QStringLiteral("results"));
+  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                   QStringLiteral("-singlefile"), pdf, page});
+  const QImage image(page + QStringLiteral(".png"));
+  ASSERT_FALSE(image.isNull());
+  const auto inked = [&image](const QRectF& points) {
+    const QRect box = QRectF(points.topLeft() * 2, points.bottomRight() * 2).toAlignedRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  struct Case {
+    const char* id;
+    QStringList cell;  // the words of the cell, in order
+  } cases[] = {{"3NT by South made", {"3", "NT", "S", "="}},
+               {"4♠ doubled by West two down", {"4", "♠", "X", "W", "-2"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    int at = -1;
+    for (int i = 0; at < 0 && i + int(c.cell.size()) <= int(words.size()); ++i) {
+      bool same = true;
+      for (int k = 0; same && k < c.cell.size(); ++k) same = words[i + k].text == c.cell.at(k);
+      if (same) at = i;
+    }
+    ASSERT_GE(at, 0) << "the whole result reads in the PDF's text";
+    for (int k = 0; k < c.cell.size(); ++k)
+      EXPECT_TRUE(inked(words[at + k].box)) << "\"" << c.cell.at(k).toStdString() << "\" shows on the page";
+  }
 }
 
 TEST_F(ScoreBoardTest, APdfCutShortByAFullDiskKeepsTheOldFileAndSaysWhy) {

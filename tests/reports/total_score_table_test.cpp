@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "core/recording_feedback.h"
@@ -137,6 +139,128 @@ std::unique_ptr<TBridgeINI> OpenEvent(const QTemporaryDir& dir) {
   if (!deals->IsValid()) return nullptr;
   DealFile = deals.get();
   return deals;
+}
+
+// A file of two boards whose total score table lists its pairs by rank, the names
+// in another order.
+std::unique_ptr<TBridgeINI> OpenRankedEvent(const QTemporaryDir& dir) {
+  const QString pbn = dir.filePath(QStringLiteral("ranked.pbn"));
+  QFile file(pbn);
+  if (!file.open(QIODevice::WriteOnly)) return nullptr;
+  file.write(
+      "[Event \"Pairs\"]\n[Board \"1\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+      "[Deal \"N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n"
+      "[TotalScoreTable \"Rank\\2R;Names\\40L;TotalPercentage\\5R;PairId\\2R\"]\n"
+      " 1 \"Zed Orr - Yul Fox\" 64.58 3\n 2 \"Amy Lee - Bob Ray\" 58.33 7\n 3 \"Kim Day - Lou Ash\" 52.08 4\n"
+      "\n[Event \"Pairs\"]\n[Board \"2\"]\n[Dealer \"E\"]\n[Vulnerable \"NS\"]\n"
+      "[Deal \"N:AKQJ.T98.765.432 T98.765.432.AKQJ 765.432.AKQJ.T98 432.AKQJ.T98.765\"]\n");
+  file.close();
+  auto deals = std::make_unique<TBridgeINI>(pbn, false);
+  if (!deals->IsValid()) return nullptr;
+  DealFile = deals.get();
+  return deals;
+}
+
+QStringList NamesColumn(const TTotScoreTableForm& form) {
+  QStringList names;
+  for (int r = 1; r < form.Grid->RowCount(); ++r) names << form.Grid->Cells(1, r);
+  return names;
+}
+
+void ClickTitle(TBridgeGrid* grid, int column) {
+  QHeaderView* header = grid->horizontalHeader();
+  ASSERT_TRUE(header->isVisible());
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+// A sort chosen by the user stays: closed and opened again, and for the next deal, the
+// window lists the pairs in the order chosen, with the mark on that column.
+TEST(TotScoreTableForm, KeepsTheSortChosenWhenClosedAndOpenedAgain) {
+  ASSERT_EQ(TotScoreTableForm, nullptr);
+  RecordingFeedback feedback;
+  QTemporaryDir dir;
+  const auto deals = OpenRankedEvent(dir);
+  ASSERT_NE(deals, nullptr);
+  QWidget main;
+  main.show();
+  ShowTotScoreTableForDeal(&main, true);
+  ASSERT_NE(TotScoreTableForm, nullptr);
+  QApplication::processEvents();
+  const QStringList byRank = {"Zed Orr - Yul Fox", "Amy Lee - Bob Ray", "Kim Day - Lou Ash"};
+  const QStringList byName = {"Amy Lee - Bob Ray", "Kim Day - Lou Ash", "Zed Orr - Yul Fox"};
+  ASSERT_EQ(NamesColumn(*TotScoreTableForm), byRank);
+  ClickTitle(TotScoreTableForm->Grid, 1);
+  ASSERT_EQ(NamesColumn(*TotScoreTableForm), byName);
+  const bool ascending = TotScoreTableForm->Grid->FormatOptions().SortAscending;
+  // Closed with its title bar's button, then the next deal shows it again.
+  TotScoreTableForm->close();
+  ASSERT_FALSE(TotScoreTableForm->isVisible());
+  ShowTotScoreTableForDeal(&main, true);
+  QApplication::processEvents();
+  EXPECT_EQ(NamesColumn(*TotScoreTableForm), byName);
+  EXPECT_EQ(TotScoreTableForm->Grid->FormatOptions().SortedColumn, 1);
+  EXPECT_EQ(TotScoreTableForm->Grid->FormatOptions().SortAscending, ascending);
+  // Refilled for the next deal while it shows.
+  ShowTotScoreTableForDeal(&main, true);
+  EXPECT_EQ(NamesColumn(*TotScoreTableForm), byName);
+  // A second click turns the order, and that is kept too.
+  ClickTitle(TotScoreTableForm->Grid, 1);
+  const QStringList reversed = {"Zed Orr - Yul Fox", "Kim Day - Lou Ash", "Amy Lee - Bob Ray"};
+  ASSERT_EQ(NamesColumn(*TotScoreTableForm), reversed);
+  ShowTotScoreTableForDeal(&main, false);
+  ShowTotScoreTableForDeal(&main, true);
+  EXPECT_EQ(NamesColumn(*TotScoreTableForm), reversed);
+  delete TotScoreTableForm;
+  TotScoreTableForm = nullptr;
+  DealFile = nullptr;
+}
+
+// Opened for the first time, or kept over the main window, the table goes beside the
+// main window where the screen has room: right, left or below, cut to the room when it
+// is not whole there, and always inside the screen.
+TEST(TotScoreTableForm, OpensBesideTheMainWindowWhereTheScreenHasRoom) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* id;
+    QRect main;
+  } cases[] = {
+      {"room below only", QRect(screen.left(), screen.top(), screen.width(), screen.height() - 300)},
+      {"room on the left only",
+       QRect(screen.left() + 560, screen.top(), screen.width() - 560, screen.height())},
+      {"room on the right only", QRect(screen.left(), screen.top(), screen.width() - 560, screen.height())},
+      {"a little room below", QRect(screen.left(), screen.top(), screen.width(), screen.height() - 140)},
+  };
+  const TRect before = Options.WindowRect(u"ScoreTable");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(TotScoreTableForm, nullptr);
+    // A first show: the settings hold their default rectangle, no place of the user's.
+    Options.WindowRect(u"ScoreTable") = TOption::DefaultWindowRect(u"ScoreTable");
+    RecordingFeedback feedback;
+    QTemporaryDir dir;
+    const auto deals = OpenEvent(dir);
+    ASSERT_NE(deals, nullptr);
+    QWidget main;
+    main.setGeometry(c.main);
+    main.show();
+    QApplication::processEvents();
+    ShowTotScoreTableForDeal(&main, true);
+    QApplication::processEvents();
+    ASSERT_NE(TotScoreTableForm, nullptr);
+    ASSERT_TRUE(TotScoreTableForm->isVisible());
+    const QRect table = TotScoreTableForm->frameGeometry();
+    EXPECT_FALSE(table.intersects(main.frameGeometry()))
+        << table.x() << "," << table.y() << " " << table.width() << "x" << table.height();
+    EXPECT_TRUE(screen.contains(table)) << table.x() << "," << table.y();
+    EXPECT_GE(table.height(), 60) << "titles and rows still show";
+    delete TotScoreTableForm;
+    TotScoreTableForm = nullptr;
+    DealFile = nullptr;
+  }
+  Options.WindowRect(u"ScoreTable") = before;
 }
 
 TEST(TotScoreTableForm, GridFollowsTheTableAndMarksTheFollowedPlayer) {

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -154,6 +155,40 @@ TEST_F(CustDealerWindow, BiddingAlertsLeadAndSave) {
   dealer->OKBtnClick();
   EXPECT_EQ(dealer->result(), 1);
   EXPECT_EQ(dealer->Output.SavedCount(), 1);
+}
+
+// Choosing the lead shows "Then save deal" above "Save Deal" and moves nothing: a
+// click where the button stood saves the deal.
+TEST_F(CustDealerWindow, SaveDealStaysUnderThePointerAsTheLeadIsChosen) {
+  dealer->resize(1000, 700);
+  Settle();
+  const auto click = [](QWidget* w) {
+    ASSERT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString();
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    Settle();
+  };
+  click(dealer->FinishDealingBtn);
+  ASSERT_TRUE(dealer->Hands.Complete());
+  click(dealer->AddBidBtn);
+  click(dealer->BidButtons[4][1]);  // 1NT by the dealer, North
+  for (int i = 0; i < 3; ++i) click(dealer->PassBtn);
+  ASSERT_EQ(ProgramPhase, 2);
+  ASSERT_FALSE(dealer->SaveLab->isVisible());
+  ASSERT_TRUE(dealer->SaveDealBtn1->isVisible());
+  const QPoint saveAt = dealer->SaveDealBtn1->mapTo(dealer.get(), dealer->SaveDealBtn1->rect().center());
+  const QRect before = dealer->SaveDealBtn1->geometry();
+  click(dealer->HandCards[dealer->OpeningLeader][0]);
+  ASSERT_FALSE(dealer->Lead.isEmpty());
+  EXPECT_TRUE(dealer->SaveLab->isVisible());
+  EXPECT_EQ(dealer->SaveDealBtn1->geometry(), before);
+  QWidget* under = dealer->childAt(saveAt);
+  ASSERT_NE(under, nullptr);
+  EXPECT_TRUE(under == dealer->SaveDealBtn1 || dealer->SaveDealBtn1->isAncestorOf(under))
+      << under->objectName().toStdString();
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(dealer.get(), saveAt));
+  Settle();
+  EXPECT_EQ(dealer->Output.SavedCount(), 1) << "the click where the button stood saved the deal";
+  EXPECT_EQ(ProgramPhase, 6);
 }
 
 TEST_F(CustDealerWindow, LongAuctionScrollsWithAllFourColumnsInView) {
