@@ -585,6 +585,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.sb_nolonger", "File no longer exists!"},
       {"texts.sb_renamefailed", "No name was changed: %1 cannot be written."},
       {"texts.sb_invalidgame", "Invalid game record on # %1"},
+      {"texts.sb_pbncutgame", "The file ends in the middle of this game, before its deal: the game is not kept."},
       {"JumpForm.Label1", "Go to Game ID"},
       {"JumpForm.Label3", "Go to Date"},
       {"JumpForm.OKBtn", "OK"},

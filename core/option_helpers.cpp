@@ -69,8 +69,12 @@ void AddRecentEntry(const QString& S, tOptArray& List) {
 }
 
 void AddRecentDealFile(const QString& FileName) {
-  AddRecentEntry(FileName, Options.RecentFiles);
-  if (FileName.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive)) return;
+  if (FileName.endsWith(QLatin1String(".sql"), Qt::CaseInsensitive)) {
+    AddRecentEntry(FileName, Options.RecentFiles);
+    return;
+  }
+  // A PBN or LIN file was read into the deal file of the same name beside it: that is
+  // the file to open again, and the list names it once.
   const QString suffix = QFileInfo(FileName).suffix();
   const QString stem = suffix.isEmpty() ? FileName : FileName.chopped(suffix.size() + 1);
   AddRecentEntry(stem + QStringLiteral(".sql"), Options.RecentFiles);

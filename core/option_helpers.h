@@ -27,8 +27,8 @@ bool ZoomingKey(int Key, Qt::KeyboardModifiers Modifiers, int32_t& Zoom);
 // S to the front of List, its older copy and the oldest entry dropping out, then
 // SaveSettings (also when nothing moved). An empty S changes and saves nothing.
 void AddRecentEntry(const QString& S, tOptArray& List);
-// A deal file just opened: its name, and for another type the ".sql" file beside it
-// made from it, which so becomes the newest entry.
+// A deal file just opened to the front of the recent files: its name, or for a PBN or
+// LIN file the ".sql" file beside it made from it, in place of the name chosen.
 void AddRecentDealFile(const QString& FileName);
 
 // "**North**" for bottom seats 0..3, the bottom player's name for 4, else TrDeclarer.

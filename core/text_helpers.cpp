@@ -4,6 +4,7 @@
 #include <QTextBoundaryFinder>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -137,4 +138,101 @@ bool NoValue(const QString& S) { return S.isEmpty() || S == u"?"; }
 
 QString LineAt(const QStringList& Lines, qsizetype I) {
   return I >= 0 && I < Lines.size() ? Lines[I] : QString();
+}
+
+namespace {
+
+bool IsNoText(char32_t C) {
+  if (C == U'\t') return false;
+  if (C == 0xFFFD) return true;  // what the decoding made of a byte it could not read
+  // The joiners shape the letters around them (emoji, Indic scripts); other format
+  // characters draw nothing and would hide what the file holds.
+  if (C == 0x200C || C == 0x200D) return false;
+  switch (QChar::category(C)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString EscapeOf(char32_t C) {
+  const QString hex = QString::number(uint(C), 16).toUpper();
+  return C < 0x100 ? QStringLiteral("\\x") + hex.rightJustified(2, u'0')
+                   : QStringLiteral("\\u{") + hex.rightJustified(4, u'0') + u'}';
+}
+
+}  // namespace
+
+QString QuotedFileText(QStringView Text, int MaxLines, int MaxColumns) {
+  const QString cut = QStringLiteral("...");
+  MaxLines = std::max(1, MaxLines);
+  MaxColumns = std::max(int(cut.size()) + 1, MaxColumns);
+  struct Piece {
+    QString text;
+    int width;
+  };
+  QStringList lines;
+  std::vector<Piece> line;
+  int width = 0;
+  const auto endLine = [&] {
+    QString text;
+    if (width <= MaxColumns) {
+      for (const Piece& p : line) text += p.text;
+    } else {
+      // Cut whole pieces only: an escape or a character with its marks stays whole.
+      int used = 0;
+      for (const Piece& p : line) {
+        if (used + p.width > MaxColumns - int(cut.size())) break;
+        text += p.text;
+        used += p.width;
+      }
+      text += cut;
+    }
+    lines << text;
+    line.clear();
+    width = 0;
+  };
+  bool more = false;
+  for (qsizetype k = 0; k < Text.size(); ++k) {
+    char32_t c = Text.at(k).unicode();
+    if (QChar::isHighSurrogate(c) && k + 1 < Text.size() && Text.at(k + 1).isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(Text.at(k), Text.at(k + 1));
+      ++k;
+    }
+    if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' && k + 1 < Text.size() && Text.at(k + 1) == u'\n') ++k;
+      if (int(lines.size()) + 1 >= MaxLines) {
+        // Only a line with something on it counts as more to come.
+        for (qsizetype r = k + 1; r < Text.size() && !more; ++r) more = !Text.at(r).isSpace();
+        break;
+      }
+      endLine();
+      continue;
+    }
+    // Past what can be shown the rest of the line only has to be skipped.
+    if (width > MaxColumns) continue;
+    if (IsNoText(c)) {
+      const QString escape = EscapeOf(c);
+      line.push_back({escape, int(escape.size())});
+      width += int(escape.size());
+      continue;
+    }
+    const auto category = QChar::category(c);
+    // A combining mark joins the character before it and takes no column of its own.
+    if ((category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) && !line.empty()) {
+      line.back().text += QString::fromUcs4(&c, 1);
+      continue;
+    }
+    line.push_back({c == U'\t' ? QStringLiteral(" ") : QString::fromUcs4(&c, 1), 1});
+    ++width;
+  }
+  endLine();
+  while (lines.size() > 1 && lines.last().trimmed().isEmpty()) lines.removeLast();
+  if (more && !lines.last().endsWith(cut)) lines.last() += cut;
+  return lines.join(u'\n');
 }

@@ -45,6 +45,14 @@ QString ShortenName(const QString& S);
 // joined as they are, so other languages get the plain text.
 QString LeftToRightJoin(const QStringList& Pieces);
 
+// A piece of a file's content as a message quotes it: at most MaxLines lines of at
+// most MaxColumns characters each, a cut marked with "...". A character that is no
+// text (a control character, a byte the decoding could not read, a private or
+// unassigned code) is shown as an escape, \x00 or \u{FFFD}, so that a binary file
+// read as text can neither fill the screen nor draw garbage in a message box. Every
+// message that quotes what a file holds passes that piece through here.
+QString QuotedFileText(QStringView Text, int MaxLines = 2, int MaxColumns = 72);
+
 // A set of bytes: bit C mod 32 of word C div 32.
 using TByteSet = std::array<uint32_t, 8>;
 TByteSet MakeByteSet(const QByteArray& members);

@@ -106,7 +106,7 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
       check.Deal = deal;
       previousValid = check.CheckDeal();
       if (!previousValid) {
-        problems << QStringLiteral("# ") + id + QStringLiteral("\r\n") + Tr("texts.dd_dealerror") + QStringLiteral(":\r\n") + deal;
+        problems << QStringLiteral("# ") + id + QStringLiteral("\r\n") + Tr("texts.dd_dealerror") + QStringLiteral(":\r\n") + QuotedFileText(deal);
         if (!file.UpdateGameField(id, QStringLiteral("OptimumResultTable"), QStringLiteral("?")))
           return TCompletionResult::Failed;
         continue;

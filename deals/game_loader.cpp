@@ -345,7 +345,7 @@ void TFillRecord::ReadDDTable() {
         const QString digits = down.trimmed().mid(1);
         const bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
                                                              [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (number) Feedback().Information(Tr("texts.sb_error").arg(OptimumResult));
+        if (number) Feedback().Information(Tr("texts.sb_error").arg(QuotedFileText(OptimumResult)));
       }
       rest.truncate(minus);
     }
@@ -409,7 +409,8 @@ void TFillRecord::ContractFromAuction(uint8_t& AContractCode, QString& ContractT
 
 void TFillRecord::NormalizeAuction() {
   if (!AuctionCalls.isEmpty() && !StartsWithSeatLetter(AuctionCalls[0]))
-    Feedback().Information(Tr("texts.sb_invaliddealer").arg(AuctionCalls.join(QLatin1Char('\n'))));
+    Feedback().Information(
+        Tr("texts.sb_invaliddealer").arg(QuotedFileText(AuctionCalls.join(QLatin1Char('\n')), 4)));
   QStringList calls;
   for (int i = 0; i < AuctionCalls.size(); ++i) {
     const QString& call = AuctionCalls[i];

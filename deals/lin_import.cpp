@@ -6,6 +6,7 @@
 #include "core/file_helpers.h"
 #include "core/progress_feedback.h"
 #include "core/scoring.h"
+#include "core/text_helpers.h"
 #include "core/translations.h"
 #include "core/trick.h"
 #include "core/user_feedback.h"
@@ -95,7 +96,7 @@ int ToIntOr(const QString& text, int fallback) {
 QString NamesMessage(const QString& value) {
   QString text = Tr("texts.lin_commanames");
   text.replace(QLatin1Char('\n'), kCRLF);
-  return text + kCRLF + FileLine() + kCRLF + Tr("texts.lin_names").arg(value);
+  return text + kCRLF + FileLine() + kCRLF + Tr("texts.lin_names").arg(QuotedFileText(value));
 }
 
 // One import over one text. All state lives here, so an import starts from nothing:
@@ -475,7 +476,7 @@ void LinImporter::ReadVulnerability(const QString& value) {
   else if (v == QLatin1String("B") || v == QLatin1String("A"))
     text = QStringLiteral("All");
   else if (v != QLatin1String("0") && v != QLatin1String("O"))
-    Report(BadVul(value));
+    Report(BadVul(QuotedFileText(value)));
   rec_.VulCode = uint8_t(TextToVul(text));
   Tag(QStringLiteral("Vulnerable"), text);
 }
@@ -566,7 +567,7 @@ void LinImporter::ReadVG(const QString& value) {
   carryNS_ = ToIntOr(values.at(6), 0);
   teamEW_ = values.at(7);
   carryEW_ = ToIntOr(values.at(8), 0);
-  for (qsizetype k = 9; k < values.size(); ++k) Report(UnknownVG(values.at(k)));
+  for (qsizetype k = 9; k < values.size(); ++k) Report(UnknownVG(QuotedFileText(values.at(k))));
 }
 
 void LinImporter::ReadNames(const QString& value) {

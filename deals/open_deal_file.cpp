@@ -118,6 +118,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   };
   bool ok = true;
   bool stopped = false;
+  QString problems;
   if (ARequest.SourceSurvey.Lines > 0) {
     for (const QString& name : DealFileIndexNames()) {
       Connection.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(name));
@@ -127,7 +128,7 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     ok = source.Open(ARequest.FileName, error);
     if (ok) {
       BeginBulkWrite();
-      ok = ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(source, ARequest, stopped)
+      ok = ARequest.FileKind == TOpenRequest::Kind::PBN ? ConvertPBN(source, ARequest, stopped, problems)
                                                         : ConvertLIN(source, ARequest, stopped);
     }
     if (!error.isEmpty() || !source.Error().isEmpty()) {
@@ -144,6 +145,21 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
   }
   ok = ok && !WriteFailed() && Commit();
   EndBulkWrite();
+  // A text without a single deal (a file of another kind named ".pbn", whose stray
+  // brackets and quotes read as a few tags) is said in one message, its first problems
+  // under the finding; else the problems come first.
+  const auto withoutDeals = [this, &ARequest] {
+    if (CountRows(QStringLiteral("Game")) == 0) return true;
+    if (ARequest.FileKind != TOpenRequest::Kind::PBN) return false;
+    SqlQuery q(Connection);
+    const bool none = q.Open(QStringLiteral("SELECT count(*) FROM Game WHERE length(Deal) > 1")) && !q.Eof() &&
+                      q.Integer(0) == 0;
+    q.Close();
+    return none;
+  };
+  const bool noDeals = ok && !stopped && withoutDeals();
+  if (!problems.isEmpty() && !noDeals) Feedback().Information(problems);
+  const QString noDealsDetail = problems.isEmpty() ? QString() : QStringLiteral("\n\n") + problems;
   if (ok && stopped && replacing) {
     Feedback().Information(Tr("texts.db_convertstopped").arg(ARequest.FileName, FullName));
     DiscardReplacement();
@@ -153,10 +169,11 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     Feedback().Information(Tr("texts.db_convertstoppedafter")
                                .arg(ARequest.FileName, QString::number(CountRows(QStringLiteral("Game")))));
   }
-  if (ok && replacing && CountRows(QStringLiteral("Game")) == 0) {
+  if (ok && replacing && noDeals) {
     // A source without a single deal is more likely a broken download than the
     // user's wish to empty the deal file converted before.
-    Feedback().Information(Tr("texts.db_nodealsleft").arg(ARequest.FileName, FullName));
+    Feedback().Information(Tr("texts.db_nodealsleft").arg(ARequest.FileName, FullName) +
+                           noDealsDetail);
     DiscardReplacement();
     return;
   }
@@ -182,11 +199,11 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
     DiscardNewFile();
     return;
   }
-  if (!replacing && CountRows(QStringLiteral("Game")) == 0) {
-    // Nothing came in: no empty deal file is left beside the source. The LIN reader
-    // has said so itself.
+  if (!replacing && (noDeals || CountRows(QStringLiteral("Game")) == 0)) {
+    // Nothing came in: no deal file without deals is left beside the source. The LIN
+    // reader has said so itself.
     if (!stopped && ARequest.FileKind == TOpenRequest::Kind::PBN) {
-      Feedback().Information(Tr("texts.db_nodeals").arg(ARequest.FileName));
+      Feedback().Information(Tr("texts.db_nodeals").arg(ARequest.FileName) + noDealsDetail);
     }
     DiscardNewFile();
   }
@@ -194,7 +211,8 @@ void TBridgeINI::Convert(TOpenRequest& ARequest) {
 
 // The games of a conversion pass through a record of its own: the current game is the
 // one the window shows, never a scratch buffer of an import.
-bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped) {
+bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped,
+                            QString& AProblems) {
   TFillRecord buffer;
   TPBNReader reader(buffer, *this, &Progress());
   // Read as a stream: a list of lines, or the whole text, would cost several times
@@ -204,10 +222,7 @@ bool TBridgeINI::ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest,
   if (ok) {
     CheckDeclarers();
   }
-  const QString problems = reader.ProblemsMessage();
-  if (!problems.isEmpty()) {
-    Feedback().Information(problems);
-  }
+  AProblems = reader.ProblemsMessage();
   return ok;
 }
 

@@ -109,7 +109,9 @@ class TBridgeINI : public TBDB {
 
  private:
   void Convert(TOpenRequest& ARequest);
-  bool ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped);
+  // AProblems receives the reader's message of the lines it could not read (empty
+  // when there were none); the caller shows it.
+  bool ConvertPBN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped, QString& AProblems);
   bool ConvertLIN(TSourceLines& ASource, const TOpenRequest& ARequest, bool& AStopped);
   void AssignRooms();
   void NameRoomsOfAllTables();

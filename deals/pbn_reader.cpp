@@ -9,6 +9,7 @@
 #include "deals/deal_db.h"
 #include "deals/deal_file_globals.h"
 #include "deals/pbn_format.h"
+#include "deals/sqlite_db.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,6 +170,7 @@ bool TPBNReader::RunLines(int progressMax) {
   prevID_.clear();
   failed_ = false;
   stopped_ = false;
+  lastErrorLine_ = lastErrorIndex_ = cutLine_ = -1;
   gameNumber_ = 0;
   ahead_.clear();
   confirmed_ = 0;
@@ -362,7 +364,10 @@ void TPBNReader::ReadTag(const QString& text, int open, int* end) {
       pendingLine_ = index_;
       state_ = stTagContinued;
       return;
-    case TagPairScan::MissingQuote: Report(MissingQuote()); break;
+    case TagPairScan::MissingQuote:
+      Report(MissingQuote());
+      cutLine_ = index_;
+      break;
     case TagPairScan::NoSpace: Report(NoSpace()); break;
     case TagPairScan::IllegalKey: Report(IllegalKey()); break;
     case TagPairScan::NoBlank: Report(UnknownLine()); break;
@@ -395,6 +400,7 @@ int TPBNReader::ContinueTag(int pos) {
 // A blank line or the next tag came before the pending tag's "]".
 void TPBNReader::AbandonPendingTag() {
   Report(UnknownLine(), pendingTag_, pendingLine_);
+  cutLine_ = pendingLine_;
   pendingTag_.clear();
   state_ = stTags;
 }
@@ -764,6 +770,10 @@ void TPBNReader::StartGame(bool nextNumber) {
 
 void TPBNReader::EndOfText() {
   CloseOpenSections(false);
+  if (DropGameCutBeforeItsDeal()) {
+    if (!db_.Commit()) failed_ = true;
+    return;
+  }
   if (!gameStarted_ && !comments_.isEmpty() && !prevID_.isEmpty()) {
     // Comments after the last game are that game's, behind its last tag.
     QStringList items = prevFlushedKey_ == prevKey_ ? prevFlushedComments_ : QStringList();
@@ -782,13 +792,41 @@ void TPBNReader::EndOfText() {
   if (!db_.Commit()) failed_ = true;
 }
 
+bool TPBNReader::DropGameCutBeforeItsDeal() {
+  // A file cut off in its last game (a copy or a download that stopped) ends in a tag
+  // line without its closing quote or bracket. When the deal had not been read by then
+  // the game is nothing but its first tags: kept, it would be a game without a deal
+  // that every later step (double-dummy tables, statistics) reports again.
+  const qsizetype lastLine = index_ - 1;
+  if (stopped_ || !gameStarted_ || cutLine_ != lastLine || lastErrorLine_ != lastLine ||
+      lastErrorIndex_ != errors_.size() - 1 ||
+      db_.BufferedID != gameID_ || !NoValue(record_.Tags[tpDeal]))
+    return false;
+  QString lineText = errors_.takeLast().section(kCRLF, 4, 4);
+  Report(Tr("texts.sb_pbncutgame"), lineText, lastLine);
+  db_.Changed = false;
+  db_.BufferedID.clear();
+  for (int k = tpEvent; k <= tpPlay; ++k) record_.Tags[k].clear();
+  for (int k = tpRoom; k <= tpDDLead; ++k) record_.Tags[k] = QStringLiteral("?");
+  // Notes and comments of the game were written as they came.
+  SqlQuery remove(db_.Connection);
+  if (!remove.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1")) || !remove.BindID(1, gameID_) ||
+      !remove.Exec())
+    failed_ = true;
+  return true;
+}
+
 // --- problems ------------------------------------------------------------------------
 
 void TPBNReader::Report(const QString& message) { Report(message, line_.mid(lineStart_), index_); }
 
 void TPBNReader::Report(const QString& message, const QString& lineText, qsizetype lineIndex) {
+  // The line as one short line of text: a binary file read as PBN has lines of
+  // thousands of bytes that are no text.
   errors_.append(errorFileName_ + kCRLF + kCRLF + Tr("texts.sb_board") + QLatin1Char(' ') + boardText_ + kCRLF +
-                 message + kCRLF + lineText + kCRLF + Tr("texts.pbn_lookline").arg(lineIndex + 1));
+                 message + kCRLF + QuotedFileText(lineText, 1) + kCRLF + Tr("texts.pbn_lookline").arg(lineIndex + 1));
+  lastErrorLine_ = lineIndex;
+  lastErrorIndex_ = errors_.size() - 1;
 }
 
 // One message however many lines a file has that cannot be read: a box per line would

@@ -48,7 +48,8 @@ class TPBNReader {
   // All problems in one message: the file's name once, then each problem without it,
   // the first MaxProblemsShown of them and a count of the rest. Empty without problems.
   QString ProblemsMessage() const;
-  static constexpr int MaxProblemsShown = 10;
+  // As many as one message shows whole on a screen of 768 lines.
+  static constexpr int MaxProblemsShown = 5;
 
  private:
   enum State : int { stTags = 0, stBrace = 1, stTagContinued = 2 };
@@ -86,6 +87,9 @@ class TPBNReader {
   void GameEnd();
   void StartGame(bool nextNumber);
   void EndOfText();
+  // The text ends inside the game being read, before its deal: the game is left out
+  // and said so in one problem. True when it was.
+  bool DropGameCutBeforeItsDeal();
   void Report(const QString& message);
   void Report(const QString& message, const QString& lineText, qsizetype lineIndex);
 
@@ -139,6 +143,12 @@ class TPBNReader {
   qsizetype pendingLine_ = 0;
   qsizetype lastBraceLine_ = -1;  // the last line holding a "}"
   bool failed_ = false;
+  // The line of the last problem reported, and that problem's place in errors_: a
+  // problem on the very last line means the text was cut there.
+  qsizetype lastErrorLine_ = -1;
+  qsizetype lastErrorIndex_ = -1;
+  // The last line whose tag ran out before its closing quote or bracket.
+  qsizetype cutLine_ = -1;
   // The comments flushed last in this game (key and items), and the same for the
   // previous game: comments trailing the last game of a file join them.
   QString flushedKey_;

@@ -439,6 +439,16 @@ QString PlayerInsertStatement() {
 
 }  // namespace
 
+int BottomSeatChoice(const QString& FixedPlayer) {
+  if (FixedPlayer.isEmpty()) return -1;
+  if (FixedPlayer.compare(DeclarerAsBottom, Qt::CaseInsensitive) == 0) return 5;
+  for (int seat = 0; seat < 4; ++seat)
+    if (FixedPlayer.compare(QStringLiteral("**") + SeatNames[size_t(seat)] + QStringLiteral("**"),
+                            Qt::CaseInsensitive) == 0)
+      return seat;
+  return 4;
+}
+
 // The third game without a whole deal stops the build.
 constexpr qsizetype kInvalidGamesAllowed = 3;
 

@@ -11,6 +11,11 @@ class TFillRecord;
 // The bottom-player name that builds each game for its declarer.
 inline const QString DeclarerAsBottom = QStringLiteral("**Declarer**");
 
+// The choice of the seat drawn at the bottom (Options.BottomSeat) that a file's stored
+// bottom player stands for: 0..3 for "**North**" .. "**West**", 5 for the declarer, 4
+// (the player's own seat) for a player's name; -1 when none is stored.
+int BottomSeatChoice(const QString& FixedPlayer);
+
 // Finds BottomSeat for FixedPlayerName and computes the 47 filter codes, the
 // bidding class and the fields they need on a loaded game. Returns whether the
 // bottom player was found. A problem (a contract code out of range, a contract

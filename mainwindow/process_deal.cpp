@@ -173,7 +173,7 @@ void TSolver::ReportBadDeal(const TFillRecord& game) {
   const QString deal = game.Deal.trimmed();
   if (deal.isEmpty() || deal == QStringLiteral("?") || game.ID.isEmpty()) return;
   if (!FirstReportOfDamage("deal", game.ID)) return;
-  Feedback().Information(Tr("texts.sb_unreadabledeal").arg(game.ID, DealFile->FullName, deal.left(80)));
+  Feedback().Information(Tr("texts.sb_unreadabledeal").arg(game.ID, DealFile->FullName, QuotedFileText(deal)));
 }
 
 void TSolver::ChooseTable() {
@@ -330,14 +330,35 @@ void TSolver::DupBoard() {
 
 void TSolver::ShowNoDeal() {
   dealShown_ = false;
+  const TSolverControls& c = Controls;
   ShowTotalScoresForDeal(*this);
+  // The window is as it was before any deal: nothing of a deal shown before (of this
+  // file or of the one open before it), nor the empty grid of none, stays in view.
+  CleanTable();
+  LoadSeatsFromGame(TFillRecord());
   ShowHands();
   DupBoard();
+  // The bars go back to the plain panel: no side vulnerable, no dealer marked.
+  for (const auto& bars : {c.Vul, c.Vul1})
+    for (QLabel* bar : bars)
+      if (bar) bar->setStyleSheet(QString());
   ClearScorePanel();
-  // Nothing of a deal shown before, nor the empty grid of none, stays in view.
-  if (BidGrid) BidGrid->hide();
-  if (QLabel* tricks = Controls.DDResultTrks) tricks->clear();
-  Controls.ClaimMsg->hide();
+  HideTrkBtnClick(false);
+  ClearDDPanel();
+  if (ParContract) ParContract->SetCaption(QString());
+  for (QLabel* label : {c.ParNSScore, c.DDBidding, c.DDResultTrks, c.PlayPanelNSTrks, c.PlayPanelEWTrks})
+    if (label) label->clear();
+  for (QWidget* w : {static_cast<QWidget*>(BidGrid), static_cast<QWidget*>(ScoreGrid),
+                     static_cast<QWidget*>(HtmlViewer1), static_cast<QWidget*>(c.PlayPanelNSTrks),
+                     static_cast<QWidget*>(c.PlayPanelEWTrks), static_cast<QWidget*>(c.PlayMsg),
+                     static_cast<QWidget*>(c.TableName), static_cast<QWidget*>(c.ButNextTab)})
+    if (w) w->hide();
+  for (QLabel* name : RotatedLabels) {
+    if (!name) continue;
+    name->clear();
+    name->hide();
+  }
+  c.ClaimMsg->hide();
   followsRecord_ = trickRecordUsable_ = false;
   ApplyCommandStates();
 }

@@ -167,6 +167,13 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   // Records the open file among the recent ones, runs its deal list and shows its
   // first deal.
   void FileWasOpened();
+  // The deal list read again from the open file, after anything that rebuilt table
+  // Player or changed the games (a file opened, a bottom player chosen, the double-
+  // dummy results recalculated, a report window's work, a contract or a play stored):
+  // the list as its text now selects (a filter in force stays), the file's ID range,
+  // the deal ShowID, loaded afresh, when the list holds it, else the list's first deal
+  // at the bottom player's table, and the commands enabled for it.
+  void RereadDealList(const QString& ShowID);
   // Merges several chosen files into a new deal file left open in DealFile; false
   // when that did not happen (the file open before is then as it was).
   bool MergeSelectedFiles(const QStringList& Names);

@@ -207,9 +207,16 @@ void TSolver::SavePlaysClick(int Tag) {
                   DealFile->UpdateGameField(game.ID, QStringLiteral("Contract"), game.Contract) &&
                   DealFile->UpdateGameField(game.ID, QStringLiteral("Declarer"), game.Declarer) &&
                   DealFile->Commit();
-  if (ok) RebuildPlayerTable();
-  if (!DealFile) return;
-  BidGridEdit.clear();
-  LastShownID.clear();
-  ProcessDeal(false);
+  if (!ok) {
+    if (!DealFile) return;
+    BidGridEdit.clear();
+    LastShownID.clear();
+    ProcessDeal(false);
+    return;
+  }
+  const QString id = game.ID;
+  RebuildPlayerTable();
+  // The question may have built table Player anew: the list walked next is read from
+  // it, the saved game shown again from the file.
+  RereadDealList(id);
 }

@@ -151,7 +151,7 @@ void TSolver::RecalcDDClick() {
     Feedback().Information(Tr("texts.sb_recalcfailed"));
   }
   if (!DealFile) return;
+  // The deals are walked unfiltered from the first, on the table just built.
   DealFile->DealListSQL.Reset();
-  DealFile->ReadIDRange();
-  if (!DealFile->FirstID.isEmpty()) ShowGame(DealFile->FirstID);
+  RereadDealList(QString());
 }

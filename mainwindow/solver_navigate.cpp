@@ -189,15 +189,5 @@ void TSolver::ReturnFromSB() {
     return;
   }
   // The report windows may have changed the list's text, its order or the games.
-  DealFile->RunDealList();
-  if (!DealFile->DealList.Locate(DealFile->CurrentID)) {
-    DealFile->CurrentID = DealFile->FirstID;
-    DealFile->DealList.Locate(DealFile->CurrentID);
-  }
-  TFillRecord& game = DealFile->CurrentGame;
-  game.ID = DealFile->CurrentID;
-  LastShownID.clear();
-  MovingToDeal = false;
-  TargetDeal = DealFile->ReadGameField(game.ID, QStringLiteral("Deal"), QString());
-  ProcessDeal(false);
+  RereadDealList(DealFile->CurrentID);
 }

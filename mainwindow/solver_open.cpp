@@ -13,6 +13,7 @@
 #include "deals/deal_file_globals.h"
 #include "deals/filter_storage.h"
 #include "deals/open_deal_file.h"
+#include "deals/player_table.h"
 #include "deals/report_state.h"
 #include "deals/seat.h"
 #include "deals/sqlite_db.h"
@@ -171,10 +172,16 @@ bool TSolver::OpenFiles(const QStringList& Names) {
   }
   DealFile = file;
   CurrentGame = &DealFile->CurrentGame;
-  // The name chosen first, then the deal file made of it, as the newest entries.
-  AddRecentDealFile(name);
   FixedPlayerName = DealFile->ReadData(QStringLiteral("0"), QStringLiteral("FixedPlayer"), QString());
   if (!FixedPlayerName.isEmpty()) Options.FixedPlayer = FixedPlayerName;
+  // The file's own bottom player decides which seat is drawn at the bottom and how the
+  // reports title their seat columns: nothing of the file open before carries over. A
+  // table built without one stored follows the seats' players, South by default.
+  const int choice = BottomSeatChoice(FixedPlayerName);
+  if (choice >= 0)
+    Options.BottomSeat = choice;
+  else if (DealFile->HasRows(QStringLiteral("Player")))
+    Options.BottomSeat = 4;
   FileWasOpened();
   return true;
 }
@@ -210,35 +217,52 @@ void TSolver::FileWasOpened() {
       return;
     }
   }
-  DealFile->ReadIDRange();
   TFillRecord& game = DealFile->CurrentGame;
   game.Participants.Clear();
   game.ParticipantIDs.clear();
   game.SortedParticipantIDs.clear();
   DealFile->DealListSQL.Reset();
-  DealFile->RunDealList();
-  // Opened without asking for a bottom player (the command line, a tool, the
-  // custom dealer's output): a file without statistics is walked game by game.
-  if (DealFile->DealList.IsEmpty() && (!AskBottomPlayer || withoutTable))
-    DealFile->DealList.LoadAllGames(DealFile->Connection);
-  game.ID = DealFile->FirstID;
-  DealFile->DealList.Locate(DealFile->FirstID);
   bool isNumber = false;
   const int points =
       DealFile->ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString()).toInt(&isNumber);
   PointsShown = isNumber ? points : 0;
-  LastShownID.clear();
   for (TSeat* seat : Seats) seat->FaceUp = true;
-  ApplyCommandStates();
-  NavShift = Qt::NoModifier;
-  TargetDeal = DealFile->FirstDeal;
-  NextDealClick(nullptr);
+  RereadDealList(QString());
   // The table has the keys whatever the first deal holds: a passed-out deal or one
   // without a contract does not reach the play's own focus step, and the window would
   // hand the keys to its first button (Space opening a file again).
   Table->setFocus();
   ZoomPending = true;
   FormResize();
+}
+
+void TSolver::RereadDealList(const QString& ShowID) {
+  if (!DealFile || DealFileVanished()) return;
+  DealFile->ReadIDRange();
+  // Games may have come, gone or changed: the tables of a deal are listed again.
+  DealFile->TableIDsDeal = QStringLiteral("xxx");
+  DealFile->RunDealList();
+  TDealList& list = DealFile->DealList;
+  // A file without Player statistics (opened without asking for a bottom player, or
+  // their building stopped) is walked game by game.
+  if (list.IsEmpty() && !DealFile->HasRows(QStringLiteral("Player"))) list.LoadAllGames(DealFile->Connection);
+  TFillRecord& game = DealFile->CurrentGame;
+  LastShownID.clear();
+  // A pending edit of the auction grid belongs to a record that is read again.
+  BidGridEdit.clear();
+  if (!ShowID.isEmpty() && list.Locate(ShowID)) {
+    game.ID = ShowID;
+    MovingToDeal = false;
+    TargetDeal = list.CurrentDeal();
+    ProcessDeal(false);
+  } else {
+    // The first deal, reached as a move is: at the table of the bottom player.
+    list.First();
+    if (list.IsEmpty()) game.ID = DealFile->FirstID;
+    NavShift = Qt::NoModifier;
+    NextDealClick(nullptr);
+  }
+  ApplyCommandStates();
   FillDealListWhenIdle(this);
 }
 

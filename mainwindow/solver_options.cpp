@@ -38,12 +38,11 @@ void TSolver::Options1Click() {
   SetMainZoom(Options.MainZoom);
   if (DealFile) {
     // A new bottom player: the file's deals are seen from someone else, from the first.
-    if (FixedPlayerName != keptPlayer) {
-      DealFile->ReadIDRange();
-      keptID = DealFile->FirstID;
-    }
-    LastShownID.clear();
-    if (!ShowGame(keptID)) ProcessDeal(false);
+    // The list is read again in every case: a bottom player chosen here builds table
+    // Player anew, which the list read before knows nothing of.
+    if (FixedPlayerName != keptPlayer) keptID.clear();
+    // A file whose bottom-player question was cancelled shows no deal until one is chosen.
+    if (!keptID.isEmpty() || DealFile->HasRows(QStringLiteral("Player"))) RereadDealList(keptID);
   }
   AdjustWest(Options.WestArea);
   // The addresses of the donation page and of the problem reports may have changed.

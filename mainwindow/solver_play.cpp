@@ -17,6 +17,7 @@
 #include "core/play_state.h"
 #include "core/progress_feedback.h"
 #include "core/screen_helpers.h"
+#include "core/text_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/dds_binding.h"
@@ -181,7 +182,7 @@ void TSolver::ReportBadRecordedCard() {
   badRecordShown_ = true;
   if (!FirstReportOfDamage("play", DealFile->CurrentGame.ID)) return;
   const QString text = DealFile->CurrentGame.PlayTable[size_t(TricksDone)][SeatToPlay & 3];
-  Feedback().Information(BadRecordText(text));
+  Feedback().Information(BadRecordText(QuotedFileText(text)));
 }
 
 bool TSolver::BidGridcheck() {

@@ -296,6 +296,7 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
     const QString pbn = home.filePath(QStringLiteral("data/match%1.pbn").arg(n));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"), pbn));
     EXPECT_EQ(Run(c.withFile ? QStringList{pbn} : QStringList{}), 1) << stderrText.toStdString();
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/match%1.sql").arg(n))));
     const QStringList dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1) << dialogs.join('\n').toStdString();
     EXPECT_TRUE(dialogs.at(0).startsWith(QStringLiteral("information\t") + QString::fromUtf8(c.says)))
@@ -304,8 +305,26 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
     EXPECT_TRUE(dialogs.at(0).contains("in these folders, in this order: " + folder + ", "))
         << dialogs.at(0).toStdString();
     EXPECT_TRUE(dialogs.at(0).contains("sudo apt install libdds0")) << dialogs.at(0).toStdString();
-    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("data/match%1.sql").arg(n))));
   }
+}
+
+// A solver library whose file looks right (the name, a library for this machine, the
+// functions) but that the loader cannot load, a library it needs being missing: the
+// window, which does not wait for the load of such a file, comes up; the message
+// that says what the loader found follows once, and the program ends with 1.
+TEST_F(Program, ASolverLibraryThatLooksRightButDoesNotLoadIsToldAndEnds) {
+  ASSERT_TRUE(QDir(home.path()).mkpath("config/Quorbel"));
+  const QString folder = home.filePath("lib");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_SOLVER_LACKING_A_LIBRARY), folder + "/libdds.so.0"));
+  const QString path = env.value("LD_LIBRARY_PATH");
+  env.insert("LD_LIBRARY_PATH", path.isEmpty() ? folder : folder + ":" + path);
+  EXPECT_EQ(Run(), 1) << stderrText.toStdString();
+  const QStringList dialogs = Dialogs();
+  const QStringList told = dialogs.filter("information\tlibdds.so.0 not found / not loaded");
+  ASSERT_EQ(told.size(), 1) << dialogs.join('\n').toStdString();
+  EXPECT_TRUE(told.at(0).contains("The system says: libneeded_elsewhere.so")) << told.at(0).toStdString();
+  EXPECT_TRUE(told.at(0).contains("in these folders, in this order: " + folder + ", ")) << told.at(0).toStdString();
 }
 
 // A deal shown: the solver library is mapped on a thread of its own at the start, its

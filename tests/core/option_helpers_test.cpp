@@ -111,7 +111,7 @@ TEST_F(RecentEntries, AnEntryStandingTwiceLeavesTheTailAsItWas) {
 TEST_F(RecentEntries, ADealFileOfAnotherTypePutsItsSqlFileFirst) {
   Options.RecentFiles = {"/d/b.sql", "", "", "", "", "", "", ""};
   AddRecentDealFile("/d/a.b.pbn");
-  EXPECT_EQ(Options.RecentFiles, (tOptArray{"/d/a.b.sql", "/d/a.b.pbn", "/d/b.sql", "", "", "", "", ""}));
+  EXPECT_EQ(Options.RecentFiles, (tOptArray{"/d/a.b.sql", "/d/b.sql", "", "", "", "", "", ""}));
   AddRecentDealFile("/d/B.SQL");
   EXPECT_EQ(Options.RecentFiles[0], "/d/B.SQL");
   EXPECT_EQ(Options.RecentFiles[1], "/d/a.b.sql");

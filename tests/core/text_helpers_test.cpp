@@ -180,3 +180,40 @@ TEST(TextHelpers, HexToColorSwapsRedAndBlue) {
     EXPECT_EQ(HexToColor(c.text), c.color);
   }
 }
+
+// A file's content quoted in a message: a few short lines, whatever the file holds.
+TEST(TextHelpers, QuotedFileTextIsShortAndShowsBytesThatAreNoTextAsEscapes) {
+  const QString longLine(500, u'x');
+  struct Case {
+    const char* id;
+    QString text;
+    QString expected;
+  } cases[] = {
+      {"plain", QStringLiteral("[Deal \"N:AK\"]"), QStringLiteral("[Deal \"N:AK\"]")},
+      {"controls", QString::fromLatin1("a\0b\x1b" "c\x7f", 6), QStringLiteral("a\\x00b\\x1Bc\\x7F")},
+      {"undecodable", QStringLiteral("a") + QChar(0xFFFD) + QChar(0xE000), QStringLiteral("a\\u{FFFD}\\u{E000}")},
+      {"tab", QStringLiteral("a\tb"), QStringLiteral("a b")},
+      {"line of 72 fits", QString(72, u'y'), QString(72, u'y')},
+      {"line of 73 cut", QString(73, u'y'), QString(69, u'y') + QStringLiteral("...")},
+      {"long line", longLine, QString(69, u'x') + QStringLiteral("...")},
+      {"two lines", QStringLiteral("one\r\ntwo\n"), QStringLiteral("one\ntwo")},
+      {"three lines", QStringLiteral("one\ntwo\nthree"), QStringLiteral("one\ntwo...")},
+      {"blank lines after", QStringLiteral("one\n\n \n"), QStringLiteral("one")},
+      {"whole characters", kSpadeAce + kEAcute, kSpadeAce + kEAcute},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const QString quoted = QuotedFileText(c.text);
+    EXPECT_EQ(quoted, c.expected);
+    ExpectWholeCharacters(quoted);
+  }
+  // However many lines of bytes a binary file has, two short lines come out.
+  QByteArray binary;
+  for (int k = 0; k < 20000; ++k) binary.append(char((k * 37) & 0xFF));
+  const QStringList lines = QuotedFileText(QString::fromLatin1(binary)).split(u'\n');
+  EXPECT_LE(lines.size(), 2);
+  for (const QString& line : lines) {
+    EXPECT_LE(line.size(), 72 + 8) << line.toStdString();
+    for (const QChar ch : line) EXPECT_TRUE(ch.isPrint()) << int(ch.unicode());
+  }
+}

@@ -484,9 +484,10 @@ TEST_F(PBNReaderTest, ImportShowsItsProblemsInOneMessageAndTheMissingDeclarers) 
 }
 
 TEST_F(PBNReaderTest, TagsWhoseBracketIsOnALaterLine) {
-  const QStringList errors = Import(
-      "[Event \"Club\"\n  Night\"] [Site \"s\"]\n[Board \"1\"]\n[West \"w\"\n\n[Board \"2\"]\n[North \"n\"");
-  EXPECT_EQ(Problems(errors), (QStringList{"Unknown line format @4", "Unknown line format @7"}));
+  // Game 2 has its deal: a game cut off before it is not kept (below).
+  const QStringList errors = Import("[Event \"Club\"\n  Night\"] [Site \"s\"]\n[Board \"1\"]\n[West \"w\"\n\n[Board \"2\"]\n" +
+                                    QString("[Deal \"%1\"]\n[North \"n\"").arg(kDeal));
+  EXPECT_EQ(Problems(errors), (QStringList{"Unknown line format @4", "Unknown line format @8"}));
   EXPECT_EQ(Column(1, "Event"), "Club\"Night");
   EXPECT_EQ(Column(1, "Site"), "s");
   EXPECT_EQ(Column(2, "Board"), "2");
@@ -517,13 +518,30 @@ TEST_F(PBNReaderTest, EncodingsAndLineBreaks) {
   }
 }
 
+// Games cut short keep what was read; the last, cut off in a tag before its deal, is
+// nothing but its first tags and is left out, said in one problem naming its board.
 TEST_F(PBNReaderTest, TruncatedGamesKeepWhatWasRead) {
   const QStringList errors = ImportFixture("truncated_game.pbn");
-  EXPECT_EQ(Problems(errors), QStringList{"Missing \" in tag @16"});
-  EXPECT_EQ(IDs(), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Problems(errors),
+            QStringList{"The file ends in the middle of this game, before its deal: the game is not kept.@16"});
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.first().contains("\r\nBoard 3\r\n")) << errors.first().toStdString();
+  EXPECT_TRUE(errors.first().contains("\r\n[Event \"Open tag\r\n")) << errors.first().toStdString();
+  EXPECT_EQ(IDs(), (QStringList{"1", "2"}));
   EXPECT_EQ(Column(1, "Auction"), "N,1S,Pass,2S,*");
   EXPECT_EQ(Column(2, "Play"), "W,SA,S2,S3,S4,HK,H2,*");
-  EXPECT_EQ(Column(3, "Board"), "3");
+  SqlQuery q(db_->Connection);
+  ASSERT_TRUE(q.Open("SELECT count(*) FROM Data WHERE ID=3"));
+  EXPECT_EQ(q.Integer(0), 0);
+}
+
+// A game whose deal was read before the cut stays, as every game read does.
+TEST_F(PBNReaderTest, AGameCutAfterItsDealIsKept) {
+  const QStringList errors = Import(QString("[Board \"1\"]\n[Deal \"%1\"]\n\n[Board \"2\"]\n[Deal \"%1\"]\n"
+                                            "[Contract \"4S").arg(kDeal));
+  EXPECT_EQ(Problems(errors), QStringList{"Missing \" in tag @6"});
+  EXPECT_EQ(IDs(), (QStringList{"1", "2"}));
+  EXPECT_EQ(Column(2, "Deal"), kDeal);
 }
 
 TEST_F(PBNReaderTest, GarbageNeitherCrashesNorHangs) {

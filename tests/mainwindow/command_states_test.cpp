@@ -140,10 +140,6 @@ class CommandStates : public ::testing::Test {
       return true;
     });
     saved = Options;
-    Options.AskFileEXT = false;
-    Options.AutoPlay = false;
-    Options.SlidingCards = false;
-    for (QString& name : Options.RecentFiles) name.clear();
     ImportBBOddbHook = [](const QString&, const QString&) { return false; };
     RunDownloadWindowHook = [this](QWidget*, QString*) {
       ++downloads;
@@ -162,6 +158,12 @@ class CommandStates : public ::testing::Test {
       });
     window = std::make_unique<TSolver>();
     ASSERT_FALSE(window->StartupFailed);
+    // After the window read the settings file: the first-start notes would otherwise
+    // show whenever no test before this one left a settings file that had shown them.
+    Options.AskFileEXT = false;
+    Options.AutoPlay = false;
+    Options.SlidingCards = false;
+    for (QString& name : Options.RecentFiles) name.clear();
     window->SetCardStyle(2);
     PlayDelay = 0;
     chooser = std::make_shared<RecordingChooser>();

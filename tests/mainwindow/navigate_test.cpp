@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"12", "2024.02.01", nullptr, "Outside the 1 to 5 range in this file."}));
 
 // A number outside the file's IDs, typed as the user types it into the dialog that
-// Jump to Deal opens: a warning, not a note, and the dialog stays for another number.
+// Jump to Deal opens: a warning, not a note, and the dialog stays for another number;
+// Esc, pressed where the keyboard is, then closes it and nothing moves.
 TEST_F(NavigateTest, ANumberOutsideTheFilesRangeIsWarnedAbout) {
   window->show();
   QApplication::setActiveWindow(window.get());
@@ -239,13 +240,21 @@ TEST_F(NavigateTest, ANumberOutsideTheFilesRangeIsWarnedAbout) {
   ASSERT_TRUE(jump);
   ASSERT_TRUE(jump->isEnabled());
   bool stayedOpen = false;
-  WhenModal<TJumpForm>(window.get(), [&stayedOpen](TJumpForm* dialog) {
-    QTest::keyClicks(dialog->IDEdit, QStringLiteral("12"));
-    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
-    stayedOpen = dialog->isVisible();
-    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
-  });
+  bool typedInTheNumberBox = false;
+  WhenModal<TJumpForm>(
+      window.get(),
+      [&stayedOpen, &typedInTheNumberBox](TJumpForm* dialog) {
+        typedInTheNumberBox = QApplication::focusWidget() == dialog->IDEdit;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stayedOpen = dialog->isVisible();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+      },
+      [](TJumpForm* dialog) {
+        return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog;
+      });
   jump->trigger();
+  EXPECT_TRUE(typedInTheNumberBox);
   EXPECT_TRUE(stayedOpen);
   ASSERT_EQ(feedback.messages().size(), 1);
   EXPECT_EQ(feedback.messages().at(0).kind, RecordingFeedback::Kind::Warning);

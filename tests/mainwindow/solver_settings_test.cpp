@@ -96,7 +96,7 @@ TEST_F(SolverSettingsTest, WithoutZoomingCtrlPlusLeavesTheZoom) {
   EXPECT_EQ(CardDeck->ScreenPct(), 20);
 }
 
-TEST_F(SolverSettingsTest, AnOpenedFileAndItsDealFileBecomeTheNewestRecentFiles) {
+TEST_F(SolverSettingsTest, AConvertedFileBecomesTheNewestRecentFileByItsDealFile) {
   QTemporaryDir dir;
   const QString pbn = dir.filePath("club.pbn");
   {
@@ -109,8 +109,9 @@ TEST_F(SolverSettingsTest, AnOpenedFileAndItsDealFileBecomeTheNewestRecentFiles)
   window = std::make_unique<TSolver>();
   ASSERT_TRUE(window->OpenDealFile(pbn));
   EXPECT_EQ(Options.RecentFiles[0], dir.filePath("club.sql"));
-  EXPECT_EQ(Options.RecentFiles[1], pbn);
-  EXPECT_TRUE(Saved().contains(("[RecentFiles]\r\n0=" + dir.filePath("club.sql") + "\r\n1=" + pbn).toUtf8()));
+  EXPECT_NE(Options.RecentFiles[1], pbn);
+  EXPECT_TRUE(Saved().contains(("[RecentFiles]\r\n0=" + dir.filePath("club.sql") + "\r\n").toUtf8()));
+  EXPECT_FALSE(Saved().contains(pbn.toUtf8()));
 }
 
 // Files of unknown encoding read in the code page the settings name, whatever the desktop.

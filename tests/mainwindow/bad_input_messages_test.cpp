@@ -1,0 +1,158 @@
+// Files that are not what their name says, or that were cut short: the user is told
+// once, in a message that fits the screen and quotes the file in a few short lines of
+// text, and the deal file keeps no game that later steps would trip on.
+#include "controls/message_box_feedback.h"
+#include "controls/panel_button.h"
+#include "core/translations.h"
+#include "deals/deal_file_globals.h"
+#include "deals/open_deal_file.h"
+#include "deals/sqlite_db.h"
+#include "mainwindow/bottom_player_dialog.h"
+#include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <random>
+
+namespace {
+
+const char* kDeals[] = {
+    "N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5",
+    "N:KT853.Q7.A974.K5 AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76",
+    "N:J92.AJ62.KQ8.T76 KT853.Q7.A974.K5 AQ74.K95.T62.A83 6.T843.J53.QJ942",
+};
+
+QByteArray Board(int Number, const QString& DealLine) {
+  return QStringLiteral(
+             "[Event \"Club\"]\n[Date \"2024.03.01\"]\n[Board \"%1\"]\n[West \"Wendy\"]\n[North \"Nora\"]\n"
+             "[East \"Ed\"]\n[South \"Sam\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n%2")
+      .arg(Number)
+      .arg(DealLine)
+      .toUtf8();
+}
+
+// Three whole boards, then a fourth cut off in the middle of its deal.
+QByteArray CutInADeal() {
+  QByteArray text;
+  for (int b = 1; b <= 3; ++b)
+    text += Board(b, QStringLiteral("[Deal \"%1\"]\n[Scoring \"IMP\"]\n[Declarer \"S\"]\n[Contract \"3NT\"]\n"
+                                     "[Result \"9\"]\n\n")
+                         .arg(QString::fromLatin1(kDeals[b - 1])));
+  text += Board(4, QStringLiteral("[Deal \"N:AQ74.K95.T6"));
+  return text;
+}
+
+// Bytes of a program or a picture: every value, runs without a line break; the odd "["
+// and quote among them read as a tag or two.
+QByteArray Binary() {
+  QByteArray bytes;
+  std::mt19937 random(7);
+  for (int k = 0; k < 60000; ++k) bytes.append(char(random() % 256));
+  for (int k = 0; k < 40; ++k) bytes.append(QByteArray(1500, '\x01') + '\n');
+  return bytes;
+}
+
+QString FileValue(const QString& File, const QString& Sql) {
+  SqlDatabase db;
+  if (!db.Open(File, SqlDatabase::OpenMode::ReadOnly)) return QStringLiteral("<no file>");
+  SqlQuery q(db);
+  const QString value = q.Open(Sql) && !q.Eof() ? q.Text(0) : QStringLiteral("<no row>");
+  q.Close();
+  return value;
+}
+
+class BadInputMessages : public MainWindowOnFile {
+ protected:
+  QString Write(const QString& Name, const QByteArray& Bytes) {
+    const QString name = dir.filePath(Name);
+    QFile f(name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Bytes);
+    return name;
+  }
+};
+
+TEST_F(BadInputMessages, AFileOfBytesNamedPBNIsToldInOneShortMessageInsideTheScreen) {
+  ShowWindow();
+  const QString name = Write(QStringLiteral("picture.pbn"), Binary());
+  // The program's own message boxes, each looked at and closed with its OK button.
+  MessageBoxFeedback boxes(window.get());
+  SetFeedback(&boxes);
+  struct Seen {
+    QString text;
+    QRect frame;
+  };
+  QList<Seen> seen;
+  QRect screen;
+  auto* poll = new QTimer(window.get());
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, window.get(), [&seen, &screen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    screen = box->screen()->availableGeometry();
+    seen.append({box->text(), box->frameGeometry()});
+    const QString shots = qEnvironmentVariable("QUORBEL_SCREENSHOTS");
+    if (!shots.isEmpty()) box->grab().save(QDir(shots).filePath(QStringLiteral("binary_pbn_message.png")));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  poll->start();
+  dialogs.QueueOpen({name});
+  Key(Qt::Key_B, Qt::ControlModifier);
+  poll->stop();
+  SetFeedback(&feedback);
+
+  ASSERT_EQ(seen.size(), 1) << (seen.isEmpty() ? std::string() : seen.last().text.toStdString());
+  const QString& text = seen.first().text;
+  EXPECT_TRUE(text.startsWith(Tr("texts.db_nodeals").arg(name))) << text.toStdString();
+  const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+  EXPECT_LE(lines.size(), 40) << text.toStdString();
+  for (const QString& line : lines) {
+    EXPECT_LE(line.size(), std::max<qsizetype>(100, name.size())) << line.toStdString();
+    for (const QChar c : line) EXPECT_TRUE(c.isPrint()) << "U+" << std::hex << int(c.unicode());
+  }
+  EXPECT_TRUE(screen.contains(seen.first().frame))
+      << seen.first().frame.width() << "x" << seen.first().frame.height() << " on " << screen.width() << "x"
+      << screen.height();
+  // The few tags the stray brackets and quotes made hold no deal: nothing is opened, no
+  // bottom player asked for, and no deal file is left beside the bytes.
+  EXPECT_EQ(DealFile, nullptr);
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("picture.sql"))));
+}
+
+TEST_F(BadInputMessages, APBNCutInADealIsToldOnceAndKeepsNoGameWithoutADeal) {
+  ShowWindow();
+  const QString name = Write(QStringLiteral("cut.pbn"), CutInADeal());
+  OpenChoosingFirstPlayer(name);
+  ASSERT_NE(DealFile, nullptr);
+  const QString sql = DealFile->FullName;
+  ASSERT_EQ(feedback.texts().size(), 1) << feedback.texts().join(QStringLiteral("\n----\n")).toStdString();
+  const QString message = feedback.texts().first();
+  EXPECT_TRUE(message.contains(QStringLiteral("Board 4"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(
+      QStringLiteral("The file ends in the middle of this game, before its deal: the game is not kept.")))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("[Deal \"N:AQ74.K95.T6"))) << message.toStdString();
+
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Game")), QStringLiteral("3"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Game WHERE coalesce(length(Deal),0) < 69")),
+            QStringLiteral("0"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Data WHERE ID=4")), QStringLiteral("0"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Player")), QStringLiteral("3"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Game WHERE length(OptimumResultTable) >= 18")),
+            QStringLiteral("3"));
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  Key(Qt::Key_F3);
+  Key(Qt::Key_F3);
+  EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("3"));
+  EXPECT_EQ(feedback.texts().size(), 1);
+}
+
+}  // namespace
