@@ -452,6 +452,8 @@ int BottomSeatChoice(const QString& FixedPlayer) {
 // The third game without a whole deal stops the build.
 constexpr qsizetype kInvalidGamesAllowed = 3;
 
+TPlayerTableUpkeep PlayerTableUpkeep;
+
 TBuildResult BuildPlayerTable(TBridgeINI& File) {
   if (!File.IsValid() || File.IsReadOnly()) return TBuildResult::Failed;
   // The games are read into a record of the build's own: the record on screen stays
@@ -470,7 +472,10 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   File.WorkQuery.Close();
   File.GameQuery.Close();
   File.DealListQuery.Close();
-  if (!File.CreatePlayerTable() || !File.Connection.Execute(QStringLiteral(
+  bool emptied = !PlayerTableUpkeep.Recreate && File.TableExists(QStringLiteral("Player")) &&
+                 File.Connection.Execute(QStringLiteral("DELETE FROM Player"));
+  if (emptied) File.LastID = QStringLiteral("0");
+  if (!(emptied || File.CreatePlayerTable()) || !File.Connection.Execute(QStringLiteral(
                                        "UPDATE Game SET Scoring='IMP' WHERE Scoring='' OR Scoring='?'")))
     return fail(TBuildResult::Failed);
   // Until the table is whole, games load without it.
@@ -525,7 +530,7 @@ TBuildResult BuildPlayerTable(TBridgeINI& File) {
   File.WorkQuery.Close();
   File.GameQuery.Close();
   File.DealListQuery.Close();
-  File.Connection.ExecuteDirect(QStringLiteral("VACUUM"));
+  if (PlayerTableUpkeep.Compact) File.Connection.ExecuteDirect(QStringLiteral("VACUUM"));
   File.DealListSQL.Reset();
   OpenDealListQuery(File);
   File.ReadIDRange();

@@ -24,6 +24,18 @@ bool ComputeFilterCodes(TFillRecord& Game, QStringList* Problems = nullptr);
 
 enum class TBuildResult { Done, Aborted, Failed };
 
+// What a build does beside reading the games, none of which looks at a game's data:
+// compacting the file once the table is written, and a table Player already there
+// dropped and made anew rather than emptied (a schema change, after which SQLite
+// prepares every statement of the connection again). The program always does both; a
+// harness that builds the table thousands of times over on one scratch file of its own
+// (whose table has the current layout) may turn them off.
+struct TPlayerTableUpkeep {
+  bool Compact = true;
+  bool Recreate = true;
+};
+extern TPlayerTableUpkeep PlayerTableUpkeep;
+
 // Rebuilds table Player for FixedPlayerName, showing its progress through
 // Progress(). Esc (EscapePressed) or a failed write rolls back to the last
 // commit, so the file keeps its earlier table;

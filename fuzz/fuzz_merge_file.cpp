@@ -21,17 +21,27 @@
 namespace {
 
 constexpr int kGoodGames = 4;
+// The good games and the first merged ones are loaded after each merge: what a merged
+// game can upset in loading shows in the first few, and loading dozens would make an
+// input cost ten times its merge.
+constexpr int kGamesLoaded = kGoodGames + 12;
 QString goodRows;
 
 // Every column of every row of the good games, in one text.
 QString Rows(TBridgeINI& file) {
   QString rows;
-  SqlQuery query(file.Connection);
-  for (const char* sql : {"SELECT * FROM Game WHERE ID<=4 ORDER BY ID",
-                          "SELECT * FROM Data WHERE ID<=4 ORDER BY ID, Key",
-                          "SELECT * FROM Player WHERE IDNo<=4 ORDER BY IDNo"}) {
-    if (!query.Open(QLatin1String(sql))) {
-      rows += QStringLiteral("[no rows: %1]").arg(QLatin1String(sql));
+  // Each compiled once for the run (SQLite compiles it again itself after a merge
+  // dropped or made table Player).
+  static const std::array<QString, 3> sqls{QStringLiteral("SELECT * FROM Game WHERE ID<=4 ORDER BY ID"),
+                                           QStringLiteral("SELECT * FROM Data WHERE ID<=4 ORDER BY ID, Key"),
+                                           QStringLiteral("SELECT * FROM Player WHERE IDNo<=4 ORDER BY IDNo")};
+  static std::array<SqlQuery, 3> queries{SqlQuery(file.Connection), SqlQuery(file.Connection),
+                                         SqlQuery(file.Connection)};
+  for (size_t i = 0; i < sqls.size(); ++i) {
+    const QString& sql = sqls[i];
+    SqlQuery& query = queries[i];
+    if (!query.Open(sql)) {
+      rows += QStringLiteral("[no rows: %1]").arg(sql);
       continue;
     }
     for (; !query.Eof(); query.Next()) {
@@ -96,12 +106,17 @@ void MakeGoodFile(TBridgeINI& file) {
 void Restore(TBridgeINI& file) {
   SqlDatabase& db = file.Connection;
   file.Rollback();
-  const bool restored =
-      db.Execute(QStringLiteral("DELETE FROM Game; INSERT INTO Game SELECT * FROM temp.GoodGame; "
-                                "DELETE FROM Data; INSERT INTO Data SELECT * FROM temp.GoodData")) &&
-      (file.TableExists(QStringLiteral("Player")) ? db.Execute(QStringLiteral("DELETE FROM Player"))
-                                                  : file.CreatePlayerTable()) &&
-      db.Execute(QStringLiteral("INSERT INTO Player SELECT * FROM temp.GoodPlayer")) && file.Commit();
+  // Compiled once for the run, as the rows read above.
+  static const std::array<QString, 6> sqls{
+      QStringLiteral("DELETE FROM Game"), QStringLiteral("INSERT INTO Game SELECT * FROM temp.GoodGame"),
+      QStringLiteral("DELETE FROM Data"), QStringLiteral("INSERT INTO Data SELECT * FROM temp.GoodData"),
+      QStringLiteral("DELETE FROM Player"), QStringLiteral("INSERT INTO Player SELECT * FROM temp.GoodPlayer")};
+  static std::array<SqlQuery, 6> statements{SqlQuery(db), SqlQuery(db), SqlQuery(db),
+                                            SqlQuery(db), SqlQuery(db), SqlQuery(db)};
+  const auto run = [&](size_t i) { return statements[i].Exec(sqls[i]); };
+  const bool restored = run(0) && run(1) && run(2) && run(3) &&
+                        (file.TableExists(QStringLiteral("Player")) ? run(4) : file.CreatePlayerTable()) &&
+                        run(5) && file.Commit();
   if (!restored) qFatal("good deal file not restored: %s", qPrintable(db.LastError()));
   file.BufferedID.clear();
   file.Changed = false;
@@ -137,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  qPrintable(goodRows));
     std::abort();
   }
-  fuzz::LoadEveryGame(file);
+  fuzz::LoadEveryGame(file, kGamesLoaded);
   Restore(file);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "deals/pbn_reader.h"
 #include "deals/player_names.h"
 #include "deals/player_table.h"
+#include "deals/sqlite_db.h"
 #include "fuzz/fuzz_support.h"
 
 #include <QStringList>
@@ -46,6 +47,9 @@ void MarkSomeRows(size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::Start(argc, argv);
+  // Compacting the scratch file and making its table anew read nothing of an input and
+  // cost half a build; the games are read, coded and written as in the program.
+  PlayerTableUpkeep = {.Compact = false, .Recreate = false};
   return 0;
 }
 
@@ -59,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   EscapePressed = false;
   // Without a game there are neither names nor statistics.
-  if (file.Commit() && file.CountRows(QStringLiteral("Game")) > 0) {
+  static SqlQuery anyGame(file.Connection);
+  const bool games = file.Commit() && anyGame.Open(QStringLiteral("SELECT 1 FROM Game LIMIT 1")) && !anyGame.Eof();
+  anyGame.Close();
+  if (games) {
     TFillRecord names;
     GatherPlayerNames(file, names);
     const QString saved = FixedPlayerName;

@@ -13,13 +13,18 @@ namespace {
 
 const QString kDate = QStringLiteral("2026.01.02");
 const QString kService = QStringLiteral("https://results.example");
+// Every game of a page is written; the first of them are loaded back. A page of forty
+// rows gives forty games made the same way, and loading each would make an input
+// cost many times its reading and writing.
+constexpr int kGamesLoaded = 12;
 
 void WriteAndLoad(TResultsMode mode, const TResultsPage& page, const std::vector<TRecapBoard>& boards) {
   // A page that gave no game would write an empty file: nothing to read back.
   if (page.Status != 0 || (page.Rows.empty() && page.Boards.empty())) return;
   TBridgeINI& file = fuzz::ScratchDealFile();
   TResultsImport result;
-  if (WriteResultsGames(file, mode, page, boards, QString(), kService, kDate, result)) fuzz::LoadEveryGame(file);
+  if (WriteResultsGames(file, mode, page, boards, QString(), kService, kDate, result))
+    fuzz::LoadEveryGame(file, kGamesLoaded);
   fuzz::EmptyScratchDealFile();
 }
 

@@ -9,6 +9,7 @@
 #include "deals/sqlite_db.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -62,10 +63,12 @@ void Start(int* argc, char*** argv) {
 }
 
 QString FreshPath(const QString& name) {
-  QDir dir(folder->path());
-  const QString stem = QFileInfo(name).completeBaseName();
-  for (const QString& file : dir.entryList({stem + QStringLiteral(".*")}, QDir::Files)) dir.remove(file);
-  return dir.filePath(name);
+  const QString stem = QFileInfo(name).completeBaseName() + QLatin1Char('.');
+  // The folder's few names read as they come: a sorted list costs more than the input
+  // of a target that writes one file.
+  QDirIterator files(folder->path(), {stem + QLatin1Char('*')}, QDir::Files);
+  while (files.hasNext()) QFile::remove(files.next());
+  return folder->filePath(name);
 }
 
 bool WriteFile(const QString& path, const uint8_t* data, size_t size) {
@@ -126,9 +129,17 @@ TBridgeINI& ScratchDealFile() {
 void EmptyScratchDealFile() {
   TBridgeINI& file = *scratch;
   file.Rollback();
-  const bool emptied = file.Connection.Execute(QStringLiteral("DELETE FROM Game; DELETE FROM Data")) &&
-                       (!file.TableExists(QStringLiteral("Player")) ||
-                        file.Connection.Execute(QStringLiteral("DELETE FROM Player")));
+  // Compiled once for the run: emptying costs a few steps, not the compiling of the
+  // same statements after every input.
+  static SqlQuery games(file.Connection), data(file.Connection), hasPlayers(file.Connection),
+      players(file.Connection);
+  const bool playerTable =
+      hasPlayers.Open(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='Player' COLLATE NOCASE")) &&
+      !hasPlayers.Eof();
+  hasPlayers.Close();
+  const bool emptied = games.Exec(QStringLiteral("DELETE FROM Game")) &&
+                       data.Exec(QStringLiteral("DELETE FROM Data")) &&
+                       (!playerTable || players.Exec(QStringLiteral("DELETE FROM Player")));
   if (!emptied || !file.Commit())
     qFatal("scratch deal file not emptied: %s", qPrintable(file.Connection.LastError()));
   file.BufferedID.clear();

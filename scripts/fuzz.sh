@@ -75,6 +75,16 @@ dictionary() {
   esac
 }
 
+# The longest input of a target, where libFuzzer's own (the longest seed's) would
+# spend most of each run on more of the same: a few games of statistics, the first
+# rows of a results page.
+max_len() {
+  case $1 in
+    player_table) echo 1024 ;;
+    results_import) echo 8192 ;;
+  esac
+}
+
 # The seed folder of a target, filled afresh from the fixtures and fuzz/seeds.
 seeds() {
   local target=$1 dir=$build/seeds/$1
@@ -84,7 +94,8 @@ seeds() {
     pbn_reader | pbn_open | player_table)
       cp tests/fixtures/pbn/*.pbn tests/fixtures/open/*.pbn tests/fixtures/encodings/* fuzz/seeds/comments/* "$dir"
       # Score tables, where the players' names come from first.
-      [ "$target" = player_table ] && cp tests/fixtures/layout/traveller.pbn tests/fixtures/writer/writer_rules.pbn "$dir"
+      [ "$target" = player_table ] && cp tests/fixtures/layout/traveller.pbn tests/fixtures/writer/writer_rules.pbn \
+        fuzz/seeds/player_table/* "$dir"
       ;;
     lin_import | lin_open) cp tests/fixtures/lin/*.lin tests/fixtures/open/*.LIN "$dir" ;;
     html_table) cp tests/fixtures/html/*.html tests/fixtures/score_tables/*.html "$dir" ;;
@@ -131,10 +142,12 @@ run() {
   [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
   build
   mkdir -p "$build/logs"
-  # Without filling each new block and with a smaller quarantine of freed ones, the
-  # readers that write through SQLite run about twice as fast; overflows, uses after
-  # free of recent blocks and leaks are found as before.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=32}
+  # Without filling each new block the readers that write through SQLite run about
+  # twice as fast, and a third faster again with a small quarantine of freed blocks (a
+  # block comes back while still in the cache) and shorter stacks kept of where each
+  # block was made and freed. Overflows, uses after free of recent blocks and leaks are
+  # found as before; a finding replayed by hand shows whole stacks.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=8:malloc_context_size=10}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
   local status=0
@@ -143,10 +156,13 @@ run() {
     seed=$(seeds "$target")
     mkdir -p "$corpus" "$findings"
     echo "== $target for ${seconds}s"
+    local limit=()
+    [ -n "$(max_len "$target")" ] && limit=(-max_len="$(max_len "$target")")
     local before after
     cpu_seconds before
+    # Only this run writes to its corpus folder: read once, not again every few seconds.
     if "$build/fuzz/fuzz_$target" "$corpus" "$seed" -dict="$(dictionary "$target")" -max_total_time="$seconds" \
-      -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1; then
+      "${limit[@]}" -reload=0 -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1; then
       echo "   no finding"
     else
       echo "   FINDING, see $log and $findings/"

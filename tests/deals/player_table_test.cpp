@@ -209,6 +209,7 @@ class PlayerTable : public ::testing::Test {
     }
     FixedPlayerName.clear();
     EscapePressed = false;
+    PlayerTableUpkeep = {};
   }
   static void Add(TBDB& db, const QString& id, const Tags& tags) {
     TFillRecord writer;
@@ -290,6 +291,30 @@ TEST_F(PlayerTable, EscKeepsTheEarlierTableAndDealList) {
   file_.reset();
   file_ = std::make_unique<TBridgeINI>(name_, false);
   EXPECT_EQ(Rows(), before);
+}
+
+// A build that empties the table already there, and leaves the file as it is, writes
+// the rows a build into a table made anew writes, for another bottom player as for
+// the same; the program itself always makes the table anew and compacts the file.
+TEST_F(PlayerTable, AnEmptiedTableGetsTheRowsOfANewOne) {
+  EXPECT_TRUE(PlayerTableUpkeep.Compact);
+  EXPECT_TRUE(PlayerTableUpkeep.Recreate);
+  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  const auto forCid = Rows();
+  FixedPlayerName = QStringLiteral("Ann");
+  ASSERT_EQ(BuildPlayerTable(*file_), TBuildResult::Done);
+  const auto forAnn = Rows();
+  ASSERT_NE(forAnn, forCid);
+  PlayerTableUpkeep = {.Compact = false, .Recreate = false};
+  const auto build = [&](const char* player) {
+    FixedPlayerName = QLatin1String(player);
+    const TBuildResult result = BuildPlayerTable(*file_);
+    return result == TBuildResult::Done ? Rows() : std::map<QString, QStringList>();
+  };
+  EXPECT_EQ(build("Cid"), forCid);
+  EXPECT_EQ(build("Cid"), forCid);
+  EXPECT_EQ(build("Ann"), forAnn);
+  EXPECT_TRUE(file_->CurrentGame.UsePlayerTable);
 }
 
 // One game's row brought up to date after its contract and result changed is the row a
