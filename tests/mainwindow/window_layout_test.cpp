@@ -525,6 +525,9 @@ TEST(SeatLabel, AHebrewSeatNameKeepsTheLabelInItsEnglishOrder) {
 
 TEST_F(WindowLayoutTest, ALongNameStaysInItsLabelAndGrid) {
   const QString name = QString(200, QLatin1Char('n'));
+  // The long name sits South; South is drawn at the bottom whatever seat the settings
+  // left by an earlier window chose.
+  Options.BottomSeat = 2;
   ASSERT_TRUE(window->OpenDealFile(Write(PbnGame("1", name, kDeal))));
   LayOut(QSize(941, 633));
   const QString shown = Text("RotatedSouth");
