@@ -22,7 +22,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -112,6 +114,17 @@ bool Allowed(const QString& file, const DealFileDifference& d) {
   return false;
 }
 
+// A PBN text whose games hold no deal at all is refused as holding no deals, as a
+// file of another kind would be: no deal file is made, so there is nothing to compare.
+bool PBNWithoutDeals(const QString& source) {
+  if (QFileInfo(source).suffix().toLower() != QLatin1String("pbn")) return false;
+  QFile f(source);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  static const QRegularExpression deal(QStringLiteral(R"(\[\s*Deal\s+"[^"\s])"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return !deal.match(QString::fromLatin1(f.readAll())).hasMatch();
+}
+
 // The deal file converted from a source, in its own folder of the work folder.
 QString Convert(const QString& source, const QString& folder, const QString& name) {
   QDir().mkpath(folder);
@@ -156,6 +169,10 @@ int main(int argc, char** argv) {
       // An empty source makes no deal file at all, which is right: nothing to compare.
       if (first.isEmpty() && QFileInfo(source).size() == 0) {
         if (verbose) std::printf("%s\t0\tempty, nothing to convert\n", qPrintable(line));
+        continue;
+      }
+      if (first.isEmpty() && PBNWithoutDeals(source)) {
+        if (verbose) std::printf("%s\t0\tno deal, nothing to convert\n", qPrintable(line));
         continue;
       }
       if (first.isEmpty()) {
