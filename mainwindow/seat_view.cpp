@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QPalette>
 #include <QVariantAnimation>
+#include <QVariantList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +36,9 @@ constexpr int kHandCellPadding = 1;
 constexpr int kHandCellRoom = 2 * kHandCellPadding + 2;
 // A side hand of thirteen cards in one suit fits its panel well before this.
 constexpr int kHandGridMostPointsLess = 6;
+// The properties of a hand grid behind HandGridRowSuit and HandGridCardsBefore.
+constexpr char kRowSuits[] = "RowSuits";
+constexpr char kRowCardsBefore[] = "RowCardsBefore";
 
 }  // namespace
 
@@ -216,18 +220,12 @@ void TSeatView::ShowHandGrid() {
   const int columnWidth = ScaleForZoom(HandGridColumnWidth(longest, counts), Zoom());
   const int suitWidth = ScaleForZoom(22, Zoom());
   const int columns = std::max(longest, 13);
-  grid->SetFixedRows(0);
-  grid->SetFixedCols(0);
-  grid->SetColCount(columns + 1);
-  grid->SetRowCount(4);
-  grid->SetColWidths(0, suitWidth);
+  // Each card's text: its rank, and its count when the seat to play may play it.
+  std::array<QStringList, 4> texts;
   for (int suit = 0; suit < 4; ++suit) {
-    const int row = 3 - suit;
-    grid->SetCells(0, row, QStringLiteral("!") + StrainLetters[size_t(suit)]);
     const QStringList ranks = RankTexts(Model.Suits[size_t(suit)].Cards);
     const bool mayPlay = counts && (TrickPosition == 1 || suit == (LedSuit & 3) ||
                                     Model.Suits[size_t(LedSuit & 3)].Length == 0);
-    int col = 1;
     for (const QString& rankText : ranks) {
       QString text = rankText;
       if (mayPlay) {
@@ -241,39 +239,90 @@ void TSeatView::ShowHandGrid() {
           text += TrickCountText(card->DDTricks());
         }
       }
-      grid->SetCells(col++, row, text);
+      texts[size_t(suit)] << text;
     }
-    for (; col <= columns; ++col) grid->SetCells(col, row, QString());
   }
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  grid->SetColCount(columns + 1);
+  grid->SetColWidths(0, suitWidth);
+  // The suits from spades down, each on one row, or on rows of PerRow cards (its
+  // symbol on the first): a grid of as many rows.
+  const auto fill = [&](int PerRow) {
+    QVariantList suits, before;
+    for (int suit = 3; suit >= 0; --suit) {
+      const QStringList& cards = texts[size_t(suit)];
+      int first = 0;
+      do {
+        suits << suit;
+        before << first;
+        first += PerRow;
+      } while (first < cards.size());
+    }
+    grid->SetRowCount(int(suits.size()));
+    grid->setProperty(kRowSuits, suits);
+    grid->setProperty(kRowCardsBefore, before);
+    for (int row = 0; row < suits.size(); ++row) {
+      const int suit = suits[row].toInt(), first = before[row].toInt();
+      const QStringList& cards = texts[size_t(suit)];
+      grid->SetCells(0, row, first == 0 ? QStringLiteral("!") + StrainLetters[size_t(suit)] : QString());
+      for (int col = 1; col <= columns; ++col) {
+        const int card = first + col - 1;
+        grid->SetCells(col, row, col <= PerRow && card < cards.size() ? cards[card] : QString());
+      }
+    }
+    return int(suits.size());
+  };
   // The grid fits the longest suit; the left one is as wide as its own panel.
   const QRect panel = HandPanel ? HandPanel->rect() : QRect();
   const int room = (Model.Position & 3) == 3 ? std::max(0, panel.width() - 2) : panel.width();
-  const int cardColumns = std::max(longest, 1);
+  const int rowHeight = ScaleForZoom(20, Zoom());
   // The widths above suit a bare rank and a short count in the design's font; a
   // count such as "⁻¹" behind a rank, or a larger zoom, needs more. Each card
   // column takes the room its widest text needs as painted, and a hand that then
-  // outgrows its panel (a long suit at the side) is written a point smaller until
-  // every card shows.
-  const int perColumn = (room - suitWidth) / cardColumns;
-  int need = 0;
-  for (int less = 0;; ++less) {
-    grid->setProperty(kHandGridPointsLess, less);
-    grid->MeasureColumns();
-    const std::vector<int>& widths = grid->FormatOptions().ContentWidths;
-    need = 0;
-    for (int c = 1; c <= longest && c < int(widths.size()); ++c)
-      need = std::max(need, widths[size_t(c)] + kHandCellRoom);
-    // A panel not laid out yet has no room to fit into.
-    if (need <= perColumn || perColumn <= 0 || less >= kHandGridMostPointsLess) break;
+  // outgrows its panel (a long suit at the side) is written a point smaller at a
+  // time, down to the least size that still reads. Returns the room a card column
+  // needs.
+  const auto fit = [&](int PerRow, int PerColumn) {
+    int need = 0;
+    for (int less = 0;; ++less) {
+      grid->setProperty(kHandGridPointsLess, less);
+      grid->MeasureColumns();
+      const std::vector<int>& widths = grid->FormatOptions().ContentWidths;
+      need = 0;
+      for (int c = 1; c <= PerRow && c < int(widths.size()); ++c)
+        need = std::max(need, widths[size_t(c)] + kHandCellRoom);
+      // A panel not laid out yet has no room to fit into.
+      if (need <= PerColumn || PerColumn <= 0 || less >= kHandGridMostPointsLess) break;
+    }
+    return need;
+  };
+  int perRow = std::max(longest, 1);
+  int perColumn = (room - suitWidth) / perRow;
+  int rows = fill(perRow);
+  int need = fit(perRow, perColumn);
+  // Thirteen cards with their counts do not go into a side panel at a size that
+  // reads: the long suits then go on to a second row, which the tall side panels
+  // have room for.
+  if (need > perColumn && perColumn > 0 && longest > 1) {
+    const int half = (longest + 1) / 2;
+    int wrappedRows = 0;
+    for (const QStringList& cards : texts)
+      wrappedRows += std::max<int>(1, (int(cards.size()) + half - 1) / half);
+    if (wrappedRows * rowHeight <= panel.height()) {
+      perRow = half;
+      perColumn = (room - suitWidth) / perRow;
+      rows = fill(perRow);
+      need = fit(perRow, perColumn);
+    }
   }
   const int width = std::max(need, std::min(columnWidth, perColumn));
   for (int c = 1; c <= columns; ++c) grid->SetColWidths(c, width);
-  const int rowHeight = ScaleForZoom(20, Zoom());
   grid->SetDefaultRowHeight(rowHeight);
-  // Exactly the four rows and the suit's columns: the grid shows nothing of its own
+  // Exactly the rows and the suit's columns: the grid shows nothing of its own
   // below or beside them, and what a wide panel leaves over is the hand's colour.
-  const int height = 4 * rowHeight;
-  const int wanted = suitWidth + longest * width;
+  const int height = rows * rowHeight;
+  const int wanted = suitWidth + perRow * width;
   QPalette palette = grid->viewport()->palette();
   palette.setColor(QPalette::Base, ToQColor(grid->Color()));
   grid->viewport()->setPalette(palette);
@@ -288,6 +337,17 @@ void TSeatView::ShowHandGrid() {
   }
   grid->show();
   grid->viewport()->update();
+}
+
+int HandGridRowSuit(const QObject& Grid, int Row) {
+  const QVariantList suits = Grid.property(kRowSuits).toList();
+  if (suits.isEmpty()) return Row >= 0 && Row <= 3 ? 3 - Row : -1;
+  return Row >= 0 && Row < suits.size() ? suits[Row].toInt() : -1;
+}
+
+int HandGridCardsBefore(const QObject& Grid, int Row) {
+  const QVariantList before = Grid.property(kRowCardsBefore).toList();
+  return Row >= 0 && Row < before.size() ? before[Row].toInt() : 0;
 }
 
 void TSeatView::SetTrickSpot() {

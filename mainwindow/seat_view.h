@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+class QObject;
 class QVariantAnimation;
 class QWidget;
 class TBridgeGrid;
@@ -26,6 +27,14 @@ extern std::array<TBridgeGrid*, 4> SeatGrids;
 // The property of a hand grid that says how many points smaller than the usual
 // size its cards are written, so that a long suit fits the hand's panel.
 inline constexpr char kHandGridPointsLess[] = "PointsLess";
+// The smallest type, as painted, that a hand's cards are written in to fit their
+// panel, whatever the zoom; a suit that still does not fit goes on to two rows.
+inline constexpr double kHandGridLeastPaintedPoints = 7.0;
+// The suit a row of a hand grid shows (0 clubs .. 3 spades), -1 for none, and how
+// many of that suit's cards stand in rows above it: a long suit in a narrow panel
+// takes two rows, so rows and suits do not always pair off.
+int HandGridRowSuit(const QObject& Grid, int Row);
+int HandGridCardsBefore(const QObject& Grid, int Row);
 // How a played card reaches the table: 0 jumps there, any other value slides it
 // in 20 steps over 200 ms (never in style 0, where hands are text).
 extern int32_t PlayDelay;

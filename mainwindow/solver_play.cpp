@@ -454,17 +454,19 @@ bool TSolver::ClickComesDuringSlide() {
 }
 
 void TSolver::LetterMouseUp(int Position, int Col, int Row) {
-  if (!dealShown_ || Col < 1 || Row < 0 || Row > 3) return;
+  if (!dealShown_ || Col < 1 || Row < 0) return;
   if (ClickComesDuringSlide()) return;
   TBridgeGrid* grid = SeatGrids[Position & 3];
   if (!grid) return;
+  const int suit = HandGridRowSuit(*grid, Row);
+  if (suit < 0) return;
   const int seatIndex = grid->property("Tag").toInt();
   if (seatIndex != SeatToPlay) return;
   const QString text = grid->Cells(Col, Row);
   if (text.isEmpty()) return;
   const int rank = RankOfChar(text.at(0));
   if (rank == 0) return;
-  CurrentCard = MakeCard(rank, 3 - Row);
+  CurrentCard = MakeCard(rank, suit);
   MakePlay(1);
 }
 

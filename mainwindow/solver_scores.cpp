@@ -149,11 +149,6 @@ QString TSolver::FixedScoreRowText() const {
   return DealFile->CurrentGame.BoardScoreRows.at(FixedScoreRow - 1);
 }
 
-namespace {
-// The smallest type a hand's cards are written in to fit their panel.
-constexpr int kHandGridLeastPoints = 6;
-}  // namespace
-
 void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatOptions& Format) {
   Format.TextKind = ACol == 0 ? 1 : 0;
   Format.HorzAlign = ACol == 0 ? 2 : 0;
@@ -161,16 +156,20 @@ void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatO
   Format.Font.setBold(false);
   Format.CellColor = Grid.Color();
   const int seatIndex = Grid.property("Tag").toInt();
-  if (ACol < 1 || ARow < 0 || ARow > 3 || seatIndex < 0 || seatIndex > 3) return;
+  const int suit = HandGridRowSuit(Grid, ARow);
+  if (ACol < 1 || suit < 0 || seatIndex < 0 || seatIndex > 3) return;
   const QString text = Grid.Cells(ACol, ARow);
   const TSeat* seat = Seats[size_t(seatIndex)];
-  const int suit = 3 - ARow;
-  if (text.isEmpty() || !seat || ACol > seat->Suits[size_t(suit)].Length) return;
+  if (text.isEmpty() || !seat || HandGridCardsBefore(Grid, ARow) + ACol > seat->Suits[size_t(suit)].Length)
+    return;
   const int longest = seat->LongestSuit();
   int points = longest >= 8 ? 10 : 13;
   if (longest > 8 && text.startsWith(QLatin1Char('Q'))) --points;
-  points = std::max(kHandGridLeastPoints, points - Grid.property(kHandGridPointsLess).toInt());
-  Format.Font.setPointSizeF(ZoomedPoints(points));
+  // Smaller to fit the panel, but never below the size that reads (unless the
+  // zoom itself asks for less).
+  const double least = std::min(ZoomedPoints(points), kHandGridLeastPaintedPoints);
+  points = std::max(1, points - Grid.property(kHandGridPointsLess).toInt());
+  Format.Font.setPointSizeF(std::max(least, ZoomedPoints(points)));
   if (!DealFile || seatIndex != SeatToPlay || !Options.DDCardsOn) return;
   const TFillRecord& game = DealFile->CurrentGame;
   if (!HasContract(game)) return;

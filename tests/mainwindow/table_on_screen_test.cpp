@@ -12,6 +12,7 @@
 #include "controls/panel_button.h"
 #include "controls/panel_card.h"
 #include "core/bridge_types.h"
+#include "core/cards.h"
 #include "core/options.h"
 #include "core/play_state.h"
 #include "deals/deal_file_globals.h"
@@ -32,6 +33,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <array>
 
 namespace {
 
@@ -70,6 +73,14 @@ const char* kLongSuits =
     "[South \"Abel\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
     "[Deal \"N:..AKQJT98765432. .KQJT98765432..A .A..KQJT98765432 AKQJT98765432...\"]\n"
     "[Declarer \"N\"]\n[Contract \"7D\"]\n[Result \"13\"]\n";
+
+// The same hands with South declaring seven clubs: West leads from thirteen spades,
+// each with its count, in the narrow panel at the left.
+const char* kLongSuitWestLeads =
+    "[Event \"Club night\"]\n[Board \"3\"]\n[West \"Wanda\"]\n[North \"Nora\"]\n[East \"Ed\"]\n"
+    "[South \"Abel\"]\n[Dealer \"S\"]\n[Vulnerable \"All\"]\n"
+    "[Deal \"N:..AKQJT98765432. .KQJT98765432..A .A..KQJT98765432 AKQJT98765432...\"]\n"
+    "[Declarer \"S\"]\n[Contract \"7C\"]\n[Result \"13\"]\n";
 
 // The same cards without a double-dummy table or par in the file, as a deal made by
 // hand comes. West's player comes first in the list of players.
@@ -177,10 +188,14 @@ class TableOnScreen : public MainWindowOnFile {
   QByteArray oldData;
 };
 
+// The smallest type a hand written as text may be painted in, whatever the zoom: a
+// long suit in a narrow side panel at the smallest zoom still reads.
+constexpr double kLeastHandPoints = 7.0;
+
 // Every card of every hand shown as text reads whole in its hand: its cell is inside
 // the grid and the grid inside its panel, and the cell's text is painted without an
-// ellipsis in the font it is painted in. Returns the number of cards that carried a
-// count.
+// ellipsis, at a readable size, in the font it is painted in. Returns the number of
+// cards that carried a count.
 int ExpectHandsReadWhole(const std::string& Where) {
   int counted = 0;
   for (int seat = 0; seat < 4; ++seat) {
@@ -191,24 +206,34 @@ int ExpectHandsReadWhole(const std::string& Where) {
     EXPECT_TRUE(grid->isVisible());
     EXPECT_TRUE(grid->parentWidget()->rect().contains(grid->geometry()));
     const int room = grid->viewport()->width();
-    for (int row = 0; row < 4; ++row) {
-      const int length = model.Suits[size_t(3 - row)].Length;
-      for (int col = 1; col <= length; ++col) {
+    // A long suit may take two rows: each row says its suit, and every card of the
+    // hand shows once.
+    std::array<int, 4> shown{};
+    for (int row = 0; row < grid->RowCount(); ++row) {
+      const int suit = HandGridRowSuit(*grid, row);
+      EXPECT_GE(suit, 0) << row;
+      if (suit < 0) continue;
+      for (int col = 1; col < grid->ColCount(); ++col) {
         const QString text = grid->Cells(col, row);
+        if (text.isEmpty()) continue;
         SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col) + " \"" + text.toStdString() +
                      "\"");
-        EXPECT_FALSE(text.isEmpty());
-        if (text.isEmpty()) continue;
+        ++shown[size_t(suit)];
         if (text.size() > 1 && text != QStringLiteral("10")) ++counted;
         EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col), room);
         // The text room the grid paints a cell's text in.
         EXPECT_EQ(
             grid->FittedCellText(col, row, grid->columnWidth(col) - 2 * grid->CellPadding(), grid->viewport()),
             text);
+        // FittedCellText left the cell's format in the grid: the font it is painted in.
+        EXPECT_GE(grid->FormatOptions().Font.pointSizeF(), kLeastHandPoints);
       }
     }
-    // Nothing of the grid shows below its four rows.
-    EXPECT_LE(grid->viewport()->height(), grid->rowViewportPosition(3) + grid->rowHeight(3));
+    for (int suit = 0; suit < 4; ++suit)
+      EXPECT_EQ(shown[size_t(suit)], model.Suits[size_t(suit)].Length) << suit;
+    // Every row shows, and nothing of the grid below its rows.
+    const int last = grid->RowCount() - 1;
+    EXPECT_EQ(grid->viewport()->height(), grid->rowViewportPosition(last) + grid->rowHeight(last));
   }
   return counted;
 }
@@ -262,6 +287,31 @@ TEST_F(TableOnScreen, LongSuitsAtTheSidesShowEveryCardAndHiddenHandsShowNothing)
   }
   EXPECT_EQ(hidden, 3);  // before the lead North's dummy waits face down too
   ExpectHandsReadWhole("four hands off");
+}
+
+TEST_F(TableOnScreen, ThirteenCardsWithTheirCountsAtTheLeftReadAtEveryZoom) {
+  Open(kLongSuitWestLeads);
+  ASSERT_EQ(SeatToPlay, West);
+  ASSERT_EQ(Seats[West]->Position, 3);
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+      SizeClient(size);
+      const std::string where = "zoom " + std::to_string(zoom) + " " + std::to_string(size.width());
+      EXPECT_EQ(ExpectHandsReadWhole(where), 13) << where;
+    }
+  }
+  // At the smallest zoom the spades take two rows; a click on the first card of the
+  // second plays that card.
+  ZoomTo(-20);
+  SizeClient(QSize(941, 633));
+  TBridgeGrid* west = SeatGrids[3];
+  ASSERT_EQ(west->RowCount(), 5);
+  ASSERT_EQ(west->Cells(1, 1).left(1), QStringLiteral("7"));
+  const QRect seven = west->visualRect(west->model()->index(1, 1));
+  QTest::mouseClick(west->viewport(), Qt::LeftButton, Qt::NoModifier, seven.center());
+  EXPECT_EQ(CardsPlayed, 1);
+  EXPECT_EQ(Seats[West]->TrickCard, MakeCard(7, 3));
 }
 
 TEST_F(TableOnScreen, CtrlPeriodPlaysTheWholeTrickAsTheActualTrickButtonDoes) {
