@@ -155,6 +155,9 @@ void HandGridGetCellFormat(const TBridgeGrid& Grid, int ACol, int ARow, TFormatO
   Format.VertAlign = 2;
   Format.Font.setBold(false);
   Format.CellColor = Grid.Color();
+  // The suit symbols grow and shrink with the ranks beside them.
+  if (ACol == 0 && Format.Font.pointSizeF() > 0)
+    Format.Font.setPointSizeF(Format.Font.pointSizeF() * ZoomedPoints(100) / 100);
   const int seatIndex = Grid.property("Tag").toInt();
   const int suit = HandGridRowSuit(Grid, ARow);
   if (ACol < 1 || suit < 0 || seatIndex < 0 || seatIndex > 3) return;

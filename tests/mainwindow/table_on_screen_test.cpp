@@ -314,6 +314,27 @@ TEST_F(TableOnScreen, ThirteenCardsWithTheirCountsAtTheLeftReadAtEveryZoom) {
   EXPECT_EQ(Seats[West]->TrickCard, MakeCard(7, 3));
 }
 
+TEST_F(TableOnScreen, TheSuitSymbolsOfTheHandsFollowTheZoom) {
+  Open(kClaimed);
+  const auto symbolPoints = [](TBridgeGrid* Grid) {
+    Grid->DoGetCellFormat(0, 0, 0);
+    return Grid->FormatOptions().Font.pointSizeF();
+  };
+  ZoomTo(0);
+  std::array<double, 4> design{};
+  for (int position = 0; position < 4; ++position)
+    design[size_t(position)] = symbolPoints(SeatGrids[size_t(position)]);
+  for (int zoom : {-20, 40}) {
+    ZoomTo(zoom);
+    for (int position = 0; position < 4; ++position) {
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " position " + std::to_string(position));
+      ASSERT_EQ(SeatGrids[size_t(position)]->Cells(0, 0), QStringLiteral("!S"));
+      EXPECT_NEAR(symbolPoints(SeatGrids[size_t(position)]), design[size_t(position)] * (100 + zoom) / 100,
+                  0.01);
+    }
+  }
+}
+
 TEST_F(TableOnScreen, CtrlPeriodPlaysTheWholeTrickAsTheActualTrickButtonDoes) {
   Open(kClaimed);
   ASSERT_EQ(CardsPlayed, 0);
