@@ -281,41 +281,54 @@ void TSeatView::ShowHandGrid() {
   // count such as "⁻¹" behind a rank, or a larger zoom, needs more. Each card
   // column takes the room its widest text needs as painted, and a hand that then
   // outgrows its panel (a long suit at the side) is written a point smaller at a
-  // time, down to the least size that still reads. Returns the room a card column
-  // needs.
+  // time, down to the least size that still reads.
+  struct TFit {
+    int Need = 0;  // the room a card column needs
+    int Less = 0;  // points smaller than the design's size
+    bool Fits = false;
+  };
   const auto fit = [&](int PerRow, int PerColumn) {
-    int need = 0;
+    TFit result;
     for (int less = 0;; ++less) {
       grid->setProperty(kHandGridPointsLess, less);
       grid->MeasureColumns();
       const std::vector<int>& widths = grid->FormatOptions().ContentWidths;
-      need = 0;
+      result = {0, less, false};
       for (int c = 1; c <= PerRow && c < int(widths.size()); ++c)
-        need = std::max(need, widths[size_t(c)] + kHandCellRoom);
+        result.Need = std::max(result.Need, widths[size_t(c)] + kHandCellRoom);
+      result.Fits = result.Need <= PerColumn;
       // A panel not laid out yet has no room to fit into.
-      if (need <= PerColumn || PerColumn <= 0 || less >= kHandGridMostPointsLess) break;
+      if (result.Fits || PerColumn <= 0 || less >= kHandGridMostPointsLess) break;
     }
-    return need;
+    return result;
   };
   int perRow = std::max(longest, 1);
   int perColumn = (room - suitWidth) / perRow;
   int rows = fill(perRow);
-  int need = fit(perRow, perColumn);
-  // Thirteen cards with their counts do not go into a side panel at a size that
-  // reads: the long suits then go on to a second row, which the tall side panels
-  // have room for.
-  if (need > perColumn && perColumn > 0 && longest > 1) {
+  TFit fitted = fit(perRow, perColumn);
+  // A long suit at the side with its counts goes into its panel on one row only
+  // in small type, or not at all: the long suits then take two rows, which the
+  // tall side panels have room for, when that lets the hand be written larger.
+  if ((!fitted.Fits || fitted.Less > 0) && perColumn > 0 && longest > 1) {
     const int half = (longest + 1) / 2;
     int wrappedRows = 0;
     for (const QStringList& cards : texts)
       wrappedRows += std::max<int>(1, (int(cards.size()) + half - 1) / half);
     if (wrappedRows * rowHeight <= panel.height()) {
-      perRow = half;
-      perColumn = (room - suitWidth) / perRow;
-      rows = fill(perRow);
-      need = fit(perRow, perColumn);
+      const int wrappedColumn = (room - suitWidth) / half;
+      rows = fill(half);
+      const TFit wrapped = fit(half, wrappedColumn);
+      if (wrapped.Fits && (!fitted.Fits || wrapped.Less < fitted.Less)) {
+        perRow = half;
+        perColumn = wrappedColumn;
+        fitted = wrapped;
+      } else {
+        rows = fill(perRow);
+        fitted = fit(perRow, perColumn);
+      }
     }
   }
+  const int need = fitted.Need;
   const int width = std::max(need, std::min(columnWidth, perColumn));
   for (int c = 1; c <= columns; ++c) grid->SetColWidths(c, width);
   grid->SetDefaultRowHeight(rowHeight);
