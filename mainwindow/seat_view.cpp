@@ -308,7 +308,8 @@ void TSeatView::ShowHandGrid() {
   TFit fitted = fit(perRow, perColumn);
   // A long suit at the side with its counts goes into its panel on one row only
   // in small type, or not at all: the long suits then take two rows, which the
-  // tall side panels have room for, when that lets the hand be written larger.
+  // tall side panels have room for, when that lets the hand be written clearly
+  // larger (a point more is not worth the second row).
   if ((!fitted.Fits || fitted.Less > 0) && perColumn > 0 && longest > 1) {
     const int half = (longest + 1) / 2;
     int wrappedRows = 0;
@@ -318,7 +319,7 @@ void TSeatView::ShowHandGrid() {
       const int wrappedColumn = (room - suitWidth) / half;
       rows = fill(half);
       const TFit wrapped = fit(half, wrappedColumn);
-      if (wrapped.Fits && (!fitted.Fits || wrapped.Less < fitted.Less)) {
+      if (wrapped.Fits && (!fitted.Fits || wrapped.Less + 1 < fitted.Less)) {
         perRow = half;
         perColumn = wrappedColumn;
         fitted = wrapped;
