@@ -265,6 +265,21 @@ void TSolver::SetNavigation() {
   label->show();
 }
 
+void TSolver::FitBoardNumberFont() {
+  const TSolverControls& c = Controls;
+  // A board number that is no number counts as 0: it gets the larger font.
+  bool isNumber = false;
+  const int board = DealFile ? DealFile->CurrentGame.Board.trimmed().toInt(&isNumber) : 0;
+  const int boardPoints = (isNumber ? board : 0) < 100 ? 9 : 8;
+  for (QLabel* l : {c.TheBoardNo, c.TheBoardNo1}) {
+    if (!l) continue;
+    QFont f = l->font();
+    f.setPointSizeF(boardPoints * (100 + MainZoom) / 100.0);
+    f.setBold(true);
+    l->setFont(f);
+  }
+}
+
 void TSolver::DupBoard() {
   const TSolverControls& c = Controls;
   QWidget* upright = c.DupBd;
@@ -286,16 +301,7 @@ void TSolver::DupBoard() {
   };
   const QString vulText = TrVulNames[game.VulCode & 3];
   const QString dealer = TrSeatLetters[game.DealerSeat & 3];
-  // A board number that is no number counts as 0: it gets the larger font.
-  bool isNumber = false;
-  const int board = game.Board.trimmed().toInt(&isNumber);
-  const int boardPoints = (isNumber ? board : 0) < 100 ? 9 : 8;
-  for (QLabel* l : {c.TheBoardNo, c.TheBoardNo1}) {
-    QFont f = l->font();
-    f.setPointSizeF(boardPoints * (100 + MainZoom) / 100.0);
-    f.setBold(true);
-    l->setFont(f);
-  }
+  FitBoardNumberFont();
   const int width = std::max(1, ScaleForZoom(1, MainZoom));
   // The bars stand top, right, bottom and left as the seats sit round the table on
   // the screen, so each one takes the seat shown at its side.

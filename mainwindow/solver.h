@@ -84,6 +84,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ProcessDeal(bool KeepRecord);
   // The board symbol for ShownBottomSeat, and the date.
   void DupBoard();
+  // The board number in the board symbol, in bold at the zoom in force.
+  void FitBoardNumberFont();
   // The contract at this table and its score in the score panel.
   void ShowActualContract();
   // Empties the contract and score panel (no deal file open).

@@ -98,6 +98,7 @@ void TSolver::FormResize() {
       g->SetFont(zoomed(g->Font(), 12));
       g->SetDefaultRowHeight(s(20));
     }
+    FitBoardNumberFont();
     laidOutZoom_ = zoom;
   }
   westExtra_ = westArea_ && CardDeck ? int(std::lround(0.7 * CardDeck->CardWidth())) : 0;

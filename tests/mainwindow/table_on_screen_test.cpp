@@ -335,6 +335,23 @@ TEST_F(TableOnScreen, TheSuitSymbolsOfTheHandsFollowTheZoom) {
   }
 }
 
+// The number in the board symbol grows and shrinks with the rest of the symbol, also
+// when the zoom changes after the deal was shown.
+TEST_F(TableOnScreen, TheBoardNumberFollowsTheZoom) {
+  Open(kClaimed);
+  QLabel* number = Label("TheBoardNo");
+  ASSERT_TRUE(number && number->isVisible());
+  ASSERT_EQ(number->text(), QStringLiteral("1"));
+  ZoomTo(0);
+  const double design = number->font().pointSizeF();
+  EXPECT_TRUE(number->font().bold());
+  for (int zoom : {40, -20, 20}) {
+    ZoomTo(zoom);
+    EXPECT_NEAR(number->font().pointSizeF(), design * (100 + zoom) / 100, 0.01) << zoom;
+    EXPECT_TRUE(number->font().bold());
+  }
+}
+
 TEST_F(TableOnScreen, CtrlPeriodPlaysTheWholeTrickAsTheActualTrickButtonDoes) {
   Open(kClaimed);
   ASSERT_EQ(CardsPlayed, 0);
