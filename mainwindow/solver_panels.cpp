@@ -219,6 +219,11 @@ void TSolver::SizeDDPanel() {
   if (label) label->move(label->x(), 0);
   grid->setGeometry(grid->x(), labelHeight + ScaleForZoom(2, MainZoom), grid->width(), height);
   grid->SetDefaultRowHeight(std::max(1, (height - 1) / 6 - 1));
+  // The rows rounded down leave part of the height over: the grid ends with its last
+  // row, so that no band of its own shows below it.
+  int rows = grid->height() - grid->contentsRect().height();
+  for (int r = 0; r < grid->RowCount(); ++r) rows += grid->RowHeights(r);
+  if (rows < height) grid->resize(grid->width(), rows);
   // The grid's width follows the zoom, its columns' widths would not: they fill it
   // exactly again, the strain column at its natural width and the two sides sharing
   // the rest.

@@ -471,6 +471,11 @@ TEST_F(TableOnScreen, TheDDTableFitsItsGridAndItsButtonSaysShowAfterACard) {
       SCOPED_TRACE("zoom " + std::to_string(zoom) + " " + std::to_string(size.width()));
       ASSERT_TRUE(grid->isVisible());
       EXPECT_EQ(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width());
+      // And ends with its last row, inside the table.
+      const int last = grid->RowCount() - grid->FixedRows() - 1;
+      EXPECT_EQ(grid->rowViewportPosition(last) + grid->rowHeight(last), grid->viewport()->height());
+      EXPECT_LE(grid->mapTo(window.get(), QPoint(0, grid->height())).y(),
+                window->Table->mapTo(window.get(), QPoint(0, window->Table->height())).y());
       for (int row = 1; row < 6; ++row)
         for (int col = 1; col < 3; ++col)
           EXPECT_EQ(grid->FittedCellText(col, row, grid->columnWidth(col) - 6, grid->viewport()),
