@@ -221,6 +221,13 @@ void TSolver::FormResize() {
   FitScoreLabels();
   FitParLines();
   FitNameLabels();
+  if (QLabel* claim = Controls.ClaimMsg) {
+    // "Claim accepted" is longer in some languages ("Revendication acceptée"): the
+    // note takes the width its text needs, as far as the table reaches.
+    const int most = std::max(1, Table->width() - 2 * claim->x());
+    const int needed = claim->fontMetrics().horizontalAdvance(claim->text()) + s(8);
+    claim->resize(std::clamp(needed, std::min(claim->width(), most), most), claim->height());
+  }
 
   PBar->setGeometry(table.left(), table.bottom() + 1 + 2 * gap, table.width(), PBar->height());
   ConvertLabel->setGeometry(table.left(), PBar->y() + PBar->height() - gap, table.width(),

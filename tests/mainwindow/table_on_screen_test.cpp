@@ -408,6 +408,34 @@ TEST_F(TableOnScreen, ClaimAcceptedStaysWhileTheProgramPlaysOn) {
   EXPECT_FALSE(claim->isVisible());
 }
 
+TEST_F(TableOnScreen, TheFrenchClaimNoteReadsWhole) {
+  Open(kClaimed);
+  French();
+  auto* claim = dynamic_cast<TElidedLabel*>(Label("ClaimMsg"));
+  ASSERT_NE(claim, nullptr);
+  // The recorded tricks, each taken off the table by a click, to the claim.
+  for (int trick = 0; trick < 3; ++trick) {
+    if (trick > 0) {
+      QTest::mouseClick(window->Table, Qt::LeftButton);
+      ASSERT_TRUE(WaitForNumbers());
+    }
+    CtrlKey(Qt::Key_Period);
+    ASSERT_TRUE(WaitForNumbers());
+  }
+  ASSERT_EQ(CardsPlayed, 12);
+  ASSERT_TRUE(claim->isVisible());
+  ASSERT_TRUE(claim->text().startsWith(QStringLiteral("Revendication"))) << claim->text().toStdString();
+  for (int zoom : {-20, 0, 40}) {
+    ZoomTo(zoom);
+    for (QSize size : {QSize(941, 633), QSize(1600, 1000)}) {
+      SizeClient(size);
+      SCOPED_TRACE("zoom " + std::to_string(zoom) + " " + std::to_string(size.width()));
+      EXPECT_FALSE(claim->Elided()) << claim->ShownText().toStdString();
+      EXPECT_TRUE(window->Table->rect().contains(claim->geometry()));
+    }
+  }
+}
+
 TEST_F(TableOnScreen, AfterTheLastCardDDPlayAndDDCardsAreOff) {
   Open(kPlayedOut);
   TPanelButton* play = Button("ButDDPlay");
