@@ -17,6 +17,7 @@
 #include "platform/system_settings.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -163,21 +165,32 @@ TEST_F(OptionsDialogTest, ZoomingClearedThenCancelStaysOff) {
   EXPECT_TRUE(shownClear);
 }
 
-// The dialog's zoom keys are kept at once, and its place whatever closes it.
+// The dialog's zoom keys are kept at once, and its place whatever closes it. The place
+// kept is the window's own corner, not its frame's: a window manager frames the dialog
+// only after it is placed, and a frame's corner given to it then would bring it back a
+// title bar higher at every opening.
 TEST_F(OptionsDialogTest, ZoomKeysAndPlaceAreKeptAfterEsc) {
   TGetDDOptions dialog(window.get());
   dialog.show();
   ASSERT_EQ(Options.OptZoom, 20);
   Key(&dialog, Qt::Key_Plus, Qt::ControlModifier, QStringLiteral("+"));
   EXPECT_EQ(Options.OptZoom, 30);
-  dialog.move(dialog.pos() + QPoint(37, 23));
-  const QPoint place = dialog.pos();
-  Key(&dialog, Qt::Key_Escape, Qt::NoModifier);
-  EXPECT_EQ(dialog.result(), TGetDDOptions::kEsc);
+  // Moved to the middle of the screen, where its whole frame fits.
+  const QRect screen = dialog.screen()->availableGeometry();
+  const QSize frame = dialog.frameGeometry().size();
+  dialog.move(screen.left() + std::max(0, screen.width() - frame.width()) / 2,
+              screen.top() + std::max(0, screen.height() - frame.height()) / 2);
+  const QPoint place = dialog.geometry().topLeft();
+  // The platform draws a frame, so its corner and the window's differ.
+  ASSERT_NE(dialog.pos(), place);
+  for (int opening = 0; opening < 3; ++opening) {
+    Key(&dialog, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(dialog.result(), TGetDDOptions::kEsc);
+    EXPECT_EQ(Options.OptionsRect.ToQRect().topLeft(), place);
+    dialog.show();
+    EXPECT_EQ(dialog.geometry().topLeft(), place);
+  }
   EXPECT_EQ(Options.OptZoom, 30);
-  EXPECT_EQ(Options.OptionsRect.ToQRect().topLeft(), place);
-  dialog.show();
-  EXPECT_EQ(dialog.pos(), place);
   dialog.CancelBtn->click();
 }
 
