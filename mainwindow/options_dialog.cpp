@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -217,6 +218,10 @@ void TGetDDOptions::FormResize() {
     b->SetFont(buttonFont);
     b->setMinimumSize(qRound(100 * k), qRound(30 * k));
   }
+  // The controls' new sizes reach the layouts through posted requests; taken first, they
+  // let a smaller zoom shrink the dialog too, instead of leaving its controls stretched
+  // apart in the size of the larger one.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   adjustSize();
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -192,6 +193,37 @@ TEST_F(OptionsDialogTest, ZoomKeysAndPlaceAreKeptAfterEsc) {
   }
   EXPECT_EQ(Options.OptZoom, 30);
   dialog.CancelBtn->click();
+}
+
+// Zooming switched off, or the zoom keys back to 0, bring the dialog back to the size it
+// has at its design zoom, not only its type: a window left at the zoomed size shows its
+// controls stretched apart.
+TEST_F(OptionsDialogTest, ItsDesignZoomBringsBackItsDesignSize) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGetDDOptions&)> Unzoom;
+  } cases[] = {
+      {"zooming off", [](TGetDDOptions& d) { d.Box(QStringLiteral("CB10"))->click(); }},
+      {"Ctrl+0", [](TGetDDOptions& d) { Key(&d, Qt::Key_0, Qt::ControlModifier, QStringLiteral("0")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Options.Zooming = true;
+    Options.OptZoom = 20;
+    TGetDDOptions zoomed(window.get());
+    zoomed.show();
+    const QSize large = zoomed.size();
+    c.Unzoom(zoomed);
+    ASSERT_EQ(Options.OptZoom, 0);
+    QCoreApplication::processEvents();
+    TGetDDOptions plain(window.get());
+    plain.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(plain.width(), large.width());
+    EXPECT_EQ(zoomed.size(), plain.size());
+    plain.CancelBtn->click();
+    zoomed.CancelBtn->click();
+  }
 }
 
 TEST_F(OptionsDialogTest, OkTakesEveryControlAndSavesAtOnce) {
