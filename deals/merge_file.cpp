@@ -111,6 +111,12 @@ TMergeOutcome MergeFile(TBridgeINI& DealFile, const QString& AFileName) {
   if (db.InTransaction() && !DealFile.Commit()) {
     return skip(Tr("texts.mg_notstored"));
   }
+  // A statement of the open file still on a row (the deal list, the game shown) keeps
+  // the file read: table Player could not be dropped, nor the source detached after.
+  for (SqlQuery* open : {&DealFile.WorkQuery, &DealFile.GameQuery, &DealFile.GridQuery,
+                         &DealFile.SameDealQuery, &DealFile.DealListQuery, &DealFile.StatementQuery}) {
+    open->Close();
+  }
   if (!db.Attach(AFileName, kSource, true)) {
     return skip(Tr("texts.mg_unreadable").arg(SqliteReason(db.LastErrorCode())));
   }

@@ -1,8 +1,10 @@
 // A damaged deal file picked for a merge: listed as the merge dialog lists it, then
-// merged into a small good deal file with a Player table, which afterwards must hold
-// its own games, Data and Player rows exactly as before and open every game, the
-// merged ones with them. The good file is the deal file kept open for the run: what a
-// merge added is deleted again after each input.
+// merged into a small good deal file with a Player table, built and paged through as
+// the window does (its deal list left open). Afterwards the file must hold its own
+// games and Data rows exactly as before, its Player rows too unless the merge dropped
+// the table for another bottom player, and open every game, the merged ones with them.
+// The good file is the deal file kept open for the run: what a merge added is deleted
+// again after each input.
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
 #include "deals/deal_file_globals.h"
@@ -22,24 +24,28 @@ namespace {
 
 constexpr int kGoodGames = 4;
 // The good games and the first merged ones are loaded after each merge: what a merged
-// game can upset in loading shows in the first few, and loading dozens would make an
-// input cost ten times its merge.
-constexpr int kGamesLoaded = kGoodGames + 12;
-QString goodRows;
+// game can upset in loading shows in the first few (the games of a file are made
+// alike), and loading a dozen would cost more than the merge.
+constexpr int kGamesLoaded = kGoodGames + 4;
+QString goodRows, goodShape;
+const QString kPlayerRows = QStringLiteral("Player:\n");
 
-// Every column of every row of the good games, in one text.
+// Every column of every row of the good games, in one text, with their Player rows
+// after a line of its own (the merge drops table Player for another bottom player).
 QString Rows(TBridgeINI& file) {
   QString rows;
   // Each compiled once for the run (SQLite compiles it again itself after a merge
   // dropped or made table Player).
-  static const std::array<QString, 3> sqls{QStringLiteral("SELECT * FROM Game WHERE ID<=4 ORDER BY ID"),
-                                           QStringLiteral("SELECT * FROM Data WHERE ID<=4 ORDER BY ID, Key"),
-                                           QStringLiteral("SELECT * FROM Player WHERE IDNo<=4 ORDER BY IDNo")};
+  static const std::array<QString, 3> sqls{
+      QStringLiteral("SELECT * FROM Game WHERE ID<=4 ORDER BY ID"),
+      QStringLiteral("SELECT * FROM Data WHERE ID<=4 ORDER BY ID, Key"),
+      QStringLiteral("SELECT * FROM Player WHERE IDNo<=4 ORDER BY IDNo")};
   static std::array<SqlQuery, 3> queries{SqlQuery(file.Connection), SqlQuery(file.Connection),
                                          SqlQuery(file.Connection)};
   for (size_t i = 0; i < sqls.size(); ++i) {
     const QString& sql = sqls[i];
     SqlQuery& query = queries[i];
+    if (i == 2) rows += kPlayerRows;
     if (!query.Open(sql)) {
       rows += QStringLiteral("[no rows: %1]").arg(sql);
       continue;
@@ -51,6 +57,24 @@ QString Rows(TBridgeINI& file) {
     query.Close();
   }
   return rows;
+}
+
+// The good games' rows without their Player rows.
+QString WithoutPlayerRows(const QString& rows) { return rows.left(rows.indexOf(kPlayerRows)); }
+
+// The good file's rows of every table and its layout, counted: with the good games'
+// rows as they were, the same counts mean no row came or went, the same schema
+// version no table or index.
+QString Shape(TBridgeINI& file) {
+  static SqlQuery shape(file.Connection);
+  if (!shape.Open(QStringLiteral(
+          "SELECT (SELECT count(*) FROM Game), (SELECT count(*) FROM Data), "
+          "(SELECT count(*) FROM Player), (SELECT schema_version FROM pragma_schema_version)")))
+    return QStringLiteral("[no shape: %1]").arg(shape.LastError());
+  QString text;
+  for (int c = 0; c < shape.ColumnCount(); ++c) text += shape.Text(c) + QLatin1Char('|');
+  shape.Close();
+  return text;
 }
 
 // Four games of Me, one of them with a score table, and their Player rows.
@@ -99,6 +123,7 @@ void MakeGoodFile(TBridgeINI& file) {
       !file.Commit())
     qFatal("good deal file not kept: %s", qPrintable(file.Connection.LastError()));
   goodRows = Rows(file);
+  goodShape = Shape(file);
 }
 
 // Back to the good games alone, as they were: what loading the merged games wrote is
@@ -108,9 +133,12 @@ void Restore(TBridgeINI& file) {
   file.Rollback();
   // Compiled once for the run, as the rows read above.
   static const std::array<QString, 6> sqls{
-      QStringLiteral("DELETE FROM Game"), QStringLiteral("INSERT INTO Game SELECT * FROM temp.GoodGame"),
-      QStringLiteral("DELETE FROM Data"), QStringLiteral("INSERT INTO Data SELECT * FROM temp.GoodData"),
-      QStringLiteral("DELETE FROM Player"), QStringLiteral("INSERT INTO Player SELECT * FROM temp.GoodPlayer")};
+      QStringLiteral("DELETE FROM Game"),
+      QStringLiteral("INSERT INTO Game SELECT * FROM temp.GoodGame"),
+      QStringLiteral("DELETE FROM Data"),
+      QStringLiteral("INSERT INTO Data SELECT * FROM temp.GoodData"),
+      QStringLiteral("DELETE FROM Player"),
+      QStringLiteral("INSERT INTO Player SELECT * FROM temp.GoodPlayer")};
   static std::array<SqlQuery, 6> statements{SqlQuery(db), SqlQuery(db), SqlQuery(db),
                                             SqlQuery(db), SqlQuery(db), SqlQuery(db)};
   const auto run = [&](size_t i) { return statements[i].Exec(sqls[i]); };
@@ -118,6 +146,10 @@ void Restore(TBridgeINI& file) {
                         (file.TableExists(QStringLiteral("Player")) ? run(4) : file.CreatePlayerTable()) &&
                         run(5) && file.Commit();
   if (!restored) qFatal("good deal file not restored: %s", qPrintable(db.LastError()));
+}
+
+// What a merge or loading left in the open file's memory goes, as after opening it.
+void ForgetGame(TBridgeINI& file) {
   file.BufferedID.clear();
   file.Changed = false;
   file.CurrentGame.ClearGame();
@@ -147,12 +179,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FixedPlayerName = saved;
   EscapePressed = false;
   const QString rows = Rows(file);
-  if (rows != goodRows) {
-    std::fprintf(stderr, "The merge changed the good file's own games:\n%s\ninstead of\n%s\n", qPrintable(rows),
-                 qPrintable(goodRows));
+  // A merge that went through drops table Player unless the file was of the same
+  // bottom player; the games and their Data stay as they were all the same.
+  const bool playerDropped =
+      !outcome.Skipped && !outcome.Failed && !file.TableExists(QStringLiteral("Player"));
+  if (playerDropped ? WithoutPlayerRows(rows) != WithoutPlayerRows(goodRows) : rows != goodRows) {
+    std::fprintf(stderr, "The merge changed the good file's own games:\n%s\ninstead of\n%s\n",
+                 qPrintable(rows), qPrintable(goodRows));
     std::abort();
   }
-  fuzz::LoadEveryGame(file, kGamesLoaded);
-  Restore(file);
+  // Most damaged files are refused before a row is written. A file left with the good
+  // rows alone and its layout loads as it did when the run began: loading and
+  // restoring it again would cost most of the input and test nothing new.
+  if (outcome.Merged == 0 && Shape(file) == goodShape) {
+    file.Rollback();
+  } else {
+    fuzz::LoadEveryGame(file, kGamesLoaded);
+    Restore(file);
+    // Table Player made anew counts as a change of layout.
+    goodShape = Shape(file);
+  }
+  ForgetGame(file);
   return 0;
 }

@@ -19,6 +19,8 @@
 #include "fuzz/fuzz_support.h"
 
 #include <QStringList>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -32,6 +34,32 @@ QString BottomPlayer(const TFillRecord& names, size_t size) {
   }
   if (names.Participants.IsEmpty()) return QStringLiteral("Me");
   return NameOfEntry(names.Participants.Text(int(size % size_t(names.Participants.Count()))));
+}
+
+// The report's rows of every category but the names, labelled once for the run: their
+// labels are the same for every input, and labelling them anew cost as much as the
+// build. They stand aside while the build frees the report's lists, as it does after
+// every build, and come back as SetupStorage would make them: unmarked, uncounted.
+std::array<std::unique_ptr<TFilterList>, FilterCodeCount> labelledRows;
+
+void SetupStorageAsNew() {
+  for (size_t code = 0; code < labelledRows.size(); ++code) {
+    FilterStorage[code] = std::move(labelledRows[code]);
+    for (auto& rec : *FilterStorage[code]) {
+      rec->Include = rec->Exclude = false;
+      rec->DealCount = 0;
+      rec->Total = 0;
+    }
+  }
+}
+
+// The rows of the names are the input's own and go with it: an input that left rows
+// behind would count as one that leaks, and be run again to find out.
+void SetStorageAside() {
+  for (size_t code = 0; code < labelledRows.size(); ++code) {
+    if (code == tfcPartners || code == tfcOpponents) FilterStorage[code]->clear();
+    labelledRows[code] = std::move(FilterStorage[code]);
+  }
 }
 
 void MarkSomeRows(size_t size) {
@@ -50,6 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Compacting the scratch file and making its table anew read nothing of an input and
   // cost half a build; the games are read, coded and written as in the program.
   PlayerTableUpkeep = {.Compact = false, .Recreate = false};
+  SetupStorage();
+  SetStorageAside();
   return 0;
 }
 
@@ -64,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EscapePressed = false;
   // Without a game there are neither names nor statistics.
   static SqlQuery anyGame(file.Connection);
-  const bool games = file.Commit() && anyGame.Open(QStringLiteral("SELECT 1 FROM Game LIMIT 1")) && !anyGame.Eof();
+  const bool games =
+      file.Commit() && anyGame.Open(QStringLiteral("SELECT 1 FROM Game LIMIT 1")) && !anyGame.Eof();
   anyGame.Close();
   if (games) {
     TFillRecord names;
@@ -72,13 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString saved = FixedPlayerName;
     FixedPlayerName = BottomPlayer(names, size);
     if (BuildPlayerTable(file) == TBuildResult::Done) {
-      SetupStorage();
+      SetupStorageAsNew();
       const int scoring = int(size % 3);
       if (RecalculateStatistics(file.Connection, size % 2 == 0, {}, scoring)) {
         MarkSomeRows(size);
         RecalculateStatistics(file.Connection, size % 2 == 0, BuildFilterWhere(), scoring);
       }
-      FreeFilterLists();
+      SetStorageAside();
     }
     FixedPlayerName = saved;
   }

@@ -13,10 +13,11 @@ namespace {
 
 const QString kDate = QStringLiteral("2026.01.02");
 const QString kService = QStringLiteral("https://results.example");
-// Every game of a page is written; the first of them are loaded back. A page of forty
-// rows gives forty games made the same way, and loading each would make an input
-// cost many times its reading and writing.
-constexpr int kGamesLoaded = 12;
+// Every game of a page is written; the first of them are loaded back. The games of a
+// page are made the same way row after row (a recap's rows all from the one board
+// page), so what one can upset in loading shows in the first few, and loading a dozen
+// cost more than the page's reading and writing.
+constexpr int kGamesLoaded = 4;
 
 void WriteAndLoad(TResultsMode mode, const TResultsPage& page, const std::vector<TRecapBoard>& boards) {
   // A page that gave no game would write an empty file: nothing to read back.

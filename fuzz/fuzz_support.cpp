@@ -8,12 +8,14 @@
 #include "deals/open_deal_file.h"
 #include "deals/sqlite_db.h"
 
+#include <dirent.h>
+#include <unistd.h>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
 
 namespace fuzz {
@@ -40,7 +42,8 @@ TBridgeINI* scratch = nullptr;
 void ShowComment(TBridgeINI& file, const QString& id) {
   const QString comment = file.ReadData(id, QStringLiteral("_Quorbel"), QString());
   if (comment.isEmpty() || comment == QStringLiteral("?")) return;
-  const TCommentStyle style = ReadCommentStyle(file.FullName, file.ReadData(id, QStringLiteral("CSS"), QString()));
+  const TCommentStyle style =
+      ReadCommentStyle(file.FullName, file.ReadData(id, QStringLiteral("CSS"), QString()));
   CommentPage(CommentHeadContent(style.Text), CommentHtmlBody(CommentLines(comment)));
 }
 
@@ -63,11 +66,16 @@ void Start(int* argc, char*** argv) {
 }
 
 QString FreshPath(const QString& name) {
-  const QString stem = QFileInfo(name).completeBaseName() + QLatin1Char('.');
-  // The folder's few names read as they come: a sorted list costs more than the input
-  // of a target that writes one file.
-  QDirIterator files(folder->path(), {stem + QLatin1Char('*')}, QDir::Files);
-  while (files.hasNext()) QFile::remove(files.next());
+  const QByteArray stem = QFile::encodeName(QFileInfo(name).completeBaseName() + QLatin1Char('.'));
+  const QByteArray dir = QFile::encodeName(folder->path());
+  // The folder's few names read straight from the system: Qt's listing compiles its
+  // name pattern anew on every call, which cost more than a small input's reading.
+  if (DIR* files = opendir(dir.constData())) {
+    while (const dirent* entry = readdir(files))
+      if (std::strncmp(entry->d_name, stem.constData(), size_t(stem.size())) == 0)
+        unlinkat(dirfd(files), entry->d_name, 0);
+    closedir(files);
+  }
   return folder->filePath(name);
 }
 
@@ -134,7 +142,8 @@ void EmptyScratchDealFile() {
   static SqlQuery games(file.Connection), data(file.Connection), hasPlayers(file.Connection),
       players(file.Connection);
   const bool playerTable =
-      hasPlayers.Open(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='Player' COLLATE NOCASE")) &&
+      hasPlayers.Open(QStringLiteral(
+          "SELECT 1 FROM sqlite_master WHERE type='table' AND name='Player' COLLATE NOCASE")) &&
       !hasPlayers.Eof();
   hasPlayers.Close();
   const bool emptied = games.Exec(QStringLiteral("DELETE FROM Game")) &&

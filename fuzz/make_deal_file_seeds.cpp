@@ -1,6 +1,7 @@
 // Deal files for the damaged-deal-file target to start from: each PBN or LIN file
 // named is converted as the program converts it, each SQL text (a file of an older
-// layout) run by SQLite; the deal files land in the output folder.
+// layout) run by SQLite, then written again in small pages; the deal files land in the
+// output folder.
 //   make_deal_file_seeds OUTPUT-FOLDER FILE...
 #include "core/bridge_types.h"
 #include "core/recording_feedback.h"
@@ -43,6 +44,18 @@ bool Converted(const QString& source, const QString& target, const QTemporaryDir
   return QFile::copy(written, target);
 }
 
+// The smallest pages SQLite allows: a deal file of a few games is then a few KiB
+// rather than a 4 KiB page per table and index mostly empty, and a mutation lands in
+// the rows far more often than in empty space.
+bool SmallPages(const QString& target) {
+  sqlite3* db = nullptr;
+  const bool opened = sqlite3_open(QFile::encodeName(target).constData(), &db) == SQLITE_OK;
+  const bool done =
+      opened && sqlite3_exec(db, "PRAGMA page_size=512; VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +77,8 @@ int main(int argc, char** argv) {
     const QString target =
         out.filePath(info.completeBaseName() + QLatin1Char('_') + info.suffix() + QStringLiteral(".sql"));
     const bool sqlText = info.suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
-    if (sqlText ? FromSQLText(source, target) : Converted(source, target, work)) ++made;
+    if ((sqlText ? FromSQLText(source, target) : Converted(source, target, work)) && SmallPages(target))
+      ++made;
   }
   std::printf("%d deal files in %s\n", made, qPrintable(out.path()));
   return made > 0 ? 0 : 1;

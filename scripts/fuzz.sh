@@ -77,11 +77,11 @@ dictionary() {
 
 # The longest input of a target, where libFuzzer's own (the longest seed's) would
 # spend most of each run on more of the same: a few games of statistics, the first
-# rows of a results page.
+# rows of a results page, a deal file of a few games in small pages.
 max_len() {
   case $1 in
     player_table) echo 1024 ;;
-    results_import) echo 8192 ;;
+    results_import | merge_file) echo 8192 ;;
   esac
 }
 
@@ -145,9 +145,11 @@ run() {
   # Without filling each new block the readers that write through SQLite run about
   # twice as fast, and a third faster again with a small quarantine of freed blocks (a
   # block comes back while still in the cache) and shorter stacks kept of where each
-  # block was made and freed. Overflows, uses after free of recent blocks and leaks are
-  # found as before; a finding replayed by hand shows whole stacks.
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=8:malloc_context_size=10}
+  # block was made and freed. Freed memory stays with the process rather than going
+  # back to the system every few seconds (a tenth of the time of the readers that open
+  # files went into the system calls). Overflows, uses after free of recent blocks and
+  # leaks are found as before; a finding replayed by hand shows whole stacks.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=8:malloc_context_size=10:allocator_release_to_os_interval_ms=-1}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
   local status=0

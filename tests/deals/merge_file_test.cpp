@@ -12,6 +12,7 @@
 #include "core/translations.h"
 #include "deals/deal_file_probes.h"
 #include "deals/open_deal_file.h"
+#include "deals/player_table.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -130,6 +131,36 @@ TEST_F(MergeFileTest, PlayerRowsStayOnlyForTheSameBottomPlayer) {
     // The Data row of ID 0 belongs to the source file, not to a game.
     EXPECT_EQ(StoredData(*target_, 0, QStringLiteral("FixedPlayer")), QStringLiteral("<none>"));
     QFile::remove(source);
+  }
+  FixedPlayerName = saved;
+}
+
+// The file merged into may be the one on screen: its deal list open over table Player
+// and a game loaded. Another bottom player's file drops the table all the same, and the
+// source goes again after each merge, so that the next file merges too.
+TEST_F(MergeFileTest, AFileInUseWithItsListOpenTakesOneFileAfterTheOther) {
+  const QString saved = FixedPlayerName;
+  FixedPlayerName = QStringLiteral("Ann");
+  ASSERT_EQ(BuildPlayerTable(*target_), TBuildResult::Done);
+  ASSERT_FALSE(target_->DealListQuery.Eof());
+  target_->LoadGame(QStringLiteral("1"), target_->CurrentGame, false);
+  ASSERT_TRUE(target_->CurrentGame.DealValid);
+  int games = target_->CountRows(QStringLiteral("Game"));
+  for (const char* name : {"first.sql", "second.sql"}) {
+    SCOPED_TRACE(name);
+    const QString source = Generated(name, 2, 1);
+    {
+      SqlDatabase db(source);
+      ASSERT_TRUE(
+          db.Execute(QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (0, 'FixedPlayer', 'Bob')")) &&
+          db.Commit());
+    }
+    const TMergeOutcome outcome = MergeFile(*target_, source);
+    EXPECT_FALSE(outcome.Skipped || outcome.Failed) << outcome.Why.toStdString();
+    EXPECT_EQ(outcome.Merged, 2);
+    games += 2;
+    EXPECT_EQ(target_->CountRows(QStringLiteral("Game")), games);
+    EXPECT_FALSE(target_->TableExists(QStringLiteral("Player")));
   }
   FixedPlayerName = saved;
 }
