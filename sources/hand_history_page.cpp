@@ -131,10 +131,16 @@ void ReadResultCell(THistoryGame& game, QString cell) {
   const QString contract = cell.left(n);
   const THand declarer = SeatFromText(cell.mid(n, 1));
   int tricks = (cell[0].isDigit() ? cell[0].digitValue() : 0) + 6;
+  // More tricks over or under than a deal has (a damaged page) leave the result
+  // unknown rather than made up.
+  constexpr int kNoTricks = 99;
   auto numberAfter = [&](qsizetype at) {
     qsizetype end = at + 1;
     while (end < cell.size() && cell[end].isDigit()) ++end;
-    return cell.mid(at + 1, end - at - 1).toInt();
+    if (end == at + 1) return 0;
+    bool ok = false;
+    const int number = cell.mid(at + 1, end - at - 1).toInt(&ok);
+    return ok && number <= 13 ? number : kNoTricks;
   };
   const qsizetype plus = cell.indexOf(u'+', 1);
   const qsizetype minus = cell.indexOf(u'-', 1);
@@ -144,7 +150,8 @@ void ReadResultCell(THistoryGame& game, QString cell) {
     tricks -= numberAfter(minus);
   game.SetTag(QStringLiteral("Contract"), contract);
   game.SetTag(QStringLiteral("Declarer"), declarer <= West ? SeatLetter(declarer) : QStringLiteral("?"));
-  game.SetTag(QStringLiteral("Result"), QString::number(tricks));
+  game.SetTag(QStringLiteral("Result"),
+              tricks >= 0 && tricks <= 13 ? QString::number(tricks) : QStringLiteral("?"));
 }
 
 void ReadScoreCell(THistoryGame& game, const QString& cell, bool eastWestUser) {

@@ -130,6 +130,40 @@ TEST(HandsPage, EveryCutOfThePageReadsWithoutFault) {
   for (const QString& text : broken) ReadHandsPage(text);
 }
 
+// A result cell of more tricks over or under than a deal has leaves the result unknown;
+// the row is read all the same. Last a page the fuzz target found, a cell of whose
+// overtricks were the largest number there is (a later cell of the row stands).
+TEST(HandsPage, AResultBeyondTheTricksOfADealIsUnknown) {
+  struct Case {
+    const char* cell;
+    const char* result;
+  } cases[] = {
+      {"4HS+1", "11"},         {"4HS-3", "7"},
+      {"4HS+", "10"},          {"7NN+0", "13"},
+      {"1CE-7", "0"},          {"7NN+1", "?"},
+      {"1CE-8", "?"},          {"4HS+2147483647", "?"},
+      {"4HS-2147483648", "?"}, {"4HS+99999999999999", "?"},
+      {"9HS=", "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const THistoryPage page =
+        ReadHandsPage(Header() + QStringLiteral("<td class=\"result\">%1</td>\n").arg(QLatin1String(c.cell)));
+    ASSERT_EQ(page.Games.size(), 1u);
+    EXPECT_EQ(page.Games[0].Tag("Result"), QLatin1String(c.result));
+  }
+  QFile file(FixturePath(QStringLiteral("fuzz/hands_page_import/result_beyond_every_number.html")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const THistoryPage found = ReadHandsPage(QString::fromUtf8(file.readAll()));
+  ASSERT_TRUE(found.Found);
+  for (const THistoryGame& game : found.Games) {
+    const QString result = game.Tag("Result");
+    bool number = false;
+    const int tricks = result.toInt(&number);
+    EXPECT_TRUE(result == "?" || (number && tricks >= 0 && tricks <= 13)) << result.toStdString();
+  }
+}
+
 TEST(HandsPage, UserFileNamesHoldNoPathOrDeviceCharacters) {
   struct Case {
     const char* user;
