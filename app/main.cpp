@@ -89,8 +89,7 @@ int main(int argc, char* argv[]) {
     case TSingleInstance::TOutcome::First: break;
   }
   // The solver library takes a second to set itself up as it is mapped: that runs
-  // while the window is built and shown. The window waits for it only when the file
-  // the loader will map lacks what the program needs, to say so before it shows.
+  // while the window is built, and the window waits for it before it shows.
   StartSolverLibraryLoad();
 
   if (!PrepareSettingsFolder(platform::SettingsFolderPath(), feedback)) {
@@ -155,10 +154,6 @@ int main(int argc, char* argv[]) {
       if (terminated) {
         solver.close();
         status = 0;
-      } else if (solver.StartupFailed) {
-        // The solver library failed to load while the window came up (its file looked
-        // right): the user has been told, and the window has closed.
-        status = 1;
       } else {
         mainLoopRunning = true;
         status = app.exec();

@@ -11,11 +11,8 @@
 #include <link.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -133,68 +130,6 @@ QStringList SolverFolders() {
 // The functions without which the program cannot go on.
 constexpr std::array<const char*, 3> NeededFunctions = {"CalcDDtablePBN", "DealerPar", "CalcAllTablesPBN"};
 
-// The machine the program was built for, from its own file's header.
-uint16_t OwnMachine() {
-  static const uint16_t machine = [] {
-    ElfW(Ehdr) header{};
-    QFile self(QStringLiteral("/proc/self/exe"));
-    if (!self.open(QIODevice::ReadOnly) ||
-        self.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header))
-      return uint16_t(EM_NONE);
-    return uint16_t(header.e_machine);
-  }();
-  return machine;
-}
-
-// Whether File is a shared library for this machine whose table of exported symbols
-// defines every function of Names: read from the file alone, every offset checked
-// against its size.
-bool ExportsFunctions(const QString& File, const std::array<const char*, 3>& Names) {
-  QFile file(File);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const qint64 size = file.size();
-  if (size < qint64(sizeof(ElfW(Ehdr))) || size > (qint64(1) << 30)) return false;
-  const uchar* data = file.map(0, size);
-  if (!data) return false;
-  auto inside = [size](uint64_t offset, uint64_t length) {
-    return offset <= uint64_t(size) && length <= uint64_t(size) - offset;
-  };
-  ElfW(Ehdr) header;
-  std::memcpy(&header, data, sizeof header);
-  const bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
-      header.e_ident[EI_DATA] != (littleEndian ? ELFDATA2LSB : ELFDATA2MSB) || header.e_type != ET_DYN ||
-      header.e_machine != OwnMachine() || header.e_shentsize != sizeof(ElfW(Shdr)) ||
-      !inside(header.e_shoff, uint64_t(header.e_shnum) * sizeof(ElfW(Shdr))))
-    return false;
-  std::vector<ElfW(Shdr)> sections(header.e_shnum);
-  if (!sections.empty())
-    std::memcpy(sections.data(), data + header.e_shoff, sections.size() * sizeof(ElfW(Shdr)));
-  std::array<bool, 3> found{};
-  for (const ElfW(Shdr)& table : sections) {
-    if (table.sh_type != SHT_DYNSYM || table.sh_entsize != sizeof(ElfW(Sym)) ||
-        table.sh_link >= sections.size() || !inside(table.sh_offset, table.sh_size))
-      continue;
-    const ElfW(Shdr)& strings = sections[table.sh_link];
-    if (!inside(strings.sh_offset, strings.sh_size)) continue;
-    const char* names = reinterpret_cast<const char*>(data + strings.sh_offset);
-    for (uint64_t at = 0; at + sizeof(ElfW(Sym)) <= table.sh_size; at += sizeof(ElfW(Sym))) {
-      ElfW(Sym) symbol;
-      std::memcpy(&symbol, data + table.sh_offset + at, sizeof symbol);
-      const unsigned type = ELF64_ST_TYPE(symbol.st_info);
-      if (symbol.st_shndx == SHN_UNDEF || ELF64_ST_BIND(symbol.st_info) == STB_LOCAL ||
-          (type != STT_FUNC && type != STT_GNU_IFUNC) || symbol.st_name >= strings.sh_size)
-        continue;
-      const char* name = names + symbol.st_name;
-      const size_t length = qstrnlen(name, size_t(strings.sh_size - symbol.st_name));
-      for (size_t i = 0; i < Names.size(); ++i)
-        if (length == std::strlen(Names[i]) && std::memcmp(name, Names[i], length) == 0) found[i] = true;
-    }
-  }
-  return std::all_of(found.begin(), found.end(), [](bool f) { return f; });
-}
-
 QString MappedPath(void* handle) {
   link_map* map = nullptr;
   if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return QString();
@@ -265,8 +200,6 @@ std::condition_variable loadFinished;
 TLoadState loadState = TLoadState::NotStarted;
 int loadResult = -1;
 TLoadFailure lastFailure;
-// Told when the load that runs fails (see WhenSolverLibraryFails).
-std::function<void()> failureWatcher;
 // Never destroyed: a program that ends without waiting for the load must not
 // end in the destructor of a thread still joinable.
 std::thread* loader = nullptr;
@@ -284,17 +217,11 @@ bool ClaimLoad() {
 }
 
 void FinishLoad(int result, const TLoadFailure& failure) {
-  std::function<void()> watcher;
-  {
-    std::lock_guard<std::mutex> guard(loadMutex);
-    loadResult = result;
-    lastFailure = failure;
-    loadState = TLoadState::Done;
-    if (result != 0) watcher = std::move(failureWatcher);
-    failureWatcher = nullptr;
-    loadFinished.notify_all();
-  }
-  if (watcher) watcher();
+  std::lock_guard<std::mutex> guard(loadMutex);
+  loadResult = result;
+  lastFailure = failure;
+  loadState = TLoadState::Done;
+  loadFinished.notify_all();
 }
 
 void JoinLoader() {
@@ -347,38 +274,6 @@ int WaitForSolverLibrary() {
   JoinLoader();
   std::lock_guard<std::mutex> guard(loadMutex);
   return loadResult;
-}
-
-bool SolverLibraryLoading() {
-  std::lock_guard<std::mutex> guard(loadMutex);
-  return loadState == TLoadState::Running;
-}
-
-void WhenSolverLibraryFails(std::function<void()> Failed) {
-  {
-    std::lock_guard<std::mutex> guard(loadMutex);
-    if (loadState != TLoadState::Done) {
-      failureWatcher = std::move(Failed);
-      return;
-    }
-    if (loadResult == 0) return;
-  }
-  if (Failed) Failed();
-}
-
-QString SolverLibraryPath() {
-  const QString file = QString::fromUtf8(SolverLibraryFile);
-  if (file.contains(QLatin1Char('/'))) return file;
-  for (const QString& folder : SolverFolders()) {
-    const QString path = QDir(folder).filePath(file);
-    if (QFileInfo::exists(path)) return path;
-  }
-  return QString();
-}
-
-bool SolverLibraryFileFits() {
-  const QString path = SolverLibraryPath();
-  return !path.isEmpty() && ExportsFunctions(path, NeededFunctions);
 }
 
 QString SolverLibraryFailure() {

@@ -3,16 +3,12 @@
 // conversions, the solve of the position on the main table and the texts of its
 // error codes.
 //
-// The library sets up its working memory for every core as it is mapped (a
-// transposition table each), which takes a second: the program starts mapping it on
-// a thread of its own as soon as it knows it is the one copy that runs
-// (StartSolverLibraryLoad) and builds its window meanwhile. When the file the
-// loader will map has what the program needs (SolverLibraryFileFits, read from the
-// file) the window shows at once and a load that fails after all is told then
-// (WhenSolverLibraryFails); otherwise the window waits for the load's result, so
-// that the user hears what went wrong before it (WaitForSolverLibrary). Every call
-// into the library waits for the load too. A program linked with it takes the copy
-// already mapped.
+// The library sets up its working memory for every core as it is mapped, which
+// takes a second: the program starts mapping it on a thread of its own as soon as
+// it knows it is the one copy that runs (StartSolverLibraryLoad), builds its window
+// meanwhile, and waits for the result before the window shows (WaitForSolverLibrary);
+// every call into the library waits for it too. A program linked with it takes the
+// copy already mapped.
 //
 // Every call goes through SolverEntryPoints and is guarded: nothing the library
 // throws gets past this module, a failure becomes a result code. Tests may put
@@ -102,19 +98,6 @@ void StartSolverLibraryLoad();
 // first in a program that cannot go on without the library shows
 // SolverLibraryFailure. Every call into the library comes after this.
 int WaitForSolverLibrary();
-// Whether a load started by StartSolverLibraryLoad is still running.
-bool SolverLibraryLoading();
-// Failed runs once, on the loading thread, when the load running ends in failure;
-// at once on the caller's thread when the load has already failed; never after a
-// load that succeeded. One watcher at a time: a later one replaces it.
-void WhenSolverLibraryFails(std::function<void()> Failed);
-// The file the system's loader maps for the library: the first of the folders it
-// searches (LD_LIBRARY_PATH's, then the system's) that holds it. Empty when none does.
-QString SolverLibraryPath();
-// Whether that file is, by its own tables, a shared library for this machine that
-// exports every function the program cannot do without. Reads the file: nothing of
-// it is mapped or run. False when it cannot tell.
-bool SolverLibraryFileFits();
 // What the user is told after the last load failed, in the language in force: the
 // file asked for, what the system's loader said or which functions were missing,
 // where the program looks for the library and which package provides it. Empty

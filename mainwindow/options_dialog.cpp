@@ -2,6 +2,7 @@
 
 #include "controls/color_panel.h"
 #include "controls/form_texts.h"
+#include "controls/frame_placement.h"
 #include "controls/panel_button.h"
 #include "core/color.h"
 #include "core/option_helpers.h"
@@ -14,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -179,10 +181,13 @@ void TGetDDOptions::FormShow() {
   PaintDialog(edit_.BackgroundColor);
   zoom_ = 0;
   FormResize();
-  // The place is that of the frame, as kept at the last close.
+  // The place is the window's own corner, as kept at the last close: a frame's corner
+  // given to a window the window manager has not framed yet comes back a title bar
+  // higher at every opening.
   const QRect saved = Options.OptionsRect.ToQRect();
-  if (saved.isValid()) move(saved.topLeft());
-  KeepOnScreen(*this);
+  if (saved.isValid()) setGeometry(QRect(saved.topLeft(), size()));
+  // Whole on the screen, title bar included.
+  KeepFrameOnScreen(*this);
 }
 
 void TGetDDOptions::SetTexts() {
@@ -213,6 +218,10 @@ void TGetDDOptions::FormResize() {
     b->SetFont(buttonFont);
     b->setMinimumSize(qRound(100 * k), qRound(30 * k));
   }
+  // The controls' new sizes reach the layouts through posted requests; taken first, they
+  // let a smaller zoom shrink the dialog too, instead of leaving its controls stretched
+  // apart in the size of the larger one.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   adjustSize();
 }
 
@@ -255,7 +264,7 @@ TOption TGetDDOptions::Edited() const {
 
 void TGetDDOptions::OKbtnClick() {
   ControlsTo(edit_);
-  edit_.OptionsRect = TRect::FromQRect(QRect(pos(), size()));
+  edit_.OptionsRect = TRect::FromQRect(geometry());
   Options = edit_;
   SaveSettings();
   done(kOK);
@@ -282,9 +291,9 @@ void TGetDDOptions::ChangeBottomClick() {
 }
 
 void TGetDDOptions::done(int result) {
-  // However it closes, the dialog opens here next time: the frame's corner and the
-  // window's size, as the main window keeps its own.
-  Options.OptionsRect = edit_.OptionsRect = TRect::FromQRect(QRect(pos(), size()));
+  // However it closes, the dialog opens here next time: the window's own rectangle, as
+  // the main window keeps its own.
+  Options.OptionsRect = edit_.OptionsRect = TRect::FromQRect(geometry());
   ApplyZoom(*this, zoom_, 0);
   QDialog::done(result);
 }

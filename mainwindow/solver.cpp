@@ -161,26 +161,8 @@ void TSolver::FormCreate() {
 
   // Without the solver the program can analyse nothing: the user is told why, in the
   // language in force, and the window never shows, so no file is opened or converted.
-  // The program's start began mapping the library, which then sets itself up for a
-  // second: when the file being mapped has what the program needs, the window does not
-  // wait for that; a load that fails all the same (a library it needs missing) is told
-  // then, and the program ends. A window made elsewhere maps the library now.
-  if (SolverLibraryLoading() && SolverLibraryFileFits()) {
-    QPointer<TSolver> window(this);
-    WhenSolverLibraryFails([window] {
-      QMetaObject::invokeMethod(
-          qApp,
-          [window] {
-            Feedback().Information(SolverLibraryFailure());
-            if (window) {
-              window->StartupFailed = true;
-              window->close();
-            }
-            QCoreApplication::exit(1);
-          },
-          Qt::QueuedConnection);
-    });
-  } else if (WaitForSolverLibrary() != 0) {
+  // The program's start began mapping the library; a window made elsewhere maps it now.
+  if (WaitForSolverLibrary() != 0) {
     Feedback().Information(SolverLibraryFailure());
     StartupFailed = true;
   }

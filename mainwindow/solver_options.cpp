@@ -11,8 +11,10 @@
 #include "mainwindow/solver.h"
 #include "mainwindow/version_dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWindow>
 
 void TSolver::Options1Click() {
   QString keptPlayer, keptID;
@@ -71,6 +73,15 @@ void TSolver::StartVersionCheck() {
 
 void TSolver::ShowTranslationHint() {
   if (!TranslationHintDue(CurrentLanguage)) return;
+  // A file named on the command line asks for its bottom player before this window is on
+  // the screen. A note opened meanwhile would end up behind the window that comes up
+  // afterwards and hold it, with nothing to be seen: the note waits until no other
+  // dialog is up and the window shows.
+  const QWindow* handle = windowHandle();
+  if (QApplication::activeModalWidget() || !handle || !handle->isExposed()) {
+    QTimer::singleShot(100, this, [this] { ShowTranslationHint(); });
+    return;
+  }
   auto* hint = new TTranslateForm(this);
   hint->setAttribute(Qt::WA_DeleteOnClose);
   hint->open();

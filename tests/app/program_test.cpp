@@ -310,8 +310,7 @@ TEST_F(Program, AStartWithoutAWorkingSolverLibrarySaysSoAndEnds) {
 
 // A solver library whose file looks right (the name, a library for this machine, the
 // functions) but that the loader cannot load, a library it needs being missing: the
-// window, which does not wait for the load of such a file, comes up; the message
-// that says what the loader found follows once, and the program ends with 1.
+// message that says what the loader found comes once, and the program ends with 1.
 TEST_F(Program, ASolverLibraryThatLooksRightButDoesNotLoadIsToldAndEnds) {
   ASSERT_TRUE(QDir(home.path()).mkpath("config/Quorbel"));
   const QString folder = home.filePath("lib");

@@ -10,11 +10,6 @@
 
 #include <dlfcn.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QtGlobal>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -393,64 +388,6 @@ TEST_F(Solver, FailedSolveIsReportedAndLeavesALowCard) {
   EXPECT_EQ(SolvePosition(1, true, NT, 0), 0);
   EXPECT_EQ(feedback.texts(), QStringList({"Access error"}));
   LoadSolverLibrary();
-}
-
-// What a start reads of the library file before the window shows: only a shared
-// library for this machine that exports the solver's functions lets the window show
-// while the library sets itself up; with any other the start waits for the loader's
-// own verdict. The folder put first on LD_LIBRARY_PATH holds each case in turn.
-TEST(SolverLibraryFile, OnlyTheSolversOwnFileFits) {
-  const QByteArray savedPath = qgetenv("LD_LIBRARY_PATH");
-  const QString solver = SolverLibraryPath();
-  ASSERT_FALSE(solver.isEmpty());
-  ASSERT_TRUE(SolverLibraryFileFits());
-  Dl_info qtCore{};
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &qtCore), 0);
-  ASSERT_TRUE(qtCore.dli_fname && *qtCore.dli_fname);
-  QFile whole(solver);
-  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-  const QByteArray bytes = whole.readAll();
-  ASSERT_GT(bytes.size(), 4096);
-
-  struct TCase {
-    const char* name;
-    const char* copyOf;  // "solver", "other library", or nullptr for Contents
-    QByteArray contents;
-    bool inFolder;  // else the folder stays empty and the system's file is found
-    bool fits;
-  };
-  const TCase cases[] = {
-      {"the solver's own file", "solver", {}, true, true},
-      {"nothing in the folder put first", nullptr, {}, false, true},
-      {"an empty file", nullptr, {}, true, false},
-      {"a text file", nullptr, "not a library\n", true, false},
-      {"the solver's header without the rest", nullptr, bytes.left(64), true, false},
-      {"the solver cut in half", nullptr, bytes.left(bytes.size() / 2), true, false},
-      {"another program's library", "other library", {}, true, false},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QString::fromUtf8(SolverLibraryFile));
-    if (c.inFolder) {
-      if (c.copyOf) {
-        const bool own = std::strcmp(c.copyOf, "solver") == 0;
-        ASSERT_TRUE(QFile::copy(own ? solver : QString::fromLocal8Bit(qtCore.dli_fname), file));
-      } else {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_EQ(out.write(c.contents), c.contents.size());
-      }
-    }
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(folder.path()) + (savedPath.isEmpty() ? "" : ":" + savedPath));
-    EXPECT_EQ(SolverLibraryPath(), c.inFolder ? file : solver);
-    EXPECT_EQ(SolverLibraryFileFits(), c.fits);
-  }
-  if (savedPath.isNull())
-    qunsetenv("LD_LIBRARY_PATH");
-  else
-    qputenv("LD_LIBRARY_PATH", savedPath);
 }
 
 TEST(SolverMessages, ErrorTextsByCode) {

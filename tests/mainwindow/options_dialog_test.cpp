@@ -17,6 +17,8 @@
 #include "platform/system_settings.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -163,22 +166,64 @@ TEST_F(OptionsDialogTest, ZoomingClearedThenCancelStaysOff) {
   EXPECT_TRUE(shownClear);
 }
 
-// The dialog's zoom keys are kept at once, and its place whatever closes it.
+// The dialog's zoom keys are kept at once, and its place whatever closes it. The place
+// kept is the window's own corner, not its frame's: a window manager frames the dialog
+// only after it is placed, and a frame's corner given to it then would bring it back a
+// title bar higher at every opening.
 TEST_F(OptionsDialogTest, ZoomKeysAndPlaceAreKeptAfterEsc) {
   TGetDDOptions dialog(window.get());
   dialog.show();
   ASSERT_EQ(Options.OptZoom, 20);
   Key(&dialog, Qt::Key_Plus, Qt::ControlModifier, QStringLiteral("+"));
   EXPECT_EQ(Options.OptZoom, 30);
-  dialog.move(dialog.pos() + QPoint(37, 23));
-  const QPoint place = dialog.pos();
-  Key(&dialog, Qt::Key_Escape, Qt::NoModifier);
-  EXPECT_EQ(dialog.result(), TGetDDOptions::kEsc);
+  // Moved to the middle of the screen, where its whole frame fits.
+  const QRect screen = dialog.screen()->availableGeometry();
+  const QSize frame = dialog.frameGeometry().size();
+  dialog.move(screen.left() + std::max(0, screen.width() - frame.width()) / 2,
+              screen.top() + std::max(0, screen.height() - frame.height()) / 2);
+  const QPoint place = dialog.geometry().topLeft();
+  // The platform draws a frame, so its corner and the window's differ.
+  ASSERT_NE(dialog.pos(), place);
+  for (int opening = 0; opening < 3; ++opening) {
+    Key(&dialog, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(dialog.result(), TGetDDOptions::kEsc);
+    EXPECT_EQ(Options.OptionsRect.ToQRect().topLeft(), place);
+    dialog.show();
+    EXPECT_EQ(dialog.geometry().topLeft(), place);
+  }
   EXPECT_EQ(Options.OptZoom, 30);
-  EXPECT_EQ(Options.OptionsRect.ToQRect().topLeft(), place);
-  dialog.show();
-  EXPECT_EQ(dialog.pos(), place);
   dialog.CancelBtn->click();
+}
+
+// Zooming switched off, or the zoom keys back to 0, bring the dialog back to the size it
+// has at its design zoom, not only its type: a window left at the zoomed size shows its
+// controls stretched apart.
+TEST_F(OptionsDialogTest, ItsDesignZoomBringsBackItsDesignSize) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGetDDOptions&)> Unzoom;
+  } cases[] = {
+      {"zooming off", [](TGetDDOptions& d) { d.Box(QStringLiteral("CB10"))->click(); }},
+      {"Ctrl+0", [](TGetDDOptions& d) { Key(&d, Qt::Key_0, Qt::ControlModifier, QStringLiteral("0")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Options.Zooming = true;
+    Options.OptZoom = 20;
+    TGetDDOptions zoomed(window.get());
+    zoomed.show();
+    const QSize large = zoomed.size();
+    c.Unzoom(zoomed);
+    ASSERT_EQ(Options.OptZoom, 0);
+    QCoreApplication::processEvents();
+    TGetDDOptions plain(window.get());
+    plain.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(plain.width(), large.width());
+    EXPECT_EQ(zoomed.size(), plain.size());
+    plain.CancelBtn->click();
+    zoomed.CancelBtn->click();
+  }
 }
 
 TEST_F(OptionsDialogTest, OkTakesEveryControlAndSavesAtOnce) {

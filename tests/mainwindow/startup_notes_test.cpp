@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -129,4 +131,26 @@ TEST_F(StartupNotes, TheTranslationHintClosesWithEnterOrTheSpaceBar) {
     window.reset();
     CloseSettings();
   }
+}
+
+// A file named on the command line asks for its bottom player as the window comes up.
+// The note waits for that question to be answered: opened beside it, the note would end
+// up behind the main window and hold it, out of sight.
+TEST_F(StartupNotes, TheTranslationHintWaitsForADialogThatIsUp) {
+  Start(QString(), QByteArray("French"));
+  QDialog question(window.get());
+  bool hintBesideTheQuestion = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (window->findChild<TTranslateForm*>()) hintBesideTheQuestion = true;
+  });
+  watch.start(10);
+  // Answered well after the note's time has come.
+  QTimer::singleShot(500, &question, &QDialog::reject);
+  question.exec();
+  watch.stop();
+  EXPECT_FALSE(hintBesideTheQuestion);
+  QPointer<TTranslateForm> hint = WaitForNotice<TTranslateForm>(5000);
+  ASSERT_FALSE(hint.isNull());
+  EXPECT_TRUE(hint->isVisible());
 }

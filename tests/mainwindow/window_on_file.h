@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -24,16 +26,27 @@ class TPlayerTableForm;
 // Runs Act on the modal window of type T as soon as it is up and Ready, when given,
 // says so; the timer runs in the modal window's own event loop, so nothing waits by
 // sleeping.
+// A modal window that is not the one awaited, or never gets Ready, is closed after
+// two minutes with a failure, so that the test ends instead of waiting for ever.
 template <class T>
 void WhenModal(QObject* Context, std::function<void(T*)> Act, std::function<bool(T*)> Ready = {}) {
   auto* poll = new QTimer(Context);
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, Context, [poll, Act, Ready] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, Context, [poll, Act, Ready, waited] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<T*>(modal);
     if (dialog && (!Ready || Ready(dialog))) {
       poll->stop();
       poll->deleteLater();
       Act(dialog);
+    } else if (modal && waited->elapsed() > 120000) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the modal window " << modal->metaObject()->className() << " \""
+                    << modal->windowTitle().toStdString() << "\" was not the one awaited or never got ready";
+      modal->close();
     }
   });
   poll->start();
