@@ -107,6 +107,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void FillDDGrid(TBridgeGrid* Grid);
   // The double-dummy panel as tall as the table allows, its rows sharing it.
   void SizeDDPanel();
+  // The double-dummy table's title: its own, or that the deal shown has no table.
+  void ShowDDTableTitle();
   // Paints the window in the colour scheme of Options.BackgroundColor.
   void SetColors();
   // The cards lying on the table shown or hidden.

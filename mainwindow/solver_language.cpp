@@ -230,6 +230,8 @@ void TSolver::RetranslateUi() {
   // Every control of this window named in the table of texts ("Solver.NAME").
   TranslateForm(this, QStringLiteral("Solver"));
   RetranslateDesign();
+  // The table's title says what the deal shown has, not only what the design names.
+  ShowDDTableTitle();
 }
 
 void TSolver::changeEvent(QEvent* event) {

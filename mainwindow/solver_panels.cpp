@@ -192,17 +192,24 @@ void TSolver::FillDDGrid(TBridgeGrid* Grid) {
     Grid->SetCells(1, row, ns);
     Grid->SetCells(2, row, ew);
   }
-  // A file without the table (a deal made by hand, a completion stopped early) would
-  // show a grid of blanks, or of noughts, as if nothing could be made: the title
-  // says that this deal has no table instead.
-  if (auto* title = Controls.Label7)
-    title->setText(known ? Tr("Solver.Label7") : Tr("texts.sb_noddtable"));
+  ShowDDTableTitle();
   Grid->SetColWidths(0, ScaleForZoom(40, MainZoom));
   const int rest = (Grid->width() - ScaleForZoom(42, MainZoom)) / 2;
   Grid->SetColWidths(1, rest);
   Grid->SetColWidths(2, rest);
   SizeDDPanel();
   Grid->ClearSelection();
+}
+
+void TSolver::ShowDDTableTitle() {
+  auto* title = Controls.Label7;
+  if (!title) return;
+  // A file without the table (a deal made by hand, a completion stopped early) would
+  // show a grid of blanks, or of noughts, as if nothing could be made: the title
+  // says that this deal has no table instead.
+  const bool known = !DealFile || DealFile->CurrentGame.ID.isEmpty() ||
+                     DealFile->CurrentGame.OptimumResultTable.size() == DDTableTextLength;
+  title->setText(known ? Tr("Solver.Label7") : Tr("texts.sb_noddtable"));
 }
 
 void TSolver::SizeDDPanel() {

@@ -201,6 +201,11 @@ TEST_F(DDPanelTest, TheTableStaysUpForTheNextDealWithoutInventedValues) {
   }
   EXPECT_EQ(LabelText("Label7"), "No DD table for this deal");
   EXPECT_EQ(LabelText("ParNSScore"), "-");
+  // A language chosen afterwards sets the window's texts again: the title still says
+  // that this deal has no table.
+  QEvent change(QEvent::LanguageChange);
+  QApplication::sendEvent(window.get(), &change);
+  EXPECT_EQ(LabelText("Label7"), "No DD table for this deal");
 }
 
 TEST_F(DDPanelTest, OnlyDeclarersSideShowsAndDummyFromTheLead) {
