@@ -131,6 +131,8 @@ void TSolver::CreateDesign() {
 
   c.DDPanel = place(new TColorPanel(Table), "DDPanel");
   c.Label7 = place(NewLabel(c.DDPanel, centred, QStringLiteral("Maximum DD tricks")), "Label7");
+  // Its longer form, that the deal has no table, is set a little smaller rather than cut.
+  static_cast<TElidedLabel*>(c.Label7)->SetShrinkToFit(0.7);
   c.DDGrid = place(new TBridgeGrid(c.DDPanel), "DDGrid");
   c.DDGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   c.DDGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

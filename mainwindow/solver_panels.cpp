@@ -129,7 +129,9 @@ void TSolver::ShowingDDTab(bool WithTable) {
   if (!WithTable || !DealFile || !grid) return;
   QWidget* panel = Controls.DDPanel;
   if (auto* label = Controls.Label7) {
-    label->setGeometry(grid->x(), label->y(), grid->width(), label->height());
+    // The title takes the panel's width, wider than the grid, so a long one reads whole.
+    const int margin = ScaleForZoom(2, MainZoom);
+    label->setGeometry(margin, label->y(), panel->width() - 2 * margin, label->height());
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
     p.setColor(QPalette::Window, ToQColor(SchemeTableColor(Options.BackgroundColor)));

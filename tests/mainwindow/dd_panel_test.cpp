@@ -5,16 +5,20 @@
 #include "controls/bridge_grid.h"
 #include "controls/bridge_lab.h"
 #include "controls/color_panel.h"
+#include "controls/elided_label.h"
 #include "controls/panel_button.h"
 #include "core/options.h"
 #include "core/play_state.h"
 #include "core/recording_feedback.h"
+#include "core/translations.h"
 #include "deals/open_deal_file.h"
 #include "deals/seat.h"
 #include "mainwindow/seat_view.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -206,6 +210,26 @@ TEST_F(DDPanelTest, TheTableStaysUpForTheNextDealWithoutInventedValues) {
   QEvent change(QEvent::LanguageChange);
   QApplication::sendEvent(window.get(), &change);
   EXPECT_EQ(LabelText("Label7"), "No DD table for this deal");
+  // In French, through the Language menu, where the words are longer: whole.
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+  const QString languages = dir.filePath(QStringLiteral("data/Quorbel/languages"));
+  ASSERT_TRUE(QDir().mkpath(languages));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUORBEL_FIXTURES "/../../languages/quorbel.fr.po"),
+                          languages + QStringLiteral("/quorbel.fr.po")));
+  auto* french = window->findChild<QAction*>(QStringLiteral("MenuItem34"));
+  ASSERT_TRUE(french && french->isEnabled());
+  french->trigger();
+  QApplication::processEvents();
+  auto* title = qobject_cast<TElidedLabel*>(ControlNamed(*window, "Label7"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), Tr("texts.sb_noddtable"));
+  EXPECT_NE(title->text(), "No DD table for this deal");
+  EXPECT_FALSE(title->Elided()) << title->ShownText().toStdString();
+  auto* english = window->findChild<QAction*>(QStringLiteral("MenuItem32"));
+  ASSERT_TRUE(english && english->isEnabled());
+  english->trigger();
+  qputenv("XDG_DATA_HOME", oldData);
 }
 
 TEST_F(DDPanelTest, OnlyDeclarersSideShowsAndDummyFromTheLead) {
