@@ -9,6 +9,7 @@
 #include "deals/sqlite_db.h"
 #include "mainwindow/bottom_player_dialog.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/deal_files_helper.h"
 #include "mainwindow/window_on_file.h"
 
 #include <QAction>
@@ -60,25 +61,8 @@ QByteArray Binary() {
   return bytes;
 }
 
-QString FileValue(const QString& File, const QString& Sql) {
-  SqlDatabase db;
-  if (!db.Open(File, SqlDatabase::OpenMode::ReadOnly)) return QStringLiteral("<no file>");
-  SqlQuery q(db);
-  const QString value = q.Open(Sql) && !q.Eof() ? q.Text(0) : QStringLiteral("<no row>");
-  q.Close();
-  return value;
-}
 
-class BadInputMessages : public MainWindowOnFile {
- protected:
-  QString Write(const QString& Name, const QByteArray& Bytes) {
-    const QString name = dir.filePath(Name);
-    QFile f(name);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Bytes);
-    return name;
-  }
-};
+class BadInputMessages : public MainWindowOnFile {};
 
 TEST_F(BadInputMessages, AFileOfBytesNamedPBNIsToldInOneShortMessageInsideTheScreen) {
   ShowWindow();

@@ -94,3 +94,35 @@ inline QByteArray FileHash(const QString& name) {
 inline QStringList FolderEntries(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// Four boards of a club night, South declaring 3NT: made, down, made, down.
+inline QByteArray ClubNight() {
+  static const char* kDeals[] = {
+      "N:AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5",
+      "N:KT853.Q7.A974.K5 AQ74.K95.T62.A83 6.T843.J53.QJ942 J92.AJ62.KQ8.T76",
+      "N:J92.AJ62.KQ8.T76 KT853.Q7.A974.K5 AQ74.K95.T62.A83 6.T843.J53.QJ942",
+      "N:6.T843.J53.QJ942 J92.AJ62.KQ8.T76 KT853.Q7.A974.K5 AQ74.K95.T62.A83",
+  };
+  QByteArray text;
+  for (int board = 1; board <= 4; ++board) {
+    text += QStringLiteral(
+                "[Event \"Club\"]\n[Date \"2024.03.0%1\"]\n[Board \"%1\"]\n[West \"Wendy\"]\n"
+                "[North \"Nora\"]\n[East \"Ed\"]\n[South \"Sam\"]\n[Dealer \"N\"]\n[Vulnerable \"None\"]\n"
+                "[Deal \"%2\"]\n[Scoring \"IMP\"]\n[Declarer \"S\"]\n[Contract \"3NT\"]\n[Result \"%3\"]\n\n")
+                .arg(board)
+                .arg(QString::fromLatin1(kDeals[board - 1]))
+                .arg(board % 2 == 1 ? 9 : 7)
+                .toUtf8();
+  }
+  return text;
+}
+
+// One value of the file as another program reads it.
+inline QString FileValue(const QString& File, const QString& Sql) {
+  SqlDatabase db;
+  if (!db.Open(File, SqlDatabase::OpenMode::ReadOnly)) return QStringLiteral("<no file>");
+  SqlQuery q(db);
+  const QString value = q.Open(Sql) && !q.Eof() ? q.Text(0) : QStringLiteral("<no row>");
+  q.Close();
+  return value;
+}

@@ -51,13 +51,6 @@ QByteArray Tables(const char* Deal, int Tables, const QString& First = QStringLi
 
 class FileAfterFile : public MainWindowOnFile {
  protected:
-  QString Write(const QString& Name, const QByteArray& Bytes) {
-    const QString name = dir.filePath(Name);
-    QFile f(name);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Bytes);
-    return name;
-  }
   // Ctrl+B on Name; Answer runs on the bottom-player question once its list is in
   // (a question not asked fails the test when Answer is given).
   void Open(const QString& Name, std::function<void(TGetFixedPlayer*)> Answer) {

@@ -36,6 +36,14 @@ QString MainWindowOnFile::CopyIn(const QString& File) {
   return QFile::copy(File, copy) ? copy : QString();
 }
 
+QString MainWindowOnFile::Write(const QString& Name, const QByteArray& Bytes) {
+  const QString name = dir.filePath(Name);
+  QFile f(name);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Bytes);
+  return name;
+}
+
 void MainWindowOnFile::Key(Qt::Key Key, Qt::KeyboardModifiers Mods) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -63,6 +63,8 @@ class MainWindowOnFile : public ::testing::Test {
   void ShowWindow();
   // A copy of File in the test's folder; empty when it could not be copied.
   QString CopyIn(const QString& File);
+  // A file of the given bytes in the test's folder, by its full name.
+  QString Write(const QString& Name, const QByteArray& Bytes);
   // A key as the user presses it in the main window, once it has the focus back from
   // the windows shown over it.
   void Key(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier);
