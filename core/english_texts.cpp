@@ -768,6 +768,7 @@ const std::vector<TTextEntry>& EnglishTexts() {
       {"texts.pbn_missingbrace", "Missing } in comment"},
       {"texts.pbn_lookline", "Look near line %1"},
       {"texts.pbn_andmore", "... and %1 more."},
+      {"texts.pbn_nodealgames", "Games without a deal, not kept: %1. Their boards: %2"},
       {"texts.lin_illegalcard", "Illegal card"},
       {"texts.lin_badvul", "Bad Vulnerability: %1"},
       {"texts.lin_unknownvg", "Unknown VG data: %1"},

@@ -168,6 +168,10 @@ bool TPBNReader::RunLines(int progressMax) {
   comments_.clear();
   boardText_.clear();
   prevID_.clear();
+  boardBefore_ = {};
+  boardsWithoutDeal_.clear();
+  headerLeftOut_.clear();
+  gamesKept_ = 0;
   failed_ = false;
   stopped_ = false;
   lastErrorLine_ = lastErrorIndex_ = cutLine_ = -1;
@@ -740,6 +744,13 @@ void TPBNReader::GameEnd() {
   FlushComments();
   if (!cardlessLeader_.isEmpty() && (playNotesRead_ || playCommentsRead_))
     Store(QStringLiteral("Play"), cardlessLeader_);
+  if (TakeBoardOrLeaveOut()) {
+    // The next game takes its number: the games of a file stay numbered 1, 2, 3 ...
+    --gameNumber_;
+    prevID_.clear();
+    StartGame(true);
+    return;
+  }
   prevID_ = gameID_;
   prevKey_ = key_;
   prevFlushedKey_ = flushedKey_;
@@ -788,6 +799,7 @@ void TPBNReader::EndOfText() {
     StoreNags();
     FlushComments();
   }
+  if (gameStarted_) TakeBoardOrLeaveOut();
   if (!db_.BufferedID.isEmpty() && !db_.WriteGame(db_.BufferedID, record_, true)) failed_ = true;
   if (!db_.Commit()) failed_ = true;
 }
@@ -804,16 +816,51 @@ bool TPBNReader::DropGameCutBeforeItsDeal() {
     return false;
   QString lineText = errors_.takeLast().section(kCRLF, 4, 4);
   Report(Tr("texts.sb_pbncutgame"), lineText, lastLine);
+  if (!LeaveOutGame()) failed_ = true;
+  return true;
+}
+
+bool TPBNReader::TakeBoardOrLeaveOut() {
+  if (db_.BufferedID != gameID_) return false;
+  // A championship's file gives Board, Dealer, Vulnerable and Deal once per board, at
+  // its first table; the board's other tables give only their own players, auction,
+  // play and result. Read on their own they would be games without a deal, which
+  // every later step (tables, statistics, the deal shown) takes for broken.
+  static constexpr std::array<int, 4> kBoardTags = {tpBoard, tpDealer, tpVulnerable, tpDeal};
+  QString* tags = record_.Tags.data();
+  if (NoValue(tags[tpDeal]) && !NoValue(boardBefore_[3]) &&
+      (NoValue(tags[tpBoard]) || tags[tpBoard] == boardBefore_[0])) {
+    for (size_t k = 0; k < kBoardTags.size(); ++k)
+      if (NoValue(tags[kBoardTags[k]])) tags[kBoardTags[k]] = boardBefore_[k];
+  }
+  for (size_t k = 0; k < kBoardTags.size(); ++k) boardBefore_[k] = tags[kBoardTags[k]];
+  if (!NoValue(tags[tpDeal]) || KeepGamesWithoutDeal) {
+    ++gamesKept_;
+    if (!headerLeftOut_.isEmpty()) {
+      // The file's header comments came with a game left out: they stay the file's.
+      const QString own = db_.ReadData(gameID_, QStringLiteral("_HEADER"), QString());
+      const QString header = own.isEmpty() ? headerLeftOut_ : headerLeftOut_ + QLatin1Char(',') + own;
+      headerLeftOut_.clear();
+      if (!db_.WriteData(gameID_, QStringLiteral("_HEADER"), header)) failed_ = true;
+    }
+    return false;
+  }
+  boardsWithoutDeal_ << (NoValue(tags[tpBoard]) ? QStringLiteral("?") : tags[tpBoard]);
+  if (!LeaveOutGame()) failed_ = true;
+  return true;
+}
+
+bool TPBNReader::LeaveOutGame() {
+  if (gamesKept_ == 0 && headerLeftOut_.isEmpty())
+    headerLeftOut_ = db_.ReadData(gameID_, QStringLiteral("_HEADER"), QString());
   db_.Changed = false;
   db_.BufferedID.clear();
   for (int k = tpEvent; k <= tpPlay; ++k) record_.Tags[k].clear();
   for (int k = tpRoom; k <= tpDDLead; ++k) record_.Tags[k] = QStringLiteral("?");
   // Notes and comments of the game were written as they came.
   SqlQuery remove(db_.Connection);
-  if (!remove.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1")) || !remove.BindID(1, gameID_) ||
-      !remove.Exec())
-    failed_ = true;
-  return true;
+  return remove.Prepare(QStringLiteral("DELETE FROM Data WHERE ID=?1")) && remove.BindID(1, gameID_) &&
+         remove.Exec();
 }
 
 // --- problems ------------------------------------------------------------------------
@@ -832,14 +879,24 @@ void TPBNReader::Report(const QString& message, const QString& lineText, qsizety
 // One message however many lines a file has that cannot be read: a box per line would
 // have the user close one after the other (a generator's trailer lines, for example).
 QString TPBNReader::ProblemsMessage() const {
-  if (errors_.isEmpty()) return QString();
+  // Games left out of a file that kept none are said by the finding that it holds no
+  // deal; else in one line, before the problems of single lines.
+  QString leftOut;
+  if (!boardsWithoutDeal_.isEmpty() && gamesKept_ > 0) {
+    constexpr qsizetype kBoardsNamed = 20;
+    QString boards = boardsWithoutDeal_.mid(0, kBoardsNamed).join(QStringLiteral(", "));
+    if (boardsWithoutDeal_.size() > kBoardsNamed)
+      boards += QLatin1Char(' ') + Tr("texts.pbn_andmore").arg(boardsWithoutDeal_.size() - kBoardsNamed);
+    leftOut = Tr("texts.pbn_nodealgames").arg(boardsWithoutDeal_.size()).arg(boards);
+  }
+  if (errors_.isEmpty()) return leftOut.isEmpty() ? QString() : errorFileName_ + kCRLF + kCRLF + leftOut;
   const QString header = errorFileName_ + kCRLF + kCRLF;
   QStringList shown;
   for (qsizetype k = 0; k < errors_.size() && k < MaxProblemsShown; ++k) {
     const QString& error = errors_.at(k);
     shown << (error.startsWith(header) ? error.mid(header.size()) : error);
   }
-  QString text = header + shown.join(kCRLF + kCRLF);
+  QString text = header + (leftOut.isEmpty() ? QString() : leftOut + kCRLF + kCRLF) + shown.join(kCRLF + kCRLF);
   if (errors_.size() > MaxProblemsShown) {
     text += kCRLF + kCRLF + Tr("texts.pbn_andmore").arg(errors_.size() - MaxProblemsShown);
   }

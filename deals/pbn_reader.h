@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -41,8 +42,16 @@ class TPBNReader {
   bool RunSource(TSourceLines& Source, qsizetype Lines, qsizetype LastBraceLine);
   // True when the last run was stopped by Esc.
   bool Stopped() const { return stopped_; }
+  // A game that gives no deal (neither its own nor, as another table of its board, the
+  // board's) is left out: nothing the program does with a game can use it. Kept, when
+  // set, as the text gives it, so that what the format says of tags, sections and
+  // comments can be seen apart from the deals.
+  bool KeepGamesWithoutDeal = false;
   // The problems met, in order, each as the six CR LF separated lines shown to the user.
   const QStringList& Errors() const { return errors_; }
+  // The boards of the games left out because they give no deal, in file order ("?" for
+  // a game without a board).
+  const QStringList& BoardsWithoutDeal() const { return boardsWithoutDeal_; }
   // The name shown at the top of each problem: the deal file's name ending in ".pbn".
   QString ErrorFileName() const { return errorFileName_; }
   // All problems in one message: the file's name once, then each problem without it,
@@ -90,6 +99,12 @@ class TPBNReader {
   // The text ends inside the game being read, before its deal: the game is left out
   // and said so in one problem. True when it was.
   bool DropGameCutBeforeItsDeal();
+  // The game just read, before it is written: without a deal of its own it is its board
+  // at another table when it names no other board, and takes the board's tags from the
+  // game before; left without a deal, it is not kept. True when it was left out.
+  bool TakeBoardOrLeaveOut();
+  // Forgets everything of the game being read that went to the deal file.
+  bool LeaveOutGame();
   void Report(const QString& message);
   void Report(const QString& message, const QString& lineText, qsizetype lineIndex);
 
@@ -155,6 +170,12 @@ class TPBNReader {
   QStringList flushedComments_;
   QString prevID_, prevKey_, prevFlushedKey_;
   QStringList prevFlushedComments_;
+  // Board, Dealer, Vulnerable and Deal of the game before, as it was kept.
+  std::array<QString, 4> boardBefore_;
+  QStringList boardsWithoutDeal_;
+  int gamesKept_ = 0;
+  // The header comments of a first game left out, for the first game kept.
+  QString headerLeftOut_;
 };
 
 // Converts Lines into the games of DealFile, using Record as the buffer of the game

@@ -18,6 +18,7 @@
 #include "core/recording_feedback.h"
 #include "deals/open_deal_file.h"
 #include "deals/pbn_writer.h"
+#include "deals/sqlite_db.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -179,6 +180,18 @@ int main(int argc, char** argv) {
         std::printf("%s\t0\tnot converted\n", qPrintable(line));
         ++failed;
         continue;
+      }
+      // A game without a deal (a LIN file may hold one) does not come back from a PBN
+      // export: the PBN reader leaves such games out. The others are compared.
+      {
+        SqlDatabase db(first, SqlDatabase::OpenMode::ReadWrite);
+        const QString dealless = QStringLiteral("SELECT ID FROM Game WHERE trim(coalesce(Deal, '')) IN ('', '?')");
+        if (!db.Execute(QStringLiteral("DELETE FROM Data WHERE ID IN (%1)").arg(dealless)) ||
+            !db.Execute(QStringLiteral("DELETE FROM Game WHERE ID IN (%1)").arg(dealless)) || !db.Commit()) {
+          std::printf("%s\t0\tgames without a deal not removed: %s\n", qPrintable(line), qPrintable(db.LastError()));
+          ++failed;
+          continue;
+        }
       }
       QString exported = here + QStringLiteral("/export.pbn");
       TWriteOutcome outcome;

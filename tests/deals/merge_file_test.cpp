@@ -32,6 +32,23 @@ class MergeFileTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     overlap_ = Convert("overlap.pbn");
+    // And two games without a deal, which the duplicate check must not take for one
+    // game twice: such games come from results pages and LIN files, never from a PBN.
+    {
+      SqlDatabase db(overlap_);
+      for (int board : {9, 10})
+        EXPECT_TRUE(db.Execute(QStringLiteral("INSERT INTO Game (ID, Event, Date, Board, South, Deal, Scoring, "
+                                              "Declarer, Contract, Result) VALUES (%1, 'Club', '2024.05.17', "
+                                              "'%2', 'Nobody', '?', 'MP', 'S', '3NT', '9')")
+                                   .arg(board - 5)
+                                   .arg(board)) &&
+                    db.Execute(QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (%1, 'Remark', "
+                                              "'no deal %2')")
+                                   .arg(board - 5)
+                                   .arg(board - 8)))
+            << db.LastError().toStdString();
+      EXPECT_TRUE(db.Commit());
+    }
     target_ = std::make_unique<TBridgeINI>(Convert("writer_rules.pbn"), false);
     ASSERT_TRUE(target_->IsValid());
   }

@@ -35,7 +35,10 @@ class PBNReaderTest : public ::testing::Test {
     db_ = std::make_unique<TBDB>(dir_.filePath(QStringLiteral("t%1.pbn").arg(++files_)), false);
     EXPECT_TRUE(db_->IsValid());
     TPBNReader reader(record_, *db_);
+    // Most texts here are about the format, in games given without a deal.
+    reader.KeepGamesWithoutDeal = keepGamesWithoutDeal_;
     EXPECT_TRUE(reader.Run(lines));
+    problemsMessage_ = reader.ProblemsMessage();
     return reader.Errors();
   }
   int Games() { return db_->CountRows(QStringLiteral("Game")); }
@@ -72,6 +75,8 @@ class PBNReaderTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   int files_ = 0;
+  bool keepGamesWithoutDeal_ = true;
+  QString problemsMessage_;  // of the last text read
   TFillRecord record_;
   std::unique_ptr<TBDB> db_;
 };
@@ -461,7 +466,7 @@ TEST_F(PBNReaderTest, TrailingBlanksAndCommentsAfterTagsAreNoErrors) {
 TEST_F(PBNReaderTest, ImportShowsItsProblemsInOneMessageAndTheMissingDeclarers) {
   for (const int bad : {4, TPBNReader::MaxProblemsShown + 3}) {
     SCOPED_TRACE(bad);
-    QString text = "[Board \"1\"]\n[Contract \"4S\"]\n";
+    QString text = QString("[Board \"1\"]\n[Deal \"%1\"]\n[Contract \"4S\"]\n").arg(kDeal);
     for (int k = 0; k < bad; ++k) text += QString("bad line %1\n").arg(k);
     QStringList lines = SplitLines(text);
     db_ = std::make_unique<TBDB>(dir_.filePath(QString("shown%1.pbn").arg(bad)), false);
@@ -474,8 +479,8 @@ TEST_F(PBNReaderTest, ImportShowsItsProblemsInOneMessageAndTheMissingDeclarers) 
     EXPECT_EQ(problems.count(dir_.filePath(QString("shown%1.pbn").arg(bad))), 1);
     const int named = std::min(bad, int(TPBNReader::MaxProblemsShown));
     for (int k = 0; k < bad; ++k) {
-      EXPECT_EQ(problems.contains(QString("bad line %1\r\nLook near line %2\r\n").arg(k).arg(k + 3)) ||
-                    problems.endsWith(QString("bad line %1\r\nLook near line %2").arg(k).arg(k + 3)),
+      EXPECT_EQ(problems.contains(QString("bad line %1\r\nLook near line %2\r\n").arg(k).arg(k + 4)) ||
+                    problems.endsWith(QString("bad line %1\r\nLook near line %2").arg(k).arg(k + 4)),
                 k < named)
           << k;
     }
@@ -516,6 +521,55 @@ TEST_F(PBNReaderTest, EncodingsAndLineBreaks) {
     }
     EXPECT_EQ(Column(2 - (c.games == 1), "Board"), c.games == 1 ? "1" : "2");
   }
+}
+
+// A championship's file gives a board's Board, Dealer, Vulnerable and Deal at its first
+// table only; the board's other tables are its games all the same.
+TEST_F(PBNReaderTest, OtherTablesOfABoardTakeItsBoardAndDeal) {
+  const QStringList errors = ImportFixture("second_tables.pbn");
+  EXPECT_TRUE(errors.isEmpty()) << Problems(errors).join('\n').toStdString();
+  ASSERT_EQ(IDs(), (QStringList{"1", "2", "3", "4", "5", "6"}));
+  for (int id = 2; id <= 6; id += 2) {
+    SCOPED_TRACE(id);
+    for (const char* column : {"Board", "Dealer", "Vulnerable", "Deal"})
+      EXPECT_EQ(Column(id, column), Column(id - 1, column)) << column;
+    EXPECT_EQ(Column(id, "Room"), "Closed");
+    EXPECT_EQ(Column(id, "North"), "Novak");
+  }
+  EXPECT_EQ(Column(2, "Board"), "1");
+  EXPECT_EQ(Column(2, "Dealer"), "N");
+  EXPECT_EQ(Column(2, "Declarer"), "N");
+  EXPECT_EQ(Column(2, "Contract"), "4SX");
+  EXPECT_EQ(Column(4, "Vulnerable"), "NS");
+  EXPECT_NE(Column(3, "Deal"), Column(1, "Deal"));
+  EXPECT_TRUE(Data(1, "_HEADER").contains("A final played at two tables")) << Data(1, "_HEADER").toStdString();
+}
+
+// A game that gives no deal, neither its own nor that of its board at the table before,
+// is no game any later step can use: it is left out, the games after it numbered on,
+// and said once with its board. The header comments of a first game left out stay the
+// file's.
+TEST_F(PBNReaderTest, AGameWithoutADealIsLeftOutAndSaidOnce) {
+  const QString text = QString("% Club night\n[Event \"Club\"]\n\n[Board \"1\"]\n[Deal \"%1\"]\n[Dealer \"N\"]\n\n"
+                               "[Board \"2\"]\n[Contract \"4S\"]\n[Declarer \"N\"]\n{a note}\n\n"
+                               "[Contract \"3NT\"]\n\n[Board \"3\"]\n[Deal \"%1\"]\n")
+                           .arg(kDeal);
+  QStringList lines = SplitLines(text);
+  db_ = std::make_unique<TBDB>(dir_.filePath(QStringLiteral("left_out.pbn")), false);
+  RecordingFeedback feedback;
+  ImportPBN(lines, record_, *db_);
+  EXPECT_EQ(IDs(), (QStringList{"1", "2"}));
+  EXPECT_EQ(Column(1, "Board"), "1");
+  EXPECT_EQ(Column(2, "Board"), "3");
+  EXPECT_TRUE(Column(2, "Contract").isEmpty()) << Column(2, "Contract").toStdString();
+  EXPECT_TRUE(Data(1, "_HEADER").contains("Club night")) << Data(1, "_HEADER").toStdString();
+  SqlQuery q(db_->Connection);
+  ASSERT_TRUE(q.Open("SELECT count(*) FROM Data WHERE ID NOT IN (SELECT ID FROM Game)"));
+  EXPECT_EQ(q.Integer(0), 0);
+  q.Close();
+  ASSERT_EQ(feedback.texts().size(), 1) << feedback.texts().join("\n--\n").toStdString();
+  EXPECT_TRUE(feedback.texts().first().endsWith("Games without a deal, not kept: 3. Their boards: ?, 2, ?"))
+      << feedback.texts().first().toStdString();
 }
 
 // Games cut short keep what was read; the last, cut off in a tag before its deal, is
@@ -563,6 +617,7 @@ TEST_F(PBNReaderTest, GarbageNeitherCrashesNorHangs) {
 
 // The file reader without a list of lines gives the same games, rows and problems.
 TEST_F(PBNReaderTest, FileAndLinesReadAlike) {
+  keepGamesWithoutDeal_ = false;
   const auto dump = [this] {
     QStringList rows;
     SqlQuery q(db_->Connection);
@@ -590,10 +645,12 @@ TEST_F(PBNReaderTest, FileAndLinesReadAlike) {
     QStringList shown = feedback.texts();
     shown.removeIf([](const QString& t) { return t.startsWith("A Contract exists"); });
     // The problems in one message, each without the file's name, which heads it once.
-    if (listErrors.isEmpty()) {
+    if (problemsMessage_.isEmpty()) {
+      EXPECT_TRUE(listErrors.isEmpty());
       EXPECT_TRUE(shown.isEmpty());
     } else {
       ASSERT_EQ(shown.size(), 1);
+      EXPECT_EQ(shown[0], problemsMessage_);
       for (qsizetype k = 0; k < listErrors.size() && k < TPBNReader::MaxProblemsShown; ++k) {
         const QString& error = listErrors.at(k);
         EXPECT_TRUE(shown[0].contains(error.mid(error.indexOf("\r\n\r\n") + 4))) << k;

@@ -1,7 +1,11 @@
 // Files that are not what their name says, or that were cut short: the user is told
 // once, in a message that fits the screen and quotes the file in a few short lines of
 // text, and the deal file keeps no game that later steps would trip on.
+#include "common/fixtures.h"
+#include "controls/bridge_lab.h"
 #include "controls/message_box_feedback.h"
+#include "core/bids.h"
+#include "core/bridge_types.h"
 #include "controls/panel_button.h"
 #include "core/translations.h"
 #include "deals/deal_file_globals.h"
@@ -137,6 +141,81 @@ TEST_F(BadInputMessages, APBNCutInADealIsToldOnceAndKeepsNoGameWithoutADeal) {
   Key(Qt::Key_F3);
   EXPECT_EQ(DealFile->CurrentGame.ID, QStringLiteral("3"));
   EXPECT_EQ(feedback.texts().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A final's file gives each board's deal at its first table only: the second table is
+// a game of its board like the first, walked, solved and counted in the statistics.
+TEST_F(BadInputMessages, TheSecondTableOfABoardIsAGameOfItsBoard) {
+  ShowWindow();
+  const QString name = CopyIn(FixturePath(QStringLiteral("pbn/second_tables.pbn")));
+  OpenChoosingFirstPlayer(name);
+  ASSERT_NE(DealFile, nullptr);
+  const QString sql = DealFile->FullName;
+  EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join(QStringLiteral("\n----\n")).toStdString();
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Game WHERE length(Deal) >= 69")), QStringLiteral("6"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(DISTINCT Deal) FROM Game")), QStringLiteral("3"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Game WHERE length(OptimumResultTable) = 20")),
+            QStringLiteral("6"));
+  EXPECT_EQ(FileValue(sql, QStringLiteral("SELECT count(*) FROM Player")), QStringLiteral("6"));
+
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  QAction* nextTable = CommandNamed(*window, QStringLiteral("NextTable"));
+  ASSERT_TRUE(nextTable->isEnabled());
+  Key(Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("2"));
+  // The board's dealer opens the auction, and the contract is the declarer's the file names.
+  EXPECT_EQ(DealFile->CurrentGame.DealerSeat, North);
+  auto* contract = qobject_cast<TBridgeLab*>(ControlNamed(*window, QStringLiteral("ThisContract")));
+  ASSERT_NE(contract, nullptr);
+  EXPECT_EQ(contract->Caption(), BidToMarkedText(TextToBid(QStringLiteral("4SX")), North))
+      << contract->Caption().toStdString();
+  QAction* nextDeal = CommandNamed(*window, QStringLiteral("NextHand1"));
+  ASSERT_TRUE(nextDeal->isEnabled());
+  Key(Qt::Key_F3);
+  EXPECT_EQ(DealFile->CurrentGame.Board, QStringLiteral("2"));
+  EXPECT_EQ(feedback.texts().size(), 0);
+}
+
+// However many problems one message lists, the box lies inside the screen, its button in
+// reach, and counts what it leaves out.
+TEST_F(BadInputMessages, AMessageOfAThousandGamesWithoutADealFitsTheScreen) {
+  ShowWindow();
+  QByteArray text = Board(1, QStringLiteral("[Deal \"%1\"]\n\n").arg(QString::fromLatin1(kDeals[0])));
+  for (int b = 2; b <= 1001; ++b) text += Board(b, QStringLiteral("[Contract \"3NT\"]\n[Declarer \"S\"]\n\n"));
+  const QString name = Write(QStringLiteral("thousand.pbn"), text);
+  MessageBoxFeedback boxes(window.get());
+  SetFeedback(&boxes);
+  QStringList texts;
+  QList<QRect> frames;
+  QRect screen;
+  auto* poll = new QTimer(window.get());
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, window.get(), [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    screen = box->screen()->availableGeometry();
+    texts << box->text();
+    frames << box->frameGeometry();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  poll->start();
+  WhenModal<TGetFixedPlayer>(
+      window.get(), [](TGetFixedPlayer* d) { QTest::mouseClick(d->CancelBtn, Qt::LeftButton); },
+      [](TGetFixedPlayer* d) { return d->SelectPlayerBtn->isEnabled(); });
+  dialogs.QueueOpen({name});
+  Key(Qt::Key_B, Qt::ControlModifier);
+  poll->stop();
+  SetFeedback(&feedback);
+  ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral("\n----\n")).toStdString();
+  EXPECT_TRUE(texts.first().contains(QStringLiteral("Games without a deal, not kept: 1000. Their boards: 2, 3, 4")))
+      << texts.first().toStdString();
+  EXPECT_TRUE(screen.contains(frames.first())) << frames.first().width() << "x" << frames.first().height();
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(FileValue(DealFile->FullName, QStringLiteral("SELECT count(*) FROM Game")), QStringLiteral("1"));
 }
 
 }  // namespace
