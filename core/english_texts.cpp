@@ -782,6 +782,10 @@ const std::vector<TTextEntry>& EnglishTexts() {
       // The solver, files, help, printers and web pages.
       {"texts.dd_calcerror", "Error calculating DD results"},
       {"texts.dd_dealerror", "Deal error"},
+      {"texts.dd_nodeal", "the game has no deal"},
+      {"texts.dd_notadeal", "this is no deal"},
+      {"texts.dd_badcards", "the hands do not hold 52 different cards, 13 each"},
+      {"texts.sb_calcterm", "Calculation terminated"},
       {"texts.dd_totaltable", "Error: TotalScoreTable does not have a column for \"PairID\" or \"PlayerID\""},
       {"texts.dd_error", "DD error %1"},
       {"texts.dd_unknown", "Unknown error in DLL  %1"},

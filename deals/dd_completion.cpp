@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kDealErrorsAllowed = 5;
+
 // One deal of phase 1 and every game holding it.
 struct TBatchDeal {
   TTableRequest request;
@@ -82,11 +84,24 @@ bool WriteBatch(TBridgeINI& file, const std::vector<TBatchDeal>& batch, const TT
   return file.Commit();
 }
 
+// Why a deal text is refused, in words a user can act on.
+QString DealProblem(TFillRecord& check, const QString& deal) {
+  if (NoValue(deal.trimmed())) return Tr("texts.dd_nodeal");
+  if (!check.ParseDeal(deal)) return Tr("texts.dd_notadeal");
+  return Tr("texts.dd_badcards");
+}
+
 TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& problems) {
   // The rows are read first: the batches commit while the selection would still
   // be open, and games of one deal must be gathered before their deal is solved.
   std::vector<TBatchDeal> deals;
   TFillRecord check;
+  // A file with broken deals has them by the thousand more often than not (a reader
+  // that could not make sense of a producer's file): each is said in a message of its
+  // own, and the run gives up at the fifth instead of asking the user to close
+  // thousands of them.
+  int dealErrors = 0;
+  bool terminated = false;
   {
     SqlQuery q(file.Connection);
     if (!q.Open(QStringLiteral("SELECT ID, Deal, Dealer, Vulnerable FROM Game WHERE ") +
@@ -96,6 +111,11 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
     QString previous;
     bool previousValid = false;
     for (; !q.Eof(); q.Next()) {
+      if (dealErrors == kDealErrorsAllowed) {
+        Feedback().Information(Tr("texts.sb_calcterm"));
+        terminated = true;
+        break;
+      }
       const QString id = q.Text(0);
       const QString deal = q.LongText(1);
       if (!deals.empty() && previousValid && deal == previous) {
@@ -106,7 +126,11 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
       check.Deal = deal;
       previousValid = check.CheckDeal();
       if (!previousValid) {
-        problems << QStringLiteral("# ") + id + QStringLiteral("\r\n") + Tr("texts.dd_dealerror") + QStringLiteral(":\r\n") + QuotedFileText(deal);
+        ++dealErrors;
+        QString text = QStringLiteral("# ") + id + QStringLiteral("\r\n") + Tr("texts.dd_dealerror") +
+                       QStringLiteral(": ") + DealProblem(check, deal);
+        if (!NoValue(deal.trimmed())) text += QStringLiteral("\r\n") + QuotedFileText(deal);
+        Feedback().Information(text);
         if (!file.UpdateGameField(id, QStringLiteral("OptimumResultTable"), QStringLiteral("?")))
           return TCompletionResult::Failed;
         continue;
@@ -123,6 +147,10 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
     q.Close();
   }
   if (!file.Commit()) return TCompletionResult::Failed;
+  // Stopped at a row: the batches filled before it are solved, the one being filled is not.
+  if (terminated) deals.resize(deals.empty() ? 0 : (deals.size() - 1) / SolverBatchSize * SolverBatchSize);
+  const TCompletionResult finished =
+      dealErrors >= kDealErrorsAllowed ? TCompletionResult::Terminated : TCompletionResult::Done;
 
   // The bar counts the distinct deals this run solves: a run after a stop starts
   // from the deals left, not from the games of the file.
@@ -169,7 +197,7 @@ TCompletionResult CompleteTables(TBridgeINI& file, bool all, QStringList& proble
     }
     if (stop) return TCompletionResult::Aborted;
   }
-  return TCompletionResult::Done;
+  return finished;
 }
 
 TCompletionResult CompletePar(TBridgeINI& file, QStringList& problems) {
@@ -253,7 +281,7 @@ TCompletionResult CompleteDDResults(TBridgeINI& File, bool AllDeals) {
                                                         "coalesce(length(OptimumResult),0) < 4"));
   if (n > 0) result = CompleteTables(File, AllDeals, problems);
   if (result == TCompletionResult::Done) result = CompletePar(File, problems);
-  BatchAborted = result == TCompletionResult::Aborted;
+  BatchAborted = result == TCompletionResult::Aborted || result == TCompletionResult::Terminated;
   Progress().Finish();
   if (!problems.isEmpty()) Feedback().Information(problems.join(QStringLiteral("\r\n")));
   return result;

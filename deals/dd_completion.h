@@ -6,7 +6,9 @@
 
 class TBridgeINI;
 
-enum class TCompletionResult { Done, Aborted, Failed };
+// Terminated: the fifth game without a valid deal gave the run up ("Calculation
+// terminated" said); what follows the completion (leads, the table) goes on.
+enum class TCompletionResult { Done, Aborted, Failed, Terminated };
 
 // Progress shows through Progress(). Phase 1 solves the tables of every deal that lacks one, SolverBatchSize
 // distinct deals per library call, on a worker thread while the caller's events
@@ -15,8 +17,9 @@ enum class TCompletionResult { Done, Aborted, Failed };
 // loses no finished batch. Esc (EscapePressed) lets the batch in flight finish
 // and be stored, then stops; phase 2 is skipped. Phase 2 works out the par of
 // games that have a table but no par in its final form ("NS " and the score).
-// Invalid deals are marked "?" and reported once at the end; they do not stop
-// the run.
+// An invalid deal is marked "?" and said at once, with its game and why; at the
+// row after the fifth the run stops (the batch being filled is not solved) and
+// phase 2 is skipped. Solver failures are reported once at the end.
 //
 // With AllDeals every deal is solved again, not only those without a table: each
 // batch's tables and par replace the old ones when it is committed, so a stop or a

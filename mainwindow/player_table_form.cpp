@@ -130,7 +130,7 @@ bool TPlayerTableForm::SetupScoreboard() {
   // the next build, which the table itself does not need.
   bool failed = false;
   TimeLeft->show();
-  const TCompletionResult completed = CompleteDDResults(FFile);
+  const TCompletionResult completed = FSkipCompletion ? TCompletionResult::Done : CompleteDDResults(FFile);
   TimeLeft->hide();
   bool go = completed != TCompletionResult::Aborted && !EscapePressed;
   if (go) {

@@ -23,6 +23,10 @@ class TPlayerTableForm : public QDialog, private ProgressFeedback {
 
   static constexpr int FailedResult = 3;
 
+  // The caller has just completed the double-dummy tables and par itself (the
+  // recalculation): done again, every broken deal would be said a second time.
+  void SkipCompletion() { FSkipCompletion = true; }
+
   // The whole work; the timer runs it. Public for tests and for callers that show no
   // window. False when a step failed (not when Esc stopped it).
   bool SetupScoreboard();
@@ -61,6 +65,7 @@ class TPlayerTableForm : public QDialog, private ProgressFeedback {
   TBridgeINI& FFile;
   QTimer* Timer1 = nullptr;
   bool FWorking = false;
+  bool FSkipCompletion = false;
   // When the bar's current job started, for the time left.
   qint64 FStartedMs = 0;
   const char* FLabelId = nullptr;

@@ -143,6 +143,7 @@ void TSolver::RecalcDDClick() {
   // Player is built again in every case, so its figures never describe the old ones.
   {
     TPlayerTableForm form(*DealFile, this);
+    form.SkipCompletion();
     form.exec();
   }
   if (result == TCompletionResult::Aborted) {

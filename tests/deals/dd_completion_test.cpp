@@ -201,20 +201,50 @@ TEST_F(DDCompletion, EscKeepsTheBatchInFlightAndStopsThere) {
   for (int i = 1; i <= int(games.size()); ++i) EXPECT_EQ(Field(i, "OptimumResultTable").size(), 20) << i;
 }
 
-TEST_F(DDCompletion, InvalidDealsAreMarkedAndReportedOnceWithoutStoppingTheRun) {
-  uint32_t seed = 3;
-  std::vector<QString> games;
-  for (int i = 0; i < 8; ++i) games.push_back(RandomDeal(seed));
-  // Six broken deals: the run no longer stops at the fifth.
-  for (int i = 0; i < 6; ++i) games.push_back(games[size_t(i)].left(40));
-  Write(games);
-  EXPECT_EQ(CompleteDDResults(*file_), TCompletionResult::Done);
-  ASSERT_EQ(feedback_.texts().size(), 1);
-  EXPECT_EQ(feedback_.texts()[0].count(QStringLiteral("Deal error")), 6);
-  for (int i = 1; i <= 8; ++i) EXPECT_EQ(Field(i, "OptimumResultTable").size(), 20) << i;
-  for (int i = 9; i <= 14; ++i) {
-    EXPECT_EQ(Field(i, "OptimumResultTable"), QStringLiteral("<none>")) << i;  // "?" reads as no value
-    EXPECT_FALSE(Field(i, "OptimumScore").startsWith(QStringLiteral("NS "))) << i;
+// Each broken deal is said at once with its game and why; four leave the run going,
+// the row after the fifth stops it ("Calculation terminated"), with no table solved of
+// the batch being filled and no second phase.
+TEST_F(DDCompletion, BrokenDealsAreSaidOneByOneAndTheFifthStopsTheRun) {
+  for (const int broken : {4, 6}) {
+    SCOPED_TRACE(broken);
+    uint32_t seed = 3;
+    std::vector<QString> games;
+    for (int i = 0; i < 8; ++i) games.push_back(RandomDeal(seed));
+    // No deal, no deal text, and a hand dealt twice (52 cards, 13 each).
+    const auto twice = [](const QString& deal) {
+      QStringList hands = deal.mid(2).split(QLatin1Char(' '));
+      hands[3] = hands[0];
+      return QStringLiteral("N:") + hands.join(QLatin1Char(' '));
+    };
+    for (int i = 0; i < broken; ++i)
+      games.push_back(i % 3 == 0 ? QString() : i % 3 == 1 ? games[size_t(i)].left(40) : twice(games[size_t(i)]));
+    file_.reset();
+    name_ = dir_.filePath(QStringLiteral("broken%1.sql").arg(broken));
+    Write(games);
+    const TCompletionResult result = CompleteDDResults(*file_);
+    const QStringList said = feedback_.texts();
+    const int errors = std::min(broken, 5);
+    ASSERT_EQ(said.size(), errors + (broken > 5)) << said.join("\n--\n").toStdString();
+    for (int k = 0; k < errors; ++k) {
+      EXPECT_TRUE(said[k].startsWith("# ") && said[k].contains("\r\nDeal error: ")) << said[k].toStdString();
+      const int id = said[k].mid(2, said[k].indexOf("\r\n") - 2).toInt();
+      EXPECT_GT(id, 8) << said[k].toStdString();
+    }
+    for (const char* why : {"the game has no deal", "this is no deal", "the hands do not hold 52 different cards, 13 each"})
+      EXPECT_TRUE(said.join('\n').contains(QString::fromLatin1(why))) << why;
+    if (broken < 5) {
+      EXPECT_EQ(result, TCompletionResult::Done);
+      EXPECT_FALSE(BatchAborted);
+      for (int i = 1; i <= 8; ++i) {
+        EXPECT_EQ(Field(i, "OptimumResultTable").size(), 20) << i;
+        EXPECT_TRUE(Field(i, "OptimumScore").startsWith("NS ")) << i;
+      }
+    } else {
+      EXPECT_EQ(result, TCompletionResult::Terminated);
+      EXPECT_TRUE(BatchAborted);
+      EXPECT_EQ(said.last(), QStringLiteral("Calculation terminated"));
+      for (int i = 1; i <= 8; ++i) EXPECT_EQ(Field(i, "OptimumResultTable"), QStringLiteral("<none>")) << i;
+    }
   }
 }
 

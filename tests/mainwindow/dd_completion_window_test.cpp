@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -265,4 +266,41 @@ TEST_F(DDCompletionWindow, AFailedBuildIsReportedAndNeverClosesAsDone) {
   EXPECT_EQ(feedback.texts().last(), Tr("texts.sb_playertablefailed"));
   EXPECT_EQ(file.CountRows(QStringLiteral("Player")), 0);
   FixedPlayerName.clear();
+}
+
+// Broken deals met by the completion are each said once, with their game and why; the
+// fifth ends the completion, which the statistics do not wait for. Recalculating says
+// them once again, not once for the recalculation and once for the statistics after it.
+TEST_F(DDCompletionWindow, BrokenDealsAreSaidOnceByTheCompletionAndOnceByARecalculation) {
+  QFile f(pbn);
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  for (int i = 0; i < 6; ++i) {
+    // A hand dealt twice: 52 cards, 13 to each seat, and no deal.
+    QStringList hands = EasyDeal(i).mid(2).split(QLatin1Char(' '));
+    hands[3] = hands[0];
+    f.write(QStringLiteral("[Event \"Club\"]\n[Board \"%1\"]\n[West \"Wes\"]\n[North \"Ann\"]\n[East \"Bob\"]\n"
+                           "[South \"Sue\"]\n[Dealer \"N\"]\n[Deal \"N:%2\"]\n[Declarer \"N\"]\n[Contract \"1S\"]\n"
+                           "[Result \"7\"]\n\n")
+                .arg(kGames + i + 1)
+                .arg(hands.join(QLatin1Char(' ')))
+                .toLatin1());
+  }
+  f.close();
+  const auto said = [this](const QString& What) {
+    const QStringList texts = feedback.texts();
+    return int(std::count_if(texts.begin(), texts.end(), [&What](const QString& text) { return text.contains(What); }));
+  };
+  OpenChoosingFirstPlayer(pbn);
+  ASSERT_NE(DealFile, nullptr);
+  EXPECT_EQ(said(QStringLiteral("Deal error: the hands do not hold 52 different cards, 13 each")), 5)
+      << feedback.texts().join(u'\n').toStdString();
+  EXPECT_EQ(said(QStringLiteral("Calculation terminated")), 1);
+  feedback.clear();
+  QAction* recalc = CommandNamed(*window, QStringLiteral("RecalcDD"));
+  ASSERT_NE(recalc, nullptr);
+  ASSERT_TRUE(recalc->isEnabled());
+  recalc->trigger();
+  EXPECT_EQ(said(QStringLiteral("Deal error")), 5) << feedback.texts().join(u'\n').toStdString();
+  EXPECT_EQ(said(QStringLiteral("Calculation terminated")), 1);
+  ASSERT_NE(DealFile, nullptr);
 }

@@ -71,8 +71,14 @@ class PlayEndToEnd : public MainWindowOnFile {
     PlayDelay = 0;
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
   }
-  // Keys go to the window itself, whichever of its controls has the focus.
+  // Keys go to the window itself, whichever of its controls has the focus, once it is
+  // the active window again, as for a user whose keys reach the window in front: the
+  // windows shown over it while the file opened may leave no window active.
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (!window->isActiveWindow()) {
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
     QTest::keyClick(window.get(), key, mods);
   }
   // The numbers of the position on the table, when they are still to come.
@@ -178,14 +184,15 @@ TEST_F(PlayEndToEnd, OpensStepsJumpsReplaysPlaysAndTakesBack) {
   EXPECT_EQ(Hands(), handsAtClaim);
   EXPECT_EQ(ShownNumbers(), atClaim);
   EXPECT_FALSE(claim->isVisible());  // an undo never shows the claim
-  // The messages of the run are the file's own faults; none of the play. Games 17
-  // and 18 of the sample hold nothing but a Scoring tag: no deal to solve, so the
-  // double-dummy tables name them, whatever tests ran before.
+  // The messages of the run are the file's own faults; none of the play. The sample's
+  // last games give one or two hands of their deals: no deal to solve, so the
+  // double-dummy completion names the first five and gives up, whatever tests ran before.
   ASSERT_FALSE(feedback.messages().isEmpty());
   EXPECT_TRUE(feedback.texts().first().startsWith("A Contract exists but no Declarer"));
-  const QString all = feedback.texts().join("\n");
-  for (const char* game : {"# 17\r\nDeal error:\r\n", "# 18\r\nDeal error:\r\n"})
-    EXPECT_TRUE(all.contains(QLatin1String(game))) << game;
+  const QStringList texts = feedback.texts();
+  EXPECT_EQ(texts.filter(QStringLiteral("\r\nDeal error: this is no deal\r\n")).size(), 5)
+      << texts.join("\n").toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("Calculation terminated")));
   for (const QString& text : feedback.texts()) {
     EXPECT_FALSE(text.contains("not held")) << text.toStdString();
     EXPECT_FALSE(text.contains("card not found")) << text.toStdString();
