@@ -620,7 +620,13 @@ void TBDB::CheckDeclarers() {
   }
   StatementQuery.Close();
   if (!ids.isEmpty()) {
-    Feedback().Information(Tr("texts.db_nodeclarer").arg(ids.join(QStringLiteral(", "))));
+    // The first of them, and how many more: a file can hold them by the thousand.
+    constexpr qsizetype kNamed = 50;
+    QString named = QStringList(ids.mid(0, kNamed)).join(QStringLiteral(", "));
+    if (ids.size() > kNamed) {
+      named += QLatin1Char(' ') + Tr("texts.pbn_andmore").arg(ids.size() - kNamed);
+    }
+    Feedback().Information(Tr("texts.db_nodeclarer").arg(named));
   }
 }
 
