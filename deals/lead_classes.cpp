@@ -33,6 +33,33 @@ std::vector<int> Solve(const std::vector<TPending>& batch) {
   return f.get();
 }
 
+enum class TLeadStep { Known, Solve, Failed };
+
+// Reads game id into g: its class when no solve is needed (no valid deal, no lead, no
+// table of its own), else the position to solve in p. Writes the score the loading
+// worked out itself; Failed when that write failed.
+TLeadStep ReadLead(TBridgeINI& File, TFillRecord& g, const QString& id, TPending& p, QString& cls) {
+  const bool computed = g.ReadGame(id, File.GameQuery);
+  File.GameQuery.Close();
+  if (computed && !File.UpdateGameField(id, QStringLiteral("Score"), QString::number(g.ScoreNSValue)))
+    return TLeadStep::Failed;
+  if (!g.DealValid) {
+    cls = QStringLiteral("-1");
+    return TLeadStep::Known;
+  }
+  p.id = id;
+  if (g.OptimumResultTable.size() != DDTableTextLength || !SetupOpeningLead(g, p.request)) {
+    cls = QStringLiteral("0");
+    return TLeadStep::Known;
+  }
+  p.ddTricks = g.DDTable[g.DeclarerSeat & 3][std::min<int>(g.Strain, 4)];
+  return TLeadStep::Solve;
+}
+
+QString LeadClass(const TPending& p, int tricks) {
+  return tricks == p.ddTricks ? QStringLiteral("1") : QStringLiteral("2");
+}
+
 }  // namespace
 
 bool SetupOpeningLead(const TFillRecord& g, TLeadRequest& q) {
@@ -79,7 +106,7 @@ TLeadsResult ClassifyLeads(TBridgeINI& File) {
       for (size_t i = 0; i < batch.size(); ++i) {
         // No answer: the game keeps its lead and is taken again next time.
         if (tricks[i] < 0) continue;
-        classes[batch[i].id] = tricks[i] == batch[i].ddTricks ? QStringLiteral("1") : QStringLiteral("2");
+        classes[batch[i].id] = LeadClass(batch[i], tricks[i]);
       }
       batch.clear();
     }
@@ -93,24 +120,18 @@ TLeadsResult ClassifyLeads(TBridgeINI& File) {
     Progress().SetProgress(++done);
     Progress().ProcessEvents();
     if (EscapePressed) break;
-    const bool computed = g.ReadGame(id, File.GameQuery);
-    File.GameQuery.Close();
-    if (computed && !File.UpdateGameField(id, QStringLiteral("Score"), QString::number(g.ScoreNSValue))) {
+    TPending p;
+    QString cls;
+    const TLeadStep step = ReadLead(File, g, id, p, cls);
+    if (step == TLeadStep::Failed) {
       File.Rollback();
       Progress().Finish();
       return TLeadsResult::Failed;
     }
-    if (!g.DealValid) {
-      classes[id] = QStringLiteral("-1");
+    if (step == TLeadStep::Known) {
+      classes[id] = cls;
       continue;
     }
-    TPending p;
-    p.id = id;
-    if (g.OptimumResultTable.size() != DDTableTextLength || !SetupOpeningLead(g, p.request)) {
-      classes[id] = QStringLiteral("0");
-      continue;
-    }
-    p.ddTricks = g.DDTable[g.DeclarerSeat & 3][std::min<int>(g.Strain, 4)];
     batch.push_back(p);
     if (int(batch.size()) == LeadBatchSize && !flush()) {
       File.Rollback();
@@ -123,6 +144,21 @@ TLeadsResult ClassifyLeads(TBridgeINI& File) {
   Progress().Finish();
   if (!ok) return TLeadsResult::Failed;
   return EscapePressed ? TLeadsResult::Aborted : TLeadsResult::Done;
+}
+
+bool ClassifyLead(TBridgeINI& File, const QString& AID) {
+  if (!File.IsValid() || File.IsReadOnly()) return false;
+  TFillRecord g;
+  TPending p;
+  QString cls;
+  const TLeadStep step = ReadLead(File, g, AID, p, cls);
+  if (step == TLeadStep::Failed) return false;
+  if (step == TLeadStep::Solve) {
+    const int tricks = Solve({p}).front();
+    // No answer: unclassed, so that the next build of the statistics takes it again.
+    cls = tricks < 0 ? QStringLiteral("?") : LeadClass(p, tricks);
+  }
+  return File.UpdateGameField(AID, QStringLiteral("Lead"), cls);
 }
 
 QString OtherTableID(const QStringList& TableIDs, const QString& AID) {

@@ -25,6 +25,11 @@ bool SetupOpeningLead(const TFillRecord& Game, TLeadRequest& Request);
 // batch in flight; a batch the library fails leaves its games to the next run.
 TLeadsResult ClassifyLeads(TBridgeINI& File);
 
+// Game.Lead of game AID classed again, whatever it holds, for the play and contract
+// the game now has (a play or contract just saved); not committed. False when a
+// write failed.
+bool ClassifyLead(TBridgeINI& File, const QString& AID);
+
 // Of the games holding the same deal (IDs in list order), the other table's game:
 // with two, the one that is not AID; with more, the nearest ID (the first on a tie).
 QString OtherTableID(const QStringList& TableIDs, const QString& AID);

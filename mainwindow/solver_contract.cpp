@@ -8,6 +8,7 @@
 #include "core/translations.h"
 #include "core/user_feedback.h"
 #include "deals/dd_play.h"
+#include "deals/lead_classes.h"
 #include "deals/open_deal_file.h"
 #include "deals/player_table.h"
 #include "mainwindow/new_contract.h"
@@ -117,7 +118,8 @@ void TSolver::ChangeContractClick() {
                     DealFile->UpdateGameField(game.ID, QStringLiteral("Declarer"), game.Declarer) &&
                     DealFile->UpdateGameField(game.ID, QStringLiteral("Result"), game.Result) &&
                     DealFile->UpdateGameField(game.ID, QStringLiteral("Score"), game.Score) &&
-                    UpdatePlayerRow(*DealFile, game.ID) && DealFile->Commit();
+                    ClassifyLead(*DealFile, game.ID) && UpdatePlayerRow(*DealFile, game.ID) &&
+                    DealFile->Commit();
     if (!ok) {
       DealFile->Rollback();
       Feedback().Information(Tr("texts.sb_contractnotsaved"));
@@ -206,7 +208,9 @@ void TSolver::SavePlaysClick(int Tag) {
                   DealFile->UpdateGameField(game.ID, QStringLiteral("Score"), game.Score) &&
                   DealFile->UpdateGameField(game.ID, QStringLiteral("Contract"), game.Contract) &&
                   DealFile->UpdateGameField(game.ID, QStringLiteral("Declarer"), game.Declarer) &&
-                  DealFile->Commit();
+                  // The lead's class was worked out for the play and contract stored before,
+                  // and only unclassed leads are classed when the statistics are built.
+                  ClassifyLead(*DealFile, game.ID) && DealFile->Commit();
   if (!ok) {
     if (!DealFile) return;
     BidGridEdit.clear();

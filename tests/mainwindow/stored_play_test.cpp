@@ -229,6 +229,40 @@ TEST_F(StoredPlay, ThreeCardsOfNoTrumpKeepTheAuctionStoreAReachableScoreAndCance
   }
 }
 
+// A play saved with another opening lead than the one stored: the lead is classed
+// again, for the statistics only class leads never classed before.
+TEST_F(StoredPlay, ASavedPlaysOpeningLeadIsClassedAgainAndThePlayerRowFollows) {
+  OpenChoosingFirstPlayer(pbn);
+  ASSERT_NE(DealFile, nullptr);
+  file = DealFile->FullName;
+  ShowGame(1);
+  ASSERT_EQ(Game(1, "Lead"), QStringLiteral("0"));  // no play recorded
+  for (const bool best : {true, false}) {
+    SCOPED_TRACE(best ? "the double-dummy lead" : "a lead that costs a trick");
+    ASSERT_TRUE(Solved());
+    TPanelCard* lead = nullptr;
+    for (int i = 1; i <= 13 && !lead; ++i) {
+      TPanelCard* card = SeatViews[SeatToPlay]->Cards[size_t(i)];
+      if (card->isEnabled() && card->IsBestCard == best) lead = card;
+    }
+    ASSERT_NE(lead, nullptr);
+    QSignalSpy solved(window.get(), &TSolver::PositionSolved);
+    QTest::mouseClick(lead, Qt::LeftButton);
+    ASSERT_TRUE(solved.wait(30000));
+    ASSERT_EQ(CardsPlayed, 1);
+    feedback.Script({true});  // the play stored before is overwritten
+    WhenModal<TGetFixedPlayer>(
+        window.get(), [](TGetFixedPlayer* dialog) { QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton); },
+        [](TGetFixedPlayer* dialog) { return dialog->SelectPlayerBtn->isEnabled(); });
+    Trigger("MenuItem13");  // Save play in SQL > New Play
+    EXPECT_EQ(Game(1, "Lead"), best ? QStringLiteral("1") : QStringLiteral("2"));
+    const QString codes = Player(1, "FilterCodes");
+    ASSERT_EQ(codes.size(), 47) << codes.toStdString();
+    EXPECT_EQ(codes.at(35), QLatin1Char(best ? 'B' : 'C')) << codes.toStdString();  // "Opening lead (not) DD"
+    ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  }
+}
+
 // "Change Contract" > "Save in File": four spades... here four hearts by South becomes
 // three no trump by South, made. The Game row gets its four columns, the Player row is
 // brought up to date without a question, and the score panel shows the stored contract
