@@ -110,10 +110,13 @@ TEST_F(FileAfterFile, EachFilesOwnBottomPlayerDecidesTheSeatAtTheBottom) {
   Open(wendy, [](TGetFixedPlayer* d) { ChoosePlayer(d, QStringLiteral("Wendy")); });
   const QString wendySql = DealFile->FullName;
   EXPECT_TRUE(Label("RotatedSouth")->text().contains(QStringLiteral("Wendy")));
-  const QString seat = Write(QStringLiteral("south.pbn"), Tables(kOtherDeal, 1, QStringLiteral("Willa")));
-  Open(seat, [](TGetFixedPlayer* d) { ChooseSeat(d, 2); });
-  EXPECT_TRUE(Label("RotatedSouth")->text().contains(QStringLiteral("Sam"))) << Label("RotatedSouth")->text().toStdString();
-  ASSERT_TRUE(OptionsBottomPlayer().endsWith(QStringLiteral("**South**")));
+  // A seat none of the others would give: not South, where a deal is drawn by default,
+  // nor the seat of the player before.
+  const QString seat = Write(QStringLiteral("north.pbn"), Tables(kOtherDeal, 1, QStringLiteral("Willa")));
+  Open(seat, [](TGetFixedPlayer* d) { ChooseSeat(d, 0); });
+  const QString seatSql = DealFile->FullName;
+  EXPECT_TRUE(Label("RotatedSouth")->text().contains(QStringLiteral("Nora"))) << Label("RotatedSouth")->text().toStdString();
+  ASSERT_TRUE(OptionsBottomPlayer().endsWith(QStringLiteral("**North**")));
 
   // The first file again: no question, and its own player at the bottom.
   Open(wendySql, nullptr);
@@ -130,6 +133,15 @@ TEST_F(FileAfterFile, EachFilesOwnBottomPlayerDecidesTheSeatAtTheBottom) {
   SqlQuery q(db);
   ASSERT_TRUE(q.Open(QStringLiteral("SELECT Value FROM Data WHERE ID=0 AND Key='FixedPlayer'")) && !q.Eof());
   EXPECT_EQ(q.Text(0), QStringLiteral("Wendy"));
+  q.Close();
+
+  // The seat's file again, after the named player's: its seat at the bottom.
+  Open(seatSql, nullptr);
+  ASSERT_NE(DealFile, nullptr);
+  bottom = Label("RotatedSouth");
+  EXPECT_TRUE(bottom->text().startsWith(TrSeatNames[0]) && bottom->text().contains(QStringLiteral("Nora")))
+      << bottom->text().toStdString();
+  EXPECT_TRUE(OptionsBottomPlayer().endsWith(QStringLiteral("**North**")));
 }
 
 TEST_F(FileAfterFile, ASecondFileWithoutADealShowsNothingOfTheFirst) {
