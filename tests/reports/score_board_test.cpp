@@ -54,6 +54,40 @@ QByteArray FileBytes(const QString& name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What a tool of poppler-utils writes about a printed file.
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct PdfWord {
+  QRectF box;  // in points
+  QString text;
+};
+
+QList<PdfWord> PdfWords(const QString& pdf) {
+  QList<PdfWord> words;
+  static const QRegularExpression wordLine(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (const QRegularExpressionMatch& m : wordLine.globalMatch(
+           RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})))
+    words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                     m.captured(5)});
+  return words;
+}
+
+// The first page of pdf as the reader sees it, two pixels to the point (144 pixels per
+// inch); stem names the picture file it is kept in.
+QImage PdfPage(const QString& pdf, const QString& stem) {
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf, stem});
+  return QImage(stem + QStringLiteral(".png"));
+}
+
 class ScoreBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -522,29 +556,8 @@ TEST_F(ScoreBoardTest, PrintedResultCellsShowTheWholeResult) {
   board.PDFCopy->trigger();
   SetFileDialogs(nullptr);
   ASSERT_TRUE(FileBytes(pdf).startsWith("%PDF"));
-  const auto run = [](const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-  };
-  struct Word {
-    QRectF box;  // in points
-    QString text;
-  };
-  QList<Word> words;
-  static const QRegularExpression wordLine(QStringLiteral(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-  for (const QRegularExpressionMatch& m : wordLine.globalMatch(
-           run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})))
-    words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                     m.captured(5)});
-  const QString page = dir_.filePath(QStringLiteral("results"));
-  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
-                                   QStringLiteral("-singlefile"), pdf, page});
-  const QImage image(page + QStringLiteral(".png"));
+  const QList<PdfWord> words = PdfWords(pdf);
+  const QImage image = PdfPage(pdf, dir_.filePath(QStringLiteral("results")));
   ASSERT_FALSE(image.isNull());
   const auto inked = [&image](const QRectF& points) {
     const QRect box = QRectF(points.topLeft() * 2, points.bottomRight() * 2).toAlignedRect();
