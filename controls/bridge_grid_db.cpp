@@ -126,11 +126,12 @@ class Delegate : public QStyledItemDelegate {
   // draws its right and bottom line as plain fills, in the view's grid colour.
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QRect r = option.rect;
-    FGrid->PaintCell(*painter, index.column(), index.row() + 1, r.adjusted(0, 0, -1, -1));
+    const QRect shown = r & FGrid->viewport()->rect();
+    FGrid->PaintCell(*painter, index.column(), index.row() + 1, r.adjusted(0, 0, -1, -1), shown);
     const QColor line =
         QColor::fromRgba(QRgb(FGrid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, FGrid)));
-    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), line);
-    painter->fillRect(QRect(r.left(), r.bottom(), r.width() - 1, 1), line);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()) & shown, line);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width() - 1, 1) & shown, line);
   }
 
  private:
@@ -146,7 +147,7 @@ class Header : public QHeaderView {
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     painter->save();
-    FGrid->PaintCell(*painter, logicalIndex, 0, rect);
+    FGrid->PaintCell(*painter, logicalIndex, 0, rect, rect & viewport()->rect());
     painter->restore();
   }
 
@@ -260,11 +261,12 @@ void TBridgeGridDB::DoGetCellFormat(int ACol, int ARow) {
   if (OnGetCellFormat) OnGetCellFormat(this, ACol, ARow, FormatOptions.CellState, FormatOptions);
 }
 
-void TBridgeGridDB::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect) {
+void TBridgeGridDB::PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect,
+                              const QRect& Shown) {
   QString text = CellText(ACol, ARow);
   if (ARow > 0 && OnCellText) OnCellText(ACol, ARow, text);
   Painter.save();
-  Painter.setClipRect(CellRect);
+  Painter.setClipRect(CellRect & Shown);
   if (text.isEmpty()) {
     // An empty cell keeps the plain background.
     Painter.fillRect(CellRect, ARow < 1 ? palette().button() : palette().base());

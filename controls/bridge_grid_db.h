@@ -86,7 +86,14 @@ class TBridgeGridDB : public QTableView {
   QString ExportError;
 
   // Paints one cell (ARow 0 the title) into Painter: the delegate's and header's work.
-  void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect);
+  // Nothing reaches outside Shown, the part of the cell its widget shows: a window
+  // printed through QWidget::render onto a PDF keeps no widget inside its bounds (the
+  // PDF engine ignores the system clip the screen relies on), so a column or row half
+  // scrolled out would be drawn whole, over the scroll bars and past the window's edge.
+  // The caller sets no clip of its own around this: the painter a widget gets inside
+  // such a render puts an outer clip back at the wrong place when a nested one is
+  // restored.
+  void PaintCell(QPainter& Painter, int ACol, int ARow, const QRect& CellRect, const QRect& Shown);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -11,7 +11,9 @@ TBridgeGridDelegate::TBridgeGridDelegate(TBridgeGrid* AGrid) : QStyledItemDelega
 void TBridgeGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
   painter->save();
-  painter->setClipRect(option.rect, Qt::IntersectClip);
+  // Only the part of the cell the grid shows: a window printed to PDF has no clip
+  // keeping a half-shown column inside the grid (TBridgeGridDB::PaintCell says more).
+  painter->setClipRect(option.rect & FGrid->viewport()->rect(), Qt::IntersectClip);
   FGrid->PaintCell(*painter, index.column(), index.row() + FGrid->FixedRows(), option.rect);
   painter->restore();
 }

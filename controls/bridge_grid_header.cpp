@@ -45,7 +45,7 @@ void TBridgeGridHeader::paintSection(QPainter* painter, const QRect& rect, int l
     const QRect cell(rect.left(), top, rect.width(), FHeights[r]);
     top += FHeights[r];
     painter->save();
-    painter->setClipRect(cell, Qt::IntersectClip);
+    painter->setClipRect(cell & viewport()->rect(), Qt::IntersectClip);  // as the grid's cells
     FGrid->PaintCell(*painter, logicalIndex, int(r), cell);
     painter->restore();
   }

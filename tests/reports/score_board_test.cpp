@@ -54,6 +54,40 @@ QByteArray FileBytes(const QString& name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What a tool of poppler-utils writes about a printed file.
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct PdfWord {
+  QRectF box;  // in points
+  QString text;
+};
+
+QList<PdfWord> PdfWords(const QString& pdf) {
+  QList<PdfWord> words;
+  static const QRegularExpression wordLine(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  for (const QRegularExpressionMatch& m : wordLine.globalMatch(
+           RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})))
+    words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+                     m.captured(5)});
+  return words;
+}
+
+// The first page of pdf as the reader sees it, two pixels to the point (144 pixels per
+// inch); stem names the picture file it is kept in.
+QImage PdfPage(const QString& pdf, const QString& stem) {
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf, stem});
+  return QImage(stem + QStringLiteral(".png"));
+}
+
 class ScoreBoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -522,29 +556,8 @@ TEST_F(ScoreBoardTest, PrintedResultCellsShowTheWholeResult) {
   board.PDFCopy->trigger();
   SetFileDialogs(nullptr);
   ASSERT_TRUE(FileBytes(pdf).startsWith("%PDF"));
-  const auto run = [](const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-  };
-  struct Word {
-    QRectF box;  // in points
-    QString text;
-  };
-  QList<Word> words;
-  static const QRegularExpression wordLine(QStringLiteral(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-  for (const QRegularExpressionMatch& m : wordLine.globalMatch(
-           run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})))
-    words.push_back({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                     m.captured(5)});
-  const QString page = dir_.filePath(QStringLiteral("results"));
-  run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
-                                   QStringLiteral("-singlefile"), pdf, page});
-  const QImage image(page + QStringLiteral(".png"));
+  const QList<PdfWord> words = PdfWords(pdf);
+  const QImage image = PdfPage(pdf, dir_.filePath(QStringLiteral("results")));
   ASSERT_FALSE(image.isNull());
   const auto inked = [&image](const QRectF& points) {
     const QRect box = QRectF(points.topLeft() * 2, points.bottomRight() * 2).toAlignedRect();
@@ -569,6 +582,141 @@ TEST_F(ScoreBoardTest, PrintedResultCellsShowTheWholeResult) {
     ASSERT_GE(at, 0) << "the whole result reads in the PDF's text";
     for (int k = 0; k < c.cell.size(); ++k)
       EXPECT_TRUE(inked(words[at + k].box)) << "\"" << c.cell.at(k).toStdString() << "\" shows on the page";
+  }
+}
+
+// Printed with the list scrolled sideways in a window too low for all its rows, the page
+// shows the list as the window does. A user's print showed the "Par Score" column, half
+// hidden at the window's right side, whole past the window's edge beside the vertical
+// scroll bar, and a cell of the last row beside the horizontal one; scrolled to the end,
+// the column half hidden at the left came out whole left of the window, and in a window
+// narrower than the totals the totals ran on past its edge.
+TEST_F(ScoreBoardTest, PrintedAfterScrollingSidewaysShowsOnlyWhatTheWindowShows) {
+  struct Case {
+    const char* id;
+    int width;   // of the window
+    int clicks;  // on the arrow at the right end of the horizontal scroll bar; -1 to its end
+  } cases[] = {{"two steps right: a column cut at the right side", 800, 2},
+               {"to the end: a column cut at the left side", 800, -1},
+               {"narrower than the totals beneath the list", 420, 2}};
+  // The low window made here is not where the next test's window opens.
+  struct KeptRect {
+    TRect rect = Options.WindowRect(u"ScoreBoard");
+    ~KeptRect() { Options.WindowRect(u"ScoreBoard") = rect; }
+  } kept;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TScoreBoard board(*file_);
+    board.show();
+    QApplication::processEvents();
+    board.resize(c.width, 600);
+    QApplication::processEvents();
+    TBridgeGridDB& grid = *board.Grid;
+    // Made so low that the horizontal scroll bar covers the lower half of the last row.
+    const int last = int(board.ListedCount()) - 1;
+    const int rowCut = grid.rowViewportPosition(last) + grid.rowHeight(last) / 2;
+    board.resize(c.width, board.height() - (grid.viewport()->height() - rowCut));
+    QApplication::processEvents();
+    QScrollBar* sideways = grid.horizontalScrollBar();
+    ASSERT_TRUE(sideways->isVisible());
+    ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+    ASSERT_GT(grid.rowViewportPosition(last) + grid.rowHeight(last), grid.viewport()->height());
+    const int clicks = c.clicks < 0 ? sideways->maximum() : c.clicks;
+    for (int i = 0; i < clicks; ++i)
+      QTest::mouseClick(sideways, Qt::LeftButton, {},
+                        QPoint(sideways->width() - sideways->height() / 2, sideways->height() / 2));
+    QApplication::processEvents();
+    const int firstShown = grid.columnAt(0);
+    const int lastShown = grid.columnAt(grid.viewport()->width() - 1);
+    ASSERT_GT(firstShown, 0) << "scrolled sideways";
+    ASSERT_TRUE(grid.columnViewportPosition(firstShown) < 0 ||
+                grid.columnViewportPosition(lastShown) + grid.columnWidth(lastShown) >
+                    grid.viewport()->width())
+        << "a side of the window cuts a column";
+    const int firstWhole = grid.columnViewportPosition(firstShown) < 0 ? firstShown + 1 : firstShown;
+
+    ScriptedFileDialogs dialogs;
+    SetFileDialogs(&dialogs);
+    const QString pdf = dir_.filePath(QStringLiteral("%1 wide, %2 steps.pdf").arg(c.width).arg(clicks));
+    dialogs.QueueSave(pdf);
+    ASSERT_TRUE(board.PDFCopy->isEnabled());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
+    SetFileDialogs(nullptr);
+    ASSERT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+    EXPECT_EQ(grid.columnAt(0), firstShown) << "printing keeps the list where it was scrolled";
+    const QImage page = PdfPage(pdf, dir_.filePath(QStringLiteral("sideways")));
+    ASSERT_FALSE(page.isNull());
+
+    // The window on the page: its menu bar is the topmost thing printed and runs from
+    // the window's left side to its right one.
+    const auto blank = [&page](int x, int y) { return page.pixel(x, y) == qRgb(255, 255, 255); };
+    const auto blankRow = [&](int y) {
+      for (int x = 0; x < page.width(); ++x)
+        if (!blank(x, y)) return false;
+      return true;
+    };
+    int top = 0;
+    while (top < page.height() && blankRow(top)) ++top;
+    ASSERT_LT(top, page.height());
+    int left = 0, right = page.width() - 1;
+    while (left < right && blank(left, top + 2)) ++left;
+    while (right > left && blank(right, top + 2)) --right;
+    const double scale = double(right + 1 - left) / board.width();
+    const auto onPage = [&](const QRect& inWindow) {
+      return QRectF(left + inWindow.x() * scale, top + inWindow.y() * scale, inWindow.width() * scale,
+                    inWindow.height() * scale)
+          .toAlignedRect()
+          .adjusted(2, 2, -2, -2);
+    };
+    const auto inWindow = [&board](const QWidget* w) { return QRect(w->mapTo(&board, QPoint()), w->size()); };
+    // What only a cell puts on the page: text (black or red, anything darker than the
+    // arrows of a scroll bar) or a patch of the title cells' grey, which the edges of
+    // the arrows only touch.
+    const auto titleGrey = [&page](int x, int y) {
+      return page.valid(x, y) && page.pixel(x, y) == qRgb(128, 128, 128);
+    };
+    const auto cellInk = [&](const QRect& area) {
+      int n = 0;
+      for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), page.height() - 1); ++y)
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), page.width() - 1); ++x) {
+          const QRgb p = page.pixel(x, y);
+          const int spread =
+              std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)});
+          if (qGray(p) < 80 || spread > 40 || (titleGrey(x, y) && titleGrey(x + 1, y) && titleGrey(x + 2, y)))
+            ++n;
+        }
+      return n;
+    };
+    const QRect list = inWindow(grid.viewport());
+    const QRect gridBox = inWindow(&grid);
+    EXPECT_EQ(cellInk(onPage(QRect(QPoint(list.right() + 1, gridBox.top()), gridBox.bottomRight()))), 0)
+        << "right of the list: the vertical scroll bar and the corners above and below it";
+    EXPECT_EQ(cellInk(onPage(QRect(QPoint(gridBox.left(), list.bottom() + 1), gridBox.bottomRight()))), 0)
+        << "below the list: the horizontal scroll bar";
+    int beside = 0;
+    for (int y = top; y < std::min(page.height(), int(top + board.height() * scale)); ++y)
+      for (int x = 0; x < page.width(); ++x) beside += (x < left - 2 || x > right + 2) && !blank(x, y);
+    EXPECT_EQ(beside, 0) << "nothing printed left or right of the window";
+
+    // The columns as scrolled: the first whole one begins where the window shows it,
+    // the ones scrolled out of sight are not printed.
+    const QList<PdfWord> words = PdfWords(pdf);
+    const auto title = [&](int column) -> const PdfWord* {
+      const QString caption = grid.Column(column).Column.Title.Caption.split(QStringLiteral("\r\n")).first();
+      for (const PdfWord& w : words)
+        if (w.text == caption) return &w;
+      return nullptr;
+    };
+    EXPECT_EQ(title(firstShown - 1), nullptr);
+    const PdfWord* first = title(firstWhole);
+    ASSERT_NE(first, nullptr);
+    const QRect column = onPage(QRect(list.left() + grid.columnViewportPosition(firstWhole), gridBox.top(),
+                                      grid.columnWidth(firstWhole), 10));
+    EXPECT_GE(first->box.left() * 2, column.left());
+    EXPECT_LE(first->box.right() * 2, column.right());
+    board.close();
   }
 }
 
