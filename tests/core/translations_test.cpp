@@ -360,7 +360,8 @@ TEST_F(Translations, ThePointsMenuNamesEachKindApart) {
     EXPECT_EQ(words.size(), 5) << QStringList(words.values()).join(" | ").toStdString();
     const QString hcp = c.Lookup("texts.sb_hcp");
     for (const char* page : {"texts.sbtab_7", "texts.sbtab_9", "texts.sbtab_12"})
-      EXPECT_TRUE(c.Lookup(page).contains(hcp, Qt::CaseInsensitive)) << page << ": " << c.Lookup(page).toStdString();
+      EXPECT_TRUE(c.Lookup(page).contains(hcp, Qt::CaseInsensitive))
+          << page << ": " << c.Lookup(page).toStdString();
   }
   EXPECT_GE(catalogues, 20);
 }
