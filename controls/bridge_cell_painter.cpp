@@ -1,6 +1,7 @@
 #include "controls/bridge_cell_painter.h"
 
 #include "core/bids.h"
+#include "core/suit_markup.h"
 #include "core/suit_markup_paint.h"
 
 #include <QDate>
@@ -87,6 +88,7 @@ QString BridgeCellText(const QString& AText, const TFormatOptions& AFormat) {
         text = QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("M/d/yy"));
       break;
     }
+    case 5: text = CommentMarkup(text); break;
     default: break;
   }
   return text;

@@ -335,7 +335,9 @@ QString TBridgeGrid::FittedText(int ACol, int ARow, int Width, const QPaintDevic
   const QString& text = Cells(ACol, ARow);
   TFormatOptions& f = *FFormatOptions;
   // Calls, contracts, numbers, two-line titles and suit markup keep their own drawing.
-  if (f.TextKind != 0 || text.contains(QLatin1Char('!')) || text.contains(QLatin1Char('\n'))) return text;
+  const bool plain = f.TextKind == 0 || f.TextKind == 5;
+  if (!plain || BridgeCellText(text, f).contains(QLatin1Char('!')) || text.contains(QLatin1Char('\n')))
+    return text;
   // Measured as the columns are fitted: a column at its natural width shows its text whole.
   if (CellTextWidth(f.Font, text, QStringLiteral(";"), Device) <= Width) return text;
   // Cut text starts at the cell's left edge, whatever the column's alignment.

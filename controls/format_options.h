@@ -92,7 +92,8 @@ class TFormatOptions {
   bool HighlightSelection = false;
   int Decimals = 0;
   // 0 plain text, 1 a call or contract (suit markup added), 2 a number, 3 a date as
-  // a day number, 4 a check box.
+  // a day number, 4 a check box, 5 a comment (plain text whose suit markup may also
+  // be written with "@", CommentMarkup).
   uint8_t TextKind = 0;
   // 0 no border lines, 1 on the cell's background, 2 one to two pixels outside it.
   uint8_t BorderMode = 0;

@@ -88,6 +88,21 @@ QString MarkupToPlain(const QString& text) {
   return s;
 }
 
+QString CommentMarkup(const QString& text) {
+  const auto isSuit = [](QChar c) {
+    return c.unicode() < 128 && QStringLiteral("CDHS").contains(c.toUpper());
+  };
+  QString s = text;
+  for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+    if (s.at(i) != u'@' || !isSuit(s.at(i + 1))) continue;
+    // The suit letter of a marker just before ("@h@s", "!h@s") is no word.
+    const bool afterWord =
+        i > 0 && s.at(i - 1).isLetter() && !(i > 1 && s.at(i - 2) == u'!' && isSuit(s.at(i - 1)));
+    if (!afterWord) s[i] = u'!';
+  }
+  return s;
+}
+
 int NextSuitMarker(const QString& text) {
   for (qsizetype i = 0; i + 1 < text.size(); ++i) {
     if (text.at(i) == u'!' && StrainFromChar(text.mid(i + 1, 1)) < NoBid) return int(i) + 1;

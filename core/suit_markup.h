@@ -38,5 +38,11 @@ QString MarkBidSuit(const QString& text);
 // "!N" and "!NT" into "NT", "\nt " and "\n " into "\NT ". For clipboard and plain exports.
 QString MarkupToPlain(const QString& text);
 
+// A comment's suit markup as the drawing reads it: "@" before c, d, h or s (either
+// case), as the chat lines of hand histories write it ("safety play @H to 7"),
+// becomes "!". For drawing only: stored texts keep what they were given. An "@" right
+// after a letter belongs to an address ("joe@club.org") and stays.
+QString CommentMarkup(const QString& text);
+
 // Position (from 1) of the first "!" followed by a strain character; 0 when none.
 int NextSuitMarker(const QString& text);

@@ -94,6 +94,8 @@ TCommentForm::TCommentForm(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::Windo
   Memo->verticalHeader()->hide();
   Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo->OnGetCellFormat = [this](QObject*, int, int ARow, TGridDrawState, TFormatOptions& Format) {
+    // Chat lines of hand histories write a suit "@H" as well as "!H".
+    Format.TextKind = 5;
     const QString& text = Memo->Cells(0, ARow);
     if (text.size() > 2 && text.startsWith(QLatin1Char('['))) {
       Format.Font.setBold(true);

@@ -532,7 +532,7 @@ bool TTeamScoreCard::PrintSheet(const QString& FileName, QString& ErrorText) {
                                      QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      ErrorText = QStringLiteral("the page could not be drawn.");
+      ErrorText = Tr("texts.sh_pagenotdrawn");
       return false;
     }
     const QSize sheet = SheetPictureSize();
@@ -542,7 +542,7 @@ bool TTeamScoreCard::PrintSheet(const QString& FileName, QString& ErrorText) {
     painter.scale(scale, scale);
     PaintSheet(painter);
     if (!painter.end()) {
-      ErrorText = QStringLiteral("the page could not be drawn.");
+      ErrorText = Tr("texts.sh_pagenotdrawn");
       return false;
     }
   }

@@ -125,6 +125,27 @@ TEST_F(SuitMarkupText, MarkupToPlainGivesSymbols) {
   }
 }
 
+TEST_F(SuitMarkupText, CommentMarkupReadsTheAtSignBeforeASuitAsAMarker) {
+  struct Case {
+    const char* id;
+    QString in, out;
+  } cases[] = {
+      {"chat line", "safety play @H to 7", "safety play !H to 7"},
+      {"lower case after digits", "2@s or 1@c", "2!s or 1!c"},
+      {"in brackets", "(@d)", "(!d)"},
+      {"first and last", "@h@S", "!h!S"},
+      {"after a marker", "!h@S or 4@s@h", "!h!S or 4!s!h"},
+      {"address", "joe@club.org", "joe@club.org"},
+      {"address after a letter of any script", "Jürgenä@hotmail", "Jürgenä@hotmail"},
+      {"not a suit", "@x and @N and @", "@x and @N and @"},
+      {"bang stays", "4!S", "4!S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(CommentMarkup(c.in), c.out);
+  }
+}
+
 TEST_F(SuitMarkupText, NextSuitMarkerFindsTheFirstMarkerFollowedByAStrain) {
   struct Case {
     const char* id;

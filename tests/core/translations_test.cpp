@@ -306,6 +306,66 @@ TEST_F(Translations, EachCatalogueHasOneDoubleDummyTerm) {
   EXPECT_GE(catalogues, 20);
 }
 
+// Where the English names a bridge term, these catalogues write the word of their
+// bridge players, one word throughout: not the English abbreviation, not a second
+// word for the same thing.
+TEST_F(Translations, BridgeTermsAreTheLanguagesOwnThroughout) {
+  struct Term {
+    const char* code;
+    const char* english;  // the entries whose English holds this
+    const char* own;      // what each of them holds
+    const char* other;    // what none of them holds; null: nothing
+  } terms[] = {
+      {"fi", "\\bHCP\\b", "\\bap\\b|arvopist", "HCP"},
+      {"fi", "(?<!wrong-side )contract", "sitoum", "sopimu"},
+      {"he", "\\bHCP\\b", "נ\"ג|נקודות גבוהות", nullptr},
+      {"cn", "\\bHCP\\b|^Points$|^TP$", "点", "分"},  // hand points, not a score
+      {"bg", "(?<!wrong-side )contract", "договор", "контракт"},
+      {"de", "\\bdeals\\b", "Verteilung", nullptr},
+  };
+  for (const Term& t : terms) {
+    SCOPED_TRACE(std::string(t.code) + " " + t.english);
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(kLanguages + QStringLiteral("/quorbel.%1.po").arg(QLatin1String(t.code))));
+    const QRegularExpression english(QString::fromUtf8(t.english), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression own(QString::fromUtf8(t.own), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression other(QString::fromUtf8(t.other ? t.other : "(?!)"));
+    int entries = 0;
+    for (const TTextEntry& e : EnglishTexts()) {
+      if (!QString::fromUtf8(e.English).contains(english)) continue;
+      ++entries;
+      const QString text = c.Lookup(e.Id);
+      EXPECT_TRUE(text.contains(own)) << e.Id << ": " << text.toStdString();
+      EXPECT_FALSE(text.contains(other)) << e.Id << ": " << text.toStdString();
+    }
+    EXPECT_GT(entries, 0);
+  }
+}
+
+// The filter report's Points menu offers kinds of hand points under one title; the
+// word for high-card points is also the one the program finds and replaces in the
+// names of the three hand-points pages. In every catalogue the five differ.
+TEST_F(Translations, ThePointsMenuNamesEachKindApart) {
+  QDirIterator it(kLanguages, {"quorbel.*.po"}, QDir::Files);
+  int catalogues = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    ++catalogues;
+    TTextCatalogue c;
+    ASSERT_TRUE(c.Load(path));
+    QSet<QString> words{QStringLiteral("ltc")};  // an untranslated item of the menu
+    for (const char* id : {"texts.sb_points", "texts.sb_totpts", "texts.sb_kr", "texts.sb_hcp"})
+      words.insert(c.Lookup(id).toLower());
+    EXPECT_EQ(words.size(), 5) << QStringList(words.values()).join(" | ").toStdString();
+    const QString hcp = c.Lookup("texts.sb_hcp");
+    for (const char* page : {"texts.sbtab_7", "texts.sbtab_9", "texts.sbtab_12"})
+      EXPECT_TRUE(c.Lookup(page).contains(hcp, Qt::CaseInsensitive))
+          << page << ": " << c.Lookup(page).toStdString();
+  }
+  EXPECT_GE(catalogues, 20);
+}
+
 TEST_F(Translations, MarksAreFoundAsTheProgramFillsThem) {
   struct Case {
     const char* text;

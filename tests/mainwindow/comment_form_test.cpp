@@ -311,6 +311,38 @@ TEST_F(CommentFormTest, ScreenshotWithNotes) {
   Shot(*CommentForm, "comment_form_notes.png");
 }
 
+// A hand history's chat lines write a suit as "@H" as well as "!h": the comment window
+// draws either as the suit's symbol, while its rows and the deal file keep the markup
+// as it came. An address keeps its "@".
+TEST_F(CommentFormTest, ChatLinesOfAHandHistoryShowTheirSuitsAsSymbols) {
+  const QString lin = dir.filePath(QStringLiteral("chat.lin"));
+  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("lin/chat_suit_markup.lin")), lin));
+  ASSERT_TRUE(window->OpenDealFile(lin));
+  ASSERT_TRUE(CommentForm->isVisible());
+  CommentForm->resize(460, 320);
+  Settle(50);
+  struct Case {
+    const char* row;
+    bool heartOrDiamond;
+  } cases[] = {{"{safety play @H to 7}", true},
+               {"{or lead a low @d}", true},
+               {"{then !h again}", true},
+               {"{write to ann@hearts.org}", false}};
+  TBridgeGrid* memo = CommentForm->Memo;
+  const QStringList rows = CommentForm->Rows();
+  const QImage shown = memo->viewport()->grab().toImage();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.row);
+    const int row = int(rows.indexOf(QString::fromUtf8(k.row)));
+    ASSERT_GT(row, 0) << rows.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(RedPixels(shown.copy(memo->visualRect(memo->model()->index(row, 0)))) > 0, k.heartOrDiamond);
+  }
+  Shot(*CommentForm, "comment_form_chat.png");
+  CommentForm->hide();
+  EXPECT_TRUE(FileValue(DealFile->FullName, QStringLiteral("SELECT Value FROM Data WHERE Key='_Auction'"))
+                  .contains(QStringLiteral("safety play @H to 7")));
+}
+
 TEST_F(CommentFormTest, AStyleSheetOutsideTheDealFilesFolderAndWhatTheCommentNamesStayUnread) {
   LoopbackHttpServer server;
   ASSERT_TRUE(server.Listening());
