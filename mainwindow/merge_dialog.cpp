@@ -2,6 +2,7 @@
 
 #include "controls/bridge_grid.h"
 #include "controls/form_texts.h"
+#include "controls/frame_placement.h"
 #include "controls/panel_button.h"
 #include "core/bridge_types.h"
 #include "core/color.h"
@@ -189,6 +190,28 @@ void TNewFilename::GridHeaderClick(int Index) {
   Grid->SortColumn(Index, -1, 0);
   // The arrow moved to this column's title, which makes room for it.
   Grid->FitColumns();
+}
+
+void TNewFilename::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Placed by the window's own corner, never by its frame's: a window manager takes a
+  // frame's corner given before it has framed the window for the window's own, so the
+  // dialog would open a title bar away from where it was at each showing (a refused
+  // name brings it back). Shown again, it is where the user left it.
+  QRect wanted = kept_;
+  if (!wanted.isValid()) {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect over = owner ? owner->geometry() : (screen() ? screen()->availableGeometry() : QRect());
+    wanted = geometry();
+    if (over.isValid()) wanted.moveCenter(over.center());
+  }
+  setGeometry(wanted);
+  KeepFrameOnScreen(*this);
+}
+
+void TNewFilename::done(int Result) {
+  kept_ = geometry();
+  QDialog::done(Result);
 }
 
 void TNewFilename::resizeEvent(QResizeEvent* event) {

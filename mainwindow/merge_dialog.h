@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <QStringList>
 
 class QLabel;
@@ -27,6 +28,8 @@ class TNewFilename : public QDialog {
   void GridHeaderClick(int Index);
   // The titles of the file list in the language in force.
   void SetGridTitles();
+  // However it closes, the dialog keeps its place for its next showing.
+  void done(int Result) override;
 
   QStringList SelectedFiles;
   QString MergedFileName;  // with the extension ".sql"
@@ -38,6 +41,10 @@ class TNewFilename : public QDialog {
   TPanelButton* OKBtn = nullptr;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  QRect kept_;  // the window's own rectangle when it last closed
 };

@@ -95,9 +95,7 @@ void TSolver::ProcessDeal(bool KeepRecord) {
     DealFile->TrickList.Clear();
     ShowTotalScoresForDeal(*this);
     DealFile->GetTeamNames();
-    QString caption;
-    DealFile->FileCaption(caption);
-    setWindowTitle(QStringLiteral("Quorbel ") + ProgramVersion + QStringLiteral(" -  ") + caption);
+    ShowFileTitle();
     if (HtmlViewer1) HtmlViewer1->hide();
     if (!DealFile->Errors.isEmpty()) DealFile->ReportErrors(nullptr);
     if (!game.DealValid) ReportBadDeal(game);
@@ -369,11 +367,22 @@ void TSolver::ShowNoDeal() {
   ApplyCommandStates();
 }
 
+void TSolver::ShowFileTitle() {
+  QString title = QStringLiteral("Quorbel ") + ProgramVersion;
+  if (DealFile) {
+    QString caption;
+    DealFile->FileCaption(caption);
+    title += QStringLiteral(" -  ") + caption;
+  }
+  setWindowTitle(title);
+}
+
 void TSolver::ClearScorePanel() {
   // Without a deal file nothing of the deal shown last may stay on the panel.
   for (TBridgeLab* label : {ThisContract, ActualContrk, OtherContractLab})
     if (label) label->SetCaption(QString());
-  for (QLabel* label : {Controls.ActMade, Controls.ActScore, Controls.IMPLab})
+  // The scoring's title names the bottom player of the deal shown last.
+  for (QLabel* label : {Controls.ActMade, Controls.ActScore, Controls.IMPLab, Controls.ScoringLab})
     if (label) label->clear();
   if (Controls.Label3) Controls.Label3->setText(Controls.ScoreLab->text());
   for (QWidget* w : {static_cast<QWidget*>(Controls.OtherTable), static_cast<QWidget*>(OtherContractLab),

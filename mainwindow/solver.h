@@ -92,6 +92,8 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   void ClearScorePanel();
   // The window without a deal: no hands, board, auction or score of one.
   void ShowNoDeal();
+  // The title: the program, and the open deal file's name when there is one.
+  void ShowFileTitle();
   // The contract labels and the auction, score-table or HTML score view.
   void FillBids();
   // Decides which hands lie face up (Options.Show4Hands, the declarer, the
@@ -363,9 +365,11 @@ class TSolver : public QMainWindow, public TCardMessageTarget {
   bool DealFileVanished();
   // Frees the open deal file, if any; CommitFirst stores its uncommitted work first.
   void FreeDealFile(bool CommitFirst);
-  // Before another file takes the open one's place: slides finished, table cleared,
-  // the file committed and freed, its commands disabled.
-  void CloseDealFile();
+  // Before another file takes the open one's place: the notes of its deal shown go
+  // back to it (false, the file still open, when the user keeps them to fix them),
+  // its statistics lists go, the file is committed and freed, and the window shows
+  // nothing of it: no deal, no name in the title, none of its commands.
+  bool CloseDealFile();
   // Sets this window's own texts in the language in force.
   void RetranslateUi();
   void CreateDesign();

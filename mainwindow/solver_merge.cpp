@@ -7,7 +7,6 @@
 #include "deals/merge_files.h"
 #include "deals/open_deal_file.h"
 #include "deals/write_target.h"
-#include "mainwindow/comment_form.h"
 #include "mainwindow/merge_dialog.h"
 #include "mainwindow/seat_view.h"
 #include "mainwindow/solver.h"
@@ -63,16 +62,12 @@ bool TSolver::MergeSelectedFiles(const QStringList& Names) {
     Feedback().Information(Tr("texts.sb_mergestopped").arg(outcome.filesMerged).arg(outcome.files).arg(target) +
                            QStringLiteral("\n\n") + MergeReport(outcome.outcomes));
   // The merged file replaces the open one; the opening steps are the caller's.
-  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
-  CommentDealID.clear();
-  CloseDealFile();
+  if (!CloseDealFile()) return false;
   // Opened with the duplicate check: games the files had in common, or one file held
   // twice, are counted and the user decides whether they go.
   auto* merged = new TBridgeINI(target, true);
   if (!merged->IsValid()) {
     delete merged;
-    LastShownID.clear();
-    ProcessDeal(false);
     return false;
   }
   DealFile = merged;

@@ -121,8 +121,6 @@ void TSolver::RecentFileClick(int Index) {
 bool TSolver::OpenFiles(const QStringList& Names) {
   if (Names.isEmpty()) return false;
   if (Names.size() > 1) {
-    // The statistics lists belong to the file that is closed for the merged one.
-    FreeFilterLists();
     if (!MergeSelectedFiles(Names)) return false;
     FileWasOpened();
     return DealFile != nullptr;
@@ -133,16 +131,9 @@ bool TSolver::OpenFiles(const QStringList& Names) {
     Feedback().Information(refusal);
     return false;
   }
-  // The notes of the deal shown go back to its file before that file closes.
-  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
-  CommentDealID.clear();
   const QString previous = DealFile ? DealFile->FullName : QString();
   const QString previousID = DealFile ? DealFile->CurrentGame.ID : QString();
-  FreeFilterLists();
-  ReportState().FileOpened();
-  CloseDealFile();
-  dealShown_ = false;
-  ShowHands();
+  if (!CloseDealFile()) return false;
   DataFolder = NativeFolderOf(name);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto* file = new TBridgeINI(name, true);
@@ -192,6 +183,8 @@ void TSolver::FileWasOpened() {
   DataFolder = NativeFolderOf(DealFile->FullName);
   AddRecentDealFile(DealFile->FullName);
   ApplyCommandStates();
+  // Named from now on, while its bottom player is asked for too.
+  ShowFileTitle();
   if (!DealFile->HasRows(QStringLiteral("Game"))) {
     Feedback().Information(Tr("texts.sb_norecords"));
     return;
@@ -209,9 +202,6 @@ void TSolver::FileWasOpened() {
       // The file stays open, named in the title, with no deal of it on the table.
       LastShownID.clear();
       DealFile->CurrentGame.ID.clear();
-      QString caption;
-      DealFile->FileCaption(caption);
-      setWindowTitle(QStringLiteral("Quorbel ") + ProgramVersion + QStringLiteral(" -  ") + caption);
       ShowNoDeal();
       Table->setFocus();
       return;
@@ -311,9 +301,20 @@ void TSolver::FreeDealFile(bool CommitFirst) {
   CurrentGame = nullptr;
 }
 
-void TSolver::CloseDealFile() {
+bool TSolver::CloseDealFile() {
+  // The notes of the deal shown go back to its file before that file closes.
+  if (CommentForm && !CommentForm->ReleaseDeal(QString())) return false;
+  CommentDealID.clear();
+  // The statistics lists and the filter report's page are the closed file's.
+  FreeFilterLists();
+  ReportState().FileOpened();
   FinishAllSlides();
   CleanTable();
   FreeDealFile(true);
-  ApplyCommandStates();
+  // Nothing of it stays in view while the next file is made ready (merged, converted,
+  // its bottom player asked for).
+  LastShownID.clear();
+  ShowNoDeal();
+  ShowFileTitle();
+  return true;
 }

@@ -126,6 +126,8 @@ void TSolver::ShowScoreTable() {
     panel->raise();
   }
   FillScoreTableGrid(ScoreGrid, game);
+  // A window that showed no deal in between has hidden the grid itself.
+  ScoreGrid->show();
   ScoreGrid->FormatOptions().SortedColumn = -1;
   ScoreGrid->SortDescending = 0;
   ScoreGrid->MeasureColumns();

@@ -5,6 +5,7 @@
 #include "controls/card_button.h"
 #include "controls/card_deck.h"
 #include "controls/form_texts.h"
+#include "controls/frame_placement.h"
 #include "controls/panel_button.h"
 #include "controls/tick_boxes.h"
 #include "core/bridge_types.h"
@@ -154,7 +155,9 @@ TCustDealer::TCustDealer(QWidget* AOwner, std::mt19937& rng) : QDialog(AOwner), 
 }
 
 TCustDealer::~TCustDealer() {
-  Options.WindowRect(QStringLiteral("CustomHand")) = TRect{x(), y(), x() + width(), y() + height()};
+  // The window's own rectangle, as it is given back at the next opening: its frame's
+  // corner, given to a window not framed yet, would come back a title bar higher each time.
+  Options.WindowRect(QStringLiteral("CustomHand")) = TRect::FromQRect(geometry());
   ProgramPhase = 3;
   // Freed while still shown (its owner went first): the preview and the buttons'
   // zoom end with it.
@@ -1338,6 +1341,14 @@ void TCustDealer::showEvent(QShowEvent* event) {
     zoomPending_ = false;
     ApplyDealerZoom();
   }
+  // Placed by the window's own corner, at its own size by now: a frame's corner given
+  // to a window not framed yet is taken for the window's own by a window manager.
+  if (KeptCorner) {
+    setGeometry(QRect(*KeptCorner, size()));
+    KeptCorner.reset();
+  }
+  // Whole on the screen, title bar included, wherever the place kept lies.
+  KeepFrameOnScreen(*this);
   setFocus();
 }
 
@@ -1462,7 +1473,7 @@ int RunCustomDealer(QWidget* AOwner, std::mt19937& rng, QString* outputFile) {
   TCustDealer dealer(AOwner, rng);
   const TRect& r = Options.WindowRect(QStringLiteral("CustomHand"));
   if (r.Width() > 0) {
-    dealer.move(r.Left, r.Top);
+    dealer.KeptCorner = QPoint(r.Left, r.Top);
   }
   const auto ask = [](const QString& proposed) {
     TFileDialogRequest request;

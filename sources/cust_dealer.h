@@ -10,8 +10,10 @@
 #include "sources/custom_hands.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <random>
 
 class QButtonGroup;
@@ -86,6 +88,9 @@ class TCustDealer : public QDialog {
   int BoardNumber = 1;
   int OpeningLeader = 0;
   QString Lead;  // "W,SK" once chosen
+  // Where the window's own corner goes when it shows; none: where the window system
+  // puts it.
+  std::optional<QPoint> KeptCorner;
 
   // --- operations the window's controls and tests use -----------------------------
   void DealClick(int suit, int code);

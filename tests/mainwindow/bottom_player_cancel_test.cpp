@@ -1,5 +1,6 @@
 // Cancel in the bottom-player question of a file being opened: the file stays open,
-// and the window shows no deal rather than the makings of one.
+// and the window shows no deal rather than the makings of one; the next file shows its
+// deals whole again.
 #include "controls/bridge_grid.h"
 #include "controls/bridge_lab.h"
 #include "controls/panel_button.h"
@@ -87,4 +88,30 @@ TEST_F(BottomPlayerCancelled, AWindowWithoutAFileShowsNoContract) {
   for (TBridgeLab* lab : window->findChildren<TBridgeLab*>())
     EXPECT_TRUE(!lab->isVisible() || lab->Caption().isEmpty())
         << lab->objectName().toStdString() << ": " << lab->Caption().toStdString();
+}
+
+// The window without a deal hands the next file's deal every panel of it back: the
+// traveller of a deal that has one shows in place of the auction.
+TEST_F(BottomPlayerCancelled, TheNextFilesDealShowsItsTraveller) {
+  ShowWindow();
+  const QString cancelled = CopyIn(QStringLiteral(QUORBEL_FIXTURES "/open/team_match.pbn"));
+  ASSERT_FALSE(cancelled.isEmpty());
+  dialogs.QueueOpen({cancelled});
+  WhenModal<TGetFixedPlayer>(window.get(), [](TGetFixedPlayer* dialog) {
+    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+  });
+  Key(Qt::Key_B, Qt::ControlModifier);
+  ExpectNoDealInView(*window);
+
+  const QString rules = CopyIn(QStringLiteral(QUORBEL_FIXTURES "/writer/writer_rules.pbn"));
+  ASSERT_FALSE(rules.isEmpty());
+  bool asked = false;
+  OpenChoosingFirstPlayer(rules, {}, &asked);
+  ASSERT_TRUE(asked);
+  ASSERT_NE(DealFile, nullptr);
+  ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
+  auto* traveller = qobject_cast<TBridgeGrid*>(ControlNamed(*window, QStringLiteral("ScoreGrid")));
+  ASSERT_NE(traveller, nullptr);
+  EXPECT_TRUE(traveller->isVisible());
+  EXPECT_GT(traveller->RowCount(), 1);
 }

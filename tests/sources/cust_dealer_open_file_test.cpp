@@ -18,10 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -91,4 +94,46 @@ TEST_F(CustDealerIntoOpenFile, AFailedSaveLeavesTheMainWindowsDealListWorking) {
   EXPECT_EQ(DealFile->CurrentGame.ID, "2");
   QTest::keyClick(Keyboard(), Qt::Key_F3);
   EXPECT_EQ(DealFile->CurrentGame.ID, "3");
+}
+
+// The dealer opens where the user left it. The place kept is the window's own corner,
+// not its frame's: a window manager frames the dealer only after it is placed, and a
+// frame's corner given to it then brings it back a title bar higher at every opening.
+TEST_F(CustDealerIntoOpenFile, EachOpeningIsWhereTheUserLeftTheDealer) {
+  const QString file = MakeDealFile(dir.path(), QStringLiteral("club"), {{"A", "Sam"}});
+  ASSERT_TRUE(window->OpenDealFile(file));
+  ASSERT_NO_FATAL_FAILURE(ShowWindow());
+  QList<QPoint> places;
+  QPoint left;
+  for (int opening = 0; opening < 3; ++opening) {
+    feedback.Script({true});  // "Add custom deals to" the open file: Yes
+    WhenModal<TCustDealer>(window.get(), [&](TCustDealer* dealer) {
+      if (places.isEmpty()) {
+        // The platform draws a frame, so its corner and the window's differ.
+        EXPECT_NE(dealer->pos(), dealer->geometry().topLeft());
+        // The user drags it aside by its title bar, its whole frame staying on the
+        // screen: the window system moves it.
+        const QRect screen = dealer->screen()->availableGeometry();
+        const QRect frame = dealer->frameGeometry();
+        const auto step = [](int before, int after) { return after >= 30 ? 30 : -std::min(30, before); };
+        const QPoint aside(step(frame.left() - screen.left(), screen.right() - frame.right()),
+                           step(frame.top() - screen.top(), screen.bottom() - frame.bottom()));
+        ASSERT_NE(aside, QPoint());
+        left = dealer->geometry().topLeft() + aside;
+        dealer->windowHandle()->setPosition(left);
+        for (int i = 0; i < 200 && dealer->geometry().topLeft() != left; ++i) QTest::qWait(5);
+      }
+      places << dealer->geometry().topLeft();
+      QTest::keyClick(Keyboard(), Qt::Key_Escape);
+      if (QApplication::activeModalWidget() == dealer) dealer->reject();
+    });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QAction* custom = window->Commands.InputCustomDeal1;
+    ASSERT_TRUE(custom->isEnabled());
+    custom->trigger();
+    ASSERT_EQ(places.size(), opening + 1);
+    EXPECT_EQ(Options.WindowRect(u"CustomHand").ToQRect().topLeft(), left);
+  }
+  EXPECT_EQ(places, (QList<QPoint>{left, left, left}));
 }
