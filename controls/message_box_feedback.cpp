@@ -22,7 +22,10 @@ QString FittedText(const QString& text, const QFont& font, const QRect& screen) 
   // Where the box wraps its text: it grows to half the screen's width (500 pixels at
   // most) before it wraps, less its icon and margins. A word wider than that is cut.
   const int wrap = std::max(150, std::min(screen.width() / 2, 500) - 120);
-  const int widest = wrap;
+  const auto heightOf = [&metrics, wrap](const QString& line) {
+    return line.isEmpty() ? metrics.lineSpacing()
+                          : metrics.boundingRect(QRect(0, 0, wrap, 1 << 20), Qt::TextWordWrap, line).height();
+  };
   // The title bar, the icon's margins and the button row.
   const int tallest = std::max(metrics.lineSpacing() * 4, screen.height() - 220);
   static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
@@ -33,15 +36,12 @@ QString FittedText(const QString& text, const QFont& font, const QRect& screen) 
   for (; k < lines.size(); ++k) {
     QStringList words = lines.at(k).split(QLatin1Char(' '));
     for (QString& word : words)
-      if (metrics.horizontalAdvance(word) > widest) word = metrics.elidedText(word, Qt::ElideMiddle, widest);
-    const auto heightOf = [&metrics, wrap](const QString& line) {
-      return line.isEmpty() ? metrics.lineSpacing()
-                            : metrics.boundingRect(QRect(0, 0, wrap, 1 << 20), Qt::TextWordWrap, line).height();
-    };
+      if (metrics.horizontalAdvance(word) > wrap) word = metrics.elidedText(word, Qt::ElideMiddle, wrap);
     const QString line = words.join(QLatin1Char(' '));
     // Room is kept for the line that says how many more there are.
     const int room = tallest - height - (k + 1 < lines.size() ? metrics.lineSpacing() * 2 : 0);
-    if (heightOf(line) > room) {
+    const int lineHeight = heightOf(line);
+    if (lineHeight > room) {
       // One line taller than the room left (a list of thousands of numbers): as many of
       // its words as fit.
       qsizetype fit = 0;
@@ -60,7 +60,7 @@ QString FittedText(const QString& text, const QFont& font, const QRect& screen) 
       }
       break;
     }
-    height += heightOf(line);
+    height += lineHeight;
     shown << line;
   }
   if (k < lines.size()) {

@@ -1,5 +1,7 @@
 #include "core/text_helpers.h"
 
+#include "core/translations.h"
+
 #include <QLocale>
 #include <QTextBoundaryFinder>
 #include <cmath>
@@ -235,4 +237,10 @@ QString QuotedFileText(QStringView Text, int MaxLines, int MaxColumns) {
   while (lines.size() > 1 && lines.last().trimmed().isEmpty()) lines.removeLast();
   if (more && !lines.last().endsWith(cut)) lines.last() += cut;
   return lines.join(u'\n');
+}
+
+QString FirstOfList(const QStringList& Items, qsizetype Shown) {
+  QString text = QStringList(Items.mid(0, Shown)).join(QStringLiteral(", "));
+  if (Items.size() > Shown) text += QLatin1Char(' ') + Tr("texts.pbn_andmore").arg(Items.size() - Shown);
+  return text;
 }

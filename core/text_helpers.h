@@ -53,6 +53,11 @@ QString LeftToRightJoin(const QStringList& Pieces);
 // message that quotes what a file holds passes that piece through here.
 QString QuotedFileText(QStringView Text, int MaxLines = 2, int MaxColumns = 72);
 
+// The first Shown items joined with ", ", and how many more there are ("... and 980
+// more."): a message that names the games or boards of a fault names no more than a
+// reader takes in.
+QString FirstOfList(const QStringList& Items, qsizetype Shown);
+
 // A set of bytes: bit C mod 32 of word C div 32.
 using TByteSet = std::array<uint32_t, 8>;
 TByteSet MakeByteSet(const QByteArray& members);

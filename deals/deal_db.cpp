@@ -2,6 +2,7 @@
 
 #include "core/bridge_types.h"
 #include "core/progress_feedback.h"
+#include "core/text_helpers.h"
 #include "core/translations.h"
 #include "core/user_feedback.h"
 #include "core/whole_file.h"
@@ -620,13 +621,8 @@ void TBDB::CheckDeclarers() {
   }
   StatementQuery.Close();
   if (!ids.isEmpty()) {
-    // The first of them, and how many more: a file can hold them by the thousand.
-    constexpr qsizetype kNamed = 50;
-    QString named = QStringList(ids.mid(0, kNamed)).join(QStringLiteral(", "));
-    if (ids.size() > kNamed) {
-      named += QLatin1Char(' ') + Tr("texts.pbn_andmore").arg(ids.size() - kNamed);
-    }
-    Feedback().Information(Tr("texts.db_nodeclarer").arg(named));
+    // A file can hold them by the thousand.
+    Feedback().Information(Tr("texts.db_nodeclarer").arg(FirstOfList(ids, 50)));
   }
 }
 

@@ -879,28 +879,18 @@ void TPBNReader::Report(const QString& message, const QString& lineText, qsizety
 // One message however many lines a file has that cannot be read: a box per line would
 // have the user close one after the other (a generator's trailer lines, for example).
 QString TPBNReader::ProblemsMessage() const {
+  const QString header = errorFileName_ + kCRLF + kCRLF;
+  QStringList parts;
   // Games left out of a file that kept none are said by the finding that it holds no
   // deal; else in one line, before the problems of single lines.
-  QString leftOut;
-  if (!boardsWithoutDeal_.isEmpty() && gamesKept_ > 0) {
-    constexpr qsizetype kBoardsNamed = 20;
-    QString boards = boardsWithoutDeal_.mid(0, kBoardsNamed).join(QStringLiteral(", "));
-    if (boardsWithoutDeal_.size() > kBoardsNamed)
-      boards += QLatin1Char(' ') + Tr("texts.pbn_andmore").arg(boardsWithoutDeal_.size() - kBoardsNamed);
-    leftOut = Tr("texts.pbn_nodealgames").arg(boardsWithoutDeal_.size()).arg(boards);
-  }
-  if (errors_.isEmpty()) return leftOut.isEmpty() ? QString() : errorFileName_ + kCRLF + kCRLF + leftOut;
-  const QString header = errorFileName_ + kCRLF + kCRLF;
-  QStringList shown;
+  if (!boardsWithoutDeal_.isEmpty() && gamesKept_ > 0)
+    parts << Tr("texts.pbn_nodealgames").arg(boardsWithoutDeal_.size()).arg(FirstOfList(boardsWithoutDeal_, 20));
   for (qsizetype k = 0; k < errors_.size() && k < MaxProblemsShown; ++k) {
     const QString& error = errors_.at(k);
-    shown << (error.startsWith(header) ? error.mid(header.size()) : error);
+    parts << (error.startsWith(header) ? error.mid(header.size()) : error);
   }
-  QString text = header + (leftOut.isEmpty() ? QString() : leftOut + kCRLF + kCRLF) + shown.join(kCRLF + kCRLF);
-  if (errors_.size() > MaxProblemsShown) {
-    text += kCRLF + kCRLF + Tr("texts.pbn_andmore").arg(errors_.size() - MaxProblemsShown);
-  }
-  return text;
+  if (errors_.size() > MaxProblemsShown) parts << Tr("texts.pbn_andmore").arg(errors_.size() - MaxProblemsShown);
+  return parts.isEmpty() ? QString() : header + parts.join(kCRLF + kCRLF);
 }
 
 namespace {
