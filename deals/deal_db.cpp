@@ -628,18 +628,30 @@ void TBDB::CheckDeclarers() {
 
 int TBDB::CheckDuplicates() {
   Notes.clear();
-  // One pass: every member of a group of equal Deal, Date and South but the one with
-  // the lowest ID. PARTITION BY groups as GROUP BY would (column collations, NULLs
-  // together), and sorts once instead of rescanning the table per group. Games without
-  // a deal share nothing but the missing cards: the boards of one evening's results
-  // kept without hands would all be offered for deletion but one.
+  // One pass: every member of a group of games that are one record stored twice, but
+  // the one with the lowest ID. Deal, Date and South alone are not enough: files of
+  // other producers leave Date and South empty at most tables, so the other tables of
+  // a board and later events on the same deals would be offered for deletion. A merge
+  // of a file into itself or an overlapping download repeats the contract, declarer,
+  // result, auction and play as well; in those five "?" (not known) and nothing are
+  // alike, since importers write either for a game without them. PARTITION BY groups
+  // as GROUP BY would (column collations, NULLs together), and sorts once instead of
+  // rescanning the table per group. Games without a deal share nothing but the
+  // missing cards: the boards of one evening's results kept without hands would all
+  // be offered for deletion but one.
   // Only deals held by more than one game can have duplicates: the index of deals
   // finds those in one pass, and only their games are sorted into groups.
-  if (WorkQuery.Open(
-          QStringLiteral("SELECT ID FROM (SELECT ID, row_number() OVER (PARTITION BY Deal, Date, South "
-                         "ORDER BY ID) AS Member FROM Game WHERE Deal IN (SELECT Deal FROM Game GROUP BY "
-                         "Deal HAVING count(*) > 1) AND trim(Deal) NOT IN ('', '?')) "
-                         "WHERE Member > 1 ORDER BY ID"))) {
+  static const QString sql = [] {
+    QStringList record = {QStringLiteral("Deal"), QStringLiteral("Date"), QStringLiteral("South")};
+    for (const char* column : {"Contract", "Declarer", "Result", "Auction", "Play"})
+      record << QStringLiteral("ifnull(nullif(%1, '?'), '') COLLATE NOCASE").arg(QLatin1String(column));
+    return QStringLiteral(
+               "SELECT ID FROM (SELECT ID, row_number() OVER (PARTITION BY %1 ORDER BY ID) AS Member "
+               "FROM Game WHERE Deal IN (SELECT Deal FROM Game GROUP BY Deal HAVING count(*) > 1) "
+               "AND trim(Deal) NOT IN ('', '?')) WHERE Member > 1 ORDER BY ID")
+        .arg(record.join(QStringLiteral(", ")));
+  }();
+  if (WorkQuery.Open(sql)) {
     for (; !WorkQuery.Eof(); WorkQuery.Next()) {
       Notes << WorkQuery.Text(0);
     }

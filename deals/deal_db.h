@@ -104,8 +104,9 @@ class TBDB {
   bool Backup(const QString& AFileName);
   void CheckDeclarers();
   // The duplicate check of the upgrade: lists in Notes every game but the one with
-  // the lowest ID of each group with equal Deal, Date and South, then asks whether to
-  // delete them. Returns the number of duplicates found.
+  // the lowest ID of each group of one record stored twice (equal Deal, Date, South,
+  // Contract, Declarer, Result, Auction and Play), then asks whether to delete them.
+  // Returns the number of duplicates found.
   int CheckDuplicates();
   // Whether some deal (not empty, not "?") is held by more than one game, as SQLite
   // compares the Deal column. Only then can the file hold duplicates or tables whose
