@@ -189,6 +189,12 @@ void TSolver::FileWasOpened() {
     Feedback().Information(Tr("texts.sb_norecords"));
     return;
   }
+  // The file's own point count, before its statistics are built: the category codes
+  // of its games follow it, never the count chosen in the file open before.
+  bool isNumber = false;
+  const int points =
+      DealFile->ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString()).toInt(&isNumber);
+  PointsShown = isNumber ? points : 0;
   // Stopped (Esc) or failed while the Player table was built: the deals are shown
   // game by game with every double-dummy table finished so far; only a bottom player
   // not chosen leaves the window without a deal.
@@ -212,10 +218,6 @@ void TSolver::FileWasOpened() {
   game.ParticipantIDs.clear();
   game.SortedParticipantIDs.clear();
   DealFile->DealListSQL.Reset();
-  bool isNumber = false;
-  const int points =
-      DealFile->ReadData(QStringLiteral("0"), QStringLiteral("PtType"), QString()).toInt(&isNumber);
-  PointsShown = isNumber ? points : 0;
   for (TSeat* seat : Seats) seat->FaceUp = true;
   RereadDealList(QString());
   // The table has the keys whatever the first deal holds: a passed-out deal or one

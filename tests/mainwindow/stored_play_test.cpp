@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QAbstractButton>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -261,6 +262,65 @@ TEST_F(StoredPlay, ASavedPlaysOpeningLeadIsClassedAgainAndThePlayerRowFollows) {
     EXPECT_EQ(codes.at(35), QLatin1Char(best ? 'B' : 'C')) << codes.toStdString();  // "Opening lead (not) DD"
     ASSERT_EQ(DealFile->CurrentGame.ID, QStringLiteral("1"));
   }
+}
+
+// The statistics of a file follow its own point count, not the one of the file open
+// before: opened after a file whose filter report has HCP chosen, a file without a
+// count of its own gets the category codes it gets when opened alone, and a saved play
+// then brings only its own game's Player row up to date.
+TEST_F(StoredPlay, AFilesStatisticsFollowItsOwnPointCountNotTheFileOpenBefore) {
+  // As at the program's start.
+  ResetSeatModel();
+  const auto openClub = [this](const char* Folder) {
+    const QString folder = dir.filePath(QLatin1String(Folder));
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString copy = QDir(folder).filePath(QStringLiteral("club.pbn"));
+    EXPECT_TRUE(QFile::copy(pbn, copy));
+    Options.FixedPlayer.clear();
+    FixedPlayerName.clear();
+    OpenChoosingFirstPlayer(copy);
+    EXPECT_NE(DealFile, nullptr);
+    return DealFile ? DealFile->FullName : QString();
+  };
+  const QString alone = openClub("alone");
+  ASSERT_FALSE(alone.isEmpty());
+  const QString codesAlone = FileReader(alone).Rows(QStringLiteral("Player"), QStringLiteral("IDNo")).join('\n');
+
+  // A file whose statistics are built with HCP, as its filter report leaves it.
+  const QString hcp = MakeDealFile(dir.path(), QStringLiteral("hcp"),
+                                   {{QStringLiteral("A"), QStringLiteral("Sue")}, {QStringLiteral("B"), QStringLiteral("Sue")}});
+  ASSERT_FALSE(hcp.isEmpty());
+  {
+    SqlDatabase db(hcp);
+    ASSERT_TRUE(db.Execute(QStringLiteral("INSERT INTO Data (ID, Key, Value) VALUES (0, 'PtType', '3')")) &&
+                db.Commit());
+  }
+  dialogs.QueueOpen({hcp});
+  Key(Qt::Key_B, Qt::ControlModifier);
+  ASSERT_NE(DealFile, nullptr);
+  ASSERT_EQ(DealFile->FullName, hcp);
+  ASSERT_EQ(PointsShown, 3);
+
+  file = openClub("after");
+  ASSERT_FALSE(file.isEmpty());
+  const QStringList before = FileReader(file).Rows(QStringLiteral("Player"), QStringLiteral("IDNo"));
+  ASSERT_EQ(before.size(), 3);
+  EXPECT_EQ(before.join('\n'), codesAlone);
+
+  ShowGame(1);
+  ASSERT_NO_FATAL_FAILURE(PlayACard());
+  feedback.Script({true});
+  WhenModal<TGetFixedPlayer>(
+      window.get(), [](TGetFixedPlayer* dialog) { QTest::mouseClick(dialog->SelectPlayerBtn, Qt::LeftButton); },
+      [](TGetFixedPlayer* dialog) { return dialog->SelectPlayerBtn->isEnabled(); });
+  Trigger("MenuItem13");  // Save play in SQL > New Play
+  const QStringList after = FileReader(file).Rows(QStringLiteral("Player"), QStringLiteral("IDNo"));
+  ASSERT_EQ(after.size(), 3);
+  // Game 1's row follows its new play; the others are as they were built.
+  const QString score = Game(1, "Score");
+  EXPECT_TRUE(Player(1, "FPScore") == score || Player(1, "FPScore") == QString::number(-score.toInt()));
+  EXPECT_EQ(after[1], before[1]);
+  EXPECT_EQ(after[2], before[2]);
 }
 
 // "Change Contract" > "Save in File": four spades... here four hearts by South becomes
