@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,6 +63,11 @@ class PlayEndToEnd : public MainWindowOnFile {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(MainWindowOnFile::SetUp());
+    // The samples of other producers lie beside a checkout, not in it: a clone of the
+    // project alone has none, and the play is left out there.
+    if (!QFileInfo::exists(QString::fromUtf8(kSample)))
+      GTEST_SKIP() << "no sample files in " << QUORBEL_SAMPLES << " (other producers' files, kept beside "
+                   << "the checkout)";
     // The sample stays where it is: the program writes its deal file beside what it opens.
     copy = CopyIn(QString::fromUtf8(kSample));
     ASSERT_FALSE(copy.isEmpty()) << kSample;
