@@ -141,10 +141,8 @@ bool TSolver::OpenFiles(const QStringList& Names) {
   bool opened = file->IsValid() && file->HasRows(QStringLiteral("Game"));
   if (file->IsValid() && !opened) Feedback().Information(Tr("texts.s_nodata") + QStringLiteral("\n") + name);
   if (!opened) {
+    // The window already shows nothing of a file (CloseDealFile).
     delete file;
-    LastShownID.clear();
-    ProcessDeal(false);
-    ApplyCommandStates();
     // The user chose another file, not to lose the one that was open.
     if (!previous.isEmpty() && QFileInfo(previous).isFile() && previous != name) {
       auto* again = new TBridgeINI(previous, false);
