@@ -632,9 +632,13 @@ int TBDB::CheckDuplicates() {
   // the one with the lowest ID. Deal, Date and South alone are not enough: files of
   // other producers leave Date and South empty at most tables, so the other tables of
   // a board and later events on the same deals would be offered for deletion. A merge
-  // of a file into itself or an overlapping download repeats the contract, declarer,
-  // result, auction and play as well; in those five "?" (not known) and nothing are
-  // alike, since importers write either for a game without them. PARTITION BY groups
+  // of a file into itself or an overlapping download repeats the board, the room, the
+  // other three players, the contract, declarer, result, auction and play as well: the
+  // two rooms of a vugraph board often carry nothing else, and a match may name its
+  // players once. In those ten "?" (not known) and nothing are alike, since importers
+  // write either for a game without them. What the program computes (scores, double-
+  // dummy results, lead) is left out, and so are Event and Site, which a download of
+  // the same game from another page may name otherwise. PARTITION BY groups
   // as GROUP BY would (column collations, NULLs together), and sorts once instead of
   // rescanning the table per group. Games without a deal share nothing but the
   // missing cards: the boards of one evening's results kept without hands would all
@@ -643,7 +647,8 @@ int TBDB::CheckDuplicates() {
   // finds those in one pass, and only their games are sorted into groups.
   static const QString sql = [] {
     QStringList record = {QStringLiteral("Deal"), QStringLiteral("Date"), QStringLiteral("South")};
-    for (const char* column : {"Contract", "Declarer", "Result", "Auction", "Play"})
+    for (const char* column :
+         {"Board", "Room", "West", "North", "East", "Contract", "Declarer", "Result", "Auction", "Play"})
       record << QStringLiteral("ifnull(nullif(%1, '?'), '') COLLATE NOCASE").arg(QLatin1String(column));
     return QStringLiteral(
                "SELECT ID FROM (SELECT ID, row_number() OVER (PARTITION BY %1 ORDER BY ID) AS Member "

@@ -105,7 +105,8 @@ class TBDB {
   void CheckDeclarers();
   // The duplicate check of the upgrade: lists in Notes every game but the one with
   // the lowest ID of each group of one record stored twice (equal Deal, Date, South,
-  // Contract, Declarer, Result, Auction and Play), then asks whether to delete them.
+  // Board, Room, West, North, East, Contract, Declarer, Result, Auction and Play),
+  // then asks whether to delete them.
   // Returns the number of duplicates found.
   int CheckDuplicates();
   // Whether some deal (not empty, not "?") is held by more than one game, as SQLite

@@ -504,33 +504,47 @@ TEST_F(DealDbTest, DuplicateCheckListsAllButOneOfEachGroup) {
 // Date and South: they are two games, not one stored twice. The same games stored again
 // (a file merged into itself) are duplicates, each copy once.
 TEST_F(DealDbTest, TheOtherTableOfABoardIsNoDuplicateButTheSameGameStoredTwiceIs) {
-  const QString pbn = Path(QStringLiteral("match.pbn"));
-  ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("deal_db/two_tables.pbn")), pbn));
-  const QString file = Path(QStringLiteral("match.sql"));
-  {
-    TBridgeINI converted(pbn, false);
-    ASSERT_TRUE(converted.IsValid());
-    ASSERT_EQ(converted.CountRows(QStringLiteral("Game")), 2);
-  }
-  ASSERT_EQ(Column(file, QStringLiteral("SELECT Date || '/' || South FROM Game")), QStringList({"/", "/"}));
-  feedback_.Script({true});
-  { TBDB db(file, true); }
-  EXPECT_TRUE(feedback_.messages().isEmpty()) << feedback_.texts().join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(Column(file, QStringLiteral("SELECT ID FROM Game ORDER BY ID")), QStringList({"1", "2"}));
+  // Two tables of one board: with another contract at each, and alike in all but the
+  // room (nothing else is named at either).
+  const struct {
+    const char* fixture;
+    QStringList kept;
+  } cases[] = {
+      {"two_tables.pbn", {"1 Open 3NT", "2 Closed 4S"}},
+      {"two_rooms.pbn", {"1 Open 3NT", "2 Closed 3NT"}},
+  };
+  for (const auto& [fixture, kept] : cases) {
+    SCOPED_TRACE(fixture);
+    const QString name = QFileInfo(QString::fromLatin1(fixture)).completeBaseName();
+    const QString pbn = Path(name + QStringLiteral(".pbn"));
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("deal_db/") + QLatin1String(fixture)), pbn));
+    const QString file = Path(name + QStringLiteral(".sql"));
+    {
+      TBridgeINI converted(pbn, false);
+      ASSERT_TRUE(converted.IsValid());
+      ASSERT_EQ(converted.CountRows(QStringLiteral("Game")), 2);
+    }
+    ASSERT_EQ(Column(file, QStringLiteral("SELECT Date || '/' || South FROM Game")), QStringList({"/", "/"}));
+    feedback_.clear();
+    feedback_.Script({true});
+    { TBDB db(file, true); }
+    EXPECT_TRUE(feedback_.messages().isEmpty()) << feedback_.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Column(file, QStringLiteral("SELECT ID FROM Game ORDER BY ID")), QStringList({"1", "2"}));
 
-  {
-    TBDB db(file, false);
-    ASSERT_TRUE(db.Connection.Execute(QStringLiteral(
-        "CREATE TEMP TABLE Copy AS SELECT * FROM Game; UPDATE Copy SET ID=ID+2; "
-        "INSERT INTO Game SELECT * FROM Copy; DROP TABLE Copy")));
+    {
+      TBDB db(file, false);
+      ASSERT_TRUE(db.Connection.Execute(QStringLiteral(
+          "CREATE TEMP TABLE Copy AS SELECT * FROM Game; UPDATE Copy SET ID=ID+2; "
+          "INSERT INTO Game SELECT * FROM Copy; DROP TABLE Copy")));
+    }
+    feedback_.clear();
+    feedback_.Script({true});
+    { TBDB db(file, true); }
+    EXPECT_EQ(feedback_.texts(),
+              QStringList(QStringLiteral("2 duplicate deals in this SQL file.\n\nDo you want to delete those duplicates?")));
+    EXPECT_EQ(Column(file, QStringLiteral("SELECT ID || ' ' || Room || ' ' || Contract FROM Game ORDER BY ID")),
+              kept);
   }
-  feedback_.clear();
-  feedback_.Script({true});
-  { TBDB db(file, true); }
-  EXPECT_EQ(feedback_.texts(),
-            QStringList(QStringLiteral("2 duplicate deals in this SQL file.\n\nDo you want to delete those duplicates?")));
-  EXPECT_EQ(Column(file, QStringLiteral("SELECT ID || ' ' || Contract FROM Game ORDER BY ID")),
-            QStringList({"1 3NT", "2 4S"}));
 }
 
 // The checks of the opening look only where a game needing them can be: one such

@@ -463,10 +463,11 @@ TEST_F(StoredPlay, MergedFilesKeepEveryGameAndTheDuplicateCheckAsks) {
     SCOPED_TRACE(c.id);
     const QString folder = dir.filePath(QStringLiteral("run%1").arg(++n));
     ASSERT_TRUE(QDir().mkpath(folder));
+    // The two files share boards 1 and 2, as overlapping downloads of one session do.
     const QString a = MakeDealFile(folder, QStringLiteral("Club A"),
-                                   {{QStringLiteral("A"), QStringLiteral("Sue")},
-                                    {QStringLiteral("B"), QStringLiteral("Sue")},
-                                    {QStringLiteral("C"), QStringLiteral("Sue")}});
+                                   {{QStringLiteral("B"), QStringLiteral("Sue")},
+                                    {QStringLiteral("C"), QStringLiteral("Sue")},
+                                    {QStringLiteral("A"), QStringLiteral("Sue")}});
     const QString b = MakeDealFile(folder, QStringLiteral("Club B"),
                                    {{QStringLiteral("B"), QStringLiteral("Sue")},
                                     {QStringLiteral("C"), QStringLiteral("Sue")}});
