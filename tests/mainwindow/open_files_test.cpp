@@ -1,4 +1,5 @@
 #include "controls/color_panel.h"
+#include "controls/qt_file_dialogs.h"
 #include "core/options.h"
 #include "core/recording_feedback.h"
 #include "core/scripted_file_dialogs.h"
@@ -15,8 +16,11 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -427,6 +431,86 @@ TEST_F(OpenFilesTest, TheHandHistoryPageIsAlwaysAskedForWithBothDialogs) {
   ASSERT_NE(DealFile, nullptr);
   EXPECT_EQ(DealFile->FullName, club);
   EXPECT_EQ(DealFile->CurrentGame.ID, "1");
+}
+
+// On a first start the data folder (the documents folder and the program's name) is not
+// made yet. Each file dialog starts in the nearest folder above its own that exists,
+// with nothing typed as the name but what the dialog proposes: the real dialogs, as a
+// user sees and answers them.
+TEST_F(OpenFilesTest, DialogsOfAFolderNotMadeYetStartInTheNearestOneThatExists) {
+  bool imported = false;
+  ImportBBOddbHook = [&imported](const QString&, const QString&) { return imported = true; };
+  MakeWindow();
+  DataFolder = dir.filePath(QStringLiteral("Documents/Quorbel"));
+  Options.DownloadFolder = dir.filePath(QStringLiteral("Downloads/Hands"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Downloads")));
+  Options.FixedPlayer = QStringLiteral("Sam");
+  const QString page = Write(QStringLiteral("Downloads/BBO.ddb"), "<html></html>");
+  QtFileDialogs real(window.get());
+  SetFileDialogs(&real);
+  struct Restore {
+    ScriptedFileDialogs& scripted;
+    ~Restore() { SetFileDialogs(&scripted); }
+  } restore{dialogs};
+
+  // What each dialog showed when it opened; then the answer is typed into the focused
+  // name box with Enter, or the dialog is closed with Esc where there is none.
+  struct Shown {
+    QString folder;
+    QString name;
+  };
+  QList<Shown> shown;
+  QStringList answers;
+  QTimer watch;
+  watch.setInterval(20);
+  int waited = 0;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog->property("seen").toBool()) return;
+    // Keys go where the user's would: to the dialog once it holds the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if ((!focus || focus->window() != dialog) && ++waited < 250) {
+      dialog->activateWindow();
+      return;
+    }
+    waited = 0;
+    dialog->setProperty("seen", true);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    shown.append({QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(), name ? name->text() : "?"});
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    if (answer.isEmpty() || !focus || focus != name) {
+      if (focus) QTest::keyClick(focus, Qt::Key_Escape);
+      if (dialog->isVisible()) dialog->reject();
+      return;
+    }
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focus, answer);
+    QTest::keyClick(focus, Qt::Key_Return);
+  });
+  watch.start();
+  const QString top = QFileInfo(dir.path()).canonicalFilePath();
+
+  QAction* open = CommandNamed(*window, QStringLiteral("OpenBridgeFile1"));
+  ASSERT_TRUE(open && open->isEnabled());
+  open->trigger();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown.at(0).folder, top);
+  EXPECT_EQ(shown.at(0).name, QString());
+  EXPECT_EQ(DealFile, nullptr);
+  EXPECT_TRUE(feedback.texts().isEmpty()) << feedback.texts().join(" | ").toStdString();
+
+  // The page dialog proposes the page's usual name, the save dialog the bottom player.
+  QAction* ddb = CommandNamed(*window, QStringLiteral("OpenBBOddb"));
+  ASSERT_TRUE(ddb && ddb->isEnabled());
+  answers = QStringList{page, QString()};
+  ddb->trigger();
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_EQ(shown.at(1).folder, top + QStringLiteral("/Downloads"));
+  EXPECT_EQ(shown.at(1).name, QStringLiteral("BBO.ddb"));
+  EXPECT_EQ(shown.at(2).folder, top);
+  EXPECT_EQ(shown.at(2).name, QStringLiteral("Sam"));
+  EXPECT_FALSE(imported);
+  EXPECT_FALSE(QFileInfo::exists(DataFolder));
 }
 
 TEST_F(OpenFilesTest, ReportProblemsIsOffWithoutAnAddressAndNamesItOtherwise) {
