@@ -12,6 +12,7 @@
 #include "mainwindow/open_hooks.h"
 #include "mainwindow/solver.h"
 #include "mainwindow/window_lookup.h"
+#include "mainwindow/window_on_file.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -453,45 +454,43 @@ TEST_F(OpenFilesTest, DialogsOfAFolderNotMadeYetStartInTheNearestOneThatExists) 
     ~Restore() { SetFileDialogs(&scripted); }
   } restore{dialogs};
 
-  // What each dialog showed when it opened; then the answer is typed into the focused
-  // name box with Enter, or the dialog is closed with Esc where there is none.
+  // What each dialog showed when it came up; then, as a user does, the answer typed
+  // into the focused name box with Enter, or Esc where there is none. A dialog that
+  // follows is awaited before this one is answered.
   struct Shown {
     QString folder;
     QString name;
   };
   QList<Shown> shown;
-  QStringList answers;
-  QTimer watch;
-  watch.setInterval(20);
-  int waited = 0;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || dialog->property("seen").toBool()) return;
-    // Keys go where the user's would: to the dialog once it holds the focus.
-    QWidget* focus = QApplication::focusWidget();
-    if ((!focus || focus->window() != dialog) && ++waited < 250) {
-      dialog->activateWindow();
-      return;
-    }
-    waited = 0;
-    dialog->setProperty("seen", true);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    shown.append({QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(), name ? name->text() : "?"});
-    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
-    if (answer.isEmpty() || !focus || focus != name) {
-      if (focus) QTest::keyClick(focus, Qt::Key_Escape);
-      if (dialog->isVisible()) dialog->reject();
-      return;
-    }
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focus, answer);
-    QTest::keyClick(focus, Qt::Key_Return);
-  });
-  watch.start();
+  std::function<void(QStringList)> answer = [&](QStringList answers) {
+    WhenModal<QFileDialog>(
+        window.get(),
+        [&, answers](QFileDialog* dialog) mutable {
+          auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          ASSERT_NE(name, nullptr);
+          shown.append({QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(), name->text()});
+          QWidget* focus = QApplication::focusWidget();
+          const QString typed = answers.takeFirst();
+          if (typed.isEmpty()) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+            return;
+          }
+          ASSERT_EQ(focus, name);
+          answer(answers);
+          QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(focus, typed);
+          QTest::keyClick(focus, Qt::Key_Return);
+        },
+        [](QFileDialog* dialog) {
+          const QWidget* focus = QApplication::focusWidget();
+          return focus && focus->window() == dialog;
+        });
+  };
   const QString top = QFileInfo(dir.path()).canonicalFilePath();
 
   QAction* open = CommandNamed(*window, QStringLiteral("OpenBridgeFile1"));
   ASSERT_TRUE(open && open->isEnabled());
+  answer({QString()});
   open->trigger();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown.at(0).folder, top);
@@ -502,7 +501,7 @@ TEST_F(OpenFilesTest, DialogsOfAFolderNotMadeYetStartInTheNearestOneThatExists) 
   // The page dialog proposes the page's usual name, the save dialog the bottom player.
   QAction* ddb = CommandNamed(*window, QStringLiteral("OpenBBOddb"));
   ASSERT_TRUE(ddb && ddb->isEnabled());
-  answers = QStringList{page, QString()};
+  answer({page, QString()});
   ddb->trigger();
   ASSERT_EQ(shown.size(), 3);
   EXPECT_EQ(shown.at(1).folder, top + QStringLiteral("/Downloads"));
