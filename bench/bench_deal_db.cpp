@@ -28,7 +28,8 @@ struct Game {
 };
 
 // Deterministic games: the same seed gives the same file at every run. Every tenth
-// game repeats an earlier deal, date and South, so the duplicate check has work.
+// game repeats an earlier deal, date and South, so the duplicate check sorts all the
+// games of those deals into groups; the few that agree in the rest too are duplicates.
 std::vector<Game> MakeGames(int count) {
   std::mt19937 rng(20261214);
   std::vector<Game> games;

@@ -630,21 +630,19 @@ int TBDB::CheckDuplicates() {
   Notes.clear();
   // One pass: every member of a group of games that are one record stored twice, but
   // the one with the lowest ID. Deal, Date and South alone are not enough: files of
-  // other producers leave Date and South empty at most tables, so the other tables of
-  // a board and later events on the same deals would be offered for deletion. A merge
-  // of a file into itself or an overlapping download repeats the board, the room, the
-  // other three players, the contract, declarer, result, auction and play as well: the
-  // two rooms of a vugraph board often carry nothing else, and a match may name its
-  // players once. In those ten "?" (not known) and nothing are alike, since importers
-  // write either for a game without them. What the program computes (scores, double-
-  // dummy results, lead) is left out, and so are Event and Site, which a download of
-  // the same game from another page may name otherwise. PARTITION BY groups
-  // as GROUP BY would (column collations, NULLs together), and sorts once instead of
-  // rescanning the table per group. Games without a deal share nothing but the
-  // missing cards: the boards of one evening's results kept without hands would all
-  // be offered for deletion but one.
-  // Only deals held by more than one game can have duplicates: the index of deals
-  // finds those in one pass, and only their games are sorted into groups.
+  // other producers leave Date and South empty at most tables, and the two rooms of a
+  // vugraph board often carry nothing but the deal and the room. A game merged twice
+  // or downloaded twice repeats its board, room, players, contract, declarer, result,
+  // auction and play; in those ten "?" (not known) and nothing are alike, since
+  // importers write either for a game without them. Left out: what the program
+  // computes (scores, double-dummy results, lead), and Event and Site, which another
+  // page may name otherwise for the same game.
+  // PARTITION BY groups as GROUP BY would (column collations, NULLs together) and sorts
+  // once instead of rescanning the table per group. Games without a deal share nothing
+  // but the missing cards: the boards of one evening's results kept without hands
+  // would all be offered for deletion but one. Only deals held by more than one game
+  // can have duplicates: the index of deals finds those in one pass, and only their
+  // games are sorted into groups.
   static const QString sql = [] {
     QStringList record = {QStringLiteral("Deal"), QStringLiteral("Date"), QStringLiteral("South")};
     for (const char* column :
